@@ -1,11 +1,16 @@
 // The picks of the Tonight, Matchday, Deck, Madlib, Playground and Console homes.
 #include "services/console_commands.h"
+#include "services/deck.h"
+#include "services/madlib.h"
+#include "services/matchday.h"
 #include "services/tonight.h"
 
 #include <QtTest>
 #include <ctime>
 
 using namespace kv;
+
+Q_DECLARE_METATYPE(kv::MadSentence)
 
 namespace {
 constexpr qint64 kMin = 60'000;
@@ -306,6 +311,245 @@ private Q_SLOTS:
     void dayLabels() {
         QCOMPARE(tonightDayLabel(TonightDay::now), QStringLiteral("Now"));
         QCOMPARE(tonightDayLabel(TonightDay::catchUp), QStringLiteral("Catch-up"));
+    }
+
+    // ---- Matchday ----
+
+    void sportOfTitles_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<int>("sport"); // -1: none
+        QTest::newRow("clubs alone") << "Arsenal v Chelsea" << "" << -1;
+        QTest::newRow("league named") << "Premier League: Arsenal v Chelsea" << "" << int(Sport::football);
+        QTest::newRow("accented") << "FÚTBOL: Boca - River" << "" << int(Sport::football);
+        QTest::newRow("ufc standalone") << "UFC 300: Main Card" << "" << int(Sport::fighting);
+        QTest::newRow("ufc inside a word") << "Ufcon weekly" << "" << -1;
+        QTest::newRow("nfl is american") << "NFL: Chiefs vs Eagles" << "" << int(Sport::american);
+        QTest::newRow("formula 1") << "Formula 1: Monaco" << "" << int(Sport::racing);
+        QTest::newRow("title before context") << "Wimbledon final" << "Football Extra Soccer HD" << int(Sport::tennis);
+        QTest::newRow("context names the sport") << "Matchday live" << "NBA TV Hoops" << int(Sport::basketball);
+        QTest::newRow("named sport beats other") << "Golf and hockey night" << "" << int(Sport::hockey);
+        QTest::newRow("other via context") << "Evening highlights" << "Sports Sky Sports 1" << int(Sport::other);
+        QTest::newRow("nothing") << "Evening news" << "" << -1;
+    }
+    void sportOfTitles() {
+        QFETCH(QString, title);
+        QFETCH(QString, context);
+        QFETCH(int, sport);
+        const auto s = sportOf(title, context);
+        QCOMPARE(s ? int(*s) : -1, sport);
+    }
+
+    void sportCategories() {
+        QVERIFY(isSportCategory(QStringLiteral("SPORTS HD")));
+        QVERIFY(isSportCategory(QStringLiteral("Golf")));
+        QVERIFY(isSportCategory(QStringLiteral("NBA")));
+        QVERIFY(!isSportCategory(QStringLiteral("News")));
+        QCOMPARE(sportLabel(Sport::american), QStringLiteral("American football"));
+        QCOMPARE(sportLabel(Sport::other), QStringLiteral("Other sport"));
+        QCOMPARE(allSports().size(), 9);
+    }
+
+    void matchdayEvents() {
+        const MediaItemPtr sky = channel("sky", QStringLiteral("Sky Sport 1 HD"), QStringLiteral("Sport"));
+        const MediaItemPtr arena = channel("arena", QStringLiteral("Arena FHD"), QStringLiteral("Sports"));
+        const MediaItemPtr plain = channel("plain", QStringLiteral("Channel N"), QStringLiteral("General"));
+        const MediaItemPtr fav = channel("fav", QStringLiteral("Fav TV"), QStringLiteral("Entertainment"));
+        const QHash<QString, QString> categories = {{"Sport", "Sport"}, {"Sports", "Sports"},
+                                                    {"General", "General"}, {"Entertainment", "Entertainment"}};
+        const CategoryNameOf categoryName = [&](const MediaItem &i) { return categories.value(i.cat); };
+        const ItemTest isFavorite = [&](const MediaItem &i) { return i.key() == fav->key(); };
+        const QString derby = QStringLiteral("Premier League: Arsenal v Chelsea");
+        Guide g;
+        g.add(sky, prog(derby, nowMs + 3 * kMin, 110));       // 20:03
+        g.add(arena, prog(derby, nowMs + 5 * kMin, 110));     // 20:05, same slot
+        // Written differently, same slot: the same event, and the channel is listed once.
+        g.add(fav, prog(QStringLiteral("Premier League - Arsenal v Chelsea"), nowMs + 9 * kMin, 110));
+        g.add(fav, prog(derby, nowMs, 110));                  // 20:00, same slot, favourite
+        g.add(plain, prog(QStringLiteral("Arsenal v Chelsea"), nowMs + kHour, 110)); // no sport named
+        g.add(plain, prog(QStringLiteral("Tennis: Alcaraz v Sinner"), nowMs + 9 * kMin, 120)); // 20:09
+        g.add(sky, prog(QStringLiteral("Tennis: Alcaraz v Sinner"), nowMs + 11 * kMin, 120)); // 20:11, next slot
+        g.add(sky, prog(QStringLiteral("Evening highlights"), nowMs + 2 * kHour, 30));
+        g.add(sky, prog(QStringLiteral("Ended a minute ago"), nowMs - 61 * kMin, 60));
+        g.add(arena, prog(QStringLiteral("Boxing night"), nowMs - 2 * kHour, 180)); // on since 18:00
+        g.add(arena, prog(QStringLiteral("Ends right now"), nowMs - kHour, 60));
+        g.add(arena, prog(QStringLiteral("Rugby at the frame end"), nowMs + 8 * kHour, 60));
+        g.add(plain, prog(QStringLiteral("Cooking show"), nowMs + kHour, 30));
+        const QDateTime frameEnd = matchdayFrameEnd(now);
+        QCOMPARE(frameEnd, now.addSecs(8 * 3600)); // 04:00 tomorrow
+
+        const auto events = buildMatchday(categoryName, list({sky, arena, plain, fav}), isFavorite, now, g.lookup(), frameEnd);
+        QStringList got;
+        for (const MatchEvent &e : events) {
+            QStringList chans;
+            for (const MediaItemPtr &c : e.channels) chans << c->id;
+            got << QStringLiteral("%1 [%2] %3").arg(e.title, sportLabel(e.sport), chans.join(u','));
+        }
+        QCOMPARE(got, QStringList({
+                          "Boxing night [Fighting] arena",
+                          "Ends right now [Other sport] arena",
+                          "Premier League: Arsenal v Chelsea [Football] fav,arena,sky",
+                          "Tennis: Alcaraz v Sinner [Tennis] plain",
+                          "Tennis: Alcaraz v Sinner [Tennis] sky",
+                          "Evening highlights [Other sport] sky",
+                      }));
+        QVERIFY(events[0].isLive(now));
+        QCOMPARE(matchTimeLabel(events[0], now, true), QStringLiteral("NOW"));
+        QVERIFY(!events[1].isLive(now)); // its stop is now: kept, but not on
+        // The event takes start and stop from its group's first entry (the sports channel's).
+        QCOMPARE(events[2].start, nowMs + 3 * kMin);
+        QCOMPARE(matchTimeLabel(events[2], now, true), QStringLiteral("20:03"));
+    }
+
+    void matchdayWithoutGuide() {
+        const MediaItemPtr sky = channel("sky", QStringLiteral("Sky Sport 1 HD"), QStringLiteral("Sport"));
+        const Guide empty;
+        QVERIFY(buildMatchday({}, list({sky}), {}, now, empty.lookup(), matchdayFrameEnd(now)).isEmpty());
+    }
+
+    void matchTimeLabels_data() {
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QString>("h24");
+        QTest::addColumn<QString>("h12");
+        QTest::newRow("00:30") << QTime(0, 30) << "00:30" << "12:30";
+        QTest::newRow("09:05") << QTime(9, 5) << "09:05" << "9:05";
+        QTest::newRow("12:00") << QTime(12, 0) << "12:00" << "12:00";
+        QTest::newRow("13:07") << QTime(13, 7) << "13:07" << "1:07";
+    }
+    void matchTimeLabels() {
+        QFETCH(QTime, start);
+        QFETCH(QString, h24);
+        QFETCH(QString, h12);
+        const qint64 startMs = QDateTime(QDate(2024, 3, 2), start, Qt::UTC).toMSecsSinceEpoch();
+        const MatchEvent e{QStringLiteral("x"), Sport::other, startMs, startMs + kHour, {}};
+        QCOMPARE(matchTimeLabel(e, now, true), h24);
+        QCOMPARE(matchTimeLabel(e, now, false), h12);
+    }
+
+    // ---- Madlib ----
+
+    void madlib_data() {
+        QTest::addColumn<MadSentence>("sentence");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("anything at all, by rating") << MadSentence{} << QStringList{"l1", "m5", "m1", "m2", "s1", "m3", "m4"};
+        QTest::newRow("well rated never live")
+            << MadSentence{}.copyWith({.rating = MadRating::good}) << QStringList{"m5", "m1", "m2", "s1"};
+        QTest::newRow("top rated: 75 reads 7.5")
+            << MadSentence{}.copyWith({.rating = MadRating::great}) << QStringList{"m5", "m1"};
+        QTest::newRow("funny film by its category")
+            << MadSentence{MadKind::movie, MadMood::funny, MadRating::any, Era::any} << QStringList{"m2"};
+        QTest::newRow("funny anything") << MadSentence{}.copyWith({.mood = MadMood::funny}) << QStringList{"l1", "m2"};
+        QTest::newRow("exciting: adventurer yes, warfare no")
+            << MadSentence{MadKind::movie, MadMood::exciting, MadRating::any, Era::any} << QStringList{"m5", "m4"};
+        QTest::newRow("2020s") << MadSentence{}.copyWith({.era = Era::y2020}) << QStringList{"m1"};
+        QTest::newRow("older") << MadSentence{}.copyWith({.era = Era::older}) << QStringList{"m3"};
+        QTest::newRow("2010s series") << MadSentence{MadKind::series, MadMood::any, MadRating::any, Era::y2010}
+                                      << QStringList{"s1"};
+        QTest::newRow("family series") << MadSentence{MadKind::series, MadMood::familyFriendly, MadRating::any, Era::any}
+                                       << QStringList{"s1"};
+        QTest::newRow("live channels") << MadSentence{}.copyWith({.kind = MadKind::live}) << QStringList{"l1"};
+    }
+    void madlib() {
+        QFETCH(MadSentence, sentence);
+        QFETCH(QStringList, ids);
+        Catalog c;
+        c.movieCategories = {{"scifi", "Science Fiction"}, {"comedy", "Comedy"}, {"misc", "Misc"}};
+        c.seriesCategories = {{"kids", "Kids"}};
+        c.liveCategories = {{"misc", "Comedy and more"}}; // shares an id with a film category
+        c.movies = list({title("m1", MediaKind::movie, "Dune 2021", "scifi", "8.1"),
+                         title("m2", MediaKind::movie, "Quiet Film", "comedy", "75"),
+                         title("m3", MediaKind::movie, "Old Story 1985", "misc", "6.0"),
+                         title("m4", MediaKind::movie, "The Adventurer", "misc"),
+                         title("m5", MediaKind::movie, "No Year Film", "misc", "9")});
+        {
+            MediaItem m3 = *c.movies[2];
+            m3.plot = QStringLiteral("A tale of warfare");
+            MediaItem m5 = *c.movies[4];
+            m5.plot = QStringLiteral("An adventurer's journey");
+            c.movies = list({c.movies[0], c.movies[1], makeItem(std::move(m3)), c.movies[3], makeItem(std::move(m5))});
+        }
+        c.series = list({title("s1", MediaKind::series, "Show 2012", "kids", "7")});
+        c.live = list({title("l1", MediaKind::live, "Channel L", "misc", "9.5")});
+        int lookups = 0;
+        const CategoryNameOf categoryName = [&](const MediaItem &i) {
+            ++lookups;
+            const CategoryList &cats = c.categoriesOf(i.kind);
+            for (const Category &cat : cats)
+                if (cat.id == i.cat) return cat.name;
+            return QString();
+        };
+        QStringList got;
+        for (const MediaItemPtr &i : madlibMatches(sentence, c, categoryName)) got << i->id;
+        QCOMPARE(got, ids);
+        QVERIFY(lookups <= 5); // once per category of each kind
+    }
+
+    void madlibLabels() {
+        QCOMPARE(madKindLabel(MadKind::live), QStringLiteral("live channel"));
+        QCOMPARE(madMoodLabel(MadMood::mindBending), QStringLiteral("mind-bending"));
+        QCOMPARE(madMoodLabel(MadMood::true_), QStringLiteral("true"));
+        QCOMPARE(madRatingLabel(MadRating::great), QStringLiteral("top rated"));
+        QVERIFY(!madMoodRegex(MadMood::any));
+        QVERIFY(madMoodRegex(MadMood::scary)->match(QStringLiteral("HAUNTED house")).hasMatch());
+        const MadSentence s = MadSentence{}.copyWith({.kind = MadKind::series, .era = Era::older});
+        QCOMPARE(s, (MadSentence{MadKind::series, MadMood::any, MadRating::any, Era::older}));
+    }
+
+    // ---- Deck ----
+
+    void deckFromRecommendation() {
+        QList<MediaItemPtr> films;
+        for (int i = 0; i < 20; ++i) films.append(title(QStringLiteral("r%1").arg(i), MediaKind::movie, {}, {}, "9"));
+        Catalog c;
+        c.movies = ItemList(ItemList::Vector(films.begin(), films.end()));
+        c.series = list({title("s", MediaKind::series, {}, {}, "9.9")});
+        const Recommendation rec{QStringLiteral("Because you watched Dune"), c.movies};
+        // r0 is a favourite, r1 was watched, r2 was skipped.
+        const auto deck = buildDeck(c, {"movie:r0"}, list({films[1]}), rec, 3, {"movie:r2"});
+        QCOMPARE(deck.size(), 12);
+        QCOMPARE(deck.first().item->id, QStringLiteral("r3"));
+        QCOMPARE(deck.last().item->id, QStringLiteral("r14"));
+        for (const DeckCard &card : deck) QCOMPARE(card.reason, rec.title);
+    }
+
+    void deckBestLists() {
+        Catalog c;
+        c.movies = list({title("f1", MediaKind::movie, {}, {}, "6.9"), title("f2", MediaKind::movie, {}, {}, "7"),
+                         title("f3", MediaKind::movie, {}, {}, "7.5/10"), title("f4", MediaKind::movie, {}, {}, "8.2")});
+        c.series = list({title("s1", MediaKind::series, {}, {}, "9"), title("s2", MediaKind::series, {}, {}, "5")});
+        c.live = list({channel("l1")});
+        // f4 is recommended too: one card, with the recommendation's reason. Live items never.
+        const Recommendation rec{QStringLiteral("Picked for you"), list({c.live[0], c.movies[3]})};
+        const auto deck = buildDeck(c, {}, {}, rec, 1, {});
+        QStringList got;
+        for (const DeckCard &card : deck) got << card.item->id + u'=' + card.reason;
+        QCOMPARE(got, QStringList({"f4=Picked for you", "f2=Highly rated", "s1=Highly rated", "f1=Something different",
+                                   "s2=Something different", "f3=Something different"}));
+
+        Catalog small;
+        small.movies = list({title("a"), title("b"), title("c")});
+        QCOMPARE(buildDeck(small, {}, {}, std::nullopt, 1, {}).size(), 3);
+        QVERIFY(buildDeck(Catalog{}, {}, {}, std::nullopt, 1, {}).isEmpty());
+    }
+
+    void deckSeedOrdersEqualRatings() {
+        QList<MediaItemPtr> films;
+        for (int i = 0; i < 8; ++i) films.append(title(QStringLiteral("f%1").arg(i), MediaKind::movie, {}, {}, "7"));
+        Catalog c;
+        c.movies = ItemList(ItemList::Vector(films.begin(), films.end()));
+        auto order = [&](int seed) {
+            QStringList ids;
+            for (const DeckCard &card : buildDeck(c, {}, {}, std::nullopt, seed, {})) ids << card.item->id;
+            return ids;
+        };
+        for (int day = 1; day <= 31; ++day) {
+            QCOMPARE(order(day), order(day)); // the same day gives the same deck
+            QCOMPARE(order(day).size(), 8);
+        }
+        // The seed flips bits of the tie-break number: all sixteen of them reverse the order.
+        QStringList reversed = order(0);
+        std::reverse(reversed.begin(), reversed.end());
+        QCOMPARE(order(0xFFFF), reversed);
     }
 
     // ---- Console ----

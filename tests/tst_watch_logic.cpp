@@ -128,13 +128,13 @@ private Q_SLOTS:
 
     void nowAndNextOnProgrammes() {
         const qint64 t0 = utc(20, 0).toMSecsSinceEpoch();
-        const QList<Programme> list = {{QStringLiteral("A"), t0, t0 + 500},          // under a second
-                                       {QStringLiteral("B"), t0 - 3'600'000, t0 + 3'600'000}};
+        const QList<Programme> list = {{QStringLiteral("A"), t0, t0 + 500, {}},          // under a second
+                                       {QStringLiteral("B"), t0 - 3'600'000, t0 + 3'600'000, {}}};
         auto r = nowAndNext(list, utc(20, 0));
         QCOMPARE(r.now->title, QStringLiteral("B")); // the last running one in list order
         QCOMPARE(r.progress, 0.5);
         QVERIFY(!r.next);
-        r = nowAndNext(QList<Programme>{{QStringLiteral("A"), t0, t0 + 500}}, utc(20, 0));
+        r = nowAndNext(QList<Programme>{{QStringLiteral("A"), t0, t0 + 500, {}}}, utc(20, 0));
         QCOMPARE(r.progress, 0.0);
         r = nowAndNext(QList<Programme>{}, utc(20, 0));
         QVERIFY(!r.now && !r.next);

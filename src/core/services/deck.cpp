@@ -1,20 +1,12 @@
 #include "services/deck.h"
+#include "services/search.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kv {
 
 namespace {
 constexpr qsizetype kCards = 12;
-
-// The rating text as a number; 0 when missing or not a number.
-double rate(const MediaItem &item) {
-    if (!item.rating) return 0;
-    bool ok = false;
-    const double r = item.rating->trimmed().toDouble(&ok);
-    return ok && std::isfinite(r) ? r : 0;
-}
 
 // A fixed hash of the item key (32-bit FNV-1a over its UTF-16 code units).
 quint32 keyHash(const QString &key) {
@@ -63,7 +55,7 @@ QList<DeckCard> buildDeck(const Catalog &catalog, const QSet<QString> &favoriteK
             if (!item) continue;
             const QString key = item->key();
             if (!isFree(key) || carded.contains(key)) continue;
-            ranked.append(Ranked{item, rate(*item), (keyHash(key) ^ quint32(seed)) & 0xFFFFu});
+            ranked.append(Ranked{item, ratingValueOf(*item), (keyHash(key) ^ quint32(seed)) & 0xFFFFu});
         }
         std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
             if (a.rating != b.rating) return a.rating > b.rating;

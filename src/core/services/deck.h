@@ -2,7 +2,7 @@
 // The Deck home's cards: one suggestion at a time, first from the recommendation row, then the
 // best-rated films and series in turn, leaving out what the user already has.
 #include "models/media.h"
-#include "services/recommend.h"
+#include "services/recommendations.h"
 
 #include <QList>
 #include <QSet>

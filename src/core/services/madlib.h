@@ -38,10 +38,10 @@ struct MadSentence {
     Era era = Era::any;
 
     struct Changes {
-        std::optional<MadKind> kind;
-        std::optional<MadMood> mood;
-        std::optional<MadRating> rating;
-        std::optional<Era> era;
+        std::optional<MadKind> kind = std::nullopt;
+        std::optional<MadMood> mood = std::nullopt;
+        std::optional<MadRating> rating = std::nullopt;
+        std::optional<Era> era = std::nullopt;
     };
     MadSentence copyWith(const Changes &c) const;
     bool operator==(const MadSentence &o) const = default;
