@@ -3,6 +3,7 @@
 #include "services/deck.h"
 #include "services/madlib.h"
 #include "services/matchday.h"
+#include "services/playground.h"
 #include "services/tonight.h"
 
 #include <QtTest>
@@ -550,6 +551,109 @@ private Q_SLOTS:
         QStringList reversed = order(0);
         std::reverse(reversed.begin(), reversed.end());
         QCOMPARE(order(0xFFFF), reversed);
+    }
+
+    // ---- Playground ----
+
+    void playgroundTiles() {
+        Catalog c;
+        c.liveCategories = {{"lk", "Kids TV"}, {"ln", "News"}, {"5", "Kids Live"}};
+        c.movieCategories = {{"mk", "Disney Movies"}, {"mx", "Kids XXX"}, {"5", "Horror"}};
+        c.seriesCategories = {{"sk", "Kids Shows"}};
+        c.movies = list({title("f1", MediaKind::movie, "Frozen", "mk"), title("f2", MediaKind::movie, "Grown-ups", "mx"),
+                         title("f3", MediaKind::movie, "Scary Film", "5"),
+                         title("f4", MediaKind::movie, "Toon Town Movie", "mk"),
+                         title("f5", MediaKind::movie, "Bedtime Stories", "mk")});
+        c.series = list({title("s1", MediaKind::series, "Paw Friends", "sk")});
+        c.live = list({channel("l1", "Baby Songs TV", "lk"), channel("l2", "Little Ones", "5"),
+                       channel("l3", "World News", "ln")});
+        auto ids = [](const ItemList &items) {
+            QStringList out;
+            for (const MediaItemPtr &i : items) out << i->id;
+            return out;
+        };
+        // Films, then series, then channels. The horror film shares its category id with a kids
+        // live category, but its own category is not a kids one.
+        QCOMPARE(ids(kidsItems(c)), QStringList({"f1", "f4", "f5", "s1", "l1", "l2"}));
+        const QSet<QString> favorites = {"live:l2", "movie:f2"};
+        QCOMPARE(ids(playgroundItems(PlayTile::cartoons, c, favorites)), QStringList({"f4", "s1"}));
+        QCOMPARE(ids(playgroundItems(PlayTile::movies, c, favorites)), QStringList({"f1", "f4", "f5"}));
+        QCOMPARE(ids(playgroundItems(PlayTile::songs, c, favorites)), QStringList({"l1"}));
+        QCOMPARE(ids(playgroundItems(PlayTile::learn, c, favorites)), QStringList());
+        QCOMPARE(ids(playgroundItems(PlayTile::favorites, c, favorites)), QStringList({"l2"}));
+        QCOMPARE(ids(playgroundItems(PlayTile::sleepy, c, favorites)), QStringList({"f5"}));
+
+        Catalog grownUps;
+        grownUps.movieCategories = {{"a", "Action"}};
+        grownUps.movies = list({title("x", MediaKind::movie, "Cartoon Heroes", "a")});
+        QVERIFY(kidsItems(grownUps).isEmpty());
+        for (PlayTile t : allPlayTiles()) QVERIFY(playgroundItems(t, grownUps, {"movie:x"}).isEmpty());
+    }
+
+    void playTileLooks() {
+        QCOMPARE(allPlayTiles().size(), 6);
+        QCOMPARE(playTileLabel(PlayTile::sleepy), QStringLiteral("Sleepy time"));
+        QCOMPARE(playTileLabel(PlayTile::favorites), QStringLiteral("Favorites"));
+        for (PlayTile t : allPlayTiles()) {
+            QVERIFY(!playTileIcon(t).isEmpty());
+            QVERIFY(QRegularExpression(QStringLiteral("^#[0-9A-F]{6}$")).match(playTileColor(t)).hasMatch());
+        }
+    }
+
+    void bedtime_data() {
+        QTest::addColumn<QTime>("at");
+        QTest::addColumn<QString>("bedtime");
+        QTest::addColumn<bool>("past");
+        QTest::addColumn<QString>("label"); // of untilBedtime; empty when none
+        QTest::newRow("21:00, bed 19:30") << QTime(21, 0) << "19:30" << true << "";
+        QTest::newRow("03:00, bed 19:30") << QTime(3, 0) << "19:30" << true << "";
+        QTest::newRow("06:00, bed 19:30") << QTime(6, 0) << "19:30" << false << "Bedtime in 13 h 30 min";
+        QTest::newRow("at bedtime") << QTime(19, 30) << "19:30" << true << "";
+        QTest::newRow("30 s before") << QTime(19, 29, 30) << "19:30" << false << "Bedtime now";
+        QTest::newRow("one digit hour") << QTime(6, 0) << "7:05" << false << "Bedtime in 1 h 5 min";
+        QTest::newRow("45 min") << QTime(18, 45) << "19:30" << false << "Bedtime in 45 min";
+        QTest::newRow("small hours before an early bedtime") << QTime(0, 10) << "00:30" << true << "";
+        QTest::newRow("7pm is no bedtime") << QTime(21, 0) << "7pm" << false << "";
+        QTest::newRow("19.30 is no bedtime") << QTime(21, 0) << "19.30" << false << "";
+        QTest::newRow("spaces are no bedtime") << QTime(21, 0) << " 19:30" << false << "";
+        QTest::newRow("no such hour") << QTime(21, 0) << "24:00" << false << "";
+        QTest::newRow("no such minute") << QTime(21, 0) << "19:60" << false << "";
+        QTest::newRow("empty") << QTime(3, 0) << "" << false << "";
+    }
+    void bedtime() {
+        QFETCH(QTime, at);
+        QFETCH(QString, bedtime);
+        QFETCH(bool, past);
+        QFETCH(QString, label);
+        const QDateTime t(QDate(2024, 3, 1), at); // local time
+        QCOMPARE(pastBedtime(t, bedtime), past);
+        const auto until = untilBedtime(t, bedtime);
+        QCOMPARE(until ? bedtimeLabel(*until) : QString(), label);
+    }
+
+    void bedtimeLabels_data() {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("59 s") << qint64(59'000) << "Bedtime now";
+        QTest::newRow("1 min") << qint64(60'000) << "Bedtime in 1 min";
+        QTest::newRow("59 min 59 s") << qint64(3'599'000) << "Bedtime in 59 min";
+        QTest::newRow("60 min") << qint64(3'600'000) << "Bedtime in 1 h 0 min";
+        QTest::newRow("90 min") << qint64(5'400'000) << "Bedtime in 1 h 30 min";
+    }
+    void bedtimeLabels() {
+        QFETCH(qint64, ms);
+        QFETCH(QString, label);
+        QCOMPARE(bedtimeLabel(ms), label);
+    }
+
+    void bedtimeInSkippedHour() {
+        // Madrid, 31 March 2024: the clocks skip 02:00-03:00; a bedtime of 02:30 falls to 03:30.
+        ScopedTz tz("Europe/Madrid");
+        const QDateTime noon(QDate(2024, 3, 31), QTime(12, 0));
+        const auto bed = _bed(noon, QStringLiteral("02:30"));
+        QVERIFY(bed && bed->isValid());
+        QCOMPARE(bed->toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
+        QVERIFY(pastBedtime(noon, QStringLiteral("02:30")));
     }
 
     // ---- Console ----
