@@ -106,9 +106,10 @@ QList<MatchEvent> buildMatchday(const CategoryNameOf &categoryName, const ItemLi
             const QString context = sportsChannel ? category + u' ' + ch->name : QString();
             for (const Programme &p : programmesFor(*ch)) {
                 if (p.stop < nowMs || p.start >= endMs) continue;
+                // Off sports channels only head-to-head titles count; that test is the cheaper one.
+                if (!sportsChannel && !versusPattern().match(p.title).hasMatch()) continue;
                 const std::optional<Sport> sport = sportOf(p.title, context);
                 if (!sport) continue;
-                if (!sportsChannel && !versusPattern().match(p.title).hasMatch()) continue;
                 const QString key = normalizeSearch(p.title) + u'|' + QString::number(p.start / 600'000);
                 auto it = groups.find(key);
                 if (it == groups.end()) {
@@ -138,7 +139,7 @@ QList<MatchEvent> buildMatchday(const CategoryNameOf &categoryName, const ItemLi
         };
         QHash<const MediaItem *, Rank> ranks;
         for (const MediaItemPtr &c : e.channels)
-            ranks.insert(c.get(), Rank{isFavorite && isFavorite(*c), channelQuality(c->name)});
+            ranks.insert(c.get(), Rank{isFavorite && isFavorite(*c), channelQualityOf(*c)});
         std::stable_sort(e.channels.begin(), e.channels.end(), [&](const MediaItemPtr &a, const MediaItemPtr &b) {
             const Rank ra = ranks.value(a.get()), rb = ranks.value(b.get());
             if (ra.favorite != rb.favorite) return ra.favorite;
