@@ -240,6 +240,26 @@ private Q_SLOTS:
         QCOMPARE(run(TonightDay::tomorrow), tomorrow);
     }
 
+    // Just after midnight "today" has only begun: tonight runs on to 04:00 tomorrow.
+    void tonightJustAfterMidnight_data() {
+        QTest::addColumn<QTime>("start"); // on 2 March, the morning after the fixture's evening
+        QTest::newRow("02:00 the same night") << QTime(2, 0);
+        QTest::newRow("23:00 that day") << QTime(23, 0);
+    }
+    void tonightJustAfterMidnight() {
+        QFETCH(QTime, start);
+        const QDateTime afterMidnight(QDate(2024, 3, 2), QTime(0, 30), Qt::UTC);
+        const MediaItemPtr ch = channel("1");
+        Guide g;
+        g.add(ch, prog(QStringLiteral("Show"), QDateTime(QDate(2024, 3, 2), start, Qt::UTC).toMSecsSinceEpoch(), 30));
+        // A programme at 04:00 on 3 March opens "tomorrow".
+        g.add(ch, prog(QStringLiteral("Tomorrow's first"), QDateTime(QDate(2024, 3, 3), QTime(4, 0), Qt::UTC).toMSecsSinceEpoch(), 30));
+        const auto tonight = buildTonight(kNoReplay, list({ch}), TonightDay::tonight, {}, afterMidnight, g.lookup(), {}, kNoResume);
+        const auto tomorrow = buildTonight(kNoReplay, list({ch}), TonightDay::tomorrow, {}, afterMidnight, g.lookup(), {}, kNoResume);
+        QCOMPARE(titlesOf(tonight), QStringList{"Show"});
+        QCOMPARE(titlesOf(tomorrow), QStringList{"Tomorrow's first"});
+    }
+
     // The day end is midnight plus 28 hours of elapsed time, so a daylight-saving change that
     // night moves it on the wall clock.
     void tonightAcrossDaylightSaving_data() {
