@@ -14,15 +14,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address"); // empty: refused
         QTest::newRow("empty gives the default") << "" << QString::fromLatin1(kPellixDefaultUrl);
         QTest::newRow("blank gives the default") << " \t\u00A0" << QString::fromLatin1(kPellixDefaultUrl);
-        QTest::newRow("host without scheme") << "  pellix.example.org/app " << "https://pellix.example.org/app";
-        QTest::newRow("https kept") << "https://a.example:8443/x" << "https://a.example:8443/x";
-        QTest::newRow("http elsewhere refused") << "http://pellix.example.org" << "";
-        QTest::newRow("http localhost with port") << "http://localhost:8080/" << "http://localhost:8080/";
-        QTest::newRow("http loopback address") << "http://127.0.0.1:3000" << "http://127.0.0.1:3000";
-        QTest::newRow("other scheme refused") << "ftp://files.example.org" << "";
-        QTest::newRow("javascript refused") << "javascript://alert(1)" << "";
-        QTest::newRow("no host") << "https://" << "";
-        QTest::newRow("not an address") << "https://exa mple.org" << "";
+        QTest::newRow("host without scheme") << "  pellix.example.org/app "
+                                             << "https://pellix.example.org/app";
+        QTest::newRow("https kept") << "https://a.example:8443/x"
+                                    << "https://a.example:8443/x";
+        QTest::newRow("http elsewhere refused") << "http://pellix.example.org"
+                                                << "";
+        QTest::newRow("http localhost with port") << "http://localhost:8080/"
+                                                  << "http://localhost:8080/";
+        QTest::newRow("http loopback address") << "http://127.0.0.1:3000"
+                                               << "http://127.0.0.1:3000";
+        QTest::newRow("other scheme refused") << "ftp://files.example.org"
+                                              << "";
+        QTest::newRow("javascript refused") << "javascript://alert(1)"
+                                            << "";
+        QTest::newRow("no host") << "https://"
+                                 << "";
+        QTest::newRow("not an address") << "https://exa mple.org"
+                                        << "";
     }
     void address() {
         QFETCH(QString, setting);
@@ -42,15 +51,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("companion");
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("own");
-        QTest::newRow("same host, default port") << "https://pellix.example.org" << "https://pellix.example.org:443/a" << true;
-        QTest::newRow("same host, other port") << "https://pellix.example.org" << "https://pellix.example.org:8443/" << false;
-        QTest::newRow("other host") << "https://pellix.example.org" << "https://www.example.org/" << false;
-        QTest::newRow("data link") << "https://pellix.example.org" << "data:text/html,hi" << true;
-        QTest::newRow("about blank") << "https://pellix.example.org" << "about:blank" << true;
-        QTest::newRow("blob") << "https://pellix.example.org" << "blob:https://x/1" << true;
-        QTest::newRow("localhost with port") << "http://localhost:8080" << "http://localhost:8080/p" << true;
-        QTest::newRow("localhost default port") << "http://localhost:8080" << "http://localhost/p" << false;
-        QTest::newRow("file link") << "https://pellix.example.org" << "file:///etc/passwd" << false;
+        QTest::newRow("same host, default port") << "https://pellix.example.org"
+                                                 << "https://pellix.example.org:443/a" << true;
+        QTest::newRow("same host, other port") << "https://pellix.example.org"
+                                               << "https://pellix.example.org:8443/" << false;
+        QTest::newRow("other host") << "https://pellix.example.org"
+                                    << "https://www.example.org/" << false;
+        QTest::newRow("data link") << "https://pellix.example.org"
+                                   << "data:text/html,hi" << true;
+        QTest::newRow("about blank") << "https://pellix.example.org"
+                                     << "about:blank" << true;
+        QTest::newRow("blob") << "https://pellix.example.org"
+                              << "blob:https://x/1" << true;
+        QTest::newRow("localhost with port") << "http://localhost:8080"
+                                             << "http://localhost:8080/p" << true;
+        QTest::newRow("localhost default port") << "http://localhost:8080"
+                                                << "http://localhost/p" << false;
+        QTest::newRow("file link") << "https://pellix.example.org"
+                                   << "file:///etc/passwd" << false;
     }
     void ownPage() {
         QFETCH(QString, companion);
@@ -63,11 +81,16 @@ private Q_SLOTS:
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QString>("h24");
         QTest::addColumn<QString>("h12");
-        QTest::newRow("00:05") << QTime(0, 5) << "00:05" << "12:05 AM";
-        QTest::newRow("09:07") << QTime(9, 7) << "09:07" << "9:07 AM";
-        QTest::newRow("11:59") << QTime(11, 59) << "11:59" << "11:59 AM";
-        QTest::newRow("12:30") << QTime(12, 30) << "12:30" << "12:30 PM";
-        QTest::newRow("23:00") << QTime(23, 0) << "23:00" << "11:00 PM";
+        QTest::newRow("00:05") << QTime(0, 5) << "00:05"
+                               << "12:05 AM";
+        QTest::newRow("09:07") << QTime(9, 7) << "09:07"
+                               << "9:07 AM";
+        QTest::newRow("11:59") << QTime(11, 59) << "11:59"
+                               << "11:59 AM";
+        QTest::newRow("12:30") << QTime(12, 30) << "12:30"
+                               << "12:30 PM";
+        QTest::newRow("23:00") << QTime(23, 0) << "23:00"
+                               << "11:00 PM";
     }
     void timeFormat() {
         QFETCH(QTime, time);

@@ -9,8 +9,12 @@ using namespace kv;
 Q_DECLARE_METATYPE(std::optional<kv::SkipHint>)
 
 namespace {
-std::optional<SkipHint> intro(qint64 target) { return SkipHint{SkipKind::intro, target}; }
-std::optional<SkipHint> credits(qint64 target) { return SkipHint{SkipKind::credits, target}; }
+std::optional<SkipHint> intro(qint64 target) {
+    return SkipHint{SkipKind::intro, target};
+}
+std::optional<SkipHint> credits(qint64 target) {
+    return SkipHint{SkipKind::credits, target};
+}
 const std::optional<SkipHint> none;
 } // namespace
 
@@ -23,17 +27,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         QTest::addColumn<QList<qint64>>("starts");
         QTest::newRow("sorted and rounded")
-            << R"([{"time":90.0004,"title":" Episode "},{"time":0,"title":"Intro"}])" << QStringList{"Intro", "Episode"}
-            << QList<qint64>{0, 90000};
+            << R"([{"time":90.0004,"title":" Episode "},{"time":0,"title":"Intro"}])"
+            << QStringList{"Intro", "Episode"} << QList<qint64>{0, 90000};
         QTest::newRow("untitled are numbered")
             << R"([{"time":1},{"time":2,"title":""},{"time":3,"title":null}])"
             << QStringList{"Chapter 1", "Chapter 2", "Chapter 3"} << QList<qint64>{1000, 2000, 3000};
-        QTest::newRow("title not text") << R"([{"time":1,"title":7}])" << QStringList{"7"} << QList<qint64>{1000};
+        QTest::newRow("title not text")
+            << R"([{"time":1,"title":7}])" << QStringList{"7"} << QList<qint64>{1000};
         QTest::newRow("skips bad elements")
             << R"([5,{"title":"no time"},{"time":null},{"time":-1,"title":"neg"},{"time":2.5}])"
             << QStringList{"Chapter 1"} << QList<qint64>{2500};
-        QTest::newRow("time as text spoils all") << R"([{"time":0,"title":"A"},{"time":"90","title":"B"}])"
-                                                 << QStringList{} << QList<qint64>{};
+        QTest::newRow("time as text spoils all")
+            << R"([{"time":0,"title":"A"},{"time":"90","title":"B"}])" << QStringList{} << QList<qint64>{};
         QTest::newRow("blank") << "  \n" << QStringList{} << QList<qint64>{};
         QTest::newRow("not json") << "[{time:" << QStringList{} << QList<qint64>{};
         QTest::newRow("not an array") << R"({"time":1})" << QStringList{} << QList<qint64>{};
@@ -71,8 +76,8 @@ private Q_SLOTS:
         QTest::newRow("last chapter ends at the file's end")
             << R"([{"time":0,"title":"Story"},{"time":2800,"title":"End Credits"}])" << qint64(2'850'000)
             << qint64(2'900'000) << credits(2'900'000);
-        QTest::newRow("before the first chapter") << R"([{"time":30,"title":"Recap"}])" << qint64(10'000)
-                                                  << qint64(3'000'000) << none;
+        QTest::newRow("before the first chapter")
+            << R"([{"time":30,"title":"Recap"}])" << qint64(10'000) << qint64(3'000'000) << none;
         QTest::newRow("no chapters") << "[]" << qint64(0) << qint64(3'000'000) << none;
     }
     void hints() {
@@ -88,9 +93,11 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("to");
         QTest::addColumn<qint64>("duration");
         QTest::addColumn<bool>("learned");
-        QTest::newRow("60 to 150 in 40 min") << qint64(60'000) << qint64(150'000) << qint64(2'400'000) << true;
+        QTest::newRow("60 to 150 in 40 min")
+            << qint64(60'000) << qint64(150'000) << qint64(2'400'000) << true;
         QTest::newRow("from 500 s") << qint64(500'000) << qint64(590'000) << qint64(2'400'000) << false;
-        QTest::newRow("from exactly 480 s") << qint64(480'000) << qint64(570'000) << qint64(2'400'000) << true;
+        QTest::newRow("from exactly 480 s")
+            << qint64(480'000) << qint64(570'000) << qint64(2'400'000) << true;
         QTest::newRow("30 s skip") << qint64(60'000) << qint64(90'000) << qint64(2'400'000) << false;
         QTest::newRow("45 s skip") << qint64(60'000) << qint64(105'000) << qint64(2'400'000) << true;
         QTest::newRow("240 s skip") << qint64(0) << qint64(240'000) << qint64(2'400'000) << true;
@@ -114,15 +121,22 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("position");
         QTest::addColumn<qint64>("duration");
         QTest::addColumn<bool>("shows");
-        QTest::newRow("early window, file start") << qint64(15'000) << qint64(75'000) << qint64(0) << qint64(0) << true;
-        QTest::newRow("early window, 71.9 s") << qint64(15'000) << qint64(75'000) << qint64(71'999) << qint64(0) << true;
-        QTest::newRow("early window, 72 s") << qint64(15'000) << qint64(75'000) << qint64(72'000) << qint64(0) << false;
-        QTest::newRow("late window, 89.9 s") << qint64(100'000) << qint64(160'000) << qint64(89'999) << qint64(0) << false;
-        QTest::newRow("late window, 90 s") << qint64(100'000) << qint64(160'000) << qint64(90'000) << qint64(0) << true;
-        QTest::newRow("late window, 157 s") << qint64(100'000) << qint64(160'000) << qint64(157'000) << qint64(0) << false;
-        QTest::newRow("file shorter than window") << qint64(15'000) << qint64(75'000) << qint64(20'000) << qint64(75'000)
-                                                  << false;
-        QTest::newRow("file longer") << qint64(15'000) << qint64(75'000) << qint64(20'000) << qint64(75'001) << true;
+        QTest::newRow("early window, file start")
+            << qint64(15'000) << qint64(75'000) << qint64(0) << qint64(0) << true;
+        QTest::newRow("early window, 71.9 s")
+            << qint64(15'000) << qint64(75'000) << qint64(71'999) << qint64(0) << true;
+        QTest::newRow("early window, 72 s")
+            << qint64(15'000) << qint64(75'000) << qint64(72'000) << qint64(0) << false;
+        QTest::newRow("late window, 89.9 s")
+            << qint64(100'000) << qint64(160'000) << qint64(89'999) << qint64(0) << false;
+        QTest::newRow("late window, 90 s")
+            << qint64(100'000) << qint64(160'000) << qint64(90'000) << qint64(0) << true;
+        QTest::newRow("late window, 157 s")
+            << qint64(100'000) << qint64(160'000) << qint64(157'000) << qint64(0) << false;
+        QTest::newRow("file shorter than window")
+            << qint64(15'000) << qint64(75'000) << qint64(20'000) << qint64(75'000) << false;
+        QTest::newRow("file longer") << qint64(15'000) << qint64(75'000) << qint64(20'000) << qint64(75'001)
+                                     << true;
     }
     void memory() {
         QFETCH(qint64, from);

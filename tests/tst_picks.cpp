@@ -39,9 +39,13 @@ MediaItemPtr title(const QString &id, MediaKind kind = MediaKind::movie, const Q
     return makeItem(std::move(m));
 }
 
-ItemList list(std::initializer_list<MediaItemPtr> items) { return ItemList(ItemList::Vector(items)); }
+ItemList list(std::initializer_list<MediaItemPtr> items) {
+    return ItemList(ItemList::Vector(items));
+}
 
-Programme prog(const QString &t, qint64 start, qint64 minutes) { return Programme{t, start, start + minutes * kMin, {}}; }
+Programme prog(const QString &t, qint64 start, qint64 minutes) {
+    return Programme{t, start, start + minutes * kMin, {}};
+}
 
 // A guide keyed by channel key.
 struct Guide {
@@ -70,7 +74,8 @@ private:
 
 QStringList titlesOf(const QList<TonightEntry> &entries) {
     QStringList out;
-    for (const TonightEntry &e : entries) out << (e.programme ? e.programme->title : e.item->name);
+    for (const TonightEntry &e : entries)
+        out << (e.programme ? e.programme->title : e.item->name);
     return out;
 }
 
@@ -91,9 +96,11 @@ private Q_SLOTS:
     void tonightWithoutGuide_data() {
         QTest::addColumn<TonightDay>("day");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("now: one resume, only with a position") << TonightDay::now << QStringList{"Started film"};
+        QTest::newRow("now: one resume, only with a position")
+            << TonightDay::now << QStringList{"Started film"};
         QTest::newRow("tonight: two resumes, two saved")
-            << TonightDay::tonight << QStringList{"Unstarted film", "Started film", "Saved series", "Saved film"};
+            << TonightDay::tonight
+            << QStringList{"Unstarted film", "Started film", "Saved series", "Saved film"};
         QTest::newRow("tomorrow: nothing") << TonightDay::tomorrow << QStringList{};
         QTest::newRow("catch-up: nothing") << TonightDay::catchUp << QStringList{};
     }
@@ -111,8 +118,8 @@ private Q_SLOTS:
             return i.key() == started->key() ? std::optional<qint64>(5000) : std::nullopt;
         };
         const Guide empty;
-        const auto entries =
-            buildTonight(kNoReplay, list({channel("1")}), day, favorites, now, empty.lookup(), recents, resume);
+        const auto entries = buildTonight(kNoReplay, list({channel("1")}), day, favorites, now,
+                                          empty.lookup(), recents, resume);
         QCOMPARE(titlesOf(entries), titles);
         for (const TonightEntry &e : entries) {
             QVERIFY(!e.programme);
@@ -146,12 +153,13 @@ private Q_SLOTS:
         QList<MediaItemPtr> shown;
         for (int i = 0; i < 6; ++i) {
             shown.append(channel(QString::number(i)));
-            g.add(shown.last(), prog(QStringLiteral("Filler %1").arg(i), nowMs + 3 * kHour + 30 * kMin + i * kMin,
-                                     fillerMinutes));
+            g.add(shown.last(), prog(QStringLiteral("Filler %1").arg(i),
+                                     nowMs + 3 * kHour + 30 * kMin + i * kMin, fillerMinutes));
         }
         const MediaItemPtr probeCh = channel("probe");
         shown.append(probeCh);
-        const qint64 probeStart = QDateTime(now.date(), QTime(probeStartHour, 0), Qt::UTC).toMSecsSinceEpoch();
+        const qint64 probeStart =
+            QDateTime(now.date(), QTime(probeStartHour, 0), Qt::UTC).toMSecsSinceEpoch();
         g.add(probeCh, prog(QStringLiteral("Probe"), probeStart, probeMinutes));
         const auto entries = buildTonight(kNoReplay, ItemList(ItemList::Vector(shown.begin(), shown.end())),
                                           TonightDay::tonight, {}, now, g.lookup(), {}, kNoResume);
@@ -160,7 +168,8 @@ private Q_SLOTS:
     }
 
     void tonightPicksAndReasons() {
-        const MediaItemPtr fav = channel("fav"), recent = channel("recent"), a = channel("a"), b = channel("b");
+        const MediaItemPtr fav = channel("fav"), recent = channel("recent"), a = channel("a"),
+                           b = channel("b");
         Guide g;
         // Favourite channel: three high-scoring programmes, only two may be picked.
         g.add(fav, prog(QStringLiteral("Fav on now"), nowMs - 30 * kMin, 120));
@@ -171,10 +180,10 @@ private Q_SLOTS:
         g.add(a, prog(QStringLiteral("The Big Match!"), nowMs + 61 * kMin, 100));
         g.add(b, prog(QStringLiteral("the big  match"), nowMs + 62 * kMin, 100));
         g.add(b, prog(QStringLiteral("Ended"), nowMs - 2 * kHour, 60));
-        const auto entries =
-            buildTonight(kNoReplay, list({a, b, recent, fav}), TonightDay::tonight, list({fav}), now, g.lookup(),
-                         list({recent}), kNoResume);
-        QCOMPARE(titlesOf(entries), QStringList({"Fav on now", "Recent show", "The Big Match!", "Fav later"}));
+        const auto entries = buildTonight(kNoReplay, list({a, b, recent, fav}), TonightDay::tonight,
+                                          list({fav}), now, g.lookup(), list({recent}), kNoResume);
+        QCOMPARE(titlesOf(entries),
+                 QStringList({"Fav on now", "Recent show", "The Big Match!", "Fav later"}));
         QCOMPARE(entries[0].kind, TonightKind::live);
         QCOMPARE(entries[0].reason, QStringLiteral("It is on now, on a channel in your favorites."));
         QCOMPARE(entries[1].kind, TonightKind::upcoming);
@@ -184,8 +193,8 @@ private Q_SLOTS:
         QCOMPARE(tonightTimeLabel(entries[2], [](const QDateTime &t) { return t.toUTC().toString("HH:mm"); }),
                  QStringLiteral("21:01"));
 
-        const auto onNow = buildTonight(kNoReplay, list({a, b, recent, fav}), TonightDay::now, list({fav}), now,
-                                        g.lookup(), list({recent}), kNoResume);
+        const auto onNow = buildTonight(kNoReplay, list({a, b, recent, fav}), TonightDay::now, list({fav}),
+                                        now, g.lookup(), list({recent}), kNoResume);
         QCOMPARE(titlesOf(onNow), QStringList({"Fav on now"}));
     }
 
@@ -204,12 +213,14 @@ private Q_SLOTS:
         Guide g;
         for (int i = 0; i < 100; ++i) {
             shown.append(channel(QString::number(i)));
-            if (i >= 79) g.add(shown.last(), prog(QStringLiteral("Show %1").arg(i), nowMs + kHour + i * kMin, 30));
+            if (i >= 79)
+                g.add(shown.last(), prog(QStringLiteral("Show %1").arg(i), nowMs + kHour + i * kMin, 30));
         }
         const MediaItemPtr hiddenFav = channel("hidden");
         g.add(hiddenFav, prog(QStringLiteral("Hidden fav show"), nowMs + 3 * kHour, 30));
-        const auto entries = buildTonight(kNoReplay, ItemList(ItemList::Vector(shown.begin(), shown.end())),
-                                          TonightDay::tonight, list({hiddenFav}), now, g.lookup(), {}, kNoResume);
+        const auto entries =
+            buildTonight(kNoReplay, ItemList(ItemList::Vector(shown.begin(), shown.end())),
+                         TonightDay::tonight, list({hiddenFav}), now, g.lookup(), {}, kNoResume);
         // The favourite (not shown) is scanned first and counts towards the 80, so only channel 78
         // and below are scanned among the others: channel 79 is out.
         QCOMPARE(titlesOf(entries), QStringList({"Hidden fav show"}));
@@ -251,11 +262,15 @@ private Q_SLOTS:
         const QDateTime afterMidnight(QDate(2024, 3, 2), QTime(0, 30), Qt::UTC);
         const MediaItemPtr ch = channel("1");
         Guide g;
-        g.add(ch, prog(QStringLiteral("Show"), QDateTime(QDate(2024, 3, 2), start, Qt::UTC).toMSecsSinceEpoch(), 30));
+        g.add(ch, prog(QStringLiteral("Show"),
+                       QDateTime(QDate(2024, 3, 2), start, Qt::UTC).toMSecsSinceEpoch(), 30));
         // A programme at 04:00 on 3 March opens "tomorrow".
-        g.add(ch, prog(QStringLiteral("Tomorrow's first"), QDateTime(QDate(2024, 3, 3), QTime(4, 0), Qt::UTC).toMSecsSinceEpoch(), 30));
-        const auto tonight = buildTonight(kNoReplay, list({ch}), TonightDay::tonight, {}, afterMidnight, g.lookup(), {}, kNoResume);
-        const auto tomorrow = buildTonight(kNoReplay, list({ch}), TonightDay::tomorrow, {}, afterMidnight, g.lookup(), {}, kNoResume);
+        g.add(ch, prog(QStringLiteral("Tomorrow's first"),
+                       QDateTime(QDate(2024, 3, 3), QTime(4, 0), Qt::UTC).toMSecsSinceEpoch(), 30));
+        const auto tonight = buildTonight(kNoReplay, list({ch}), TonightDay::tonight, {}, afterMidnight,
+                                          g.lookup(), {}, kNoResume);
+        const auto tomorrow = buildTonight(kNoReplay, list({ch}), TonightDay::tomorrow, {}, afterMidnight,
+                                           g.lookup(), {}, kNoResume);
         QCOMPARE(titlesOf(tonight), QStringList{"Show"});
         QCOMPARE(titlesOf(tomorrow), QStringList{"Tomorrow's first"});
     }
@@ -291,10 +306,14 @@ private Q_SLOTS:
         Guide g;
         g.add(ch, prog(QStringLiteral("Late film"), startUtc.toMSecsSinceEpoch(), 90));
         const QDateTime localNow = nowUtc.toLocalTime();
-        QCOMPARE(buildTonight(kNoReplay, list({ch}), TonightDay::tonight, {}, localNow, g.lookup(), {}, kNoResume).size(),
-                 tonight ? 1 : 0);
-        QCOMPARE(buildTonight(kNoReplay, list({ch}), TonightDay::tomorrow, {}, localNow, g.lookup(), {}, kNoResume).size(),
-                 tonight ? 0 : 1);
+        QCOMPARE(
+            buildTonight(kNoReplay, list({ch}), TonightDay::tonight, {}, localNow, g.lookup(), {}, kNoResume)
+                .size(),
+            tonight ? 1 : 0);
+        QCOMPARE(
+            buildTonight(kNoReplay, list({ch}), TonightDay::tomorrow, {}, localNow, g.lookup(), {}, kNoResume)
+                .size(),
+            tonight ? 0 : 1);
     }
 
     void tonightCatchUp() {
@@ -305,9 +324,11 @@ private Q_SLOTS:
         g.add(ch, prog(QStringLiteral("Ended just now"), nowMs - kHour, 60));
         g.add(ch, prog(QStringLiteral("Still on"), nowMs - 10 * kMin, 60));
         g.add(noReplay, prog(QStringLiteral("No archive"), nowMs - 3 * kHour, 60));
-        const CatchUpTest replay = [&](const MediaItem &c, const Programme &) { return c.key() == ch->key(); };
-        const auto entries =
-            buildTonight(replay, list({ch, noReplay}), TonightDay::catchUp, {}, now, g.lookup(), {}, kNoResume);
+        const CatchUpTest replay = [&](const MediaItem &c, const Programme &) {
+            return c.key() == ch->key();
+        };
+        const auto entries = buildTonight(replay, list({ch, noReplay}), TonightDay::catchUp, {}, now,
+                                          g.lookup(), {}, kNoResume);
         QCOMPARE(titlesOf(entries), QStringList({"Ended just now", "Ended 23 h ago"}));
         QCOMPARE(entries[0].kind, TonightKind::archive);
         QCOMPARE(entries[0].reason, QStringLiteral("You can watch it from the provider's archive."));
@@ -340,18 +361,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("context");
         QTest::addColumn<int>("sport"); // -1: none
-        QTest::newRow("clubs alone") << "Arsenal v Chelsea" << "" << -1;
-        QTest::newRow("league named") << "Premier League: Arsenal v Chelsea" << "" << int(Sport::football);
-        QTest::newRow("accented") << "FÚTBOL: Boca - River" << "" << int(Sport::football);
-        QTest::newRow("ufc standalone") << "UFC 300: Main Card" << "" << int(Sport::fighting);
-        QTest::newRow("ufc inside a word") << "Ufcon weekly" << "" << -1;
-        QTest::newRow("nfl is american") << "NFL: Chiefs vs Eagles" << "" << int(Sport::american);
-        QTest::newRow("formula 1") << "Formula 1: Monaco" << "" << int(Sport::racing);
-        QTest::newRow("title before context") << "Wimbledon final" << "Football Extra Soccer HD" << int(Sport::tennis);
-        QTest::newRow("context names the sport") << "Matchday live" << "NBA TV Hoops" << int(Sport::basketball);
-        QTest::newRow("named sport beats other") << "Golf and hockey night" << "" << int(Sport::hockey);
-        QTest::newRow("other via context") << "Evening highlights" << "Sports Sky Sports 1" << int(Sport::other);
-        QTest::newRow("nothing") << "Evening news" << "" << -1;
+        QTest::newRow("clubs alone") << "Arsenal v Chelsea"
+                                     << "" << -1;
+        QTest::newRow("league named") << "Premier League: Arsenal v Chelsea"
+                                      << "" << int(Sport::football);
+        QTest::newRow("accented") << "FÚTBOL: Boca - River"
+                                  << "" << int(Sport::football);
+        QTest::newRow("ufc standalone") << "UFC 300: Main Card"
+                                        << "" << int(Sport::fighting);
+        QTest::newRow("ufc inside a word") << "Ufcon weekly"
+                                           << "" << -1;
+        QTest::newRow("nfl is american") << "NFL: Chiefs vs Eagles"
+                                         << "" << int(Sport::american);
+        QTest::newRow("formula 1") << "Formula 1: Monaco"
+                                   << "" << int(Sport::racing);
+        QTest::newRow("title before context") << "Wimbledon final"
+                                              << "Football Extra Soccer HD" << int(Sport::tennis);
+        QTest::newRow("context names the sport") << "Matchday live"
+                                                 << "NBA TV Hoops" << int(Sport::basketball);
+        QTest::newRow("named sport beats other") << "Golf and hockey night"
+                                                 << "" << int(Sport::hockey);
+        QTest::newRow("other via context") << "Evening highlights"
+                                           << "Sports Sky Sports 1" << int(Sport::other);
+        QTest::newRow("nothing") << "Evening news"
+                                 << "" << -1;
     }
     void sportOfTitles() {
         QFETCH(QString, title);
@@ -376,20 +409,23 @@ private Q_SLOTS:
         const MediaItemPtr arena = channel("arena", QStringLiteral("Arena FHD"), QStringLiteral("Sports"));
         const MediaItemPtr plain = channel("plain", QStringLiteral("Channel N"), QStringLiteral("General"));
         const MediaItemPtr fav = channel("fav", QStringLiteral("Fav TV"), QStringLiteral("Entertainment"));
-        const QHash<QString, QString> categories = {{"Sport", "Sport"}, {"Sports", "Sports"},
-                                                    {"General", "General"}, {"Entertainment", "Entertainment"}};
+        const QHash<QString, QString> categories = {{"Sport", "Sport"},
+                                                    {"Sports", "Sports"},
+                                                    {"General", "General"},
+                                                    {"Entertainment", "Entertainment"}};
         const CategoryNameOf categoryName = [&](const MediaItem &i) { return categories.value(i.cat); };
         const ItemTest isFavorite = [&](const MediaItem &i) { return i.key() == fav->key(); };
         const QString derby = QStringLiteral("Premier League: Arsenal v Chelsea");
         Guide g;
-        g.add(sky, prog(derby, nowMs + 3 * kMin, 110));       // 20:03
-        g.add(arena, prog(derby, nowMs + 5 * kMin, 110));     // 20:05, same slot
+        g.add(sky, prog(derby, nowMs + 3 * kMin, 110));   // 20:03
+        g.add(arena, prog(derby, nowMs + 5 * kMin, 110)); // 20:05, same slot
         // Written differently, same slot: the same event, and the channel is listed once.
         g.add(fav, prog(QStringLiteral("Premier League - Arsenal v Chelsea"), nowMs + 9 * kMin, 110));
-        g.add(fav, prog(derby, nowMs, 110));                  // 20:00, same slot, favourite
+        g.add(fav, prog(derby, nowMs, 110)); // 20:00, same slot, favourite
         g.add(plain, prog(QStringLiteral("Arsenal v Chelsea"), nowMs + kHour, 110)); // no sport named
         g.add(plain, prog(QStringLiteral("Tennis: Alcaraz v Sinner"), nowMs + 9 * kMin, 120)); // 20:09
-        g.add(sky, prog(QStringLiteral("Tennis: Alcaraz v Sinner"), nowMs + 11 * kMin, 120)); // 20:11, next slot
+        g.add(sky,
+              prog(QStringLiteral("Tennis: Alcaraz v Sinner"), nowMs + 11 * kMin, 120)); // 20:11, next slot
         g.add(sky, prog(QStringLiteral("Evening highlights"), nowMs + 2 * kHour, 30));
         g.add(sky, prog(QStringLiteral("Ended a minute ago"), nowMs - 61 * kMin, 60));
         g.add(arena, prog(QStringLiteral("Boxing night"), nowMs - 2 * kHour, 180)); // on since 18:00
@@ -399,11 +435,13 @@ private Q_SLOTS:
         const QDateTime frameEnd = matchdayFrameEnd(now);
         QCOMPARE(frameEnd, now.addSecs(8 * 3600)); // 04:00 tomorrow
 
-        const auto events = buildMatchday(categoryName, list({sky, arena, plain, fav}), isFavorite, now, g.lookup(), frameEnd);
+        const auto events = buildMatchday(categoryName, list({sky, arena, plain, fav}), isFavorite, now,
+                                          g.lookup(), frameEnd);
         QStringList got;
         for (const MatchEvent &e : events) {
             QStringList chans;
-            for (const MediaItemPtr &c : e.channels) chans << c->id;
+            for (const MediaItemPtr &c : e.channels)
+                chans << c->id;
             got << QStringLiteral("%1 [%2] %3").arg(e.title, sportLabel(e.sport), chans.join(u','));
         }
         QCOMPARE(got, QStringList({
@@ -432,10 +470,14 @@ private Q_SLOTS:
         QTest::addColumn<QTime>("start");
         QTest::addColumn<QString>("h24");
         QTest::addColumn<QString>("h12");
-        QTest::newRow("00:30") << QTime(0, 30) << "00:30" << "12:30";
-        QTest::newRow("09:05") << QTime(9, 5) << "09:05" << "9:05";
-        QTest::newRow("12:00") << QTime(12, 0) << "12:00" << "12:00";
-        QTest::newRow("13:07") << QTime(13, 7) << "13:07" << "1:07";
+        QTest::newRow("00:30") << QTime(0, 30) << "00:30"
+                               << "12:30";
+        QTest::newRow("09:05") << QTime(9, 5) << "09:05"
+                               << "9:05";
+        QTest::newRow("12:00") << QTime(12, 0) << "12:00"
+                               << "12:00";
+        QTest::newRow("13:07") << QTime(13, 7) << "13:07"
+                               << "1:07";
     }
     void matchTimeLabels() {
         QFETCH(QTime, start);
@@ -452,23 +494,28 @@ private Q_SLOTS:
     void madlib_data() {
         QTest::addColumn<MadSentence>("sentence");
         QTest::addColumn<QStringList>("ids");
-        QTest::newRow("anything at all, by rating") << MadSentence{} << QStringList{"l1", "m5", "m1", "m2", "s1", "m3", "m4"};
+        QTest::newRow("anything at all, by rating")
+            << MadSentence{} << QStringList{"l1", "m5", "m1", "m2", "s1", "m3", "m4"};
         QTest::newRow("well rated never live")
             << MadSentence{}.copyWith({.rating = MadRating::good}) << QStringList{"m5", "m1", "m2", "s1"};
         QTest::newRow("top rated: 75 reads 7.5")
             << MadSentence{}.copyWith({.rating = MadRating::great}) << QStringList{"m5", "m1"};
         QTest::newRow("funny film by its category")
             << MadSentence{MadKind::movie, MadMood::funny, MadRating::any, Era::any} << QStringList{"m2"};
-        QTest::newRow("funny anything") << MadSentence{}.copyWith({.mood = MadMood::funny}) << QStringList{"l1", "m2"};
+        QTest::newRow("funny anything")
+            << MadSentence{}.copyWith({.mood = MadMood::funny}) << QStringList{"l1", "m2"};
         QTest::newRow("exciting: adventurer yes, warfare no")
-            << MadSentence{MadKind::movie, MadMood::exciting, MadRating::any, Era::any} << QStringList{"m5", "m4"};
+            << MadSentence{MadKind::movie, MadMood::exciting, MadRating::any, Era::any}
+            << QStringList{"m5", "m4"};
         QTest::newRow("2020s") << MadSentence{}.copyWith({.era = Era::y2020}) << QStringList{"m1"};
         QTest::newRow("older") << MadSentence{}.copyWith({.era = Era::older}) << QStringList{"m3"};
-        QTest::newRow("2010s series") << MadSentence{MadKind::series, MadMood::any, MadRating::any, Era::y2010}
-                                      << QStringList{"s1"};
-        QTest::newRow("family series") << MadSentence{MadKind::series, MadMood::familyFriendly, MadRating::any, Era::any}
-                                       << QStringList{"s1"};
-        QTest::newRow("live channels") << MadSentence{}.copyWith({.kind = MadKind::live}) << QStringList{"l1"};
+        QTest::newRow("2010s series")
+            << MadSentence{MadKind::series, MadMood::any, MadRating::any, Era::y2010} << QStringList{"s1"};
+        QTest::newRow("family series")
+            << MadSentence{MadKind::series, MadMood::familyFriendly, MadRating::any, Era::any}
+            << QStringList{"s1"};
+        QTest::newRow("live channels")
+            << MadSentence{}.copyWith({.kind = MadKind::live}) << QStringList{"l1"};
     }
     void madlib() {
         QFETCH(MadSentence, sentence);
@@ -487,7 +534,8 @@ private Q_SLOTS:
             m3.plot = QStringLiteral("A tale of warfare");
             MediaItem m5 = *c.movies[4];
             m5.plot = QStringLiteral("An adventurer's journey");
-            c.movies = list({c.movies[0], c.movies[1], makeItem(std::move(m3)), c.movies[3], makeItem(std::move(m5))});
+            c.movies = list(
+                {c.movies[0], c.movies[1], makeItem(std::move(m3)), c.movies[3], makeItem(std::move(m5))});
         }
         c.series = list({title("s1", MediaKind::series, "Show 2012", "kids", "7")});
         c.live = list({title("l1", MediaKind::live, "Channel L", "misc", "9.5")});
@@ -500,7 +548,8 @@ private Q_SLOTS:
             return QString();
         };
         QStringList got;
-        for (const MediaItemPtr &i : madlibMatches(sentence, c, categoryName)) got << i->id;
+        for (const MediaItemPtr &i : madlibMatches(sentence, c, categoryName))
+            got << i->id;
         QCOMPARE(got, ids);
         QVERIFY(lookups <= 5); // once per category of each kind
     }
@@ -520,7 +569,8 @@ private Q_SLOTS:
 
     void deckFromRecommendation() {
         QList<MediaItemPtr> films;
-        for (int i = 0; i < 20; ++i) films.append(title(QStringLiteral("r%1").arg(i), MediaKind::movie, {}, {}, "9"));
+        for (int i = 0; i < 20; ++i)
+            films.append(title(QStringLiteral("r%1").arg(i), MediaKind::movie, {}, {}, "9"));
         Catalog c;
         c.movies = ItemList(ItemList::Vector(films.begin(), films.end()));
         c.series = list({title("s", MediaKind::series, {}, {}, "9.9")});
@@ -530,22 +580,27 @@ private Q_SLOTS:
         QCOMPARE(deck.size(), 12);
         QCOMPARE(deck.first().item->id, QStringLiteral("r3"));
         QCOMPARE(deck.last().item->id, QStringLiteral("r14"));
-        for (const DeckCard &card : deck) QCOMPARE(card.reason, rec.title);
+        for (const DeckCard &card : deck)
+            QCOMPARE(card.reason, rec.title);
     }
 
     void deckBestLists() {
         Catalog c;
-        c.movies = list({title("f1", MediaKind::movie, {}, {}, "6.9"), title("f2", MediaKind::movie, {}, {}, "7"),
-                         title("f3", MediaKind::movie, {}, {}, "7.5/10"), title("f4", MediaKind::movie, {}, {}, "8.2")});
-        c.series = list({title("s1", MediaKind::series, {}, {}, "9"), title("s2", MediaKind::series, {}, {}, "5")});
+        c.movies = list(
+            {title("f1", MediaKind::movie, {}, {}, "6.9"), title("f2", MediaKind::movie, {}, {}, "7"),
+             title("f3", MediaKind::movie, {}, {}, "7.5/10"), title("f4", MediaKind::movie, {}, {}, "8.2")});
+        c.series =
+            list({title("s1", MediaKind::series, {}, {}, "9"), title("s2", MediaKind::series, {}, {}, "5")});
         c.live = list({channel("l1")});
         // f4 is recommended too: one card, with the recommendation's reason. Live items never.
         const Recommendation rec{QStringLiteral("Picked for you"), list({c.live[0], c.movies[3]})};
         const auto deck = buildDeck(c, {}, {}, rec, 1, {});
         QStringList got;
-        for (const DeckCard &card : deck) got << card.item->id + u'=' + card.reason;
-        QCOMPARE(got, QStringList({"f4=Picked for you", "f2=Highly rated", "s1=Highly rated", "f1=Something different",
-                                   "s2=Something different", "f3=Something different"}));
+        for (const DeckCard &card : deck)
+            got << card.item->id + u'=' + card.reason;
+        QCOMPARE(got,
+                 QStringList({"f4=Picked for you", "f2=Highly rated", "s1=Highly rated",
+                              "f1=Something different", "s2=Something different", "f3=Something different"}));
 
         Catalog small;
         small.movies = list({title("a"), title("b"), title("c")});
@@ -555,12 +610,14 @@ private Q_SLOTS:
 
     void deckSeedOrdersEqualRatings() {
         QList<MediaItemPtr> films;
-        for (int i = 0; i < 8; ++i) films.append(title(QStringLiteral("f%1").arg(i), MediaKind::movie, {}, {}, "7"));
+        for (int i = 0; i < 8; ++i)
+            films.append(title(QStringLiteral("f%1").arg(i), MediaKind::movie, {}, {}, "7"));
         Catalog c;
         c.movies = ItemList(ItemList::Vector(films.begin(), films.end()));
         auto order = [&](int seed) {
             QStringList ids;
-            for (const DeckCard &card : buildDeck(c, {}, {}, std::nullopt, seed, {})) ids << card.item->id;
+            for (const DeckCard &card : buildDeck(c, {}, {}, std::nullopt, seed, {}))
+                ids << card.item->id;
             return ids;
         };
         for (int day = 1; day <= 31; ++day) {
@@ -580,7 +637,8 @@ private Q_SLOTS:
         c.liveCategories = {{"lk", "Kids TV"}, {"ln", "News"}, {"5", "Kids Live"}};
         c.movieCategories = {{"mk", "Disney Movies"}, {"mx", "Kids XXX"}, {"5", "Horror"}};
         c.seriesCategories = {{"sk", "Kids Shows"}};
-        c.movies = list({title("f1", MediaKind::movie, "Frozen", "mk"), title("f2", MediaKind::movie, "Grown-ups", "mx"),
+        c.movies = list({title("f1", MediaKind::movie, "Frozen", "mk"),
+                         title("f2", MediaKind::movie, "Grown-ups", "mx"),
                          title("f3", MediaKind::movie, "Scary Film", "5"),
                          title("f4", MediaKind::movie, "Toon Town Movie", "mk"),
                          title("f5", MediaKind::movie, "Bedtime Stories", "mk")});
@@ -589,7 +647,8 @@ private Q_SLOTS:
                        channel("l3", "World News", "ln")});
         auto ids = [](const ItemList &items) {
             QStringList out;
-            for (const MediaItemPtr &i : items) out << i->id;
+            for (const MediaItemPtr &i : items)
+                out << i->id;
             return out;
         };
         // Films, then series, then channels. The horror film shares its category id with a kids
@@ -607,7 +666,8 @@ private Q_SLOTS:
         grownUps.movieCategories = {{"a", "Action"}};
         grownUps.movies = list({title("x", MediaKind::movie, "Cartoon Heroes", "a")});
         QVERIFY(kidsItems(grownUps).isEmpty());
-        for (PlayTile t : allPlayTiles()) QVERIFY(playgroundItems(t, grownUps, {"movie:x"}).isEmpty());
+        for (PlayTile t : allPlayTiles())
+            QVERIFY(playgroundItems(t, grownUps, {"movie:x"}).isEmpty());
     }
 
     void playTileLooks() {
@@ -683,8 +743,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("matches");
         QTest::addColumn<QString>("exact");
         QTest::newRow("lone slash") << "/"
-                                    << QStringList{"/live", "/guide", "/movies", "/series", "/anime", "/search",
-                                                   "/settings", "/list", "/recent"}
+                                    << QStringList{"/live",   "/guide",    "/movies", "/series", "/anime",
+                                                   "/search", "/settings", "/list",   "/recent"}
                                     << "";
         QTest::newRow("/se") << "/se" << QStringList{"/series", "/search", "/settings"} << "";
         QTest::newRow("/ser") << "/ser" << QStringList{"/series"} << "/series";
@@ -700,7 +760,8 @@ private Q_SLOTS:
         QFETCH(QStringList, matches);
         QFETCH(QString, exact);
         QStringList got;
-        for (const ConsoleCommand &c : matchCommands(line)) got << c.command;
+        for (const ConsoleCommand &c : matchCommands(line))
+            got << c.command;
         QCOMPARE(got, matches);
         const auto cmd = exactCommand(line);
         QCOMPARE(cmd ? cmd->command : QString(), exact);

@@ -24,7 +24,8 @@ private Q_SLOTS:
         const Reminder r = at(1'700'000'000'000);
         const Json j = r.toJson();
         QCOMPARE(QString::fromStdString(j.dump()),
-                 QStringLiteral(R"({"ch":"live:17","name":"News One","title":"Evening news","at":1700000000000})"));
+                 QStringLiteral(
+                     R"({"ch":"live:17","name":"News One","title":"Evening news","at":1700000000000})"));
         const auto back = Reminder::fromJson(j);
         QVERIFY(back);
         QCOMPARE(back->id(), r.id());
@@ -39,7 +40,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("id");
         // Reference values computed independently of this code.
         QTest::newRow("ascii") << "live:17" << qint64(1'700'000'000'000) << 1286094967;
-        QTest::newRow("utf-8 bytes") << QStringLiteral("live:\u00D1") << qint64(1'700'000'000'000) << 1265954815;
+        QTest::newRow("utf-8 bytes") << QStringLiteral("live:\u00D1") << qint64(1'700'000'000'000)
+                                     << 1265954815;
     }
     void idIsFnv1aOfChannelAndStart() {
         QFETCH(QString, channel);
@@ -54,21 +56,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<qint64>("start");
         QTest::addColumn<QString>("name");
-        QTest::newRow("fractional at is truncated") << R"({"ch":"live:1","title":"T","at":1.7e12,"name":"N"})" << true
-                                                    << qint64(1'700'000'000'000) << "N";
-        QTest::newRow("fraction below one ms") << R"({"ch":"live:1","title":"T","at":1700000000000.9})" << true
-                                               << qint64(1'700'000'000'000) << "live:1";
-        QTest::newRow("name missing falls back to ch") << R"({"ch":"live:1","title":"T","at":5})" << true << qint64(5)
-                                                       << "live:1";
-        QTest::newRow("name not text falls back to ch") << R"({"ch":"live:1","title":"T","at":5,"name":3})" << true
-                                                        << qint64(5) << "live:1";
+        QTest::newRow("fractional at is truncated") << R"({"ch":"live:1","title":"T","at":1.7e12,"name":"N"})"
+                                                    << true << qint64(1'700'000'000'000) << "N";
+        QTest::newRow("fraction below one ms") << R"({"ch":"live:1","title":"T","at":1700000000000.9})"
+                                               << true << qint64(1'700'000'000'000) << "live:1";
+        QTest::newRow("name missing falls back to ch")
+            << R"({"ch":"live:1","title":"T","at":5})" << true << qint64(5) << "live:1";
+        QTest::newRow("name not text falls back to ch")
+            << R"({"ch":"live:1","title":"T","at":5,"name":3})" << true << qint64(5) << "live:1";
         QTest::newRow("at as text") << R"({"ch":"live:1","title":"T","at":"5"})" << false << qint64(0) << "";
         QTest::newRow("ch missing") << R"({"title":"T","at":5})" << false << qint64(0) << "";
         QTest::newRow("title null") << R"({"ch":"live:1","title":null,"at":5})" << false << qint64(0) << "";
         QTest::newRow("not an object") << R"(["live:1","T",5])" << false << qint64(0) << "";
-        QTest::newRow("start no date can hold") << R"({"ch":"live:1","title":"T","at":1e300})" << false << qint64(0) << "";
-        QTest::newRow("huge unsigned") << R"({"ch":"live:1","title":"T","at":18446744073709551615})" << false << qint64(0)
-                                       << "";
+        QTest::newRow("start no date can hold")
+            << R"({"ch":"live:1","title":"T","at":1e300})" << false << qint64(0) << "";
+        QTest::newRow("huge unsigned")
+            << R"({"ch":"live:1","title":"T","at":18446744073709551615})" << false << qint64(0) << "";
     }
     void fromJson() {
         QFETCH(QString, text);
@@ -138,11 +141,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("expired");
         QTest::newRow("raised in the lead, 60 s after start") << qint64(-2 * kMin) << qint64(60'000) << false;
         QTest::newRow("raised in the lead, 61 s after start") << qint64(-2 * kMin) << qint64(61'000) << true;
-        QTest::newRow("raised 30 s after, cleared after 60 s past start") << qint64(30'000) << qint64(80'000) << false;
+        QTest::newRow("raised 30 s after, cleared after 60 s past start")
+            << qint64(30'000) << qint64(80'000) << false;
         QTest::newRow("raised 30 s after, at 100 s") << qint64(30'000) << qint64(100'000) << true;
         QTest::newRow("raised 3 min late, same check") << qint64(3 * kMin) << qint64(3 * kMin) << false;
-        QTest::newRow("raised 3 min late, next check") << qint64(3 * kMin) << qint64(3 * kMin + 20'000) << false;
-        QTest::newRow("raised 3 min late, after a minute") << qint64(3 * kMin) << qint64(4 * kMin + 1) << true;
+        QTest::newRow("raised 3 min late, next check")
+            << qint64(3 * kMin) << qint64(3 * kMin + 20'000) << false;
+        QTest::newRow("raised 3 min late, after a minute")
+            << qint64(3 * kMin) << qint64(4 * kMin + 1) << true;
     }
     void lateBannerIsSeen() {
         QFETCH(qint64, raisedAfterStart);
@@ -156,12 +162,12 @@ private Q_SLOTS:
     void keepCurrentDropsOldAndSorts() {
         ManualClock clock(kNow);
         ScopedClock use(clock);
-        const ReminderList kept = keepCurrent({at(kNow + 5 * kMin, QStringLiteral("live:a")),
-                                               at(kNow - 601'000, QStringLiteral("live:old")),
-                                               at(kNow - 600'000, QStringLiteral("live:edge")),
-                                               at(kNow, QStringLiteral("live:b"))});
+        const ReminderList kept = keepCurrent(
+            {at(kNow + 5 * kMin, QStringLiteral("live:a")), at(kNow - 601'000, QStringLiteral("live:old")),
+             at(kNow - 600'000, QStringLiteral("live:edge")), at(kNow, QStringLiteral("live:b"))});
         QStringList keys;
-        for (const Reminder &r : kept) keys << r.channelKey;
+        for (const Reminder &r : kept)
+            keys << r.channelKey;
         QCOMPARE(keys, QStringList({"live:edge", "live:b", "live:a"}));
     }
 

@@ -12,7 +12,8 @@ Q_DECLARE_METATYPE(kv::AppLifecycle)
 Q_DECLARE_METATYPE(kv::LeaveAction)
 
 namespace {
-MediaItemPtr item(const QString &id, MediaKind kind = MediaKind::movie, std::optional<QString> url = QStringLiteral("http://x/v.mp4")) {
+MediaItemPtr item(const QString &id, MediaKind kind = MediaKind::movie,
+                  std::optional<QString> url = QStringLiteral("http://x/v.mp4")) {
     MediaItem m;
     m.id = id;
     m.name = QStringLiteral("Item ") + id;
@@ -37,7 +38,9 @@ struct ShortEntry {
     QDateTime stop;
 };
 
-QDateTime utc(int h, int m) { return QDateTime(QDate(2024, 3, 1), QTime(h, m), Qt::UTC); }
+QDateTime utc(int h, int m) {
+    return QDateTime(QDate(2024, 3, 1), QTime(h, m), Qt::UTC);
+}
 } // namespace
 
 class TestWatchLogic : public QObject {
@@ -46,9 +49,12 @@ class TestWatchLogic : public QObject {
 private Q_SLOTS:
     void quality() {
         const QList<VideoTrack> tracks = {
-            {QStringLiteral("auto"), 3840, 2160, 99}, {QStringLiteral("1"), 1920, 1080, 5},
-            {QStringLiteral("2"), 1280, 720, 3},      {QStringLiteral("3"), 1920, 1080, 8},
-            {QStringLiteral("4"), 1920, 1080, std::nullopt}, {QStringLiteral("5"), 0, 0, 9},
+            {QStringLiteral("auto"), 3840, 2160, 99},
+            {QStringLiteral("1"), 1920, 1080, 5},
+            {QStringLiteral("2"), 1280, 720, 3},
+            {QStringLiteral("3"), 1920, 1080, 8},
+            {QStringLiteral("4"), 1920, 1080, std::nullopt},
+            {QStringLiteral("5"), 0, 0, 9},
         };
         const QList<QualityChoice> c = qualityChoices(tracks);
         QCOMPARE(c.size(), 3);
@@ -71,20 +77,24 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QString, label);
-        const auto c = qualityChoices({{QStringLiteral("1"), width, height, 1}, {QStringLiteral("2"), 640, 360, 1}});
+        const auto c =
+            qualityChoices({{QStringLiteral("1"), width, height, 1}, {QStringLiteral("2"), 640, 360, 1}});
         QCOMPARE(c.size(), 3);
         QCOMPARE(c[1].label, label);
     }
 
     void singleHeightGivesNoChoice() {
-        QVERIFY(qualityChoices({{QStringLiteral("1"), 1920, 1080, 1}, {QStringLiteral("2"), 1920, 1080, 2}}).isEmpty());
+        QVERIFY(qualityChoices({{QStringLiteral("1"), 1920, 1080, 1}, {QStringLiteral("2"), 1920, 1080, 2}})
+                    .isEmpty());
         QVERIFY(qualityChoices({}).isEmpty());
     }
 
     void episodes() {
         QCOMPARE(episodeTag(episode(1, 2)), QStringLiteral("S1 \u00B7 E2"));
-        const QList<WatchEpisode> list = {{episode(2, 1), item("e21")}, {episode(1, 1), item("e11")},
-                                          {episode(2, 2), item("e22")}, {episode(1, 2), item("e12")}};
+        const QList<WatchEpisode> list = {{episode(2, 1), item("e21")},
+                                          {episode(1, 1), item("e11")},
+                                          {episode(2, 2), item("e22")},
+                                          {episode(1, 2), item("e12")}};
         QCOMPARE(watchSeasons(list), QList<int>({1, 2}));
         const auto s2 = inSeason(list, 2);
         QCOMPARE(s2.size(), 2);
@@ -128,7 +138,7 @@ private Q_SLOTS:
 
     void nowAndNextOnProgrammes() {
         const qint64 t0 = utc(20, 0).toMSecsSinceEpoch();
-        const QList<Programme> list = {{QStringLiteral("A"), t0, t0 + 500, {}},          // under a second
+        const QList<Programme> list = {{QStringLiteral("A"), t0, t0 + 500, {}}, // under a second
                                        {QStringLiteral("B"), t0 - 3'600'000, t0 + 3'600'000, {}}};
         auto r = nowAndNext(list, utc(20, 0));
         QCOMPARE(r.now->title, QStringLiteral("B")); // the last running one in list order
@@ -168,12 +178,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pausedForLeave");
         QTest::addColumn<LeaveAction>("action");
         QTest::newRow("setting off") << false << AppLifecycle::hidden << true << false << LeaveAction::none;
-        QTest::newRow("hidden while playing") << true << AppLifecycle::hidden << true << false << LeaveAction::pause;
-        QTest::newRow("paused while playing") << true << AppLifecycle::paused << true << false << LeaveAction::pause;
-        QTest::newRow("hidden while paused") << true << AppLifecycle::hidden << false << false << LeaveAction::none;
+        QTest::newRow("hidden while playing")
+            << true << AppLifecycle::hidden << true << false << LeaveAction::pause;
+        QTest::newRow("paused while playing")
+            << true << AppLifecycle::paused << true << false << LeaveAction::pause;
+        QTest::newRow("hidden while paused")
+            << true << AppLifecycle::hidden << false << false << LeaveAction::none;
         QTest::newRow("inactive") << true << AppLifecycle::inactive << true << false << LeaveAction::none;
-        QTest::newRow("resumed after our pause") << true << AppLifecycle::resumed << false << true << LeaveAction::resume;
-        QTest::newRow("resumed, user paused") << true << AppLifecycle::resumed << false << false << LeaveAction::none;
+        QTest::newRow("resumed after our pause")
+            << true << AppLifecycle::resumed << false << true << LeaveAction::resume;
+        QTest::newRow("resumed, user paused")
+            << true << AppLifecycle::resumed << false << false << LeaveAction::none;
         QTest::newRow("detached") << true << AppLifecycle::detached << true << true << LeaveAction::none;
     }
     void leaving() {
@@ -186,14 +201,20 @@ private Q_SLOTS:
     }
 
     void continueWatching() {
-        QList<MediaItemPtr> recents = {item("live", MediaKind::live), item("nourl", MediaKind::movie, std::nullopt),
-                                       item("watched"), item("end"), item("nodur"), item("zero"), item("ok")};
-        for (int i = 0; i < 12; ++i) recents.append(item(QStringLiteral("m%1").arg(i)));
-        const QHash<QString, qint64> positions = {{"live:live", 10}, {"movie:nourl", 10}, {"movie:watched", 10},
-                                                  {"movie:end", 5000}, {"movie:nodur", 10}, {"movie:zero", 0},
-                                                  {"movie:ok", 1234}};
-        QHash<QString, qint64> durations = {{"live:live", 99}, {"movie:nourl", 99}, {"movie:watched", 99},
-                                            {"movie:end", 5000}, {"movie:zero", 99}, {"movie:ok", 6000}};
+        QList<MediaItemPtr> recents = {item("live", MediaKind::live),
+                                       item("nourl", MediaKind::movie, std::nullopt),
+                                       item("watched"),
+                                       item("end"),
+                                       item("nodur"),
+                                       item("zero"),
+                                       item("ok")};
+        for (int i = 0; i < 12; ++i)
+            recents.append(item(QStringLiteral("m%1").arg(i)));
+        const QHash<QString, qint64> positions = {
+            {"live:live", 10},   {"movie:nourl", 10}, {"movie:watched", 10}, {"movie:end", 5000},
+            {"movie:nodur", 10}, {"movie:zero", 0},   {"movie:ok", 1234}};
+        QHash<QString, qint64> durations = {{"live:live", 99},   {"movie:nourl", 99}, {"movie:watched", 99},
+                                            {"movie:end", 5000}, {"movie:zero", 99},  {"movie:ok", 6000}};
         QHash<QString, qint64> allPositions = positions;
         for (int i = 0; i < 12; ++i) {
             allPositions.insert(QStringLiteral("movie:m%1").arg(i), 100);
@@ -205,9 +226,9 @@ private Q_SLOTS:
                 return h.value(k);
             };
         };
-        const auto entries = continueEntries(ItemList(ItemList::Vector(recents.begin(), recents.end())),
-                                             lookup(allPositions), lookup(durations),
-                                             [](const QString &k) { return k == u"movie:watched"; });
+        const auto entries =
+            continueEntries(ItemList(ItemList::Vector(recents.begin(), recents.end())), lookup(allPositions),
+                            lookup(durations), [](const QString &k) { return k == u"movie:watched"; });
         QCOMPARE(entries.size(), 10);
         QCOMPARE(entries[0].item->id, QStringLiteral("ok"));
         QCOMPARE(entries[0].positionMs, 1234);

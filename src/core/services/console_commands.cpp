@@ -23,7 +23,8 @@ namespace {
 QString firstWord(const QString &line) {
     const QString text = trimmed(line).toLower();
     qsizetype end = 0;
-    while (end < text.size() && !isTrimSpace(text[end].unicode())) ++end;
+    while (end < text.size() && !isTrimSpace(text[end].unicode()))
+        ++end;
     return text.left(end);
 }
 } // namespace

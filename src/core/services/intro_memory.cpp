@@ -72,7 +72,8 @@ QList<Chapter> parseChapters(const QString &json) {
         if (title.isEmpty()) title = QStringLiteral("Chapter %1").arg(out.size() + 1);
         out.append(Chapter{title, qint64(ms)});
     }
-    std::stable_sort(out.begin(), out.end(), [](const Chapter &a, const Chapter &b) { return a.startMs < b.startMs; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Chapter &a, const Chapter &b) { return a.startMs < b.startMs; });
     return out;
 }
 
@@ -98,7 +99,8 @@ std::optional<IntroWindow> learnIntro(qint64 fromMs, qint64 toMs, qint64 duratio
 
 std::optional<SkipHint> introHintFromMemory(const IntroWindow &window, qint64 positionMs, qint64 durationMs) {
     const qint64 showFrom = window.fromMs <= 20'000 ? 0 : window.fromMs - 10'000;
-    if (positionMs >= showFrom && positionMs < window.toMs - 3'000 && (durationMs <= 0 || durationMs > window.toMs))
+    if (positionMs >= showFrom && positionMs < window.toMs - 3'000 &&
+        (durationMs <= 0 || durationMs > window.toMs))
         return SkipHint{SkipKind::intro, window.toMs};
     return std::nullopt;
 }

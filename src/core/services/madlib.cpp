@@ -11,9 +11,9 @@ const QList<MadKind> &allMadKinds() {
 }
 
 const QList<MadMood> &allMadMoods() {
-    static const QList<MadMood> all = {MadMood::any,    MadMood::funny,       MadMood::exciting,
-                                       MadMood::scary,  MadMood::moving,      MadMood::mindBending,
-                                       MadMood::familyFriendly, MadMood::true_};
+    static const QList<MadMood> all = {
+        MadMood::any,    MadMood::funny,       MadMood::exciting,       MadMood::scary,
+        MadMood::moving, MadMood::mindBending, MadMood::familyFriendly, MadMood::true_};
     return all;
 }
 
@@ -24,24 +24,36 @@ const QList<MadRating> &allMadRatings() {
 
 QString madKindLabel(MadKind k) {
     switch (k) {
-    case MadKind::movie: return QStringLiteral("movie");
-    case MadKind::series: return QStringLiteral("series");
-    case MadKind::live: return QStringLiteral("live channel");
-    case MadKind::any: return QStringLiteral("anything");
+    case MadKind::movie:
+        return QStringLiteral("movie");
+    case MadKind::series:
+        return QStringLiteral("series");
+    case MadKind::live:
+        return QStringLiteral("live channel");
+    case MadKind::any:
+        return QStringLiteral("anything");
     }
     return {};
 }
 
 QString madMoodLabel(MadMood m) {
     switch (m) {
-    case MadMood::any: return QStringLiteral("anything");
-    case MadMood::funny: return QStringLiteral("funny");
-    case MadMood::exciting: return QStringLiteral("exciting");
-    case MadMood::scary: return QStringLiteral("scary");
-    case MadMood::moving: return QStringLiteral("moving");
-    case MadMood::mindBending: return QStringLiteral("mind-bending");
-    case MadMood::familyFriendly: return QStringLiteral("family friendly");
-    case MadMood::true_: return QStringLiteral("true");
+    case MadMood::any:
+        return QStringLiteral("anything");
+    case MadMood::funny:
+        return QStringLiteral("funny");
+    case MadMood::exciting:
+        return QStringLiteral("exciting");
+    case MadMood::scary:
+        return QStringLiteral("scary");
+    case MadMood::moving:
+        return QStringLiteral("moving");
+    case MadMood::mindBending:
+        return QStringLiteral("mind-bending");
+    case MadMood::familyFriendly:
+        return QStringLiteral("family friendly");
+    case MadMood::true_:
+        return QStringLiteral("true");
     }
     return {};
 }
@@ -65,33 +77,49 @@ const QRegularExpression *madMoodRegex(MadMood m) {
 
 QString madRatingLabel(MadRating r) {
     switch (r) {
-    case MadRating::any: return QStringLiteral("any rating");
-    case MadRating::good: return QStringLiteral("well rated");
-    case MadRating::great: return QStringLiteral("top rated");
+    case MadRating::any:
+        return QStringLiteral("any rating");
+    case MadRating::good:
+        return QStringLiteral("well rated");
+    case MadRating::great:
+        return QStringLiteral("top rated");
     }
     return {};
 }
 
 std::optional<double> madRatingMinimum(MadRating r) {
     switch (r) {
-    case MadRating::any: return std::nullopt;
-    case MadRating::good: return 7.0;
-    case MadRating::great: return 8.0;
+    case MadRating::any:
+        return std::nullopt;
+    case MadRating::good:
+        return 7.0;
+    case MadRating::great:
+        return 8.0;
     }
     return std::nullopt;
 }
 
 MadSentence MadSentence::copyWith(const Changes &c) const {
-    return MadSentence{c.kind.value_or(kind), c.mood.value_or(mood), c.rating.value_or(rating), c.era.value_or(era)};
+    return MadSentence{c.kind.value_or(kind), c.mood.value_or(mood), c.rating.value_or(rating),
+                       c.era.value_or(era)};
 }
 
-ItemList madlibMatches(const MadSentence &sentence, const Catalog &catalog, const CategoryNameOf &categoryName) {
+ItemList madlibMatches(const MadSentence &sentence, const Catalog &catalog,
+                       const CategoryNameOf &categoryName) {
     QList<const ItemList *> sources;
     switch (sentence.kind) {
-    case MadKind::movie: sources = {&catalog.movies}; break;
-    case MadKind::series: sources = {&catalog.series}; break;
-    case MadKind::live: sources = {&catalog.live}; break;
-    case MadKind::any: sources = {&catalog.movies, &catalog.series, &catalog.live}; break;
+    case MadKind::movie:
+        sources = {&catalog.movies};
+        break;
+    case MadKind::series:
+        sources = {&catalog.series};
+        break;
+    case MadKind::live:
+        sources = {&catalog.live};
+        break;
+    case MadKind::any:
+        sources = {&catalog.movies, &catalog.series, &catalog.live};
+        break;
     }
     const std::optional<double> minimum = madRatingMinimum(sentence.rating);
     const QRegularExpression *mood = madMoodRegex(sentence.mood);
@@ -102,7 +130,8 @@ ItemList madlibMatches(const MadSentence &sentence, const Catalog &catalog, cons
     auto categoryOf = [&](const MediaItem &item) -> const QString & {
         QHash<QString, QString> &cache = names[int(item.kind)];
         auto it = cache.constFind(item.cat);
-        if (it == cache.constEnd()) it = cache.insert(item.cat, categoryName ? categoryName(item) : QString());
+        if (it == cache.constEnd())
+            it = cache.insert(item.cat, categoryName ? categoryName(item) : QString());
         return *it;
     };
 
@@ -122,10 +151,12 @@ ItemList madlibMatches(const MadSentence &sentence, const Catalog &catalog, cons
             kept.append(Kept{item, ratingOf(*item)});
         }
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const Kept &a, const Kept &b) { return a.rating > b.rating; });
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Kept &a, const Kept &b) { return a.rating > b.rating; });
     ItemList::Vector out;
     out.reserve(size_t(kept.size()));
-    for (const Kept &k : kept) out.push_back(k.item);
+    for (const Kept &k : kept)
+        out.push_back(k.item);
     return ItemList(std::move(out));
 }
 

@@ -51,6 +51,7 @@ using CategoryNameOf = std::function<QString(const MediaItem &item)>;
 
 // The items of the catalogue that fit the sentence, best rated first (equal ratings keep the
 // order of films, series, live channels).
-ItemList madlibMatches(const MadSentence &sentence, const Catalog &catalog, const CategoryNameOf &categoryName);
+ItemList madlibMatches(const MadSentence &sentence, const Catalog &catalog,
+                       const CategoryNameOf &categoryName);
 
 } // namespace kv

@@ -46,15 +46,24 @@ const QList<Sport> &allSports() {
 
 QString sportLabel(Sport s) {
     switch (s) {
-    case Sport::football: return QStringLiteral("Football");
-    case Sport::basketball: return QStringLiteral("Basketball");
-    case Sport::tennis: return QStringLiteral("Tennis");
-    case Sport::racing: return QStringLiteral("Racing");
-    case Sport::fighting: return QStringLiteral("Fighting");
-    case Sport::american: return QStringLiteral("American football");
-    case Sport::baseball: return QStringLiteral("Baseball");
-    case Sport::hockey: return QStringLiteral("Hockey");
-    case Sport::other: return QStringLiteral("Other sport");
+    case Sport::football:
+        return QStringLiteral("Football");
+    case Sport::basketball:
+        return QStringLiteral("Basketball");
+    case Sport::tennis:
+        return QStringLiteral("Tennis");
+    case Sport::racing:
+        return QStringLiteral("Racing");
+    case Sport::fighting:
+        return QStringLiteral("Fighting");
+    case Sport::american:
+        return QStringLiteral("American football");
+    case Sport::baseball:
+        return QStringLiteral("Baseball");
+    case Sport::hockey:
+        return QStringLiteral("Hockey");
+    case Sport::other:
+        return QStringLiteral("Other sport");
     }
     return {};
 }
@@ -83,7 +92,9 @@ std::optional<Sport> sportOf(const QString &title, const QString &context) {
     return std::nullopt;
 }
 
-bool isSportCategory(const QString &categoryName) { return anySport(categoryName); }
+bool isSportCategory(const QString &categoryName) {
+    return anySport(categoryName);
+}
 
 QDateTime matchdayFrameEnd(const QDateTime &now) {
     const QDateTime midnight = now.toLocalTime().date().startOfDay();
@@ -91,8 +102,8 @@ QDateTime matchdayFrameEnd(const QDateTime &now) {
 }
 
 QList<MatchEvent> buildMatchday(const CategoryNameOf &categoryName, const ItemList &liveChannels,
-                                const ItemTest &isFavorite, const QDateTime &now, const ProgrammesOf &programmesFor,
-                                const QDateTime &frameEnd) {
+                                const ItemTest &isFavorite, const QDateTime &now,
+                                const ProgrammesOf &programmesFor, const QDateTime &frameEnd) {
     const qint64 nowMs = now.toMSecsSinceEpoch();
     const qint64 endMs = frameEnd.toMSecsSinceEpoch();
 
@@ -140,11 +151,12 @@ QList<MatchEvent> buildMatchday(const CategoryNameOf &categoryName, const ItemLi
         QHash<const MediaItem *, Rank> ranks;
         for (const MediaItemPtr &c : e.channels)
             ranks.insert(c.get(), Rank{isFavorite && isFavorite(*c), channelQualityOf(*c)});
-        std::stable_sort(e.channels.begin(), e.channels.end(), [&](const MediaItemPtr &a, const MediaItemPtr &b) {
-            const Rank ra = ranks.value(a.get()), rb = ranks.value(b.get());
-            if (ra.favorite != rb.favorite) return ra.favorite;
-            return ra.quality > rb.quality;
-        });
+        std::stable_sort(e.channels.begin(), e.channels.end(),
+                         [&](const MediaItemPtr &a, const MediaItemPtr &b) {
+                             const Rank ra = ranks.value(a.get()), rb = ranks.value(b.get());
+                             if (ra.favorite != rb.favorite) return ra.favorite;
+                             return ra.quality > rb.quality;
+                         });
         events.append(std::move(e));
     }
     std::stable_sort(events.begin(), events.end(), [nowMs](const MatchEvent &a, const MatchEvent &b) {

@@ -49,8 +49,8 @@ using ProgrammesOf = std::function<ProgrammeList(const MediaItem &channel)>;
 
 // Events from now until the end of the frame: those live now first, then by start.
 QList<MatchEvent> buildMatchday(const CategoryNameOf &categoryName, const ItemList &liveChannels,
-                                const ItemTest &isFavorite, const QDateTime &now, const ProgrammesOf &programmesFor,
-                                const QDateTime &frameEnd);
+                                const ItemTest &isFavorite, const QDateTime &now,
+                                const ProgrammesOf &programmesFor, const QDateTime &frameEnd);
 
 // "NOW" for a live event, else its local start: "09:05" in 24-hour form, "9:05" in 12-hour form.
 QString matchTimeLabel(const MatchEvent &event, const QDateTime &now, bool use24h);

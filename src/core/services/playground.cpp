@@ -20,7 +20,8 @@ const QRegularExpression &songsPattern() {
     return re;
 }
 const QRegularExpression &learnPattern() {
-    static const QRegularExpression re = ci("educat|learn|science|nature|animal|school|abc|number|documentar");
+    static const QRegularExpression re =
+        ci("educat|learn|science|nature|animal|school|abc|number|documentar");
     return re;
 }
 const QRegularExpression &sleepyPattern() {
@@ -37,9 +38,9 @@ struct TileLook {
 
 const TileLook &lookOf(PlayTile t) {
     static const TileLook looks[] = {
-        {"Cartoons", "animation", "#FF7A59", false},  {"Movies", "movie", "#5B6CFF", false},
-        {"Songs", "music_note", "#FFC93C", true},     {"Learn", "school", "#2EC4B6", true},
-        {"Favorites", "favorite", "#FF5D8F", false},  {"Sleepy time", "bedtime", "#3D348B", false},
+        {"Cartoons", "animation", "#FF7A59", false}, {"Movies", "movie", "#5B6CFF", false},
+        {"Songs", "music_note", "#FFC93C", true},    {"Learn", "school", "#2EC4B6", true},
+        {"Favorites", "favorite", "#FF5D8F", false}, {"Sleepy time", "bedtime", "#3D348B", false},
     };
     return looks[int(t)];
 }
@@ -61,10 +62,18 @@ const QList<PlayTile> &allPlayTiles() {
     return all;
 }
 
-QString playTileLabel(PlayTile t) { return QString::fromLatin1(lookOf(t).label); }
-QString playTileIcon(PlayTile t) { return QString::fromLatin1(lookOf(t).icon); }
-QString playTileColor(PlayTile t) { return QString::fromLatin1(lookOf(t).color); }
-bool playTileDarkText(PlayTile t) { return lookOf(t).darkText; }
+QString playTileLabel(PlayTile t) {
+    return QString::fromLatin1(lookOf(t).label);
+}
+QString playTileIcon(PlayTile t) {
+    return QString::fromLatin1(lookOf(t).icon);
+}
+QString playTileColor(PlayTile t) {
+    return QString::fromLatin1(lookOf(t).color);
+}
+bool playTileDarkText(PlayTile t) {
+    return lookOf(t).darkText;
+}
 
 ItemList kidsItems(const Catalog &catalog) {
     // Each kind keeps its own category ids: a film is a kids item only through a kids film
@@ -88,25 +97,40 @@ ItemList playgroundItems(PlayTile tile, const Catalog &catalog, const QSet<QStri
     const ItemList kids = kidsItems(catalog);
     const QRegularExpression *pattern = nullptr;
     switch (tile) {
-    case PlayTile::cartoons: pattern = &cartoonPattern(); break;
-    case PlayTile::songs: pattern = &songsPattern(); break;
-    case PlayTile::learn: pattern = &learnPattern(); break;
-    case PlayTile::sleepy: pattern = &sleepyPattern(); break;
+    case PlayTile::cartoons:
+        pattern = &cartoonPattern();
+        break;
+    case PlayTile::songs:
+        pattern = &songsPattern();
+        break;
+    case PlayTile::learn:
+        pattern = &learnPattern();
+        break;
+    case PlayTile::sleepy:
+        pattern = &sleepyPattern();
+        break;
     case PlayTile::movies:
-    case PlayTile::favorites: break;
+    case PlayTile::favorites:
+        break;
     }
     // Category names by id; where ids repeat across kinds, series over films over live.
     QHash<QString, QString> names;
     if (pattern) {
-        for (const CategoryList *list : {&catalog.liveCategories, &catalog.movieCategories, &catalog.seriesCategories})
-            for (const Category &c : *list) names.insert(c.id, c.name);
+        for (const CategoryList *list :
+             {&catalog.liveCategories, &catalog.movieCategories, &catalog.seriesCategories})
+            for (const Category &c : *list)
+                names.insert(c.id, c.name);
     }
     ItemList::Vector out;
     for (const MediaItemPtr &item : kids) {
         bool in = false;
         switch (tile) {
-        case PlayTile::movies: in = item->kind == MediaKind::movie; break;
-        case PlayTile::favorites: in = favoriteKeys.contains(item->key()); break;
+        case PlayTile::movies:
+            in = item->kind == MediaKind::movie;
+            break;
+        case PlayTile::favorites:
+            in = favoriteKeys.contains(item->key());
+            break;
         case PlayTile::cartoons:
             if (item->kind == MediaKind::series) {
                 in = true;

@@ -9,15 +9,19 @@ namespace kv {
 
 namespace {
 constexpr qint64 kMinuteMs = 60'000;
-constexpr qint64 kDueAfterStartMs = 300'000; // a banner may still be raised 5 minutes after the start
+constexpr qint64 kDueAfterStartMs = 300'000;  // a banner may still be raised 5 minutes after the start
 constexpr qint64 kKeepAfterStartMs = 600'000; // reminders go 10 minutes after the start
 constexpr qint64 kBannerMs = 60'000;
 constexpr qint64 kFireSoonMs = 2'000;
 
-qint64 nowMs() { return clock().nowMs(); }
+qint64 nowMs() {
+    return clock().nowMs();
+}
 
 // Whole minutes, halves away from zero.
-qint64 roundMinutes(double m) { return qint64(std::llround(m)); }
+qint64 roundMinutes(double m) {
+    return qint64(std::llround(m));
+}
 } // namespace
 
 Json Reminder::toJson() const {
@@ -57,7 +61,9 @@ std::optional<Reminder> Reminder::fromJson(const Json &j) {
     return r;
 }
 
-QDateTime Reminder::start() const { return QDateTime::fromMSecsSinceEpoch(at); }
+QDateTime Reminder::start() const {
+    return QDateTime::fromMSecsSinceEpoch(at);
+}
 
 quint32 fnv1a32(QByteArrayView bytes) {
     quint32 h = 2166136261u;
@@ -80,7 +86,8 @@ QString startsIn(const Reminder &r) {
     return QStringLiteral("Started %1 min ago").arg(roundMinutes(-m));
 }
 
-std::optional<Reminder> dueReminder(const ReminderList &reminders, const QSet<int> &shownIds, int leadMinutes) {
+std::optional<Reminder> dueReminder(const ReminderList &reminders, const QSet<int> &shownIds,
+                                    int leadMinutes) {
     const qint64 now = nowMs();
     for (const Reminder &r : reminders) {
         if (shownIds.contains(r.id())) continue;
@@ -99,7 +106,8 @@ ReminderList keepCurrent(const ReminderList &reminders) {
     out.reserve(reminders.size());
     for (const Reminder &r : reminders)
         if (r.at >= from) out.append(r);
-    std::stable_sort(out.begin(), out.end(), [](const Reminder &a, const Reminder &b) { return a.at < b.at; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Reminder &a, const Reminder &b) { return a.at < b.at; });
     return out;
 }
 
@@ -121,9 +129,17 @@ QString reminderBody(const Reminder &r, bool use24h) {
     return r.channelName + QStringLiteral("  \u00B7  starts at ") + fmtTime(r.start(), use24h);
 }
 
-QCoro::Task<bool> NoopReminderNotifier::ensurePermission() { co_return false; }
-QCoro::Task<> NoopReminderNotifier::schedule(Reminder, QDateTime, QString) { co_return; }
-QCoro::Task<> NoopReminderNotifier::cancel(int) { co_return; }
-QCoro::Task<> NoopReminderNotifier::cancelAll() { co_return; }
+QCoro::Task<bool> NoopReminderNotifier::ensurePermission() {
+    co_return false;
+}
+QCoro::Task<> NoopReminderNotifier::schedule(Reminder, QDateTime, QString) {
+    co_return;
+}
+QCoro::Task<> NoopReminderNotifier::cancel(int) {
+    co_return;
+}
+QCoro::Task<> NoopReminderNotifier::cancelAll() {
+    co_return;
+}
 
 } // namespace kv

@@ -45,7 +45,8 @@ QString startsIn(const Reminder &r);
 
 // The first reminder, in list order, not yet shown as a banner whose time has come: from the lead
 // before its start until 5 minutes after it.
-std::optional<Reminder> dueReminder(const ReminderList &reminders, const QSet<int> &shownIds, int leadMinutes);
+std::optional<Reminder> dueReminder(const ReminderList &reminders, const QSet<int> &shownIds,
+                                    int leadMinutes);
 
 // Whether a showing banner goes away: once now is more than 60 seconds past its start, counted
 // from when the banner was raised when that came later. A banner raised late is thereby seen for

@@ -52,9 +52,11 @@ QString reasonFor(TonightKind kind, int weight, const Programme &p, const QDateT
         if (weight == 3) return QStringLiteral("On a channel in your favorites.");
         if (weight == 2) return QStringLiteral("On a channel you watched lately.");
         return QStringLiteral("Starts ") + _when(QDateTime::fromMSecsSinceEpoch(p.start), now) + u'.';
-    case TonightKind::archive: return QStringLiteral("You can watch it from the provider's archive.");
+    case TonightKind::archive:
+        return QStringLiteral("You can watch it from the provider's archive.");
     case TonightKind::resume:
-    case TonightKind::saved: break;
+    case TonightKind::saved:
+        break;
     }
     return {};
 }
@@ -62,10 +64,14 @@ QString reasonFor(TonightKind kind, int weight, const Programme &p, const QDateT
 
 QString tonightDayLabel(TonightDay d) {
     switch (d) {
-    case TonightDay::now: return QStringLiteral("Now");
-    case TonightDay::tonight: return QStringLiteral("Tonight");
-    case TonightDay::tomorrow: return QStringLiteral("Tomorrow");
-    case TonightDay::catchUp: return QStringLiteral("Catch-up");
+    case TonightDay::now:
+        return QStringLiteral("Now");
+    case TonightDay::tonight:
+        return QStringLiteral("Tonight");
+    case TonightDay::tomorrow:
+        return QStringLiteral("Tomorrow");
+    case TonightDay::catchUp:
+        return QStringLiteral("Catch-up");
     }
     return {};
 }
@@ -84,8 +90,9 @@ QString _when(const QDateTime &start, const QDateTime &now) {
 }
 
 QList<TonightEntry> buildTonight(const CatchUpTest &catchUpFor, const ItemList &liveChannels, TonightDay day,
-                                 const ItemList &favorites, const QDateTime &now, const ProgrammesOf &programmesFor,
-                                 const ItemList &recents, const ResumeOf &resumeFor) {
+                                 const ItemList &favorites, const QDateTime &now,
+                                 const ProgrammesOf &programmesFor, const ItemList &recents,
+                                 const ResumeOf &resumeFor) {
     const qint64 nowMs = now.toMSecsSinceEpoch();
     const qint64 dayEnd = tonightDayEnd(now).toMSecsSinceEpoch();
 
@@ -94,7 +101,9 @@ QList<TonightEntry> buildTonight(const CatchUpTest &catchUpFor, const ItemList &
         if (f) favoriteKeys.insert(f->key());
     for (const MediaItemPtr &r : recents)
         if (r) recentKeys.insert(r->key());
-    auto weightOf = [&](const QString &key) { return favoriteKeys.contains(key) ? 3 : recentKeys.contains(key) ? 2 : 0; };
+    auto weightOf = [&](const QString &key) {
+        return favoriteKeys.contains(key) ? 3 : recentKeys.contains(key) ? 2 : 0;
+    };
 
     // Channels to scan: the user's own first, then the rest of the shown list up to a bound.
     QList<MediaItemPtr> scan;
@@ -108,8 +117,10 @@ QList<TonightEntry> buildTonight(const CatchUpTest &catchUpFor, const ItemList &
     };
     for (const MediaItemPtr &ch : liveChannels)
         if (ch && weightOf(ch->key()) > 0) addChannel(ch);
-    for (const MediaItemPtr &f : favorites) addChannel(f);
-    for (const MediaItemPtr &r : recents) addChannel(r);
+    for (const MediaItemPtr &f : favorites)
+        addChannel(f);
+    for (const MediaItemPtr &r : recents)
+        addChannel(r);
     for (const MediaItemPtr &ch : liveChannels) {
         if (scan.size() >= kScanLimit) break;
         addChannel(ch);
@@ -178,7 +189,8 @@ QList<TonightEntry> buildTonight(const CatchUpTest &catchUpFor, const ItemList &
 
     QList<TonightEntry> out;
     for (const Candidate &c : picks)
-        out.append(TonightEntry{c.kind, c.channel, c.programme, reasonFor(c.kind, c.weight, c.programme, now)});
+        out.append(
+            TonightEntry{c.kind, c.channel, c.programme, reasonFor(c.kind, c.weight, c.programme, now)});
 
     if (day == TonightDay::now || day == TonightDay::tonight) {
         QSet<QString> added;
@@ -189,7 +201,8 @@ QList<TonightEntry> buildTonight(const CatchUpTest &catchUpFor, const ItemList &
             if (!r || r->kind == MediaKind::live || added.contains(r->key())) continue;
             if (day == TonightDay::now && !(resumeFor && resumeFor(*r))) continue;
             added.insert(r->key());
-            out.append(TonightEntry{TonightKind::resume, r, std::nullopt, QStringLiteral("You are partway through this.")});
+            out.append(TonightEntry{TonightKind::resume, r, std::nullopt,
+                                    QStringLiteral("You are partway through this.")});
             ++resumes;
         }
         if (day == TonightDay::tonight) {
@@ -198,7 +211,8 @@ QList<TonightEntry> buildTonight(const CatchUpTest &catchUpFor, const ItemList &
                 if (saved >= 2) break;
                 if (!f || f->kind == MediaKind::live || added.contains(f->key())) continue;
                 added.insert(f->key());
-                out.append(TonightEntry{TonightKind::saved, f, std::nullopt, QStringLiteral("You saved this to My List.")});
+                out.append(TonightEntry{TonightKind::saved, f, std::nullopt,
+                                        QStringLiteral("You saved this to My List.")});
                 ++saved;
             }
         }

@@ -36,8 +36,9 @@ using ResumeOf = std::function<std::optional<qint64>(const MediaItem &item)>;
 QDateTime tonightDayEnd(const QDateTime &now);
 
 QList<TonightEntry> buildTonight(const CatchUpTest &catchUpFor, const ItemList &liveChannels, TonightDay day,
-                                 const ItemList &favorites, const QDateTime &now, const ProgrammesOf &programmesFor,
-                                 const ItemList &recents, const ResumeOf &resumeFor);
+                                 const ItemList &favorites, const QDateTime &now,
+                                 const ProgrammesOf &programmesFor, const ItemList &recents,
+                                 const ResumeOf &resumeFor);
 
 // The entry's start through the given formatter, or "Any time" without a programme.
 QString tonightTimeLabel(const TonightEntry &entry, const std::function<QString(const QDateTime &)> &format);

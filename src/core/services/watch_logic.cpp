@@ -30,7 +30,9 @@ QList<QualityChoice> qualityChoices(const QList<VideoTrack> &tracks) {
     return out;
 }
 
-QString episodeTag(const Episode &e) { return QStringLiteral("S%1 \u00B7 E%2").arg(e.season).arg(e.episodeNum); }
+QString episodeTag(const Episode &e) {
+    return QStringLiteral("S%1 \u00B7 E%2").arg(e.season).arg(e.episodeNum);
+}
 
 QList<int> watchSeasons(const QList<WatchEpisode> &episodes) {
     QList<int> out;
@@ -54,7 +56,8 @@ int seasonOfItem(const QList<WatchEpisode> &episodes, const QString &itemKey) {
     return seasons.isEmpty() ? 1 : seasons.first();
 }
 
-WatchHeading watchHeading(const std::optional<Episode> &episode, const MediaItem &playing, const MediaItem *series) {
+WatchHeading watchHeading(const std::optional<Episode> &episode, const MediaItem &playing,
+                          const MediaItem *series) {
     if (!series || !episode) return WatchHeading{std::nullopt, playing.name};
     QString line = episodeTag(*episode);
     const QString title = trimmed(episode->title);
@@ -66,7 +69,8 @@ MediaItemPtr nextEpisodeAfter(const std::optional<ItemList> &queue, const MediaI
     if (!queue) return nullptr;
     const QString key = playing.key();
     for (qsizetype i = 0; i < queue->size(); ++i) {
-        if (queue->at(i) && queue->at(i)->key() == key) return i + 1 < queue->size() ? queue->at(i + 1) : nullptr;
+        if (queue->at(i) && queue->at(i)->key() == key)
+            return i + 1 < queue->size() ? queue->at(i + 1) : nullptr;
     }
     return nullptr;
 }
@@ -80,13 +84,14 @@ std::pair<int, int> channelWindow(int count, int currentIndex) {
 
 LeaveAction leaveActionFor(bool pauseOnLeave, AppLifecycle state, bool playing, bool pausedForLeave) {
     if (!pauseOnLeave) return LeaveAction::none;
-    if ((state == AppLifecycle::hidden || state == AppLifecycle::paused) && playing) return LeaveAction::pause;
+    if ((state == AppLifecycle::hidden || state == AppLifecycle::paused) && playing)
+        return LeaveAction::pause;
     if (state == AppLifecycle::resumed && pausedForLeave) return LeaveAction::resume;
     return LeaveAction::none;
 }
 
-QList<ContinueEntry> continueEntries(const ItemList &recents, const MsLookup &positionOf, const MsLookup &durationOf,
-                                     const KeyTest &isWatched) {
+QList<ContinueEntry> continueEntries(const ItemList &recents, const MsLookup &positionOf,
+                                     const MsLookup &durationOf, const KeyTest &isWatched) {
     constexpr qsizetype kMax = 10;
     QList<ContinueEntry> out;
     for (const MediaItemPtr &item : recents) {
@@ -103,6 +108,8 @@ QList<ContinueEntry> continueEntries(const ItemList &recents, const MsLookup &po
     return out;
 }
 
-QCoro::Task<> NoopWatchNext::publish(QList<ContinueEntry>) { co_return; }
+QCoro::Task<> NoopWatchNext::publish(QList<ContinueEntry>) {
+    co_return;
+}
 
 } // namespace kv

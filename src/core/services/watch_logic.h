@@ -18,7 +18,7 @@ namespace kv {
 
 // One video track as the player lists it.
 struct VideoTrack {
-    QString id;                    // the player's track id; "auto" and "no" are pseudo-tracks
+    QString id; // the player's track id; "auto" and "no" are pseudo-tracks
     std::optional<int> width;
     std::optional<int> height;
     std::optional<qint64> bitrate;
@@ -50,14 +50,19 @@ struct WatchHeading {
     std::optional<QString> episodeLine; // "S1 · E2 · Title"
     QString title;
 };
-WatchHeading watchHeading(const std::optional<Episode> &episode, const MediaItem &playing, const MediaItem *series);
+WatchHeading watchHeading(const std::optional<Episode> &episode, const MediaItem &playing,
+                          const MediaItem *series);
 
 // The item after the playing one in the play queue, or null.
 MediaItemPtr nextEpisodeAfter(const std::optional<ItemList> &queue, const MediaItem &playing);
 
 namespace detail {
-inline qint64 instantMs(qint64 ms) { return ms; }
-inline qint64 instantMs(const QDateTime &t) { return t.toMSecsSinceEpoch(); }
+inline qint64 instantMs(qint64 ms) {
+    return ms;
+}
+inline qint64 instantMs(const QDateTime &t) {
+    return t.toMSecsSinceEpoch();
+}
 } // namespace detail
 
 template <typename Entry> struct NowAndNext {
@@ -79,8 +84,10 @@ template <typename Entry> NowAndNext<Entry> nowAndNext(const QList<Entry> &entri
         if (start > t && (!out.next || start < detail::instantMs(out.next->start))) out.next = e;
     }
     if (out.now) {
-        const qint64 start = detail::instantMs(out.now->start) / 1000, stop = detail::instantMs(out.now->stop) / 1000;
-        if (stop - start >= 1) out.progress = std::clamp(double(t / 1000 - start) / double(stop - start), 0.0, 1.0);
+        const qint64 start = detail::instantMs(out.now->start) / 1000,
+                     stop = detail::instantMs(out.now->stop) / 1000;
+        if (stop - start >= 1)
+            out.progress = std::clamp(double(t / 1000 - start) / double(stop - start), 0.0, 1.0);
     }
     return out;
 }
@@ -114,8 +121,8 @@ using MsLookup = std::function<std::optional<qint64>(const QString &key)>;
 using KeyTest = std::function<bool(const QString &key)>;
 
 // Up to 10 films and episodes the user is partway through, in the order of the recents.
-QList<ContinueEntry> continueEntries(const ItemList &recents, const MsLookup &positionOf, const MsLookup &durationOf,
-                                     const KeyTest &isWatched);
+QList<ContinueEntry> continueEntries(const ItemList &recents, const MsLookup &positionOf,
+                                     const MsLookup &durationOf, const KeyTest &isWatched);
 
 // Where continue-watching entries can be published to the system.
 class WatchNextSink {
