@@ -25,23 +25,23 @@ std::optional<int> minimumQuality(QualityFilter q);
 using ItemTest = std::function<bool(const MediaItem &)>;
 
 struct ChannelFilter {
-    QString text;
+    QString text{};
     QualityFilter quality = QualityFilter::any;
-    QSet<QString> countries; // country codes such as "GB"
-    QSet<QString> languages; // language codes such as "en"
+    QSet<QString> countries{}; // country codes such as "GB"
+    QSet<QString> languages{}; // language codes such as "en"
     bool favoritesOnly = false;
     bool guideOnly = false;
     ChannelSort sort = ChannelSort::provider;
 
     // The fields to change in copyWith; those left empty keep their value.
     struct Changes {
-        std::optional<QString> text;
-        std::optional<QualityFilter> quality;
-        std::optional<QSet<QString>> countries;
-        std::optional<QSet<QString>> languages;
-        std::optional<bool> favoritesOnly;
-        std::optional<bool> guideOnly;
-        std::optional<ChannelSort> sort;
+        std::optional<QString> text{};
+        std::optional<QualityFilter> quality{};
+        std::optional<QSet<QString>> countries{};
+        std::optional<QSet<QString>> languages{};
+        std::optional<bool> favoritesOnly{};
+        std::optional<bool> guideOnly{};
+        std::optional<ChannelSort> sort{};
     };
     ChannelFilter copyWith(const Changes &c) const;
 

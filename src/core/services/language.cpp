@@ -90,7 +90,11 @@ const QHash<QString, const Language *> &byCode() {
 // Country code -> language code.
 const QHash<QString, QString> &countryLanguages() {
     static const QHash<QString, QString> map = [] {
-        const std::pair<const char *, std::initializer_list<const char *>> rows[] = {
+        struct CountryRow {
+            const char *language;
+            std::initializer_list<const char *> countries;
+        };
+        const CountryRow rows[] = {
             {"en", {"US", "CA", "GB", "IE", "AU", "NZ", "ZA", "NG", "KE"}},
             {"es", {"MX", "ES", "AR", "CL", "CO", "PE", "VE"}},
             {"ar", {"SA", "AE", "EG", "MA"}},
@@ -103,8 +107,8 @@ const QHash<QString, QString> &countryLanguages() {
             {"da", {"DK"}}, {"fi", {"FI"}},
         };
         QHash<QString, QString> m;
-        for (const auto &[lang, codes] : rows)
-            for (const char *c : codes) m.insert(QString::fromLatin1(c), QString::fromLatin1(lang));
+        for (const CountryRow &r : rows)
+            for (const char *c : r.countries) m.insert(QString::fromLatin1(c), QString::fromLatin1(r.language));
         return m;
     }();
     return map;

@@ -58,9 +58,9 @@ bool typoMatch(std::u16string_view w, std::u16string_view t);
 enum class SearchSort { best, az, rating };
 
 struct SearchFilters {
-    std::set<MediaKind> kinds;           // empty: every kind
-    std::optional<QString> category;     // a category name
-    std::optional<double> minRating;
+    std::set<MediaKind> kinds{};         // empty: every kind
+    std::optional<QString> category{};   // a category name
+    std::optional<double> minRating{};
     SearchSort sort = SearchSort::best;
 };
 

@@ -19,22 +19,22 @@ enum class VodSort { provider, name, rating, newest };
 bool eraKeeps(Era era, std::optional<int> year);
 
 struct VodFilter {
-    QString text;
+    QString text{};
     double minRating = 0.0; // 0 for none
     Era era = Era::any;
-    QSet<QString> languages;
+    QSet<QString> languages{};
     bool favoritesOnly = false;
     bool unwatchedOnly = false; // only titles not yet started
     VodSort sort = VodSort::provider;
 
     struct Changes {
-        std::optional<QString> text;
-        std::optional<double> minRating;
-        std::optional<Era> era;
-        std::optional<QSet<QString>> languages;
-        std::optional<bool> favoritesOnly;
-        std::optional<bool> unwatchedOnly;
-        std::optional<VodSort> sort;
+        std::optional<QString> text{};
+        std::optional<double> minRating{};
+        std::optional<Era> era{};
+        std::optional<QSet<QString>> languages{};
+        std::optional<bool> favoritesOnly{};
+        std::optional<bool> unwatchedOnly{};
+        std::optional<VodSort> sort{};
     };
     VodFilter copyWith(const Changes &c) const;
 
@@ -50,7 +50,7 @@ size_t qHash(const VodFilter &f, size_t seed = 0);
 
 struct VodMeta {
     QString normalizedName;
-    std::optional<int> year; // the last year from 1930 to 2039 in the name that touches no other digit
+    std::optional<int> year{}; // the last year from 1930 to 2039 in the name that touches no other digit
     double rating = 0;       // 10-point scale; 0 when the rating is none or not a number
 };
 
