@@ -130,8 +130,8 @@ private Q_SLOTS:
     void sameKeysInSameOrder();
     void everyTranslationKeepsItsKeysForm_data();
     void everyTranslationKeepsItsKeysForm();
-    void tellingRows_data();
-    void tellingRows();
+    void fixedWordingRows_data();
+    void fixedWordingRows();
 
 private:
     QStringList m_keys;
@@ -211,7 +211,7 @@ void TranslationTableTest::everyTranslationKeepsItsKeysForm()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
 }
 
-void TranslationTableTest::tellingRows_data()
+void TranslationTableTest::fixedWordingRows_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("es");
@@ -244,7 +244,7 @@ void TranslationTableTest::tellingRows_data()
                                  << QStringLiteral("O Kestrovane é apenas um player");
 }
 
-void TranslationTableTest::tellingRows()
+void TranslationTableTest::fixedWordingRows()
 {
     QFETCH(QString, key);
     QFETCH(QString, es);
