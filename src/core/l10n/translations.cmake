@@ -44,9 +44,11 @@ function(kv_generate_ts json_file out_dir context)
         math(EXPR last "${count} - 1")
         foreach(i RANGE 0 ${last})
             math(EXPR rowno "${i} + 1")
+            # Each look-up into the whole table parses it again: take the row once, then read
+            # its members from the row alone.
             string(JSON row GET "${json}" ${i})
-            string(JSON rowtype TYPE "${json}" ${i})
-            if(NOT rowtype STREQUAL "OBJECT")
+            string(JSON rowtype ERROR_VARIABLE err TYPE "${row}")
+            if(err OR NOT rowtype STREQUAL "OBJECT")
                 message(FATAL_ERROR "${json_file}: row ${rowno} is not an object")
             endif()
             string(JSON entype ERROR_VARIABLE err TYPE "${row}" en)
