@@ -6,6 +6,7 @@
 #include "state/settings_state.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +184,48 @@ private Q_SLOTS:
         QCOMPARE(f.settings.seekSecs(), 15);
         QCOMPARE(ua.count(), 1);
         QCOMPARE(ua.first().first().toString(), QStringLiteral("Box/1.0"));
+    }
+
+    void aDamagedPreferencesFileStartsWithDefaults_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("keptAside");
+        QTest::newRow("truncated") << QByteArray("{\"bufferSecs\": 45, \"layout\": \"ca") << true;
+        QTest::newRow("not JSON") << QByteArray("<prefs bufferSecs=\"45\"/>") << true;
+        QTest::newRow("a list") << QByteArray("[{\"bufferSecs\": 45}]") << true;
+        // A sound file whose values have the wrong types: each such value is skipped.
+        QTest::newRow("wrong value types")
+            << QByteArray("{\"bufferSecs\": \"45\", \"layout\": [\"cable\"], \"subsOn\": 0, \"speed\": null,"
+                          " \"profiles\": 7, \"profileCurrent\": {}, \"shaderCustom\": \"x\"}")
+            << false;
+    }
+    void aDamagedPreferencesFileStartsWithDefaults() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, keptAside);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("preferences.json"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        PrefsStore store(path);
+        SettingsState settings;
+        ProfilesState profiles;
+        QCoro::waitFor(settings.init(&store));
+        QCoro::waitFor(profiles.init(&store));
+        settings.bindProfiles(&profiles);
+        QCOMPARE(settings.bufferSecs(), 20);
+        QCOMPARE(settings.layout(), UiLayout(UiLayout::marquee));
+        QVERIFY(settings.subsOn());
+        QCOMPARE(settings.speed(), 1.0);
+        QCOMPARE(profiles.current().id, QStringLiteral("main"));
+        QCOMPARE(settings.shaders().size(), 4);
+        QCOMPARE(!store.badCopyPath().isEmpty(), keptAside);
+        if (keptAside) {
+            QFile copy(store.badCopyPath());
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), content);
+        }
     }
 
     void aLayoutKeyThatNamesNoLayoutGivesMarquee() {
