@@ -310,7 +310,10 @@ struct XmltvStreamParser::Private {
             throw std::bad_alloc();
     }
     ~Private() {
-        if (xml) xmlFreeParserCtxt(xml);
+        if (!xml) return;
+        // The reader makes a stand-in document when it meets a document type declaration.
+        if (xml->myDoc) xmlFreeDoc(xml->myDoc);
+        xmlFreeParserCtxt(xml);
     }
 
     // --- reader callbacks; no exception may cross the C library, so they are kept and raised
