@@ -1,0 +1,300 @@
+#include "services/m3u_parser.h"
+#include "util/text.h"
+
+#include <QHash>
+#include <QSet>
+#include <cstring>
+#include <string_view>
+
+namespace kv {
+
+namespace {
+
+using View = QByteArrayView;
+
+inline QString str(View v) { return QString::fromUtf8(v.data(), v.size()); }
+
+inline bool startsWith(View line, std::string_view prefix) {
+    return size_t(line.size()) >= prefix.size() && std::memcmp(line.data(), prefix.data(), prefix.size()) == 0;
+}
+
+inline bool isWordChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+inline bool contains(View hay, std::string_view needle) {
+    if (size_t(hay.size()) < needle.size()) return false;
+    return memmem(hay.data(), size_t(hay.size()), needle.data(), needle.size()) != nullptr;
+}
+
+// The attributes of one line that the parser uses. A later attribute of the same name replaces an
+// earlier one; an attribute that does not occur stays absent (an empty value is present).
+struct Attr {
+    View value;
+    bool present = false;
+    void set(View v) {
+        value = v;
+        present = true;
+    }
+};
+
+struct EntryAttrs {
+    Attr tvgName, groupTitle, tvgLogo, tvgId;
+    void clear() { *this = EntryAttrs(); }
+};
+
+struct HeaderAttrs {
+    Attr urlTvg, xTvgUrl;
+};
+
+// Walks every match of  ([\w-]+)="([^"]*)"  in the line, leftmost first, calling f(name, value).
+template <typename F> void forEachAttribute(View line, F &&f) {
+    const char *const begin = line.data();
+    const char *const end = begin + line.size();
+    const char *from = begin;     // where the next match may start
+    const char *search = begin;   // where to look for the next '='
+    while (search < end) {
+        const char *eq = static_cast<const char *>(std::memchr(search, '=', size_t(end - search)));
+        if (!eq || eq + 1 >= end) return;
+        if (eq[1] != '"') {
+            search = eq + 1;
+            continue;
+        }
+        const char *nameStart = eq;
+        while (nameStart > from && isWordChar(nameStart[-1])) --nameStart;
+        if (nameStart == eq) {
+            search = eq + 1;
+            continue;
+        }
+        const char *valueStart = eq + 2;
+        const char *close = static_cast<const char *>(std::memchr(valueStart, '"', size_t(end - valueStart)));
+        if (!close) return;
+        f(View(nameStart, eq - nameStart), View(valueStart, close - valueStart));
+        from = search = close + 1;
+    }
+}
+
+qsizetype titleCommaUtf8(View line) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) return i;
+    }
+    return -1;
+}
+
+struct Group {
+    Category category;
+    bool usedLive = false;
+    bool usedMovie = false;
+};
+
+// Lower-cases ASCII letters; option names are ASCII.
+QByteArray asciiLower(View v) {
+    QByteArray out(v.data(), v.size());
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+} // namespace
+
+qsizetype titleComma(QStringView line) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'"') quoted = !quoted;
+        else if (c == u',' && !quoted) return i;
+    }
+    return -1;
+}
+
+Catalog parseM3u(const QString &text) {
+    const QByteArray utf8 = text.toUtf8();
+    return parseM3uUtf8(utf8);
+}
+
+Catalog parseM3uUtf8(View data) {
+    ItemList::Vector live, movies;
+    // A rough guess of the entry count keeps the vectors from growing many times.
+    live.reserve(size_t(data.size() / 256));
+
+    QList<Group> groups;
+    QHash<QByteArray, qsizetype> groupIndex;
+    QByteArray lastGroupKey;
+    qsizetype lastGroup = -1;
+
+    std::optional<QString> guideUrl;
+    EntryAttrs attrs;
+    View title;
+    bool haveTitle = false;
+    Headers headers;
+    qint64 running = 0;
+
+    const char *p = data.data();
+    const char *const end = p + data.size();
+    while (p < end) {
+        const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+        const char *lineEnd = nl ? nl : end;
+        View line = trimmedUtf8(View(p, lineEnd - p));
+        p = nl ? nl + 1 : end;
+        if (line.isEmpty()) continue;
+
+        if (line[0] == '#') {
+            if (startsWith(line, "#EXTM3U")) {
+                HeaderAttrs h;
+                forEachAttribute(line, [&](View name, View value) {
+                    if (name == "url-tvg") h.urlTvg.set(value);
+                    else if (name == "x-tvg-url") h.xTvgUrl.set(value);
+                });
+                const Attr &a = h.urlTvg.present ? h.urlTvg : h.xTvgUrl;
+                if (a.present) {
+                    View v = a.value;
+                    const qsizetype comma = v.indexOf(',');
+                    if (comma >= 0) v = v.first(comma);
+                    v = trimmedUtf8(v);
+                    if (!v.isEmpty()) guideUrl = str(v);
+                }
+            } else if (startsWith(line, "#EXTINF")) {
+                attrs.clear();
+                forEachAttribute(line, [&](View name, View value) {
+                    if (name == "tvg-name") attrs.tvgName.set(value);
+                    else if (name == "group-title") attrs.groupTitle.set(value);
+                    else if (name == "tvg-logo") attrs.tvgLogo.set(value);
+                    else if (name == "tvg-id") attrs.tvgId.set(value);
+                });
+                const qsizetype comma = titleCommaUtf8(line);
+                title = comma >= 0 ? trimmedUtf8(line.sliced(comma + 1)) : View();
+                haveTitle = true;
+            } else if (startsWith(line, "#EXTVLCOPT:")) {
+                const qsizetype eq = line.indexOf('=');
+                if (eq > 0) {
+                    const qsizetype nameFrom = 11;
+                    const QByteArray name =
+                        asciiLower(trimmedUtf8(eq > nameFrom ? line.sliced(nameFrom, eq - nameFrom) : View()));
+                    const View valueView = trimmedUtf8(line.sliced(eq + 1));
+                    const char *header = nullptr;
+                    if (name == "http-referrer" || name == "http-referer") header = "Referer";
+                    else if (name == "http-user-agent") header = "User-Agent";
+                    else if (name == "http-origin") header = "Origin";
+                    if (header && !valueView.isEmpty()) {
+                        const QString value = str(valueView);
+                        // A line break or other control character would inject headers.
+                        if (!hasControlChar(value)) headers.set(QString::fromLatin1(header), value);
+                    }
+                }
+            }
+            continue;
+        }
+
+        // A stream address: finishes the current entry.
+        View groupView = attrs.groupTitle.present ? trimmedUtf8(attrs.groupTitle.value) : View();
+        if (groupView.isEmpty()) groupView = "Other";
+        qsizetype gi;
+        if (lastGroup >= 0 && View(lastGroupKey) == groupView) {
+            gi = lastGroup;
+        } else {
+            lastGroupKey = groupView.toByteArray();
+            auto it = groupIndex.constFind(lastGroupKey);
+            if (it == groupIndex.constEnd()) {
+                const QString g = str(groupView);
+                groups.append(Group{Category{g, g}});
+                gi = groups.size() - 1;
+                groupIndex.insert(lastGroupKey, gi);
+            } else {
+                gi = *it;
+            }
+            lastGroup = gi;
+        }
+
+        const bool film = contains(line, "/movie/") || contains(line, "/series/");
+        auto item = std::make_shared<MediaItem>();
+        item->id = QString::number(running);
+        if (haveTitle && !title.isEmpty()) item->name = str(title);
+        else if (attrs.tvgName.present) item->name = str(attrs.tvgName.value);
+        else if (haveTitle) item->name = QStringLiteral("Channel ") + QString::number(running + 1);
+        // An address line without a preceding #EXTINF gives an item with an empty name.
+        item->kind = film ? MediaKind::movie : MediaKind::live;
+        item->url = str(line);
+        if (attrs.tvgLogo.present) item->poster = str(attrs.tvgLogo.value);
+        item->cat = groups[gi].category.id;
+        if (attrs.tvgId.present) item->epg = str(attrs.tvgId.value);
+        if (!headers.isEmpty()) item->hdr = headers;
+        if (film) {
+            groups[gi].usedMovie = true;
+            movies.push_back(std::move(item));
+        } else {
+            groups[gi].usedLive = true;
+            live.push_back(std::move(item));
+        }
+
+        attrs.clear();
+        headers.clear();
+        ++running;
+        title = View();
+        haveTitle = false;
+    }
+
+    Catalog c;
+    for (const Group &g : groups) {
+        if (g.usedLive) c.liveCategories.append(g.category);
+        if (g.usedMovie) c.movieCategories.append(g.category);
+    }
+    c.live = ItemList(std::move(live));
+    c.movies = ItemList(std::move(movies));
+    c.guideUrl = guideUrl;
+    return c;
+}
+
+CatalogPtr m3uParseJob(const QByteArray &bytes) { return makeCatalog(parseM3uUtf8(bytes)); }
+
+Catalog mergeCatalogs(const QList<CatalogPtr> &catalogs) {
+    QSet<QString> seen;
+    ItemList::Vector live, movies;
+    QSet<QString> liveCats, movieCats;
+    Catalog out;
+
+    for (qsizetype i = 0; i < catalogs.size(); ++i) {
+        const CatalogPtr &c = catalogs[i];
+        if (!c) continue;
+        const QString prefix = QString::number(i) + u'-';
+        auto take = [&](const ItemList &items, ItemList::Vector &into, QSet<QString> &cats) {
+            for (const MediaItemPtr &it : items) {
+                const QString key = it->url ? *it->url : prefix + it->id;
+                if (seen.contains(key)) continue;
+                seen.insert(key);
+                MediaItem copy = *it;
+                copy.id = prefix + it->id;
+                copy.arch = 0;
+                copy.src.reset();
+                cats.insert(copy.cat);
+                into.push_back(makeItem(std::move(copy)));
+            }
+        };
+        take(c->live, live, liveCats);
+        take(c->movies, movies, movieCats);
+        if (!out.guideUrl && c->guideUrl) out.guideUrl = c->guideUrl;
+    }
+
+    auto categories = [&](auto member, const QSet<QString> &used) {
+        CategoryList list;
+        QSet<QString> taken;
+        for (const CatalogPtr &c : catalogs) {
+            if (!c) continue;
+            for (const Category &cat : (*c).*member) {
+                if (!used.contains(cat.id) || taken.contains(cat.id)) continue;
+                taken.insert(cat.id);
+                list.append(cat);
+            }
+        }
+        return list;
+    };
+    out.liveCategories = categories(&Catalog::liveCategories, liveCats);
+    out.movieCategories = categories(&Catalog::movieCategories, movieCats);
+    out.live = ItemList(std::move(live));
+    out.movies = ItemList(std::move(movies));
+    return out;
+}
+
+} // namespace kv
