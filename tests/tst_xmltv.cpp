@@ -1,6 +1,8 @@
 // The XMLTV reader: times, the window, titles and descriptions, channel names, chunked and gzip
 // input, hostile documents, and the merge of guides.
 #include "services/xmltv.h"
+#include "support/await.h"
+#include "support/loopback_server.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -327,6 +329,63 @@ private Q_SLOTS:
         QCOMPARE(ab.programmes.value(u"bbc.one.uk"_qs).first().title, u"Early"_qs);
         QCOMPARE(ab.idsByName.value(u"bbc one"_qs), u"bbc.one.uk"_qs);  // the first guide keeps the name
         QCOMPARE(ab.idsByName.value(u"zed"_qs), u"z"_qs);
+    }
+
+    // --- downloading
+
+    void fetchStreamsTheGuide_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("contentEncoding");
+        QTest::newRow("plain, in small pieces") << u"sample.xml"_qs << false;
+        QTest::newRow("gzip file, in small pieces") << u"sample.xml.gz"_qs << false;
+        QTest::newRow("gzip content encoding") << u"sample.xml"_qs << true;
+    }
+    void fetchStreamsTheGuide() {
+        QFETCH(QString, file);
+        QFETCH(bool, contentEncoding);
+        test::LoopbackServer server;
+        test::Reply reply = test::Reply::bytes(fixture(file), "application/xml");
+        if (contentEncoding) reply.gzipped();
+        else reply.trickle(97, std::chrono::milliseconds(1));
+        server.route(u"/epg.xml"_qs, reply);
+        Headers h;
+        h.set(u"User-Agent"_qs, u"KV/1"_qs);
+        const XmltvData d = test::await(fetchXmltv(appHttp(), server.url(u"/epg.xml"_qs), h, kFrom, kTo));
+        QCOMPARE(dump(d), dump(parseXmltvBytesJob({fixture(u"sample.xml"_qs), kFrom, kTo})));
+        QCOMPARE(server.lastRequest().header("User-Agent"), QByteArray("KV/1"));
+    }
+
+    void fetchLargeGuideInBatches() {
+        // Several batches of the worker, and a reader that keeps only the window.
+        QByteArray doc = "<tv>";
+        for (int i = 0; i < 30000; ++i) {
+            const int day = 1 + i % 3;  // 1, 2 or 3 March; only the 1st is inside the window
+            doc += "<programme start=\"2024030" + QByteArray::number(day) + "120000\" stop=\"2024030" +
+                   QByteArray::number(day) + "130000\" channel=\"c" + QByteArray::number(i % 50) +
+                   "\"><title>Programme " + QByteArray::number(i) + "</title><desc>" + QByteArray(60, 'd') + "</desc></programme>\n";
+        }
+        doc += "</tv>";
+        QVERIFY(doc.size() > 3 << 20);
+        test::LoopbackServer server;
+        server.route(u"/big.xml"_qs, test::Reply::bytes(doc, "text/xml").asChunked());
+        const XmltvData d = test::await(fetchXmltv(appHttp(), server.url(u"/big.xml"_qs), {}, kFrom, kTo));
+        qsizetype n = 0;
+        for (const auto &e : d.programmes) n += e.second.size();
+        QCOMPARE(n, 10000);
+        QCOMPARE(d.programmes.size(), 50);
+    }
+
+    void fetchFailures() {
+        test::LoopbackServer server;
+        server.route(u"/missing.xml"_qs, test::Reply::status(404));
+        server.route(u"/broken.xml"_qs, test::Reply::bytes("<tv><programme></tv>", "text/xml"));
+        server.route(u"/cut.xml.gz"_qs, test::Reply::bytes(fixture(u"sample.xml.gz"_qs).left(300)));
+        QCOMPARE(test::failure<AppError>(fetchXmltv(appHttp(), server.url(u"/missing.xml"_qs), {}, kFrom, kTo)).text(),
+                 u"Guide returned 404"_qs);
+        QVERIFY(test::failure<XmltvError>(fetchXmltv(appHttp(), server.url(u"/broken.xml"_qs), {}, kFrom, kTo))
+                    .text().contains(u"not valid XML"));
+        QVERIFY(test::failure<XmltvError>(fetchXmltv(appHttp(), server.url(u"/cut.xml.gz"_qs), {}, kFrom, kTo))
+                    .text().contains(u"ends too early"));
     }
 
     // Every seed of the fuzz target and every input that once broke the reader goes through the

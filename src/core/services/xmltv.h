@@ -9,14 +9,17 @@
 // kept, not the size of the document. Documents that declare entities of their own are refused,
 // so no entity expansion and no external DTD is ever loaded.
 #include "models/guide.h"
+#include "services/http_client.h"
 #include "util/error.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <qcorotask.h>
 
 namespace kv {
 
@@ -28,7 +31,7 @@ public:
 };
 
 // Size cap of a guide after decompression.
-inline constexpr qint64 kXmltvMaxDecompressed = qint64(2) << 30;
+inline const qint64 kXmltvMaxDecompressed = DownloadLimits::decompressed;
 
 // True when there are at least 3 bytes and the first two are the gzip magic 1F 8B.
 bool isGzip(QByteArrayView bytes);
@@ -81,5 +84,12 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// Downloads a guide and reads it while it arrives: the body is handed on in pieces to the reader on
+// a background worker, so neither the download nor the document is ever held whole. A status other
+// than 200 fails with "Guide returned <status>"; network failures and time-outs raise HttpError,
+// an unreadable guide XmltvError.
+QCoro::Task<XmltvData> fetchXmltv(HttpClient &http, QUrl url, Headers headers, qint64 fromMs, qint64 toMs,
+                                  std::chrono::milliseconds timeout = std::chrono::milliseconds{90000});
 
 } // namespace kv
