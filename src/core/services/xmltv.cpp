@@ -2,9 +2,6 @@
 
 #include "util/text.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-#include <qcorofuture.h>
-
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <simdjson.h>
@@ -642,62 +639,6 @@ XmltvData mergeXmltv(const QList<XmltvData> &guides) {
         std::stable_sort(list.begin(), list.end(), [](const Programme &a, const Programme &b) { return a.start < b.start; });
     }
     return out;
-}
-
-QCoro::Task<XmltvData> fetchXmltv(HttpClient &http, QUrl url, Headers headers, qint64 fromMs, qint64 toMs,
-                                  std::chrono::milliseconds timeout) {
-    HttpRequest req;
-    req.url = std::move(url);
-    req.headers = std::move(headers);
-    req.totalTimeout = timeout;
-    std::unique_ptr<HttpStream> stream = co_await http.open(std::move(req));
-    if (stream->status() != 200) {
-        stream->abort();
-        throw AppError(QStringLiteral("Guide returned ") + QString::number(stream->status()));
-    }
-    // One batch is read while the worker parses the one before.
-    auto parser = std::make_shared<XmltvStreamParser>(fromMs, toMs);
-    auto failure = std::make_shared<std::exception_ptr>();
-    QFuture<void> working;
-    auto handOver = [&](QByteArray batch) {
-        working = QtConcurrent::run([parser, failure, batch = std::move(batch)] {
-            try {
-                parser->feed(batch);
-            } catch (...) {
-                *failure = std::current_exception();
-            }
-        });
-    };
-    constexpr qsizetype kBatch = qsizetype(1) << 20;
-    QByteArray batch;
-    for (;;) {
-        QByteArray chunk = co_await stream->nextChunk();
-        if (!chunk.isEmpty()) batch.append(chunk);
-        const bool end = chunk.isEmpty();
-        if (batch.size() >= kBatch || (end && !batch.isEmpty())) {
-            if (working.isValid()) co_await working;
-            if (*failure) {
-                stream->abort();
-                std::rethrow_exception(*failure);
-            }
-            handOver(std::exchange(batch, QByteArray()));
-        }
-        if (end) break;
-    }
-    if (working.isValid()) co_await working;
-    if (*failure) std::rethrow_exception(*failure);
-    auto result = std::make_shared<XmltvData>();
-    // Kept in a variable: the future must outlive the suspension.
-    QFuture<void> finishing = QtConcurrent::run([parser, failure, result] {
-        try {
-            *result = parser->finish();
-        } catch (...) {
-            *failure = std::current_exception();
-        }
-    });
-    co_await finishing;
-    if (*failure) std::rethrow_exception(*failure);
-    co_return std::move(*result);
 }
 
 } // namespace kv
