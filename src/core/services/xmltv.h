@@ -30,9 +30,6 @@ public:
     using FormatError::FormatError;
 };
 
-// Size cap of a guide after decompression.
-inline const qint64 kXmltvMaxDecompressed = DownloadLimits::decompressed;
-
 // True when there are at least 3 bytes and the first two are the gzip magic 1F 8B.
 bool isGzip(QByteArrayView bytes);
 
@@ -42,8 +39,9 @@ std::optional<qint64> parseXmltvTime(QStringView text);
 std::optional<qint64> parseXmltvTime(QByteArrayView utf8);
 
 // The guide body as text: gunzipped when isGzip holds, then decoded as UTF-8 with malformed
-// sequences replaced. Throws XmltvError on corrupt gzip data or a body over the cap.
-QString decodeXmltvBytes(const QByteArray &bytes, qint64 maxDecompressed = kXmltvMaxDecompressed);
+// sequences replaced. Throws XmltvError on corrupt gzip data or a body over the size cap of a
+// decompressed guide.
+QString decodeXmltvBytes(const QByteArray &bytes, qint64 maxDecompressed = DownloadLimits::decompressed);
 
 // Programmes of the window [fromMs, toMs) of a guide document given as text. Throws XmltvError.
 XmltvData parseXmltv(QStringView text, qint64 fromMs, qint64 toMs);
@@ -66,7 +64,8 @@ XmltvData mergeXmltv(const QList<XmltvData> &guides);
 // One instance reads one document; it may move between threads between calls.
 class XmltvStreamParser {
 public:
-    XmltvStreamParser(qint64 fromMs, qint64 toMs, qint64 maxDecompressed = kXmltvMaxDecompressed);
+    // maxDecompressed: the size cap of the XML text.
+    XmltvStreamParser(qint64 fromMs, qint64 toMs, qint64 maxDecompressed = DownloadLimits::decompressed);
     ~XmltvStreamParser();
     XmltvStreamParser(const XmltvStreamParser &) = delete;
     XmltvStreamParser &operator=(const XmltvStreamParser &) = delete;
