@@ -76,6 +76,9 @@ struct ItemMemo {
 
     mutable bool lowerReady = false;
     mutable QString lowerName;   // the name lower-cased, for sorting by name
+
+    mutable bool titleReady = false;
+    mutable QString titleKey;    // cleaned, normalised title and year, for matching versions
 };
 
 struct MediaItem {

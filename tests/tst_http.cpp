@@ -1,0 +1,329 @@
+// The shared web client against real loopback servers: plain and verified TLS, the IPv4-first
+// connect over 127.0.0.1 and ::1, redirects, time limits, dropped connections and size caps.
+#include "services/http_client.h"
+#include "services/http_client_io.h"
+#include "services/provider_url.h"
+#include "support/await.h"
+#include "support/fake_resolver.h"
+#include "support/loopback_server.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace kv;
+using namespace kv::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+template <typename T> HttpError failureOf(QCoro::Task<T> &&task) { return failure<HttpError>(std::move(task)); }
+
+HttpRequest get(const QUrl &url) {
+    HttpRequest r;
+    r.url = url;
+    return r;
+}
+
+} // namespace
+
+class TestHttp : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<FakeResolver> m_resolver;
+    std::unique_ptr<HttpClient> m_client;
+
+private Q_SLOTS:
+    void init() {
+        m_resolver = std::make_shared<FakeResolver>();
+        m_client = std::make_unique<HttpClient>();
+        m_client->setResolver(m_resolver);
+        m_client->addTrustedCaFile(TestCa::shared().caFile());
+    }
+
+    void fetchSendsHeadersAndReadsTheAnswer() {
+        LoopbackServer server;
+        server.route(QStringLiteral("/a"), Reply::text("hello", "text/plain; charset=utf-8").withHeader("X-Thing", "1"));
+        server.route(QStringLiteral("/post"), [](const RecordedRequest &r) { return Reply::text(r.method + ':' + r.body); });
+
+        HttpRequest r = get(server.url(QStringLiteral("/a?x=1&y=%20")));
+        r.headers.set(QStringLiteral("Referer"), QStringLiteral("http://one/"));
+        r.headers.set(QStringLiteral("referer"), QStringLiteral("http://two/\r\nInjected: yes"));
+        const HttpResponse resp = await(m_client->fetch(r));
+        QCOMPARE(resp.status, 200);
+        QCOMPARE(resp.body, QByteArray("hello"));
+        QCOMPARE(resp.header("x-thing"), QByteArray("1"));
+        QCOMPARE(resp.mimeType(), QStringLiteral("text/plain"));
+        QCOMPARE(resp.finalUrl, r.url);
+
+        const RecordedRequest seen = server.lastRequest();
+        QCOMPARE(seen.method, QByteArray("GET"));
+        QCOMPARE(seen.queryItem(QStringLiteral("x")), QStringLiteral("1"));
+        // one header, the later value, with the line break taken out
+        QCOMPARE(seen.header("Referer"), QByteArray("http://two/Injected: yes"));
+        QVERIFY(!seen.hasHeader("Injected"));
+        QCOMPARE(seen.header("User-Agent"), HttpClient::defaultUserAgent());
+
+        HttpRequest post = get(server.url(QStringLiteral("/post")));
+        post.method = "POST";
+        post.body = "a=1&b=2";
+        QCOMPARE(await(m_client->fetch(post)).body, QByteArray("POST:a=1&b=2"));
+
+        // an error status is an answer, not a failure
+        QCOMPARE(await(m_client->fetch(get(server.url(QStringLiteral("/missing"))))).status, 404);
+    }
+
+    void tlsIsVerifiedAgainstTheHostName_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("trustCa");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("trusted, name matches") << "dual.test" << true << true;
+        QTest::newRow("trusted, IPv6-only host") << "v6.test" << true << true;
+        QTest::newRow("unknown authority") << "dual.test" << false << false;
+        QTest::newRow("name not in certificate") << "other.test" << true << false;
+    }
+    void tlsIsVerifiedAgainstTheHostName() {
+        QFETCH(QString, host);
+        QFETCH(bool, trustCa);
+        QFETCH(bool, ok);
+        LoopbackServer server(LoopbackServer::Family::Both);
+        server.enableTls();
+        server.route(QStringLiteral("/"), Reply::text("secure"));
+        m_resolver->add(QStringLiteral("dual.test"), {QStringLiteral("127.0.0.1")}, {QStringLiteral("::1")});
+        m_resolver->add(QStringLiteral("v6.test"), {}, {QStringLiteral("::1")});
+        m_resolver->add(QStringLiteral("other.test"), {QStringLiteral("127.0.0.1")});
+        HttpClient plain;
+        plain.setResolver(m_resolver);
+        HttpClient &client = trustCa ? *m_client : plain;
+        if (ok) {
+            QCOMPARE(await(client.fetch(get(server.url(QStringLiteral("/"), host)))).body, QByteArray("secure"));
+            QVERIFY(server.lastRequest().tls);
+        } else {
+            const HttpError e = failureOf(client.fetch(get(server.url(QStringLiteral("/"), host))));
+            QCOMPARE(e.kind(), HttpError::Kind::Tls);
+            QCOMPARE(server.requestCount(), 0);
+        }
+    }
+
+    void connectsOverIpv4First_data() {
+        QTest::addColumn<QStringList>("v4");
+        QTest::addColumn<QStringList>("v6");
+        QTest::addColumn<QString>("expectedLocal");
+        QTest::newRow("dual-stack uses IPv4") << QStringList{"127.0.0.1"} << QStringList{"::1"} << "127.0.0.1";
+        QTest::newRow("IPv6 only falls back to the system connect") << QStringList{} << QStringList{"::1"} << "::1";
+        QTest::newRow("dead IPv4 addresses are skipped in order")
+            << QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.1"} << QStringList{"::1"} << "127.0.0.1";
+    }
+    void connectsOverIpv4First() {
+        QFETCH(QStringList, v4);
+        QFETCH(QStringList, v6);
+        QFETCH(QString, expectedLocal);
+        LoopbackServer server(LoopbackServer::Family::Both);
+        server.route(QStringLiteral("/"), Reply::text("ok"));
+        m_resolver->add(QStringLiteral("host.test"), v4, v6);
+        QCOMPARE(await(m_client->fetch(get(server.url(QStringLiteral("/"), QStringLiteral("host.test"))))).body, QByteArray("ok"));
+        QCOMPARE(server.lastRequest().local, QHostAddress(expectedLocal));
+        QCOMPARE(server.lastRequest().header("Host"), QByteArray("host.test:") + QByteArray::number(server.port()));
+        QCOMPARE(m_resolver->lookups(), QStringList{QStringLiteral("host.test")});
+    }
+
+    void addressesAreTriedInLookUpOrder() {
+        LoopbackServer first(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+        LoopbackServer second(QHostAddress(QStringLiteral("127.0.0.5")), first.port());
+        first.route(QStringLiteral("/"), Reply::text("first"));
+        second.route(QStringLiteral("/"), Reply::text("second"));
+        m_resolver->add(QStringLiteral("a.test"), {QStringLiteral("127.0.0.5"), QStringLiteral("127.0.0.1")});
+        m_resolver->add(QStringLiteral("b.test"), {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.5")});
+        QCOMPARE(await(m_client->fetch(get(first.url(QStringLiteral("/"), QStringLiteral("a.test"))))).body, QByteArray("second"));
+        QCOMPARE(await(m_client->fetch(get(first.url(QStringLiteral("/"), QStringLiteral("b.test"))))).body, QByteArray("first"));
+    }
+
+    void anIpv4HostNeverFallsBackToIpv6() {
+        LoopbackServer server(LoopbackServer::Family::V6);
+        m_resolver->add(QStringLiteral("dual.test"), {QStringLiteral("127.0.0.1")}, {QStringLiteral("::1")});
+        const HttpError e = failureOf(m_client->fetch(get(server.url(QStringLiteral("/"), QStringLiteral("dual.test")))));
+        QCOMPARE(e.kind(), HttpError::Kind::Refused);
+        QCOMPARE(server.requestCount(), 0);
+    }
+
+    void theFirstFailureIsReported() {
+        const quint16 port = closedPort();
+        m_resolver->add(QStringLiteral("dead.test"), {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")});
+        const HttpError e = failureOf(m_client->fetch(get(QUrl(QStringLiteral("http://dead.test:%1/").arg(port)))));
+        QCOMPARE(e.kind(), HttpError::Kind::Refused);
+        QCOMPARE(e.text(), QStringLiteral("Connection refused (address = 127.0.0.2, port = %1)").arg(port));
+        QCOMPARE(friendlyError(e.text()), QStringLiteral("The server didn't answer. Check the address, port and your connection."));
+    }
+
+    void eachAddressHasItsOwnConnectLimit() {
+        BlackholePort hole;
+        LoopbackServer alive(QHostAddress(QStringLiteral("127.0.0.5")), hole.port());
+        alive.route(QStringLiteral("/"), Reply::text("alive"));
+        m_resolver->add(QStringLiteral("slow.test"), {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.5")});
+        m_resolver->add(QStringLiteral("hole.test"), {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1")});
+        HttpRequest r = get(QUrl(QStringLiteral("http://slow.test:%1/").arg(hole.port())));
+        r.connectTimeout = 300ms;
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(await(m_client->fetch(r)).body, QByteArray("alive"));
+        QVERIFY2(t.elapsed() >= 250, qPrintable(QString::number(t.elapsed())));
+
+        r.url.setHost(QStringLiteral("hole.test"));
+        t.restart();
+        const HttpError e = failureOf(m_client->fetch(r));
+        QVERIFY(t.elapsed() >= 550);
+        QVERIFY(e.isTimeout());
+        QCOMPARE(e.text(), QStringLiteral("Connection timed out (address = 127.0.0.1, port = %1)").arg(hole.port()));
+        QCOMPARE(friendlyError(e.text()), QStringLiteral("The server didn't answer. Check the address, port and your connection."));
+    }
+
+    void aFailedLookUpNamesTheHost() {
+        const HttpError e = failureOf(m_client->fetch(get(QUrl(QStringLiteral("http://nowhere.test/x")))));
+        QCOMPARE(e.kind(), HttpError::Kind::Lookup);
+        QCOMPARE(e.text(), QStringLiteral("Failed host lookup: 'nowhere.test'"));
+        QVERIFY(friendlyError(e.text()).startsWith(QStringLiteral("Couldn't look up 'nowhere.test'.")));
+    }
+
+    void theSystemResolverFindsLoopbackNames() {
+        SystemResolver system;
+        const Resolver::Result r = await(system.resolve(QStringLiteral("localhost")));
+        QVERIFY(r.v4.contains(QStringLiteral("127.0.0.1")) || r.v6.contains(QStringLiteral("::1")));
+        const HttpError e = failureOf(system.resolve(QStringLiteral("no-such-host.invalid")));
+        QCOMPARE(e.kind(), HttpError::Kind::Lookup);
+    }
+
+    void redirectsAreFollowedHostByHost() {
+        LoopbackServer a, b(LoopbackServer::Family::V6);
+        m_resolver->add(QStringLiteral("a.test"), {QStringLiteral("127.0.0.1")});
+        m_resolver->add(QStringLiteral("b.test"), {}, {QStringLiteral("::1")});
+        for (int i = 0; i < 4; ++i)
+            a.route(QStringLiteral("/r%1").arg(i), Reply::redirect(i % 2 ? 302 : 301, QStringLiteral("/r%1").arg(i + 1).toUtf8()));
+        a.route(QStringLiteral("/r4"), Reply::redirect(307, b.url(QStringLiteral("/end"), QStringLiteral("b.test")).toEncoded()));
+        b.route(QStringLiteral("/end"), [](const RecordedRequest &r) { return Reply::text("end:" + r.header("Authorization")); });
+
+        HttpRequest r = get(a.url(QStringLiteral("/r0"), QStringLiteral("a.test")));
+        r.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer secret"));
+        r.headers.set(QStringLiteral("X-Kept"), QStringLiteral("yes"));
+        const HttpResponse resp = await(m_client->fetch(r));
+        QCOMPARE(resp.status, 200);
+        QCOMPARE(resp.body, QByteArray("end:")); // credentials stay with the first host
+        QCOMPARE(b.lastRequest().header("X-Kept"), QByteArray("yes"));
+        QCOMPARE(resp.finalUrl, b.url(QStringLiteral("/end"), QStringLiteral("b.test")));
+        QCOMPARE(a.requestCount(), 5);
+        QCOMPARE(m_resolver->lookups().count(QStringLiteral("b.test")), 1);
+
+        // six hops are one too many
+        a.route(QStringLiteral("/r4"), Reply::redirect(302, "/r5"));
+        a.route(QStringLiteral("/r5"), Reply::redirect(302, "/r6"));
+        const HttpError e = failureOf(m_client->fetch(get(a.url(QStringLiteral("/r0"), QStringLiteral("a.test")))));
+        QVERIFY(e.text().startsWith(QStringLiteral("Redirect limit exceeded")));
+
+        // only GET follows
+        HttpRequest post = get(a.url(QStringLiteral("/r0")));
+        post.method = "POST";
+        QCOMPARE(await(m_client->fetch(post)).status, 301);
+    }
+
+    void timeLimits() {
+        LoopbackServer server;
+        server.route(QStringLiteral("/slow"), Reply::text("late").delayHead(3s));
+        server.route(QStringLiteral("/stall"), Reply::bytes(QByteArray(1000, 'x')).stallAfterBytes(100));
+        server.route(QStringLiteral("/trickle"), Reply::bytes(QByteArray(40, 'y')).trickle(10, 100ms));
+
+        HttpRequest head = get(server.url(QStringLiteral("/slow")));
+        head.headTimeout = 200ms;
+        HttpError e = failureOf(m_client->fetch(head));
+        QVERIFY(e.isTimeout());
+        QCOMPARE(e.text(), QStringLiteral("TimeoutException after 200 ms: no answer from 127.0.0.1"));
+
+        HttpRequest idle = get(server.url(QStringLiteral("/stall")));
+        idle.idleTimeout = 300ms;
+        e = failureOf(m_client->fetch(idle));
+        QVERIFY(e.isTimeout());
+
+        // a trickling body keeps an idle limit happy but not a total one
+        HttpRequest trickle = get(server.url(QStringLiteral("/trickle")));
+        trickle.idleTimeout = 1s;
+        QCOMPARE(await(m_client->fetch(trickle)).body, QByteArray(40, 'y'));
+        trickle.totalTimeout = 150ms;
+        QVERIFY(failureOf(m_client->fetch(trickle)).isTimeout());
+        QTRY_COMPARE(server.inFlight(), 0);
+    }
+
+    void droppedConnections() {
+        LoopbackServer server;
+        server.route(QStringLiteral("/drop"), Reply::dropped());
+        server.route(QStringLiteral("/half"), Reply::bytes(QByteArray(1000, 'z')).dropAfterBytes(100));
+        HttpError e = failureOf(m_client->fetch(get(server.url(QStringLiteral("/drop")))));
+        QCOMPARE(e.kind(), HttpError::Kind::Other);
+        QVERIFY(e.text().startsWith(QStringLiteral("Connection closed before full header was received")));
+        e = failureOf(m_client->fetch(get(server.url(QStringLiteral("/half")))));
+        QVERIFY(e.text().startsWith(QStringLiteral("Connection closed while receiving data")));
+    }
+
+    void bodiesOverTheCapAreRefused_data() {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("announced length") << false;
+        QTest::newRow("chunked") << true;
+    }
+    void bodiesOverTheCapAreRefused() {
+        QFETCH(bool, chunked);
+        LoopbackServer server;
+        Reply big = Reply::bytes(QByteArray(3 << 20, 'b'));
+        if (chunked) big.asChunked().trickle(256 * 1024, 0ms);
+        server.route(QStringLiteral("/big"), big);
+        HttpRequest r = get(server.url(QStringLiteral("/big")));
+        r.maxBodyBytes = 2 << 20;
+        const HttpError e = failureOf(m_client->fetch(r));
+        QCOMPARE(e.kind(), HttpError::Kind::TooLarge);
+        QCOMPARE(e.text(), QStringLiteral("The download is larger than 2 MB."));
+        r.maxBodyBytes = 3 << 20;
+        QCOMPARE(await(m_client->fetch(r)).body.size(), 3 << 20);
+    }
+
+    void streamsAreReadChunkByChunk() {
+        LoopbackServer server;
+        QByteArray body;
+        for (int i = 0; i < (24 << 20) / 8; ++i) body += QByteArray::number(i % 10000000).rightJustified(8, '0');
+        server.route(QStringLiteral("/big"), Reply::bytes(body));
+        server.route(QStringLiteral("/gz"), Reply::text(body.left(1 << 20)).gzipped());
+
+        auto stream = await(m_client->open(get(server.url(QStringLiteral("/big")))));
+        QCOMPARE(stream->status(), 200);
+        // the reader is slow: the transfer pauses instead of buffering without end
+        QTest::qWait(300);
+        QByteArray got;
+        int chunks = 0;
+        for (;;) {
+            QByteArray c = await(stream->nextChunk());
+            if (c.isEmpty()) break;
+            QVERIFY(c.size() <= (16 << 20));
+            got += c;
+            ++chunks;
+        }
+        QCOMPARE(got.size(), body.size());
+        QVERIFY(got == body);
+        QVERIFY(chunks > 1);
+
+        // compressed answers arrive decompressed
+        QVERIFY(await(m_client->fetch(get(server.url(QStringLiteral("/gz"))))).body == body.left(1 << 20));
+
+        // aborting ends the transfer at once
+        auto s2 = await(m_client->open(get(server.url(QStringLiteral("/big")))));
+        s2->abort();
+        QCOMPARE(await(s2->nextChunk()), QByteArray());
+        QTRY_COMPARE(server.inFlight(), 0);
+    }
+
+    void requestsRunInParallel() {
+        LoopbackServer server;
+        server.route(QStringLiteral("/wait"), Reply::text("done").delayHead(300ms));
+        std::vector<QCoro::Task<HttpResponse>> tasks;
+        for (int i = 0; i < 12; ++i) tasks.push_back(m_client->fetch(get(server.url(QStringLiteral("/wait")))));
+        for (auto &t : tasks) QCOMPARE(await(std::move(t)).body, QByteArray("done"));
+        QCOMPARE(server.maxInFlight(), 12);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttp)
+#include "tst_http.moc"
