@@ -520,8 +520,6 @@ struct HttpClient::Private {
         t->port = defaultPort(url);
         t->maxBody = req.maxBodyBytes > 0 ? req.maxBodyBytes : DownloadLimits::body;
         curl_easy_setopt(e, CURLOPT_URL, url.toEncoded().constData());
-        static const bool verbose = qEnvironmentVariableIsSet("KV_CURL_VERBOSE");
-        if (verbose) curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
