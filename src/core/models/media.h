@@ -53,7 +53,29 @@ struct ItemMemo {
     ItemMemo &operator=(const ItemMemo &) { return *this; }
 
     mutable bool searchReady = false;
-    mutable QString searchKey;
+    mutable QString searchKey;   // the name in its comparable search form
+
+    mutable bool keyReady = false;
+    mutable QString itemKey;     // key()
+
+    mutable bool ratingReady = false;
+    mutable double rating = 0;   // the rating text read as a number, 0 when it is none
+
+    mutable bool vodReady = false;
+    mutable qint16 year = 0;     // release year found in the name, 0 when none
+    mutable double vodRating = 0; // rating on a 10-point scale
+
+    mutable bool langReady = false;
+    mutable QString langCode;    // language read from the name, empty when none
+
+    mutable qint8 quality = -1;  // picture quality rank of the name, -1 until known
+    mutable qint16 nameCountry = -2; // country found in the name: table index, -1 none, -2 unknown
+
+    mutable bool groupReady = false;
+    mutable QString groupKey;    // the name without its quality words, for duplicate grouping
+
+    mutable bool lowerReady = false;
+    mutable QString lowerName;   // the name lower-cased, for sorting by name
 };
 
 struct MediaItem {
