@@ -69,6 +69,11 @@ private Q_SLOTS:
         post.body = "a=1&b=2";
         QCOMPARE(await(m_client->fetch(post)).body, QByteArray("POST:a=1&b=2"));
 
+        // an international host name is looked up and sent in its ASCII form
+        m_resolver->add(QStringLiteral("xn--bcher-kva.test"), {QStringLiteral("127.0.0.1")});
+        QCOMPARE(await(m_client->fetch(get(server.url(QStringLiteral("/a"), QStringLiteral("bücher.test"))))).body, QByteArray("hello"));
+        QCOMPARE(server.lastRequest().header("Host"), "xn--bcher-kva.test:" + QByteArray::number(server.port()));
+
         // an error status is an answer, not a failure
         QCOMPARE(await(m_client->fetch(get(server.url(QStringLiteral("/missing"))))).status, 404);
     }
@@ -153,6 +158,17 @@ private Q_SLOTS:
         QCOMPARE(e.kind(), HttpError::Kind::Refused);
         QCOMPARE(e.text(), QStringLiteral("Connection refused (address = 127.0.0.2, port = %1)").arg(port));
         QCOMPARE(friendlyError(e.text()), QStringLiteral("The server didn't answer. Check the address, port and your connection."));
+    }
+
+    void anUnreachableNetworkNamesErrnoAndAddress() {
+        // Linux refuses a TCP connect to a multicast address with ENETUNREACH.
+        m_resolver->add(QStringLiteral("unreachable.test"), {QStringLiteral("224.0.0.1"), QStringLiteral("224.0.0.2")});
+        const HttpError e = failureOf(m_client->fetch(get(QUrl(QStringLiteral("http://unreachable.test:8080/")))));
+        QCOMPARE(e.kind(), HttpError::Kind::Unreachable);
+        QCOMPARE(e.text(), QStringLiteral("Network is unreachable (OS Error: Network is unreachable, errno = 101), address = 224.0.0.1, port = 8080"));
+        QCOMPARE(friendlyError(e.text()),
+                 QStringLiteral("This device can't reach '224.0.0.1'. Check that you are online and that a VPN, firewall or content "
+                                "filter isn't blocking Kestrovane, then try again."));
     }
 
     void eachAddressHasItsOwnConnectLimit() {

@@ -520,8 +520,6 @@ struct HttpClient::Private {
         t->port = defaultPort(url);
         t->maxBody = req.maxBodyBytes > 0 ? req.maxBodyBytes : DownloadLimits::body;
         curl_easy_setopt(e, CURLOPT_URL, url.toEncoded().constData());
-        static const bool verbose = qEnvironmentVariableIsSet("KV_CURL_VERBOSE");
-        if (verbose) curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024);
@@ -577,7 +575,10 @@ struct HttpClient::Private {
 
     // Starts the request on the first address that connects, IPv4 first.
     QCoro::Task<std::unique_ptr<Transfer>> connect(QUrl url, const HttpRequest &req, Deadline total) {
-        const QString host = url.host();
+        // Curl knows the host by its ASCII form (an international name is sent as "xn--..."), and
+        // that is the form looked up.
+        const QByteArray hostAce = url.host(QUrl::FullyEncoded).toLatin1();
+        const QString host = QString::fromLatin1(hostAce);
         ConnectPlan plan = co_await ipv4FirstConnect(*resolver, host);
         const int port = defaultPort(url);
         const bool literal = !QHostAddress(host).isNull();
@@ -599,7 +600,7 @@ struct HttpClient::Private {
             auto t = makeTransfer(url, req, total);
             t->pinnedIp = ip;
             if (!literal) {
-                const QByteArray rule = host.toLatin1() + ':' + QByteArray::number(port) + ':' + addressFor(ip) + ':' +
+                const QByteArray rule = hostAce + ':' + QByteArray::number(port) + ':' + addressFor(ip) + ':' +
                                         QByteArray::number(port);
                 t->connectTo = curl_slist_append(nullptr, rule.constData());
                 curl_easy_setopt(t->easy, CURLOPT_CONNECT_TO, t->connectTo);
@@ -612,7 +613,7 @@ struct HttpClient::Private {
         // No IPv4 address: the system connects to whichever of the others answers.
         auto t = makeTransfer(url, req, total);
         if (!literal && !plan.others.isEmpty()) {
-            QByteArray rule = host.toLatin1() + ':' + QByteArray::number(port) + ':';
+            QByteArray rule = hostAce + ':' + QByteArray::number(port) + ':';
             for (qsizetype i = 0; i < plan.others.size(); ++i) rule += (i ? "," : "") + addressFor(plan.others.at(i));
             t->resolveList = curl_slist_append(nullptr, rule.constData());
             curl_easy_setopt(t->easy, CURLOPT_RESOLVE, t->resolveList);

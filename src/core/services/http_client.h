@@ -2,7 +2,8 @@
 // The one shared web client of the application: libcurl's multi interface driven by the Qt event
 // loop and awaited from coroutines. Every connection tries the host's IPv4 addresses first, each
 // with its own connect limit, and falls back to the system's connect only when the host has no
-// IPv4 address. TLS is always verified.
+// IPv4 address. TLS is always verified. A client is used on the thread that made it (the
+// interface loop for appHttp()).
 //
 // Failures are raised as HttpError, whose text is what friendlyError() recognises:
 //   host look-up failed      "Failed host lookup: '<host>'"

@@ -42,7 +42,7 @@ struct LookupOutcome {
     bool failed = false;
 };
 
-LookupOutcome systemLookup(const QString &host) {
+LookupOutcome systemLookup(QString host) {
     LookupOutcome out;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -125,7 +125,9 @@ QCoro::Task<std::optional<QString>> tcpProbe(QString ip, int port, milliseconds 
 } // namespace
 
 QCoro::Task<Resolver::Result> SystemResolver::resolve(QString host) {
-    const LookupOutcome out = co_await QtConcurrent::run(&lookupPool(), [host] { return systemLookup(host); });
+    // (The future is named: GCC 12 destroys a lambda temporary inside a co_await expression twice.)
+    QFuture<LookupOutcome> lookup = QtConcurrent::run(&lookupPool(), systemLookup, host);
+    const LookupOutcome out = co_await lookup;
     if (out.failed) throw lookupError(host);
     co_return out.result;
 }

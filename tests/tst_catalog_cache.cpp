@@ -1,0 +1,250 @@
+// The library cache on real files with real gzip, and the background-parse rule.
+#include "services/catalog_cache.h"
+#include "services/http_client.h"
+#include "services/perf_log.h"
+#include "support/await.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <zlib.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+Source source(SourceType type, const QString &url, const QString &user = {}, const QString &pass = {}) {
+    Source s;
+    s.name = QStringLiteral("S");
+    s.type = type;
+    s.url = url;
+    s.user = user;
+    s.pass = pass;
+    return s;
+}
+
+QByteArray gzip(const QByteArray &in) {
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&z, uLong(in.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+    z.avail_in = uInt(in.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+QByteArray gunzip(const QByteArray &in) {
+    z_stream z{};
+    inflateInit2(&z, 15 + 16);
+    QByteArray out;
+    char buf[65536];
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+    z.avail_in = uInt(in.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef *>(buf);
+        z.avail_out = sizeof buf;
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.append(buf, qsizetype(sizeof buf - z.avail_out));
+    }
+    inflateEnd(&z);
+    return rc == Z_STREAM_END ? out : QByteArray();
+}
+
+QByteArray be32(quint32 v) {
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    return QByteArray(b, 4);
+}
+
+// The decompressed layout, written independently of the cache's own writer.
+QByteArray layout(quint32 version, const QByteArray &kind, const QList<QByteArray> &blobs) {
+    QByteArray out = be32(version) + be32(quint32(blobs.size())) + char(kind.size()) + kind;
+    for (const QByteArray &b : blobs) out += be32(quint32(b.size())) + b;
+    return out;
+}
+
+const QList<QByteArray> kSix = {QByteArray("{\"user_info\":{}}"), QByteArray(), QByteArray("[1,2]"),
+                                QByteArray(70000, '\x00') + "end", QByteArray("\xff\xfe binary \x01", 12), QByteArray("[]")};
+
+} // namespace
+
+class TestCatalogCache : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_lib;
+
+    QString pathOf(const Source &s) const { return m_lib + u'/' + CatalogCache::keyOf(s) + QStringLiteral(".lib"); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        CatalogCache::setBaseFolder(m_dir.path());
+        m_lib = m_dir.path() + QStringLiteral("/library");
+    }
+    void init() { await(CatalogCache::clear()); }
+
+    void keyRule() {
+        QCOMPARE(CatalogCache::keyOf(source(SourceType::xtream, QStringLiteral("http://host:8080"), QStringLiteral("joe"), QStringLiteral("pw"))),
+                 QStringLiteral("ee7a5504829c93dc4759"));
+        QCOMPARE(CatalogCache::keyOf(source(SourceType::m3u, QStringLiteral("http://h/list.m3u?x=é"))), QStringLiteral("472021520538fb7a4f2a"));
+        // the password is not part of the key; the user is
+        const Source a = source(SourceType::xtream, QStringLiteral("http://h"), QStringLiteral("u"), QStringLiteral("one"));
+        const Source b = source(SourceType::xtream, QStringLiteral("http://h"), QStringLiteral("u"), QStringLiteral("two"));
+        const Source c = source(SourceType::xtream, QStringLiteral("http://h"), QStringLiteral("v"), QStringLiteral("one"));
+        QCOMPARE(CatalogCache::keyOf(a), CatalogCache::keyOf(b));
+        QVERIFY(CatalogCache::keyOf(a) != CatalogCache::keyOf(c));
+    }
+
+    void roundTrip() {
+        const Source xt = source(SourceType::xtream, QStringLiteral("http://h:80"), QStringLiteral("u"), QStringLiteral("p"));
+        QVERIFY(!await(CatalogCache::load(xt)));
+        await(CatalogCache::save(xt, QStringLiteral("x"), kSix));
+
+        const auto lib = await(CatalogCache::load(xt));
+        QVERIFY(lib);
+        QCOMPARE(lib->kind, QStringLiteral("x"));
+        QCOMPARE(lib->blobs, kSix);
+        QCOMPARE(lib->savedAt, QFileInfo(pathOf(xt)).lastModified());
+
+        // the file is one gzip stream in the documented layout, readable by the user alone
+        QFile f(pathOf(xt));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(gunzip(f.readAll()), layout(1, "x", kSix));
+        const auto groupOrOther = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(pathOf(xt)) & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(!(QFile::permissions(m_lib) & groupOrOther));
+
+        // a new password reads the same copy
+        QVERIFY(await(CatalogCache::load(source(SourceType::xtream, QStringLiteral("http://h:80"), QStringLiteral("u"), QStringLiteral("new")))));
+        QVERIFY(!await(CatalogCache::load(source(SourceType::xtream, QStringLiteral("http://h:80"), QStringLiteral("w")))));
+    }
+
+    void damagedFilesAreMissing_data() {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray good = layout(1, "m", {QByteArray("#EXTM3U\n#EXTINF:-1,A\nhttp://a/1\n")});
+        QTest::newRow("control: intact") << gzip(good);
+        QTest::newRow("version 2") << gzip(layout(2, "m", {QByteArray("x")}));
+        QTest::newRow("shorter than 9 bytes") << gzip(QByteArray("\x00\x00\x00\x01\x00", 5));
+        QTest::newRow("truncated inside the last blob") << gzip(good.left(good.size() - 5));
+        QTest::newRow("blob length past the end") << gzip(layout(1, "m", {}).replace(4, 4, be32(1)) + be32(1u << 30) + "abc");
+        QTest::newRow("kind not UTF-8") << gzip(layout(1, "\xc3\x28", {QByteArray("x")}));
+        QTest::newRow("gzip cut short") << gzip(good).left(gzip(good).size() - 12);
+        QTest::newRow("checksum wrong") << [&] {
+            QByteArray g = gzip(good);
+            g[g.size() - 6] = char(g[g.size() - 6] ^ 0x55);
+            return g;
+        }();
+        QTest::newRow("not gzip") << good;
+        QTest::newRow("empty file") << QByteArray();
+    }
+    void damagedFilesAreMissing() {
+        QFETCH(QByteArray, file);
+        const Source s = source(SourceType::m3u, QStringLiteral("http://h/l.m3u"));
+        QDir().mkpath(m_lib);
+        QFile f(pathOf(s));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(file);
+        f.close();
+        const auto lib = await(CatalogCache::load(s));
+        QCOMPARE(lib.has_value(), QByteArray(QTest::currentDataTag()).startsWith("control"));
+        if (lib) QCOMPARE(lib->blobs.value(0), QByteArray("#EXTM3U\n#EXTINF:-1,A\nhttp://a/1\n"));
+    }
+
+    void decompressedCapIsKept() {
+        const Source s = source(SourceType::m3u, QStringLiteral("http://h/big.m3u"));
+        await(CatalogCache::save(s, QStringLiteral("m"), {QByteArray(50000, 'a')}));
+        const qint64 old = DownloadLimits::decompressed;
+        DownloadLimits::decompressed = 40000;
+        const bool loaded = await(CatalogCache::load(s)).has_value();
+        DownloadLimits::decompressed = old;
+        QVERIFY(!loaded);
+        QVERIFY(await(CatalogCache::load(s)).has_value());
+    }
+
+    void savesOfOneKeyRunOneAtATime() {
+        const Source s = source(SourceType::m3u, QStringLiteral("http://h/l.m3u"));
+        std::vector<QCoro::Task<void>> saves;
+        for (int i = 0; i < 8; ++i)
+            saves.push_back(CatalogCache::save(s, QStringLiteral("m"), {QByteArray(300000 + i, char('a' + i))}));
+        for (auto &t : saves) await(std::move(t));
+        const auto lib = await(CatalogCache::load(s));
+        QVERIFY(lib);
+        QCOMPARE(lib->blobs, QList<QByteArray>{QByteArray(300007, 'h')}); // the last call wins
+        QCOMPARE(QDir(m_lib).entryList(QDir::Files), QStringList{CatalogCache::keyOf(s) + QStringLiteral(".lib")});
+    }
+
+    void sizeAndClear() {
+        const Source a = source(SourceType::m3u, QStringLiteral("http://a"));
+        const Source b = source(SourceType::xtream, QStringLiteral("http://b"), QStringLiteral("u"));
+        await(CatalogCache::save(a, QStringLiteral("m"), {QByteArray(1000, 'a')}));
+        await(CatalogCache::save(b, QStringLiteral("x"), kSix));
+        QFile part(m_lib + QStringLiteral("/leftover.lib.part"));
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        part.write("half");
+        part.close();
+        QFile foreign(m_lib + QStringLiteral("/notes.txt"));
+        QVERIFY(foreign.open(QIODevice::WriteOnly));
+        foreign.write("keep");
+        foreign.close();
+
+        QCOMPARE(await(CatalogCache::size()), QFileInfo(pathOf(a)).size() + QFileInfo(pathOf(b)).size());
+        await(CatalogCache::clear());
+        QCOMPARE(await(CatalogCache::size()), 0);
+        QVERIFY(!await(CatalogCache::load(a)));
+        QVERIFY(part.exists());
+        QVERIFY(foreign.exists());
+    }
+
+    void withoutAFolderNothingHappens() {
+        CatalogCache::setBaseFolder(QStringLiteral("/proc/no-such-place"));
+        const Source s = source(SourceType::m3u, QStringLiteral("http://a"));
+        await(CatalogCache::save(s, QStringLiteral("m"), {QByteArray("x")}));
+        QVERIFY(!await(CatalogCache::load(s)));
+        QCOMPARE(await(CatalogCache::size()), 0);
+        await(CatalogCache::clear());
+        CatalogCache::setBaseFolder(m_dir.path());
+    }
+
+    void parseAwayMovesLargeInputsToAWorker_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("onWorker");
+        QTest::newRow("204,799 bytes") << qint64(204799) << false;
+        QTest::newRow("204,800 bytes") << qint64(204800) << true;
+    }
+    void parseAwayMovesLargeInputsToAWorker() {
+        QFETCH(qint64, size);
+        QFETCH(bool, onWorker);
+        PerfLog::start();
+        QThread *ranOn = nullptr;
+        const CatalogPtr c = await(parseAway(QStringLiteral("parse library"), size, [&ranOn] {
+            ranOn = QThread::currentThread();
+            return emptyCatalog();
+        }));
+        QCOMPARE(c, emptyCatalog());
+        QCOMPARE(ranOn != QThread::currentThread(), onWorker);
+        QVERIFY(PerfLog::report().last().startsWith(QStringLiteral("parse library: ")));
+
+        // a failing job passes its error on and is still timed
+        PerfLog::start();
+        try {
+            await(parseAway(QStringLiteral("parse saved library"), size, []() -> CatalogPtr { throw FormatError(QStringLiteral("broken")); }));
+            QFAIL("no error");
+        } catch (const FormatError &e) {
+            QCOMPARE(e.text(), QStringLiteral("broken"));
+        }
+        QVERIFY(PerfLog::report().last().startsWith(QStringLiteral("parse saved library: ")));
+        QVERIFY(PerfLog::report().last().endsWith(QStringLiteral(" ms")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogCache)
+#include "tst_catalog_cache.moc"
