@@ -200,45 +200,98 @@ private Q_SLOTS:
         QCOMPARE(referenceScore(name, category, query), expected);
     }
 
-    // The index's character masks and one-pass typo test give the same scores as the plain rules.
-    void scoresAgreeWithPlainRules() {
+    // The index's shortcuts (character masks, the word dictionary, the postings of one-word
+    // queries, the narrowing of many hits) give the scores and the order of the plain rules.
+    void agreesWithPlainRules_data() {
+        QTest::addColumn<int>("sort");
+        QTest::newRow("best") << int(SearchSort::best);
+        QTest::newRow("az") << int(SearchSort::az);
+        QTest::newRow("rating") << int(SearchSort::rating);
+    }
+    void agreesWithPlainRules() {
+        QFETCH(int, sort);
         QRandomGenerator rng(11);
         const QStringList vocabulary = {u"batman"_qs, u"begins"_qs, u"news"_qs,  u"world"_qs,  u"sport"_qs,
                                         u"sports"_qs, u"hd"_qs,     u"bbc"_qs,   u"one"_qs,    u"eurosport"_qs,
                                         u"cine"_qs,   u"ciné"_qs,   u"arte"_qs,  u"tv5"_qs,    u"канал"_qs,
-                                        u"spider"_qs, u"man"_qs,    u"star"_qs,  u"wars"_qs,   u"starz"_qs};
+                                        u"spider"_qs, u"man"_qs,    u"star"_qs,  u"wars"_qs,   u"starz"_qs,
+                                        u"a"_qs,      u"an"_qs,     u"stan"_qs,  u"st"_qs};
         auto mutate = [&](QString w) {
             if (w.size() < 2) return w;
             const int at = rng.bounded(0, int(w.size()) - 1);
-            switch (rng.bounded(0, 4)) {
+            switch (rng.bounded(0, 5)) {
             case 0: w.remove(at, 1); break;
             case 1: w.insert(at, QChar(u'a' + rng.bounded(0, 26))); break;
             case 2: std::swap(w[at], w[at + 1]); break;
+            case 3: break;
             default: w = w.left(rng.bounded(1, int(w.size()) + 1)); break;
             }
             return w;
         };
+        const int count = 1500;
         ItemList::Vector items;
-        QStringList itemNames, cats;
-        for (int i = 0; i < 300; ++i) {
-            QStringList parts;
-            const int n = rng.bounded(1, 4);
-            for (int k = 0; k < n; ++k) parts << vocabulary[rng.bounded(0, int(vocabulary.size()))];
-            itemNames << parts.join(u' ');
-            cats << (rng.bounded(0, 2) ? vocabulary[rng.bounded(0, int(vocabulary.size()))] : QString());
-            items.push_back(item(QString::number(i), itemNames.last(), MediaKind::live, QString::number(i)));
-        }
+        QStringList itemNames, cats, keys;
+        QList<double> ratings;
         CategoryList categories;
-        for (int i = 0; i < 300; ++i) categories.append({QString::number(i), cats[i]});
+        for (int i = 0; i < 40; ++i)
+            categories.append({QString::number(i), rng.bounded(0, 3) ? vocabulary[rng.bounded(0, int(vocabulary.size()))]
+                                                                      : QString()});
+        for (int i = 0; i < count; ++i) {
+            QStringList parts;
+            const int n = rng.bounded(0, 4);
+            for (int k = 0; k < n; ++k) parts << vocabulary[rng.bounded(0, int(vocabulary.size()))];
+            itemNames << parts.join(rng.bounded(0, 4) ? u" "_qs : u"-"_qs);
+            const int cat = rng.bounded(0, 41); // 40: a category id that is not listed
+            cats << (cat < 40 ? categories[cat].name : QString());
+            const double rating = rng.bounded(0, 20) / 2.0;
+            ratings << rating;
+            items.push_back(item(QString::number(i), itemNames.last(), MediaKind::live, QString::number(cat),
+                                 QString::number(rating)));
+            keys << items.back()->key();
+        }
         const SearchIndex index = SearchIndex::of(catalogOf(categories, items));
-        for (int q = 0; q < 200; ++q) {
+        QSet<QString> favorites, recent;
+        for (int i = 0; i < count; i += 7) favorites.insert(keys[i]);
+        for (int i = 0; i < count; i += 11) recent.insert(keys[i]);
+        SearchFilters filters;
+        filters.sort = SearchSort(sort);
+        for (int q = 0; q < 120; ++q) {
             QStringList parts;
             const int n = rng.bounded(1, 3);
             for (int k = 0; k < n; ++k) parts << mutate(vocabulary[rng.bounded(0, int(vocabulary.size()))]);
             const QString query = parts.join(u' ');
-            for (int i = 0; i < 300; ++i)
-                QVERIFY2(index.scoreOf(i, query) == referenceScore(itemNames[i], cats[i], query),
-                         qPrintable(itemNames[i] + u" / " + query));
+            struct Expected {
+                double score;
+                int index;
+            };
+            QList<Expected> expected;
+            for (int i = 0; i < count; ++i) {
+                double s = referenceScore(itemNames[i], cats[i], query);
+                if (q < 5) QCOMPARE(index.scoreOf(i, query), s);
+                if (s == 0) continue;
+                if (favorites.contains(keys[i])) s += 5;
+                if (recent.contains(keys[i])) s += 3;
+                expected.append({s, i});
+            }
+            auto name = [&](int i) { return normalizeSearch(itemNames[i]); };
+            std::stable_sort(expected.begin(), expected.end(), [&](const Expected &a, const Expected &b) {
+                switch (SearchSort(sort)) {
+                case SearchSort::best:
+                    if (a.score != b.score) return a.score > b.score;
+                    if (name(a.index).size() != name(b.index).size()) return name(a.index).size() < name(b.index).size();
+                    return compareUnits(name(a.index), name(b.index)) < 0;
+                case SearchSort::az: return compareUnits(name(a.index), name(b.index)) < 0;
+                case SearchSort::rating:
+                    if (ratings[a.index] != ratings[b.index]) return ratings[a.index] > ratings[b.index];
+                    return a.score > b.score;
+                }
+                return false;
+            });
+            QStringList want;
+            for (qsizetype k = 0; k < qMin<qsizetype>(expected.size(), 400); ++k) want << QString::number(expected[k].index);
+            QStringList got;
+            for (const auto &i : index.search(query, favorites, filters, recent)) got << i->id;
+            QVERIFY2(got == want, qPrintable(u"query \""_qs + query + u"\""_qs));
         }
     }
 
