@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kv {
@@ -65,8 +66,7 @@ int qualityOfNormalised(QStringView s) {
 
 QString groupKeyOfNormalised(const QString &normalised) {
     const QStringView s(normalised);
-    QString out;
-    out.reserve(s.size());
+    QString out; // filled only once a quality word is found
     qsizetype pos = 0, copied = 0;
     Run r;
     while (nextRun(s, pos, r)) {
@@ -83,6 +83,7 @@ QString groupKeyOfNormalised(const QString &normalised) {
         }
         if (matchEnd < 0 && isQualityWord(w)) matchEnd = r.end;
         if (matchEnd >= 0) {
+            if (out.isNull()) out.reserve(s.size());
             out.append(s.sliced(copied, r.begin - copied));
             out.append(u' ');
             copied = pos = matchEnd;
@@ -137,17 +138,14 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
     // Group of each channel, groups numbered in order of first occurrence.
     std::vector<std::uint32_t> groupOf(static_cast<size_t>(n));
     std::vector<std::uint32_t> groupSize;
-    QHash<QString, std::uint32_t> groups;
-    groups.reserve(n);
+    // Keyed by views of the group keys, which the items keep in their memo.
+    std::unordered_map<std::u16string_view, std::uint32_t, UnitsHash> groups;
+    groups.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
-        const QString &key = groupKeyOf(*channels[i]);
-        auto it = groups.constFind(key);
-        if (it == groups.constEnd()) {
-            it = groups.insert(key, std::uint32_t(groupSize.size()));
-            groupSize.push_back(0);
-        }
-        groupOf[size_t(i)] = *it;
-        ++groupSize[*it];
+        const auto [it, added] = groups.try_emplace(units(groupKeyOf(*channels[i])), std::uint32_t(groupSize.size()));
+        if (added) groupSize.push_back(0);
+        groupOf[size_t(i)] = it->second;
+        ++groupSize[it->second];
     }
 
     MergedChannels out;

@@ -1,6 +1,7 @@
 #include "services/language.h"
 
 #include "services/country.h"
+#include "services/per_category.h"
 #include "services/text_match.h"
 #include "util/text.h"
 
@@ -217,15 +218,18 @@ const Language *languageOf(QStringView text) {
     return nullptr;
 }
 
-std::optional<QString> languageCodeOf(const MediaItem &item, const QString &categoryName) {
+std::optional<QString> categoryLanguageCode(const QString &categoryName) {
     auto found = categoryLanguages.constFind(categoryName);
     if (found == categoryLanguages.constEnd()) {
         if (categoryLanguages.size() > categoryMemoryLimit) categoryLanguages.clear();
         const Language *l = languageOf(categoryName);
         found = categoryLanguages.insert(categoryName, l ? l->code : QString());
     }
-    if (!found->isEmpty()) return *found;
+    if (found->isEmpty()) return std::nullopt;
+    return *found;
+}
 
+std::optional<QString> nameLanguageCode(const MediaItem &item) {
     if (!item.memo.langReady) {
         const Language *l = languageOf(item.name);
         item.memo.langCode = l ? l->code : QString();
@@ -235,20 +239,25 @@ std::optional<QString> languageCodeOf(const MediaItem &item, const QString &cate
     return item.memo.langCode;
 }
 
+std::optional<QString> languageCodeOf(const MediaItem &item, const QString &categoryName) {
+    if (auto code = categoryLanguageCode(categoryName)) return code;
+    return nameLanguageCode(item);
+}
+
 QString languageName(const QString &code) {
     const Language *l = byCode().value(code, nullptr);
     return l ? l->name : code;
 }
 
 QList<std::pair<const Language *, int>> languagesIn(const ItemList &items, const CategoryNameOf &categoryName) {
-    QHash<std::pair<int, QString>, QString> names;
+    // The language of each category, worked out once per kind and category id.
+    PerCategory<std::optional<QString>> categories;
     QList<QString> order;
     QHash<QString, int> counts;
     for (const MediaItemPtr &item : items) {
-        const std::pair<int, QString> key(int(item->kind), item->cat);
-        auto name = names.constFind(key);
-        if (name == names.constEnd()) name = names.insert(key, categoryName(*item));
-        const auto code = languageCodeOf(*item, *name);
+        const std::optional<QString> &categoryCode =
+            categories.get(*item, [&](const MediaItem &i) { return categoryLanguageCode(categoryName(i)); });
+        const std::optional<QString> code = categoryCode ? categoryCode : nameLanguageCode(*item);
         if (!code) continue;
         auto c = counts.find(*code);
         if (c == counts.end()) {

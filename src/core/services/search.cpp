@@ -1,5 +1,6 @@
 #include "services/search.h"
 
+#include "services/text_match.h"
 #include "util/text.h"
 
 #include <QHash>
@@ -434,15 +435,7 @@ bool prepareQuery(const SearchIndex::Data &d, const QString &query, Query &q) {
     return true;
 }
 
-inline std::uint32_t hashWord(std::u16string_view w) {
-    std::uint32_t h = 2166136261u;
-    for (char16_t c : w) h = (h ^ c) * 16777619u;
-    return h;
-}
-
-struct ViewHash {
-    size_t operator()(std::u16string_view v) const { return hashWord(v); }
-};
+inline std::uint32_t hashWord(std::u16string_view w) { return textmatch::fnv1a(w); }
 
 // A hash of an item key ("kind:id" or "kind:source:id"), computed from its parts without
 // building the text.
@@ -554,7 +547,7 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
             names.append(c.name);
         }
         // Looked up once per item: a plain hash of the short id is cheaper than QHash's.
-        std::unordered_map<std::u16string_view, std::uint32_t, ViewHash> catById;
+        std::unordered_map<std::u16string_view, std::uint32_t, textmatch::UnitsHash> catById;
         for (auto it = nameById.cbegin(); it != nameById.cend(); ++it) {
             const QString norm = normalizeSearch(it.value());
             auto found = catByNormalised.constFind(norm);

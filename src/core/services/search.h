@@ -18,6 +18,9 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace kv {
 
@@ -44,6 +47,34 @@ double ratingValueOf(const MediaItem &item);
 inline int compareUnits(QStringView a, QStringView b) {
     return std::u16string_view(reinterpret_cast<const char16_t *>(a.utf16()), size_t(a.size()))
         .compare(std::u16string_view(reinterpret_cast<const char16_t *>(b.utf16()), size_t(b.size())));
+}
+
+// Sorts items by a text key in code unit order, keeping the order of equal keys. keyOf gives a
+// text that lives at least as long as the sort (such as a per-item memo); each key is read once.
+template <typename KeyOf> void stableSortByText(ItemList::Vector &items, KeyOf keyOf) {
+    struct Slot {
+        std::uint64_t prefix; // the first four code units, ordered like the text
+        std::u16string_view text;
+        std::uint32_t at;
+    };
+    std::vector<Slot> slots;
+    slots.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString &k = keyOf(*items[i]);
+        const std::u16string_view t(reinterpret_cast<const char16_t *>(k.utf16()), size_t(k.size()));
+        std::uint64_t p = 0;
+        for (size_t u = 0; u < 4; ++u) p = p << 16 | (u < t.size() ? t[u] : 0);
+        slots.push_back(Slot{p, t, std::uint32_t(i)});
+    }
+    std::sort(slots.begin(), slots.end(), [](const Slot &a, const Slot &b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        const int c = a.text.compare(b.text);
+        return c != 0 ? c < 0 : a.at < b.at;
+    });
+    ItemList::Vector sorted;
+    sorted.reserve(items.size());
+    for (const Slot &s : slots) sorted.push_back(std::move(items[s.at]));
+    items = std::move(sorted);
 }
 
 // Restricted Damerau-Levenshtein distance (optimal string alignment) over UTF-16 code units.

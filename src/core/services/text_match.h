@@ -4,8 +4,11 @@
 // regular expressions do: word characters are ASCII letters, digits and the underscore, and blanks
 // are the Unicode white space of the rules' patterns.
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
+#include <string_view>
 
 namespace kv::textmatch {
 
@@ -45,5 +48,36 @@ inline QString foldForMatch(QStringView s) {
     }
     return out;
 }
+
+// The UTF-16 code units of a text as a standard view (for hashing and code-unit comparison).
+inline std::u16string_view units(QStringView s) {
+    return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
+}
+
+// A small, fast hash for short texts (ids, words, keys), for the maps that live within one call.
+inline std::uint32_t fnv1a(std::u16string_view s) {
+    std::uint32_t h = 2166136261u;
+    for (char16_t c : s) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+// A few short texts (country or language codes) to test against many times: a plain scan beats
+// hashing each text.
+class SmallTextSet {
+public:
+    template <typename Set> explicit SmallTextSet(const Set &set) : m_texts(set.begin(), set.end()) {}
+    bool contains(const QString &s) const {
+        for (const QString &t : m_texts)
+            if (t == s) return true;
+        return false;
+    }
+
+private:
+    QList<QString> m_texts;
+};
+
+struct UnitsHash {
+    size_t operator()(std::u16string_view s) const { return fnv1a(s); }
+};
 
 } // namespace kv::textmatch
