@@ -309,6 +309,20 @@ private Q_SLOTS:
                  (QStringList{u"Star"_qs, u"Starlight"_qs, u"Star Wars"_qs, u"Lone Star"_qs}));
     }
 
+    void bonusesFindItemsOfExtraSources() {
+        MediaItem extra;
+        extra.id = u"7"_qs;
+        extra.name = u"Star Ba"_qs;
+        extra.src = u"Backup"_qs;
+        const SearchIndex index = SearchIndex::of(catalogOf({}, {item(u"1"_qs, u"Star Ab"_qs), makeItem(std::move(extra))}));
+        // Equal scores and lengths: name order, unless the bonus goes to the extra source's item,
+        // whose key holds the source name.
+        QCOMPARE(names(index.search(u"star"_qs)), (QStringList{u"Star Ab"_qs, u"Star Ba"_qs}));
+        QCOMPARE(names(index.search(u"star"_qs, {u"live:Backup:7"_qs})), (QStringList{u"Star Ba"_qs, u"Star Ab"_qs}));
+        QCOMPARE(names(index.search(u"star"_qs, {}, {}, {u"live:Backup:7"_qs})), (QStringList{u"Star Ba"_qs, u"Star Ab"_qs}));
+        QCOMPARE(names(index.search(u"star"_qs, {u"live:7"_qs})), (QStringList{u"Star Ab"_qs, u"Star Ba"_qs}));
+    }
+
     void equalScoresShorterNameFirst() {
         const Catalog c = catalogOf({}, {item(u"1"_qs, u"News Zeta Long"_qs), item(u"2"_qs, u"News Beta"_qs),
                                          item(u"3"_qs, u"News Alfa"_qs)});

@@ -161,6 +161,7 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
     std::vector<std::uint32_t> members(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) members[fill[groupOf[size_t(i)]]++] = std::uint32_t(i);
 
+    const ItemKeySet dead(deadKeys);
     ItemList::Vector kept;
     kept.reserve(groupSize.size());
     struct Ranked {
@@ -178,7 +179,7 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
         ranked.clear();
         for (std::uint32_t k = 0; k < groupSize[g]; ++k) {
             const MediaItem &c = *channels[m[k]];
-            ranked.push_back(Ranked{deadKeys.contains(keyOf(c)), channelQualityOf(c), m[k]});
+            ranked.push_back(Ranked{dead.contains(c), channelQualityOf(c), m[k]});
         }
         std::sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
             if (a.dead != b.dead) return !a.dead;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 
 namespace kv {
 
@@ -54,50 +55,52 @@ const QString &lowerNameOf(const MediaItem &item) {
     return item.memo.lowerName;
 }
 
-QSet<QString> blockedIds(const CategoryList &categories, bool hideAdult, bool kids) {
-    QSet<QString> blocked;
+using IdSet = std::unordered_set<std::u16string_view, UnitsHash>; // views of category ids
+
+// The ids of the blocked categories (views into the category list, which outlives the set).
+IdSet blockedIds(const CategoryList &categories, bool hideAdult, bool kids) {
+    IdSet blocked;
     if (!hideAdult && !kids) return blocked;
     for (const Category &c : categories) {
-        if (isAdultCategoryName(c.name) || (kids && !isKidsCategoryName(c.name))) blocked.insert(c.id);
+        if (isAdultCategoryName(c.name) || (kids && !isKidsCategoryName(c.name))) blocked.insert(units(c.id));
     }
     return blocked;
 }
 
-ItemList viewItems(const CategoryList &categories, const ItemList &items, const QSet<QString> &blocked,
-                   const QSet<QString> &hiddenKeys, bool kids, bool sortAz) {
+ItemList viewItems(const CategoryList &categories, const ItemList &items, const IdSet &blocked,
+                   const ItemKeySet &hidden, bool kids, bool sortAz) {
     ItemList list = items;
-    if (kids || !blocked.isEmpty() || !hiddenKeys.isEmpty()) {
-        QSet<QString> listed;
+    if (kids || !blocked.empty() || !hidden.isEmpty()) {
+        IdSet listed;
         if (kids)
-            for (const Category &c : categories) listed.insert(c.id);
+            for (const Category &c : categories) listed.insert(units(c.id));
         ItemList::Vector kept;
         kept.reserve(size_t(items.size()));
         for (const MediaItemPtr &item : items) {
-            if (kids && !listed.contains(item->cat)) continue;
-            if (blocked.contains(item->cat)) continue;
-            if (!hiddenKeys.isEmpty() && hiddenKeys.contains(keyOf(*item))) continue;
+            const std::u16string_view cat = units(item->cat);
+            if (kids && !listed.count(cat)) continue;
+            if (!blocked.empty() && blocked.count(cat)) continue;
+            if (!hidden.isEmpty() && hidden.contains(*item)) continue;
             kept.push_back(item);
         }
         if (kept.size() != size_t(items.size())) list = ItemList(std::move(kept));
     }
     if (sortAz) {
         ItemList::Vector sorted(list.begin(), list.end());
-        std::stable_sort(sorted.begin(), sorted.end(), [](const MediaItemPtr &a, const MediaItemPtr &b) {
-            return compareUnits(lowerNameOf(*a), lowerNameOf(*b)) < 0;
-        });
+        stableSortByText(sorted, lowerNameOf);
         list = ItemList(std::move(sorted));
     }
     return list;
 }
 
-CategoryList viewCategories(const CategoryList &categories, const QSet<QString> &blocked, bool sortAz) {
+CategoryList viewCategories(const CategoryList &categories, const IdSet &blocked, bool sortAz) {
     CategoryList out;
-    if (blocked.isEmpty()) {
+    if (blocked.empty()) {
         out = categories;
     } else {
         out.reserve(categories.size());
         for (const Category &c : categories)
-            if (!blocked.contains(c.id)) out.append(c);
+            if (!blocked.count(units(c.id))) out.append(c);
     }
     if (sortAz) {
         std::stable_sort(out.begin(), out.end(), [](const Category &a, const Category &b) {
@@ -155,14 +158,15 @@ CatalogPtr buildView(const CatalogPtr &catalog, QHash<QString, ItemList> &altern
     if (!hideAdult && !sortAz && hiddenKeys.isEmpty() && !kids && !merge && edits.isEmpty()) return catalog;
     const Catalog &in = *catalog;
 
-    const QSet<QString> blockedLive = blockedIds(in.liveCategories, hideAdult, kids);
-    const QSet<QString> blockedMovies = blockedIds(in.movieCategories, hideAdult, kids);
-    const QSet<QString> blockedSeries = blockedIds(in.seriesCategories, hideAdult, kids);
+    const IdSet blockedLive = blockedIds(in.liveCategories, hideAdult, kids);
+    const IdSet blockedMovies = blockedIds(in.movieCategories, hideAdult, kids);
+    const IdSet blockedSeries = blockedIds(in.seriesCategories, hideAdult, kids);
+    const ItemKeySet hidden(hiddenKeys);
 
     Catalog out;
-    out.live = viewItems(in.liveCategories, in.live, blockedLive, hiddenKeys, kids, sortAz);
-    out.movies = viewItems(in.movieCategories, in.movies, blockedMovies, hiddenKeys, kids, sortAz);
-    out.series = viewItems(in.seriesCategories, in.series, blockedSeries, hiddenKeys, kids, sortAz);
+    out.live = viewItems(in.liveCategories, in.live, blockedLive, hidden, kids, sortAz);
+    out.movies = viewItems(in.movieCategories, in.movies, blockedMovies, hidden, kids, sortAz);
+    out.series = viewItems(in.seriesCategories, in.series, blockedSeries, hidden, kids, sortAz);
 
     if (merge) {
         MergedChannels merged = mergeDuplicateChannels(out.live, deadKeys);

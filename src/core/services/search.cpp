@@ -112,6 +112,33 @@ const QString &keyOf(const MediaItem &item) {
     return item.memo.itemKey;
 }
 
+std::uint32_t itemKeyHash(const MediaItem &item) {
+    static const QString kinds[3] = {kindName(MediaKind::live), kindName(MediaKind::movie), kindName(MediaKind::series)};
+    std::uint32_t h = 2166136261u;
+    auto add = [&h](QStringView s) {
+        for (QChar c : s) h = (h ^ c.unicode()) * 16777619u;
+    };
+    add(kinds[int(item.kind)]);
+    add(u":");
+    if (item.src) {
+        add(*item.src);
+        add(u":");
+    }
+    add(item.id);
+    return h;
+}
+
+ItemKeySet::ItemKeySet(const QSet<QString> &keys) : m_keys(keys) {
+    m_hashes.reserve(size_t(keys.size()));
+    for (const QString &k : keys) m_hashes.push_back(textmatch::fnv1a(textmatch::units(k)));
+    std::sort(m_hashes.begin(), m_hashes.end());
+}
+
+bool ItemKeySet::contains(const MediaItem &item) const {
+    if (m_hashes.empty() || !std::binary_search(m_hashes.begin(), m_hashes.end(), itemKeyHash(item))) return false;
+    return m_keys.contains(keyOf(item));
+}
+
 std::optional<double> parseDecimal(QStringView text) {
     const QStringView t = trimmedView(text);
     qsizetype i = 0;
@@ -437,33 +464,7 @@ bool prepareQuery(const SearchIndex::Data &d, const QString &query, Query &q) {
 
 inline std::uint32_t hashWord(std::u16string_view w) { return textmatch::fnv1a(w); }
 
-// A hash of an item key ("kind:id" or "kind:source:id"), computed from its parts without
-// building the text.
-struct KeyHasher {
-    std::uint32_t h = 2166136261u;
-    void add(QStringView s) {
-        for (QChar c : s) h = (h ^ c.unicode()) * 16777619u;
-    }
-};
-
-std::uint32_t keyHashOf(const MediaItem &item) {
-    static const QString kinds[3] = {kindName(MediaKind::live), kindName(MediaKind::movie), kindName(MediaKind::series)};
-    KeyHasher k;
-    k.add(kinds[kindIndex(item.kind)]);
-    k.add(u":");
-    if (item.src) {
-        k.add(*item.src);
-        k.add(u":");
-    }
-    k.add(item.id);
-    return k.h;
-}
-
-std::uint32_t keyHashOf(const QString &key) {
-    KeyHasher k;
-    k.add(key);
-    return k.h;
-}
+std::uint32_t keyHashOf(const QString &key) { return textmatch::fnv1a(textmatch::units(key)); }
 
 // Finds or adds the distinct words of the names (open addressing over dictionary positions).
 class WordTable {
@@ -580,7 +581,7 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
             e.cat = lastCatIndex;
             e.kind = kind;
             e.rating = ratingValueOf(*item);
-            e.keyHash = keyHashOf(*item);
+            e.keyHash = itemKeyHash(*item);
             d->pool.append(name);
             size_t start = 0;
             while (!name.empty() && start <= name.size()) {

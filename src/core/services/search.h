@@ -35,6 +35,23 @@ const QString &searchKeyOf(const MediaItem &item);
 // The item's key (MediaItem::key), computed once per item object.
 const QString &keyOf(const MediaItem &item);
 
+// A hash of the item's key, the same as textmatch::fnv1a of key(), computed without building the
+// key text.
+std::uint32_t itemKeyHash(const MediaItem &item);
+
+// A set of item keys to test many items against: each item is first checked by its key hash,
+// and only a hash that is in the set has its key text compared. The set must outlive this.
+class ItemKeySet {
+public:
+    explicit ItemKeySet(const QSet<QString> &keys);
+    bool isEmpty() const { return m_keys.isEmpty(); }
+    bool contains(const MediaItem &item) const;
+
+private:
+    const QSet<QString> &m_keys;
+    std::vector<std::uint32_t> m_hashes; // sorted
+};
+
 // A text read as a decimal number: blanks at the ends are ignored; an optional sign, digits with
 // an optional fraction and exponent. None for anything else (also for infinities and NaN).
 std::optional<double> parseDecimal(QStringView text);
