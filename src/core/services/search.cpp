@@ -6,6 +6,8 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <string>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -159,9 +161,19 @@ std::optional<double> parseDecimal(QStringView text) {
         while (digitAt(i)) ++i;
     }
     if (i != n) return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
+    // Only ASCII is left: convert it on the stack.
+    char buf[64];
+    std::string longer;
+    char *chars = buf;
+    if (n > qsizetype(sizeof buf)) {
+        longer.resize(size_t(n));
+        chars = longer.data();
+    }
+    for (qsizetype k = 0; k < n; ++k) chars[k] = char(t[k].unicode());
+    const char *begin = chars + (chars[0] == '+' ? 1 : 0); // from_chars takes no plus sign
+    double v = 0;
+    const auto [end, ec] = std::from_chars(begin, chars + n, v);
+    if (ec != std::errc() || end != chars + n || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
