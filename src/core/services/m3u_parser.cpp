@@ -22,9 +22,20 @@ inline bool isWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
 }
 
-inline bool contains(View hay, std::string_view needle) {
-    if (size_t(hay.size()) < needle.size()) return false;
-    return memmem(hay.data(), size_t(hay.size()), needle.data(), needle.size()) != nullptr;
+// True when the address holds "/movie/" or "/series/".
+inline bool isFilmAddress(View url) {
+    const char *p = url.data();
+    const qsizetype n = url.size();
+    for (qsizetype i = 0; i + 7 <= n; ++i) {
+        if (p[i] != '/') continue;
+        if (p[i + 1] == 'm' && std::memcmp(p + i + 1, "movie/", 6) == 0) return true;
+        if (p[i + 1] == 's' && i + 8 <= n && std::memcmp(p + i + 1, "series/", 7) == 0) return true;
+    }
+    return false;
+}
+
+inline bool nameIs(View name, std::string_view what) {
+    return size_t(name.size()) == what.size() && std::memcmp(name.data(), what.data(), what.size()) == 0;
 }
 
 // The attributes of one line that the parser uses. A later attribute of the same name replaces an
@@ -75,11 +86,17 @@ template <typename F> void forEachAttribute(View line, F &&f) {
 }
 
 qsizetype titleCommaUtf8(View line) {
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') quoted = !quoted;
-        else if (c == ',' && !quoted) return i;
+    const char *const begin = line.data();
+    const char *const end = begin + line.size();
+    const char *p = begin;
+    while (p < end) {
+        // Outside quotes: the next comma counts unless a quote opens before it.
+        const char *comma = static_cast<const char *>(std::memchr(p, ',', size_t(end - p)));
+        const char *quote = static_cast<const char *>(std::memchr(p, '"', size_t((comma ? comma : end) - p)));
+        if (!quote) return comma ? comma - begin : -1;
+        const char *close = static_cast<const char *>(std::memchr(quote + 1, '"', size_t(end - quote - 1)));
+        if (!close) return -1;
+        p = close + 1;
     }
     return -1;
 }
@@ -137,7 +154,12 @@ Catalog parseM3uUtf8(View data) {
     while (p < end) {
         const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
         const char *lineEnd = nl ? nl : end;
-        View line = trimmedUtf8(View(p, lineEnd - p));
+        View line(p, lineEnd - p);
+        // Most lines need no trimming but the carriage return.
+        if (!line.isEmpty() && line.back() == '\r') line.chop(1);
+        if (!line.isEmpty() && (quint8(line.front()) <= 0x20 || quint8(line.front()) >= 0x80 ||
+                                quint8(line.back()) <= 0x20 || quint8(line.back()) >= 0x80))
+            line = trimmedUtf8(line);
         p = nl ? nl + 1 : end;
         if (line.isEmpty()) continue;
 
@@ -145,8 +167,8 @@ Catalog parseM3uUtf8(View data) {
             if (startsWith(line, "#EXTM3U")) {
                 HeaderAttrs h;
                 forEachAttribute(line, [&](View name, View value) {
-                    if (name == "url-tvg") h.urlTvg.set(value);
-                    else if (name == "x-tvg-url") h.xTvgUrl.set(value);
+                    if (nameIs(name, "url-tvg")) h.urlTvg.set(value);
+                    else if (nameIs(name, "x-tvg-url")) h.xTvgUrl.set(value);
                 });
                 const Attr &a = h.urlTvg.present ? h.urlTvg : h.xTvgUrl;
                 if (a.present) {
@@ -159,10 +181,19 @@ Catalog parseM3uUtf8(View data) {
             } else if (startsWith(line, "#EXTINF")) {
                 attrs.clear();
                 forEachAttribute(line, [&](View name, View value) {
-                    if (name == "tvg-name") attrs.tvgName.set(value);
-                    else if (name == "group-title") attrs.groupTitle.set(value);
-                    else if (name == "tvg-logo") attrs.tvgLogo.set(value);
-                    else if (name == "tvg-id") attrs.tvgId.set(value);
+                    switch (name.size()) {
+                    case 6:
+                        if (nameIs(name, "tvg-id")) attrs.tvgId.set(value);
+                        break;
+                    case 8:
+                        if (nameIs(name, "tvg-name")) attrs.tvgName.set(value);
+                        else if (nameIs(name, "tvg-logo")) attrs.tvgLogo.set(value);
+                        break;
+                    case 11:
+                        if (nameIs(name, "group-title")) attrs.groupTitle.set(value);
+                        break;
+                    default: break;
+                    }
                 });
                 const qsizetype comma = titleCommaUtf8(line);
                 title = comma >= 0 ? trimmedUtf8(line.sliced(comma + 1)) : View();
@@ -208,7 +239,7 @@ Catalog parseM3uUtf8(View data) {
             lastGroup = gi;
         }
 
-        const bool film = contains(line, "/movie/") || contains(line, "/series/");
+        const bool film = isFilmAddress(line);
         auto item = std::make_shared<MediaItem>();
         item->id = QString::number(running);
         if (haveTitle && !title.isEmpty()) item->name = str(title);

@@ -36,12 +36,15 @@ private:
 template <typename T, typename Job> QCoro::Task<T> PerfLog::time(QString label, Job job) {
     QElapsedTimer t;
     t.start();
-    struct Recorder {
-        QString label;
-        QElapsedTimer &t;
-        ~Recorder() { PerfLog::fact(label, QString::number(t.elapsed()) + u" ms"); }
-    } recorder{label, t};
-    co_return co_await job();
+    auto record = [&] { PerfLog::fact(label, QString::number(t.elapsed()) + u" ms"); };
+    try {
+        T result = co_await job();
+        record();
+        co_return result;
+    } catch (...) {
+        record();
+        throw;
+    }
 }
 
 } // namespace kv

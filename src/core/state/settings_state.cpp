@@ -1,0 +1,663 @@
+#include "state/settings_state.h"
+#include "services/app_info.h"
+#include "services/prefs_store.h"
+#include "services/secret_store.h"
+#include "state/profiles_state.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QVariantMap>
+#include <cmath>
+#include <limits>
+
+namespace kv {
+
+namespace {
+
+using S = SettingSpec;
+
+constexpr unsigned P = S::perProfile;
+constexpr unsigned D = S::deviceOnly;
+constexpr unsigned X = S::privateKey;
+constexpr unsigned I = S::noImport;
+
+const char kOsPass[] = "osPass";
+const char kShaderCustom[] = "shaderCustom";
+const char kShaderOrder[] = "shaderOrder";
+const char kShaderEnabled[] = "shaderEnabled";
+
+QString overlayKey(const QString &profileId) { return QStringLiteral("profileSettings:") + profileId; }
+
+Json fromVariant(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return std::int64_t(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+        return std::uint64_t(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return v.toDouble();
+    case QMetaType::QString:
+        return toStd(v.toString());
+    default:
+        return nullptr;
+    }
+}
+
+QVariant toVariant(const Json &v) {
+    if (v.is_boolean()) return v.get<bool>();
+    if (v.is_number_integer()) return qint64(v.get<std::int64_t>());
+    if (v.is_number()) return v.get<double>();
+    if (v.is_string()) return fromStd(v.get_ref<const std::string &>());
+    return {};
+}
+
+// Decodes one stored custom shader; nullopt for anything that is not a sound hook shader.
+std::optional<ShaderDef> readCustomShader(const Json &j) {
+    try {
+        ShaderDef s = ShaderDef::fromJson(j);
+        if (!looksLikeHookShader(s.src)) return std::nullopt;
+        return s;
+    } catch (const FormatError &) {
+        return std::nullopt;
+    }
+}
+
+QStringList uniqueIds(const QStringList &ids) {
+    QStringList out;
+    QSet<QString> seen;
+    for (const QString &id : ids)
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            out.append(id);
+        }
+    return out;
+}
+
+} // namespace
+
+const QList<SettingSpec> &SettingsState::table() {
+    static const QList<SettingSpec> rows = [] {
+        auto row = [](const char *key, Json def, unsigned scope = 0) {
+            return SettingSpec{QString::fromLatin1(key), std::move(def), scope};
+        };
+        auto text = [](const char *s) { return Json(std::string(s)); };
+        auto integer = [](std::int64_t n) { return Json(n); };
+        auto real = [](double d) { return Json(d); };
+        return QList<SettingSpec>{
+            row("decoder", text("auto"), D),
+            row("videoOutput", text("auto"), D | I),
+            row("reminderLead", integer(5)),
+            row("fastStart", true, D),
+            row("bufferSecs", integer(20), D),
+            row("speed", real(1.0)),
+            row("autoResume", true),
+            row("pauseOnLeave", false),
+            row("pellixTab", true),
+            row("pellixUrl", text("")),
+            row("watchPage", true),
+            row("autoplayNext", true),
+            row("creditsNext", true),
+            row("aspect", text("auto")),
+            row("seekSecs", integer(10)),
+            row("skipSecs", integer(90)),
+            row("controlsHideSecs", integer(5)),
+            row("audioLang", text(""), P),
+            row("subLang", text(""), P),
+            row("subsOn", true, P),
+            row("subSize", real(36.0), P),
+            row("subColor", integer(4294967295LL), P),
+            row("subBg", true, P),
+            row("subBold", false, P),
+            row("subBottom", real(48.0), P),
+            row("uiScale", real(1.0), P | D),
+            row("posterSize", real(1.0), P | D),
+            row("startTab", integer(0), P),
+            row("lastTab", integer(0), D),
+            row("lastLive", text(""), D),
+            row("lastLiveOpen", false, D),
+            row("language", text("system")),
+            row("watchNextRow", true, D),
+            row("startOnBoot", false, D),
+            row("updating", false, D),
+            row("animePage", text("auto")),
+            row("tvMode", text("auto"), D | I),
+            row("tvWidth", integer(1280), D | I),
+            row("onboarded", false, D | I),
+            row("layout", text("marquee"), P | D | I),
+            row("bedtime", text("off"), P),
+            row("screensaver", text("auto"), D),
+            row("accentColor", integer(0), P),
+            row("background", text("layout"), P),
+            row("appIcon", text("crown"), D | I),
+            row("hideAdult", false, P),
+            row("sortAz", false, P),
+            row("mergeDuplicates", true, P),
+            row("hideDead", false),
+            row("livePreview", true, P),
+            row("use24h", true, P),
+            row("userAgent", text("")),
+            row("tmdbKey", text(""), X),
+            row("osKey", text(""), X),
+            row("osUser", text(""), X),
+            row("osPass", text(""), D | X),
+            row("realPosters", true),
+        };
+    }();
+    return rows;
+}
+
+const SettingSpec *SettingsState::spec(const QString &key) {
+    static const QHash<QString, qsizetype> index = [] {
+        QHash<QString, qsizetype> h;
+        for (qsizetype i = 0; i < table().size(); ++i) h.insert(table()[i].key, i);
+        return h;
+    }();
+    auto it = index.constFind(key);
+    return it == index.constEnd() ? nullptr : &table()[*it];
+}
+
+QStringList SettingsState::deviceLocalKeys() {
+    QStringList out;
+    for (const SettingSpec &s : table())
+        if (s.has(S::deviceOnly)) out.append(s.key);
+    return out;
+}
+
+QStringList SettingsState::profileKeys() {
+    QStringList out;
+    for (const SettingSpec &s : table())
+        if (s.has(S::perProfile)) out.append(s.key);
+    return out;
+}
+
+std::optional<Json> SettingsState::coerce(const QString &key, const Json &value) {
+    const SettingSpec *s = spec(key);
+    if (!s) return std::nullopt;
+    const Json &def = s->defaultValue;
+    if (def.is_number_float()) {
+        if (!value.is_number()) return std::nullopt;
+        const double d = value.get<double>();
+        if (!std::isfinite(d)) return std::nullopt;
+        return Json(d);
+    }
+    if (def.is_number_integer()) {
+        if (value.is_number_unsigned()) {
+            const auto u = value.get<std::uint64_t>();
+            if (u > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+            return Json(std::int64_t(u));
+        }
+        if (value.is_number_integer()) return Json(value.get<std::int64_t>());
+        if (value.is_number_float()) {
+            const double d = value.get<double>();
+            // Only what fits a 64-bit integer; std::round rounds halves away from zero.
+            if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
+            return Json(std::int64_t(std::round(d)));
+        }
+        return std::nullopt;
+    }
+    if (def.is_boolean()) return value.is_boolean() ? std::optional<Json>(value) : std::nullopt;
+    if (def.is_string()) return value.is_string() ? std::optional<Json>(value) : std::nullopt;
+    return std::nullopt;
+}
+
+SettingsState::SettingsState(QObject *parent) : QObject(parent) {
+    for (const SettingSpec &s : table()) m_values.insert(s.key, s.defaultValue);
+}
+
+QCoro::Task<> SettingsState::init(PrefsStore *store, SecretStore *secrets) {
+    m_store = store ? store : &PrefsStore::instance();
+    m_secrets = secrets;
+    loadGlobals();
+    loadShaders();
+    applyUserAgent();
+    co_await loadOsPass();
+}
+
+void SettingsState::loadGlobals() {
+    for (const SettingSpec &s : table()) {
+        if (s.key == QLatin1String(kOsPass)) continue;  // the keychain's
+        std::optional<Json> v;
+        if (auto stored = m_store->value(s.key)) v = coerce(s.key, *stored);
+        m_values.insert(s.key, v ? *v : s.defaultValue);
+    }
+}
+
+QCoro::Task<> SettingsState::loadOsPass() {
+    const QString legacyKey = QString::fromLatin1(kOsPass);
+    const std::optional<QString> legacy = m_store->getString(legacyKey);
+    if (!m_secrets) {
+        // Without a keychain the password is not kept at all; an older copy in the store is
+        // left where it is for a run that has one.
+        m_values.insert(legacyKey, toStd(legacy.value_or(QString())));
+        co_return;
+    }
+    try {
+        if (legacy && !legacy->isEmpty()) {
+            // An older version kept the password in the store: move it to the keychain, and take
+            // it out of the store only once the keychain holds it.
+            m_values.insert(legacyKey, toStd(*legacy));
+            co_await m_secrets->write(QString::fromLatin1(osPassSecretKey), *legacy);
+            m_store->remove(legacyKey);
+        } else {
+            if (legacy) m_store->remove(legacyKey);
+            const std::optional<QString> pass = co_await m_secrets->read(QString::fromLatin1(osPassSecretKey));
+            m_values.insert(legacyKey, toStd(pass.value_or(QString())));
+        }
+    } catch (const std::exception &e) {
+        reportSecretError(errorText(e));
+    }
+}
+
+void SettingsState::bindProfiles(ProfilesState *profiles) {
+    if (m_profiles) disconnect(m_profiles, nullptr, this, nullptr);
+    m_profiles = profiles;
+    if (!profiles) return;
+    syncProfile(false);
+    connect(profiles, &ProfilesState::changed, this, [this] { syncProfile(true); });
+}
+
+const Json &SettingsState::value(const QString &key) const {
+    if (m_overlay) {
+        auto it = m_overlay->values.constFind(key);
+        if (it != m_overlay->values.constEnd()) return *it;
+    }
+    auto it = m_values.constFind(key);
+    if (it == m_values.constEnd()) throw InvalidSettingError(QStringLiteral("Bad setting ") + key);
+    return *it;
+}
+
+void SettingsState::set(const QString &key, const Json &value, bool notify) {
+    const std::optional<Json> v = coerce(key, value);
+    if (!v) throw InvalidSettingError(QStringLiteral("Bad setting ") + key + QLatin1Char('=') + jsonText(value));
+    const SettingSpec *s = spec(key);
+    if (m_overlay && s->has(S::perProfile)) {
+        m_overlay->values.insert(key, *v);
+        writeOverlay();
+    } else {
+        m_values.insert(key, *v);
+        if (key == QLatin1String(kOsPass)) {
+            // Kept in the keychain; a failure is reported through secretError.
+            if (m_secrets) QCoro::connect(keepOsPass(fromStd(v->get<std::string>())), this, [] {});
+        } else {
+            writeGlobal(key, *v);
+        }
+    }
+    if (key == QLatin1String("userAgent")) applyUserAgent();
+    if (notify) Q_EMIT changed();
+}
+
+QCoro::Task<> SettingsState::keepOsPass(QString password) {
+    QPointer<SettingsState> self(this);
+    SecretStore *secrets = m_secrets;
+    try {
+        if (password.isEmpty())
+            co_await secrets->remove(QString::fromLatin1(osPassSecretKey));
+        else
+            co_await secrets->write(QString::fromLatin1(osPassSecretKey), password);
+        if (self && !self->m_secretError.isEmpty()) {
+            self->m_secretError.clear();
+            Q_EMIT self->secretErrorChanged();
+        }
+    } catch (const std::exception &e) {
+        if (self) self->reportSecretError(errorText(e));
+    }
+}
+
+QCoro::Task<> SettingsState::setOsPass(QString password) {
+    QPointer<SettingsState> self(this);
+    if (!m_secrets) throw SecretStoreError(QStringLiteral("No keychain is available to keep the password."));
+    if (password.isEmpty())
+        co_await m_secrets->remove(QString::fromLatin1(osPassSecretKey));
+    else
+        co_await m_secrets->write(QString::fromLatin1(osPassSecretKey), password);
+    if (!self) co_return;
+    m_values.insert(QString::fromLatin1(kOsPass), toStd(password));
+    if (!m_secretError.isEmpty()) {
+        m_secretError.clear();
+        Q_EMIT secretErrorChanged();
+    }
+    Q_EMIT changed();
+}
+
+void SettingsState::reportSecretError(const QString &text) {
+    m_secretError = text;
+    Q_EMIT secretErrorChanged();
+}
+
+void SettingsState::writeGlobal(const QString &key, const Json &v) {
+    if (!m_store) return;
+    if (v.is_boolean())
+        m_store->setBool(key, v.get<bool>());
+    else if (v.is_number_integer())
+        m_store->setInt(key, v.get<std::int64_t>());
+    else if (v.is_number())
+        m_store->setDouble(key, v.get<double>());
+    else if (v.is_string())
+        m_store->setString(key, fromStd(v.get_ref<const std::string &>()));
+}
+
+void SettingsState::writeOverlay() {
+    if (!m_store || !m_overlay) return;
+    Json obj = Json::object();
+    for (const SettingSpec &s : table()) {
+        auto it = m_overlay->values.constFind(s.key);
+        if (it != m_overlay->values.constEnd()) obj[toStd(s.key)] = *it;
+    }
+    m_store->setString(overlayKey(m_overlay->profileId), QString::fromUtf8(dumpJson(obj)));
+}
+
+void SettingsState::syncProfile(bool notify) {
+    if (!m_profiles) return;
+    const Profile profile = m_profiles->current();
+    if (profile.ownSettings) {
+        if (m_overlay && m_overlay->profileId == profile.id) return;
+        std::optional<Overlay> loaded;
+        if (m_store) {
+            if (auto text = m_store->getString(overlayKey(profile.id))) {
+                try {
+                    const Json doc = parseJson(text->toUtf8());
+                    if (doc.is_object()) {
+                        Overlay o{profile.id, {}};
+                        for (auto it = doc.begin(); it != doc.end(); ++it) {
+                            const QString key = fromStd(it.key());
+                            const SettingSpec *s = spec(key);
+                            if (!s || !s->has(S::perProfile)) continue;
+                            if (auto v = coerce(key, it.value())) o.values.insert(key, *v);
+                        }
+                        loaded = std::move(o);
+                    }
+                } catch (const FormatError &) {
+                }
+            }
+        }
+        if (loaded) {
+            m_overlay = std::move(loaded);
+        } else {
+            Overlay o{profile.id, {}};
+            for (const SettingSpec &s : table())
+                if (s.has(S::perProfile)) o.values.insert(s.key, m_values.value(s.key));
+            m_overlay = std::move(o);
+            writeOverlay();
+        }
+        if (notify) Q_EMIT changed();
+        return;
+    }
+    const bool had = m_overlay.has_value();
+    if (m_overlay && m_overlay->profileId == profile.id && m_store) m_store->remove(overlayKey(profile.id));
+    m_overlay.reset();
+    if (notify && had) Q_EMIT changed();
+}
+
+void SettingsState::reloadFromPrefs() {
+    if (!m_store) return;
+    loadGlobals();
+    loadShaders();
+    applyUserAgent();
+    m_overlay.reset();
+    if (m_profiles) syncProfile(false);
+    Q_EMIT changed();
+}
+
+void SettingsState::resetAll() {
+    if (m_store)
+        for (const SettingSpec &s : table()) m_store->remove(s.key);
+    if (m_overlay) {
+        for (const SettingSpec &s : table())
+            if (s.has(S::perProfile)) m_overlay->values.insert(s.key, s.defaultValue);
+        writeOverlay();
+    }
+    const bool hadPass = !osPass().isEmpty();
+    for (const SettingSpec &s : table()) m_values.insert(s.key, s.defaultValue);
+    if (hadPass && m_secrets) QCoro::connect(keepOsPass(QString()), this, [] {});
+    applyUserAgent();
+    m_shaderEnabled.clear();
+    m_shaderOrder.clear();
+    if (m_store) {
+        m_store->remove(QString::fromLatin1(kShaderEnabled));
+        m_store->remove(QString::fromLatin1(kShaderOrder));
+    }
+    Q_EMIT changed();
+}
+
+Json SettingsState::toMap() const {
+    Json map = Json::object();
+    for (const SettingSpec &s : table())
+        if (!s.has(S::privateKey)) map[toStd(s.key)] = m_values.value(s.key);
+    Json order = Json::array();
+    for (const QString &id : m_shaderOrder) order.push_back(toStd(id));
+    Json enabled = Json::array();
+    for (const QString &id : m_shaderEnabled) enabled.push_back(toStd(id));
+    Json custom = Json::array();
+    for (const ShaderDef &d : m_customShaders) custom.push_back(d.toJson());
+    map[kShaderOrder] = std::move(order);
+    map[kShaderEnabled] = std::move(enabled);
+    map[kShaderCustom] = std::move(custom);
+    return map;
+}
+
+void SettingsState::applyMap(const Json &map) {
+    if (!map.is_object()) return;
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (it->is_null()) continue;
+        const QString key = fromStd(it.key());
+        const SettingSpec *s = spec(key);
+        if (!s || s->has(S::privateKey) || s->has(S::noImport)) continue;
+        if (const auto v = coerce(key, it.value())) set(key, *v, false);
+    }
+    Q_EMIT changed();
+}
+
+void SettingsState::applyUserAgent() { Q_EMIT userAgentApplied(text("userAgent")); }
+
+// Shader lists.
+
+void SettingsState::loadShaders() {
+    m_customShaders.clear();
+    if (auto list = m_store->getStringList(QString::fromLatin1(kShaderCustom))) {
+        for (const QString &t : *list) {
+            try {
+                if (auto s = readCustomShader(parseJson(t.toUtf8()))) m_customShaders.append(*s);
+            } catch (const FormatError &) {
+            }
+        }
+    }
+    m_shaderOrder = m_store->getStringList(QString::fromLatin1(kShaderOrder)).value_or(QStringList());
+    m_shaderEnabled = uniqueIds(m_store->getStringList(QString::fromLatin1(kShaderEnabled)).value_or(QStringList()));
+}
+
+QList<ShaderDef> SettingsState::shaders() const {
+    QList<ShaderDef> all = builtInShaders();
+    all.append(m_customShaders);
+    QHash<QString, ShaderDef> byId;
+    for (const ShaderDef &s : all) byId.insert(s.id, s);
+    QList<ShaderDef> out;
+    for (const QString &id : reconcileOrder(m_shaderOrder, all)) out.append(byId.value(id));
+    return out;
+}
+
+QList<ShaderDef> SettingsState::activeShaders() const {
+    const QSet<QString> on(m_shaderEnabled.cbegin(), m_shaderEnabled.cend());
+    QList<ShaderDef> out;
+    for (const ShaderDef &s : shaders())
+        if (on.contains(s.id)) out.append(s);
+    return out;
+}
+
+void SettingsState::setShaders(std::optional<QStringList> order, std::optional<QStringList> enabled,
+                               std::optional<QList<ShaderDef>> custom) {
+    if (order) m_shaderOrder = *order;
+    if (enabled) m_shaderEnabled = uniqueIds(*enabled);
+    if (custom) {
+        m_customShaders = *custom;
+        for (ShaderDef &s : m_customShaders) s.builtIn = false;
+    }
+    storeShaders();
+    Q_EMIT changed();
+}
+
+void SettingsState::storeShaders() {
+    if (!m_store) return;
+    QStringList custom;
+    for (const ShaderDef &s : m_customShaders) custom.append(QString::fromUtf8(dumpJson(s.toJson())));
+    m_store->setStringList(QString::fromLatin1(kShaderCustom), custom);
+    m_store->setStringList(QString::fromLatin1(kShaderOrder), m_shaderOrder);
+    m_store->setStringList(QString::fromLatin1(kShaderEnabled), m_shaderEnabled);
+}
+
+void SettingsState::applyShaderMap(const Json &map) {
+    if (!map.is_object()) return;
+    auto texts = [&map](const char *key) {
+        QStringList out;
+        auto it = map.find(key);
+        if (it == map.end() || !it->is_array()) return out;
+        for (const Json &e : *it)
+            if (e.is_string() || e.is_number()) out.append(jsonText(e));
+        return out;
+    };
+    QList<ShaderDef> custom;
+    auto it = map.find(kShaderCustom);
+    if (it != map.end() && it->is_array()) {
+        for (const Json &e : *it)
+            if (auto s = readCustomShader(e)) custom.append(*s);
+    }
+    setShaders(texts(kShaderOrder), texts(kShaderEnabled), custom);
+}
+
+// Getters.
+
+QString SettingsState::text(const char *key) const {
+    const Json &v = value(QString::fromLatin1(key));
+    return fromStd(v.get_ref<const std::string &>());
+}
+
+qint64 SettingsState::integer(const char *key) const { return value(QString::fromLatin1(key)).get<std::int64_t>(); }
+
+int SettingsState::smallInt(const char *key) const {
+    const qint64 v = integer(key);
+    return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+double SettingsState::real(const char *key) const { return value(QString::fromLatin1(key)).get<double>(); }
+
+bool SettingsState::flag(const char *key) const { return value(QString::fromLatin1(key)).get<bool>(); }
+
+QString SettingsState::decoder() const { return text("decoder"); }
+int SettingsState::reminderLead() const { return smallInt("reminderLead"); }
+bool SettingsState::fastStart() const { return flag("fastStart"); }
+int SettingsState::bufferSecs() const { return smallInt("bufferSecs"); }
+double SettingsState::speed() const { return real("speed"); }
+bool SettingsState::autoResume() const { return flag("autoResume"); }
+bool SettingsState::pauseOnLeave() const { return flag("pauseOnLeave"); }
+bool SettingsState::pellixTab() const { return flag("pellixTab"); }
+QString SettingsState::pellixUrl() const { return text("pellixUrl"); }
+bool SettingsState::watchPage() const { return flag("watchPage"); }
+bool SettingsState::autoplayNext() const { return flag("autoplayNext"); }
+bool SettingsState::creditsNext() const { return flag("creditsNext"); }
+QString SettingsState::aspect() const { return text("aspect"); }
+int SettingsState::seekSecs() const { return smallInt("seekSecs"); }
+int SettingsState::skipSecs() const { return smallInt("skipSecs"); }
+int SettingsState::controlsHideSecs() const { return smallInt("controlsHideSecs"); }
+QString SettingsState::audioLang() const { return text("audioLang"); }
+QString SettingsState::subLang() const { return text("subLang"); }
+bool SettingsState::subsOn() const { return flag("subsOn"); }
+double SettingsState::subSize() const { return real("subSize"); }
+qint64 SettingsState::subColor() const { return integer("subColor"); }
+bool SettingsState::subBackground() const { return flag("subBg"); }
+bool SettingsState::subBold() const { return flag("subBold"); }
+double SettingsState::subBottom() const { return real("subBottom"); }
+double SettingsState::uiScale() const { return real("uiScale"); }
+double SettingsState::posterSize() const { return real("posterSize"); }
+int SettingsState::startTab() const { return smallInt("startTab"); }
+int SettingsState::lastTab() const { return smallInt("lastTab"); }
+QString SettingsState::lastLive() const { return text("lastLive"); }
+bool SettingsState::lastLiveOpen() const { return flag("lastLiveOpen"); }
+QString SettingsState::language() const { return text("language"); }
+bool SettingsState::watchNextRow() const { return flag("watchNextRow"); }
+QString SettingsState::animePage() const { return text("animePage"); }
+QString SettingsState::tvMode() const { return text("tvMode"); }
+int SettingsState::tvWidth() const { return smallInt("tvWidth"); }
+bool SettingsState::onboarded() const { return flag("onboarded"); }
+UiLayout SettingsState::layout() const { return UiLayout::fromKey(text("layout")); }
+QString SettingsState::bedtime() const { return text("bedtime"); }
+QString SettingsState::screensaver() const { return text("screensaver"); }
+QString SettingsState::background() const { return text("background"); }
+QString SettingsState::appIcon() const { return text("appIcon"); }
+bool SettingsState::hideAdult() const { return flag("hideAdult"); }
+bool SettingsState::sortAz() const { return flag("sortAz"); }
+bool SettingsState::mergeDuplicates() const { return flag("mergeDuplicates"); }
+bool SettingsState::hideDead() const { return flag("hideDead"); }
+bool SettingsState::livePreview() const { return flag("livePreview"); }
+bool SettingsState::use24h() const { return flag("use24h"); }
+QString SettingsState::userAgent() const { return text("userAgent"); }
+QString SettingsState::tmdbKey() const { return text("tmdbKey"); }
+QString SettingsState::osKey() const { return text("osKey"); }
+QString SettingsState::osUser() const { return text("osUser"); }
+QString SettingsState::osPass() const { return text("osPass"); }
+bool SettingsState::realPosters() const { return flag("realPosters"); }
+
+bool SettingsState::isTv() const {
+    const QString mode = tvMode();
+    if (mode == QLatin1String("on")) return true;
+    if (mode == QLatin1String("auto")) return DeviceInfo::isTv();
+    return false;
+}
+
+int SettingsState::screensaverMinutes() const {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    const QString s = screensaver();
+    if (s == QLatin1String("auto")) return isTv() ? 10 : 0;
+    if (!digits.match(s).hasMatch()) return 0;
+    bool ok = false;
+    const int n = s.toInt(&ok);
+    return ok ? n : 0;
+}
+
+std::optional<quint32> SettingsState::accent() const {
+    const qint64 v = integer("accentColor");
+    if (v == 0) return std::nullopt;
+    return quint32(quint64(v) & 0xFFFFFFFFu);
+}
+
+QVariant SettingsState::accentValue() const {
+    const auto a = accent();
+    if (!a) return {};
+    return QStringLiteral("#%1").arg(*a, 8, 16, QLatin1Char('0'));
+}
+
+QVariant SettingsState::option(const QString &key) const {
+    if (!spec(key)) return {};
+    return toVariant(value(key));
+}
+
+bool SettingsState::setOption(const QString &key, const QVariant &v) {
+    try {
+        set(key, fromVariant(v));
+        return true;
+    } catch (const InvalidSettingError &) {
+        return false;
+    }
+}
+
+QVariantList SettingsState::shaderList() const {
+    const QSet<QString> on(m_shaderEnabled.cbegin(), m_shaderEnabled.cend());
+    QVariantList out;
+    for (const ShaderDef &s : shaders()) {
+        out.append(QVariantMap{{QStringLiteral("id"), s.id},
+                               {QStringLiteral("name"), s.name},
+                               {QStringLiteral("desc"), s.desc},
+                               {QStringLiteral("builtIn"), s.builtIn},
+                               {QStringLiteral("enabled"), on.contains(s.id)}});
+    }
+    return out;
+}
+
+} // namespace kv

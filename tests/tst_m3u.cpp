@@ -1,0 +1,187 @@
+// The playlist parser and the merge of several playlists.
+#include "services/m3u_parser.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace kv;
+
+namespace {
+QByteArray fixture(const char *name) {
+    QFile f(QStringLiteral(KV_FIXTURES_DIR "/m3u/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", name);
+    return f.readAll();
+}
+QStringList names(const ItemList &l) {
+    QStringList out;
+    for (const auto &i : l) out << i->name;
+    return out;
+}
+QStringList ids(const CategoryList &l) {
+    QStringList out;
+    for (const auto &c : l) out << c.id;
+    return out;
+}
+} // namespace
+
+class TestM3u : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void parsesAFullPlaylist() {
+        const CatalogPtr c = m3uParseJob(fixture("basic.m3u"));
+        QCOMPARE(c->guideUrl.value(), QStringLiteral("http://guide.test/a.xml.gz"));
+        QCOMPARE(names(c->live), QStringList({"BBC One HD", "Channel 3", ""}));
+        QCOMPARE(names(c->movies), QStringList({"Some Film (2020)", "Show S01E01"}));
+        QVERIFY(c->series.isEmpty() && c->seriesCategories.isEmpty());
+
+        const MediaItem &bbc = *c->live[0];
+        QCOMPARE(bbc.id, QStringLiteral("0"));
+        QCOMPARE(bbc.url.value(), QStringLiteral("http://live.test/1.ts"));
+        QCOMPARE(bbc.cat, QStringLiteral("News"));
+        QCOMPARE(bbc.epg.value(), QStringLiteral("bbc1.uk"));
+        QCOMPARE(bbc.poster.value(), QString()); // present but empty stays empty
+        QCOMPARE(bbc.hdr->value(QStringLiteral("User-Agent")).value(), QStringLiteral("Kestrel/1.0"));
+        QCOMPARE(bbc.arch, 0);
+        QVERIFY(!bbc.rating && !bbc.plot && !bbc.src);
+
+        const MediaItem &film = *c->movies[0];
+        QCOMPARE(film.id, QStringLiteral("1"));
+        QCOMPARE(film.kind, MediaKind::movie);
+        QVERIFY(!film.hdr);
+        QVERIFY(!film.epg);
+        QCOMPARE(c->movies[1]->kind, MediaKind::movie); // /series/ is a film too
+        QCOMPARE(c->live[1]->id, QStringLiteral("2"));
+        QCOMPARE(c->live[2]->cat, QStringLiteral("Other"));
+
+        QCOMPARE(ids(c->liveCategories), QStringList({"News", "Other"}));
+        QCOMPARE(ids(c->movieCategories), QStringList({"Films", "Other"}));
+    }
+
+    void entries_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("comma inside quoted attribute")
+            << "#EXTINF:-1 tvg-name=\"A, B\",Real Title\nhttp://x/1" << QStringList{"Real Title"};
+        QTest::newRow("blank title, no tvg-name") << "#EXTINF:-1,   \nhttp://x/1" << QStringList{"Channel 1"};
+        QTest::newRow("blank title, empty tvg-name") << "#EXTINF:-1 tvg-name=\"\",\nhttp://x/1" << QStringList{""};
+        QTest::newRow("no comma, tvg-name") << "#EXTINF:-1 tvg-name=\"Named\"\nhttp://x/1" << QStringList{"Named"};
+        QTest::newRow("later attribute wins") << "#EXTINF:-1 tvg-name=\"a\" tvg-name=\"b\"\nhttp://x/1" << QStringList{"b"};
+        QTest::newRow("running number counts films") << "#EXTINF:-1,F\nhttp://x/movie/1\n#EXTINF:-1,\nhttp://x/2"
+                                                     << QStringList{"Channel 2"};
+        QTest::newRow("no header, no EXTINF") << "http://x/1\nhttp://x/2" << QStringList{"", ""};
+        QTest::newRow("lower-case directive is a comment") << "#extinf:-1,Lower\nhttp://x/1" << QStringList{""};
+        QTest::newRow("unterminated quote") << "#EXTINF:-1 tvg-name=\"open,Title\nhttp://x/1" << QStringList{"Channel 1"};
+        QTest::newRow("CR LF and unicode blanks") << "#EXTINF:-1,\u00a0Uno\u3000\r\n\u2003http://x/1\u00a0\r\n"
+                                                  << QStringList{"Uno"};
+    }
+    void entries() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        QCOMPARE(::names(parseM3u(text).live), names);
+    }
+
+    void headerGuideAddress_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("guide"); // "<none>" for none
+        QTest::newRow("x-tvg-url") << "#EXTM3U x-tvg-url=\"http://g/1\"" << "http://g/1";
+        QTest::newRow("empty url-tvg does not fall back") << "#EXTM3U url-tvg=\"\" x-tvg-url=\"http://g/1\"" << "<none>";
+        QTest::newRow("cut at comma and trimmed") << "#EXTM3U url-tvg=\" http://g/1 ,http://g/2\"" << "http://g/1";
+        QTest::newRow("later usable header replaces") << "#EXTM3U url-tvg=\"http://g/1\"\n#EXTM3U url-tvg=\"http://g/2\""
+                                                     << "http://g/2";
+        QTest::newRow("later header without address keeps") << "#EXTM3U url-tvg=\"http://g/1\"\n#EXTM3U" << "http://g/1";
+        QTest::newRow("no header") << "#EXTINF:-1,A\nhttp://x/1" << "<none>";
+    }
+    void headerGuideAddress() {
+        QFETCH(QString, text);
+        QFETCH(QString, guide);
+        QCOMPARE(parseM3u(text).guideUrl.value_or(QStringLiteral("<none>")), guide);
+    }
+
+    void vlcOptions_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("headers"); // "Name=value;..." of the first item, then "|" and the second's
+        QTest::newRow("before EXTINF, only that entry")
+            << "#EXTVLCOPT:http-user-agent=UA\n#EXTINF:-1,A\nhttp://x/1\n#EXTINF:-1,B\nhttp://x/2" << "User-Agent=UA|";
+        QTest::newRow("both spellings of referrer")
+            << "#EXTINF:-1,A\n#EXTVLCOPT:http-referrer=r1\n#EXTVLCOPT: HTTP-Origin = o \nhttp://x/1\n"
+               "#EXTVLCOPT:http-referer=r2\nhttp://x/2"
+            << "Referer=r1;Origin=o|Referer=r2";
+        QTest::newRow("unknown and empty options ignored")
+            << "#EXTINF:-1,A\n#EXTVLCOPT:network-caching=1000\n#EXTVLCOPT:http-origin=\n#EXTVLCOPT:noequals\nhttp://x/1"
+            << "|";
+        QTest::newRow("control characters would inject headers")
+            << "#EXTINF:-1,A\n#EXTVLCOPT:http-user-agent=UA\rX-Evil: 1\n#EXTVLCOPT:http-referrer=ok\nhttp://x/1"
+            << "Referer=ok|";
+    }
+    void vlcOptions() {
+        QFETCH(QString, text);
+        QFETCH(QString, headers);
+        const Catalog c = parseM3u(text);
+        QStringList parts;
+        for (qsizetype i = 0; i < 2; ++i) {
+            QStringList h;
+            if (i < c.live.size() && c.live[i]->hdr)
+                for (const auto &[k, v] : *c.live[i]->hdr) h << k + u'=' + v;
+            parts << h.join(u';');
+        }
+        QCOMPARE(parts.join(u'|'), headers);
+    }
+
+    void hostileInputNeverFails() {
+        QRandomGenerator rng(1234);
+        QByteArray junk(1 << 20, '\0');
+        for (char &c : junk) c = char(rng.bounded(256));
+        const CatalogPtr a = m3uParseJob(junk);
+        QVERIFY(a->live.size() + a->movies.size() >= 0);
+
+        // One 50 MB line without a break.
+        QByteArray longLine = "#EXTINF:-1 tvg-name=\"" + QByteArray(50 << 20, 'x');
+        QVERIFY(m3uParseJob(longLine)->isEmpty());
+        QByteArray longAddress = "#EXTINF:-1,Big\n" + QByteArray(50 << 20, 'y');
+        QCOMPARE(m3uParseJob(longAddress)->live.size(), 1);
+
+        // Malformed UTF-8 becomes replacement characters, the structure survives.
+        const QByteArray bad = "#EXTINF:-1 group-title=\"G\xff\xfe\",Na\xc3\x28me\xe2\x82\nhttp://x/\xf0\x9f\n";
+        const CatalogPtr b = m3uParseJob(bad);
+        QCOMPARE(b->live.size(), 1);
+        QVERIFY(b->live[0]->name.contains(QChar(0xFFFD)));
+        QVERIFY(b->live[0]->name.startsWith(u"Na"));
+        QVERIFY(b->live[0]->cat.startsWith(u'G'));
+
+        QVERIFY(parseM3u(QString()).isEmpty());
+        QVERIFY(parseM3u(QStringLiteral("#EXTM3U\n#EXTINF:-1,Nothing follows")).isEmpty());
+    }
+
+    void titleCommaSkipsQuotes() {
+        QCOMPARE(titleComma(u"#EXTINF:-1 a=\"x,y\",T"), 18);
+        QCOMPARE(titleComma(u"#EXTINF:-1 a=\"x,y\""), -1);
+    }
+
+    void mergeKeepsFirstCopyAndPositions() {
+        auto one = m3uParseJob("#EXTINF:-1 group-title=\"A\",One\nhttp://s/1\n#EXTINF:-1 group-title=\"F\",Film\nhttp://s/movie/1\n");
+        auto two = m3uParseJob("#EXTM3U url-tvg=\"http://g/2\"\n#EXTINF:-1 group-title=\"A\",Dup\nhttp://s/1\n"
+                               "#EXTINF:-1 group-title=\"B\",Two\nhttp://s/2\n#EXTINF:-1 group-title=\"C\",NoUse\nhttp://s/movie/1\n");
+        // A failed playlist holds its place as an empty catalogue.
+        const Catalog m = mergeCatalogs({one, emptyCatalog(), two});
+        QCOMPARE(names(m.live), QStringList({"One", "Two"}));
+        QCOMPARE(m.live[0]->id, QStringLiteral("0-0"));
+        QCOMPARE(m.live[1]->id, QStringLiteral("2-1"));
+        QCOMPARE(names(m.movies), QStringList({"Film"}));
+        QCOMPARE(ids(m.liveCategories), QStringList({"A", "B"}));
+        QCOMPARE(ids(m.movieCategories), QStringList({"F"}));
+        QCOMPARE(m.guideUrl.value(), QStringLiteral("http://g/2"));
+
+        // Items without an address are told apart by position and id.
+        Catalog noUrl;
+        MediaItem a;
+        a.id = QStringLiteral("0");
+        a.name = QStringLiteral("A");
+        noUrl.live = ItemList({makeItem(std::move(a))});
+        auto p = makeCatalog(std::move(noUrl));
+        QCOMPARE(mergeCatalogs({p, p}).live.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestM3u)
+#include "tst_m3u.moc"

@@ -1,0 +1,66 @@
+// The in-memory performance log.
+#include "services/perf_log.h"
+#include "util/wait.h"
+
+#include <QtTest>
+#include <qcorotimer.h>
+#include <stdexcept>
+
+using namespace kv;
+
+namespace {
+QCoro::Task<int> slowAnswer() {
+    QTimer t;
+    t.setSingleShot(true);
+    t.start(20);
+    co_await t;
+    co_return 42;
+}
+QCoro::Task<int> failing() {
+    co_await slowAnswer();
+    throw std::runtime_error("boom");
+}
+} // namespace
+
+class TestPerfLog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void marksBeforeStartAreZero() { QCOMPARE(PerfLog::mark(QStringLiteral("early")), 0); }
+
+    void marksKeepFirstTimeAndReportInOrder() {
+        PerfLog::start();
+        QVERIFY(!PerfLog::report().join(u'\n').contains(u"early"));
+        QTest::qWait(15);
+        const qint64 later = PerfLog::mark(QStringLiteral("settings ready"));
+        QVERIFY(later >= 10);
+        QTest::qWait(15);
+        QCOMPARE(PerfLog::mark(QStringLiteral("settings ready")), later);
+        PerfLog::fact(QStringLiteral("library from"), QStringLiteral("network"));
+        PerfLog::fact(QStringLiteral("library download"), QStringLiteral("1 MB"));
+        PerfLog::fact(QStringLiteral("library from"), QStringLiteral("cache"));
+        const QStringList r = PerfLog::report();
+        QCOMPARE(r.size(), 3);
+        QCOMPARE(r[0], QStringLiteral("settings ready: %1 ms after start").arg(later));
+        QCOMPARE(r[1], QStringLiteral("library from: cache"));
+        QCOMPARE(r[2], QStringLiteral("library download: 1 MB"));
+    }
+
+    void timedJobsRecordAlsoOnFailure() {
+        PerfLog::start();
+        QCOMPARE(waitTask(PerfLog::time<int>(QStringLiteral("sign in"), slowAnswer)), 42);
+        bool threw = false;
+        try {
+            waitTask(PerfLog::time<int>(QStringLiteral("fetch library"), failing));
+        } catch (const std::runtime_error &) {
+            threw = true;
+        }
+        QVERIFY(threw);
+        const QStringList r = PerfLog::report();
+        QCOMPARE(r.size(), 2);
+        QVERIFY(QRegularExpression(QStringLiteral("^sign in: \\d+ ms$")).match(r[0]).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^fetch library: \\d+ ms$")).match(r[1]).hasMatch());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPerfLog)
+#include "tst_perf_log.moc"
