@@ -3,11 +3,17 @@
 // filter over 150k films. Runs on generated libraries of 100k, 200k and 1M entries and on any
 // playlist file named on the command line.
 //
-//   bench_library [--sizes=100000,1000000] [--only=search|view|live|vod] [--query=text ...] [--repeat=n] [--verbose] [playlist.m3u ...]
+//   bench_library [--sizes=100000,1000000] [--playlist-entries=N] [--only=search|view|live|vod]
+//                 [--query=text ...] [--repeat=n] [--verbose] [playlist.m3u ...]
+//
+// --playlist-entries runs the library suites on a generated playlist of N entries, parsed by the
+// playlist parser (100000 unless given; 0 for none).
 //
 // "cold" runs meet items whose per-item facts (normalised name, quality, year, language) are not
 // yet known; "warm" runs reuse them, as every later keystroke and view rebuild does.
+#include "common/bench_util.h"
 #include "common/library_gen.h"
+#include "common/m3u_gen.h"
 #include "services/channel_filter.h"
 #include "services/channel_merge.h"
 #include "services/library_view.h"
@@ -16,7 +22,6 @@
 #include "services/vod_filter.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +50,7 @@ void report(const char *what, double ms, qsizetype items) {
     std::printf("  %-44s %9.2f ms  %12.0f items/s\n", what, ms, ms > 0 ? double(items) / ms * 1000.0 : 0.0);
 }
 
-void memory() { std::printf("  %-44s %9ld KiB\n", "peak memory (VmHWM)", peakMemoryKiB()); }
+void memory() { std::printf("  %-44s %9lld KiB\n", "peak memory (VmHWM)", (long long)kvbench::peakKiB()); }
 
 QHash<QString, QString> categoryMap(const CategoryList &cats) {
     QHash<QString, QString> m;
@@ -202,6 +207,7 @@ void librarySuite(const QString &title, const CatalogPtr &c) {
 
 int main(int argc, char **argv) {
     QList<int> sizes = {100000, 200000, 1000000};
+    int playlistEntries = 100000;
     QStringList files;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -213,6 +219,8 @@ int main(int argc, char **argv) {
             ownQueries.append(a.mid(8));
         } else if (a.startsWith(u"--only=")) {
             only = a.mid(7);
+        } else if (a.startsWith(u"--playlist-entries=")) {
+            playlistEntries = a.mid(19).toInt();
         } else if (a.startsWith(u"--sizes=")) {
             sizes.clear();
             for (const QString &s : a.mid(8).split(u',', Qt::SkipEmptyParts)) sizes.append(s.toInt());
@@ -241,21 +249,20 @@ int main(int argc, char **argv) {
         librarySuite(QStringLiteral("generated library of %1 entries (made in %2 ms)").arg(size).arg(gen, 0, 'f', 0), c);
     }
 
-    for (const QString &path : files) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
-            return 1;
-        }
-        const QByteArray bytes = f.readAll();
+    auto playlistSuite = [&](const QString &title, const QByteArray &bytes) {
         CatalogPtr c;
         const double parse = timeMs([&] { c = makeCatalog(parseM3uUtf8(bytes)); });
-        std::printf("\n%s: %.1f MB parsed in %.0f ms", qPrintable(QFileInfo(path).fileName()), bytes.size() / 1e6, parse);
-        librarySuite(QString(), c);
-        std::printf("\n");
+        librarySuite(QStringLiteral("%1 (%2 MB, parsed in %3 ms)").arg(title).arg(bytes.size() / 1e6, 0, 'f', 1).arg(parse, 0, 'f', 0),
+                     c);
         if (runs("live")) liveSuite(*c);
         if (runs("vod")) vodSuite(*c);
-        memory();
+        if (runs("live") || runs("vod")) memory();
+    };
+    if (playlistEntries > 0) {
+        kvbench::M3uGenOptions o;
+        o.entries = playlistEntries;
+        playlistSuite(QStringLiteral("generated playlist of %1 entries").arg(playlistEntries), kvbench::generateM3u(o));
     }
+    for (const QString &path : files) playlistSuite(QFileInfo(path).fileName(), kvbench::readFileOrDie(path));
     return 0;
 }

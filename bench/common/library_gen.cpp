@@ -1,6 +1,5 @@
 #include "library_gen.h"
 
-#include <QFile>
 
 namespace kv::bench {
 
@@ -195,16 +194,6 @@ QStringList typedQueries(const Catalog &catalog, int titles, std::uint64_t seed)
         }
     }
     return out;
-}
-
-long peakMemoryKiB() {
-    QFile f(u"/proc/self/status"_qs);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray text = f.readAll();
-    for (const QByteArray &line : text.split('\n')) {
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
 }
 
 } // namespace kv::bench

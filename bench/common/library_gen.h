@@ -26,7 +26,4 @@ LibrarySpec librarySpec(int entries, std::uint64_t seed = 1);
 // title, whole titles, and titles with one letter left out, swapped or doubled.
 QStringList typedQueries(const Catalog &catalog, int titles = 12, std::uint64_t seed = 7);
 
-// Peak resident memory of the process in KiB (VmHWM), or -1 where it cannot be read.
-long peakMemoryKiB();
-
 } // namespace kv::bench
