@@ -63,6 +63,8 @@ void searchSuite(const Catalog &c) {
     SearchIndex index;
     report("search index build (cold)", timeMs([&] { index = SearchIndex::of(c); }), n);
     report("search index build (warm)", timeMs([&] { index = SearchIndex::of(c); }), n);
+    std::printf("  %-44s %9.1f MB  (%.0f bytes per entry)\n", "search index size", index.memoryBytes() / 1e6,
+                n ? double(index.memoryBytes()) / double(n) : 0.0);
 
     const QStringList queries = ownQueries.isEmpty() ? typedQueries(c) : ownQueries;
     const QSet<QString> favorites = {c.live.isEmpty() ? QString() : c.live[0]->key()};

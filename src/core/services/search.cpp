@@ -8,7 +8,6 @@
 #include <array>
 #include <charconv>
 #include <string>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -306,7 +305,6 @@ struct SearchIndex::Data {
         std::uint32_t cat;       // index into cats; 0 is the empty category
         MediaKind kind;
         double rating;
-        std::uint32_t keyHash; // keyHashOf the item
     };
 
     std::u16string pool;  // every normalised name, back to back
@@ -317,7 +315,7 @@ struct SearchIndex::Data {
     // Per entry, kept apart so that the first pass over all entries reads little memory: the
     // union of the character masks and of the start bits of its words.
     std::vector<std::uint64_t> masks, starts;
-    std::vector<std::uint32_t> catOf, keyHashes;
+    std::vector<std::uint32_t> catOf, keyHashes; // category index; itemKeyHash
     std::vector<std::uint16_t> nameLens; // name lengths, at most 0xFFFF
     // For each dictionary word and each category, the entries that hold it, in index order:
     // entries postingStart[w] to postingStart[w + 1] of postings, and likewise per category.
@@ -593,7 +591,6 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
             e.cat = lastCatIndex;
             e.kind = kind;
             e.rating = ratingValueOf(*item);
-            e.keyHash = itemKeyHash(*item);
             d->pool.append(name);
             size_t start = 0;
             while (!name.empty() && start <= name.size()) {
@@ -611,7 +608,7 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
             d->masks.push_back(mask);
             d->starts.push_back(startBits);
             d->catOf.push_back(e.cat);
-            d->keyHashes.push_back(e.keyHash);
+            d->keyHashes.push_back(itemKeyHash(*item));
             d->nameLens.push_back(std::uint16_t(std::min<std::uint32_t>(e.nameLen, 0xFFFF)));
             d->items.push_back(item);
         }
@@ -642,6 +639,17 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
 }
 
 qsizetype SearchIndex::length() const { return qsizetype(m_d->entries.size()); }
+
+qsizetype SearchIndex::memoryBytes() const {
+    const Data &d = *m_d;
+    auto bytes = [](const auto &v) { return qsizetype(v.capacity() * sizeof(v[0])); };
+    qsizetype total = bytes(d.pool) + bytes(d.words) + bytes(d.dict) + bytes(d.wordIds) + bytes(d.entries) +
+                      bytes(d.masks) + bytes(d.starts) + bytes(d.catOf) + bytes(d.keyHashes) + bytes(d.nameLens) +
+                      bytes(d.postingStart) + bytes(d.postings) + bytes(d.catStart) + bytes(d.catEntries) +
+                      bytes(d.items);
+    for (const QString &c : d.cats) total += c.size() * 2;
+    return total;
+}
 
 QStringList SearchIndex::categoryNames(MediaKind kind) const { return m_d->names[kindIndex(kind)]; }
 

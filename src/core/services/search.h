@@ -123,6 +123,9 @@ public:
 
     qsizetype length() const;
 
+    // Bytes held by the index's own tables (not the items it shares with the catalogue).
+    qsizetype memoryBytes() const;
+
     // The names of the categories of a kind, in catalogue order.
     QStringList categoryNames(MediaKind kind) const;
 
