@@ -33,11 +33,13 @@ using namespace kv::bench;
 namespace {
 
 bool verbose = false;
-QString only;        // run only this part: search, view, live or vod
+QString only;           // run only this part: search, view, live or vod
 QStringList ownQueries; // queries given on the command line, in place of the typed ones
 int repeat = 3;         // runs of each query; the median counts
 
-bool runs(const char *part) { return only.isEmpty() || only == QLatin1String(part); }
+bool runs(const char *part) {
+    return only.isEmpty() || only == QLatin1String(part);
+}
 
 template <typename F> double timeMs(F &&f) {
     QElapsedTimer t;
@@ -50,11 +52,14 @@ void report(const char *what, double ms, qsizetype items) {
     std::printf("  %-44s %9.2f ms  %12.0f items/s\n", what, ms, ms > 0 ? double(items) / ms * 1000.0 : 0.0);
 }
 
-void memory() { std::printf("  %-44s %9lld KiB\n", "peak memory (VmHWM)", (long long)kvbench::peakKiB()); }
+void memory() {
+    std::printf("  %-44s %9lld KiB\n", "peak memory (VmHWM)", (long long)kvbench::peakKiB());
+}
 
 QHash<QString, QString> categoryMap(const CategoryList &cats) {
     QHash<QString, QString> m;
-    for (const Category &c : cats) m.insert(c.id, c.name);
+    for (const Category &c : cats)
+        m.insert(c.id, c.name);
     return m;
 }
 
@@ -68,14 +73,16 @@ void searchSuite(const Catalog &c) {
 
     const QStringList queries = ownQueries.isEmpty() ? typedQueries(c) : ownQueries;
     const QSet<QString> favorites = {c.live.isEmpty() ? QString() : c.live[0]->key()};
-    for (const QString &q : queries) index.search(q, favorites); // warm-up
+    for (const QString &q : queries)
+        index.search(q, favorites); // warm-up
     std::vector<double> times;
     qsizetype results = 0;
     QString worstQuery;
     double worst = 0;
     for (const QString &q : queries) {
         std::vector<double> runs;
-        for (int r = 0; r < repeat; ++r) runs.push_back(timeMs([&] { results += index.search(q, favorites).size(); }));
+        for (int r = 0; r < repeat; ++r)
+            runs.push_back(timeMs([&] { results += index.search(q, favorites).size(); }));
         std::sort(runs.begin(), runs.end());
         const double median = runs[runs.size() / 2];
         times.push_back(median);
@@ -87,8 +94,8 @@ void searchSuite(const Catalog &c) {
     }
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
-        std::printf("  %-44s %9.3f ms  (%lld queries, %lld results in all)\n", "query median", times[times.size() / 2],
-                    (long long)queries.size(), (long long)results / repeat);
+        std::printf("  %-44s %9.3f ms  (%lld queries, %lld results in all)\n", "query median",
+                    times[times.size() / 2], (long long)queries.size(), (long long)results / repeat);
         std::printf("  %-44s %9.3f ms  (\"%s\")\n", "query worst", worst, qPrintable(worstQuery));
     }
 }
@@ -101,8 +108,8 @@ void liveSuite(const Catalog &c) {
     report("duplicate merge (cold)", timeMs([&] { merged = mergeDuplicateChannels(live, {}); }), n);
     const QSet<QString> dead = {live[0]->key(), live[n / 2]->key()};
     report("duplicate merge (warm)", timeMs([&] { merged = mergeDuplicateChannels(live, dead); }), n);
-    std::printf("  %-44s %9lld channels, %lld groups with copies\n", "  merged into", (long long)merged.channels.size(),
-                (long long)merged.alternates.size());
+    std::printf("  %-44s %9lld channels, %lld groups with copies\n", "  merged into",
+                (long long)merged.channels.size(), (long long)merged.alternates.size());
 
     const QHash<QString, QString> names = categoryMap(c.liveCategories);
     const CategoryNameOf categoryName = [&](const MediaItem &i) { return names.value(i.cat); };
@@ -119,15 +126,22 @@ void liveSuite(const Catalog &c) {
         {"channel filter: language en", ChannelFilter{.languages = {u"en"_qs}}},
         {"channel filter: sort by name", ChannelFilter{.sort = ChannelSort::name}},
         {"channel filter: all criteria, by quality",
-         ChannelFilter{.text = u"s"_qs, .quality = QualityFilter::hd, .countries = {u"GB"_qs, u"US"_qs, u"FR"_qs},
-                       .languages = {u"en"_qs, u"fr"_qs}, .favoritesOnly = false, .guideOnly = true,
+         ChannelFilter{.text = u"s"_qs,
+                       .quality = QualityFilter::hd,
+                       .countries = {u"GB"_qs, u"US"_qs, u"FR"_qs},
+                       .languages = {u"en"_qs, u"fr"_qs},
+                       .favoritesOnly = false,
+                       .guideOnly = true,
                        .sort = ChannelSort::quality}},
     };
     for (const Case &k : cases) {
         ItemList out;
-        const double cold = timeMs([&] { out = applyChannelFilter(live, k.filter, categoryName, guide, favourite); });
-        const double warm = timeMs([&] { out = applyChannelFilter(live, k.filter, categoryName, guide, favourite); });
-        std::printf("  %-44s %9.2f ms  (cold %.2f ms, %lld kept)\n", k.name, warm, cold, (long long)out.size());
+        const double cold =
+            timeMs([&] { out = applyChannelFilter(live, k.filter, categoryName, guide, favourite); });
+        const double warm =
+            timeMs([&] { out = applyChannelFilter(live, k.filter, categoryName, guide, favourite); });
+        std::printf("  %-44s %9.2f ms  (cold %.2f ms, %lld kept)\n", k.name, warm, cold,
+                    (long long)out.size());
     }
 }
 
@@ -149,23 +163,30 @@ void vodSuite(const Catalog &c) {
         {"film filter: rating 7+, by rating", VodFilter{.minRating = 7.0, .sort = VodSort::rating}},
         {"film filter: sort by name", VodFilter{.sort = VodSort::name}},
         {"film filter: newest", VodFilter{.sort = VodSort::newest}},
-        {"film filter: all criteria",
-         VodFilter{.text = u"a"_qs, .minRating = 5.0, .era = Era::y2000, .languages = {u"en"_qs, u"fr"_qs, u"it"_qs},
-                   .favoritesOnly = false, .unwatchedOnly = true, .sort = VodSort::name}},
+        {"film filter: all criteria", VodFilter{.text = u"a"_qs,
+                                                .minRating = 5.0,
+                                                .era = Era::y2000,
+                                                .languages = {u"en"_qs, u"fr"_qs, u"it"_qs},
+                                                .favoritesOnly = false,
+                                                .unwatchedOnly = true,
+                                                .sort = VodSort::name}},
     };
     for (const Case &k : cases) {
         ItemList out;
-        const double cold = timeMs([&] { out = applyVodFilter(films, k.filter, categoryName, favourite, started); });
-        const double warm = timeMs([&] { out = applyVodFilter(films, k.filter, categoryName, favourite, started); });
-        std::printf("  %-44s %9.2f ms  (cold %.2f ms, %lld kept of %lld)\n", k.name, warm, cold, (long long)out.size(),
-                    (long long)films.size());
+        const double cold =
+            timeMs([&] { out = applyVodFilter(films, k.filter, categoryName, favourite, started); });
+        const double warm =
+            timeMs([&] { out = applyVodFilter(films, k.filter, categoryName, favourite, started); });
+        std::printf("  %-44s %9.2f ms  (cold %.2f ms, %lld kept of %lld)\n", k.name, warm, cold,
+                    (long long)out.size(), (long long)films.size());
     }
 }
 
 void viewSuite(const CatalogPtr &c) {
     const qsizetype n = c->live.size() + c->movies.size() + c->series.size();
     QSet<QString> dead;
-    for (qsizetype i = 0; i < c->live.size(); i += 50) dead.insert(c->live[i]->key());
+    for (qsizetype i = 0; i < c->live.size(); i += 50)
+        dead.insert(c->live[i]->key());
     ChannelEdits edits;
     if (!c->live.isEmpty()) {
         edits.pins = {c->live[c->live.size() / 2]->key()};
@@ -173,28 +194,20 @@ void viewSuite(const CatalogPtr &c) {
     }
     QHash<QString, ItemList> alternates;
     CatalogPtr v;
-    report("buildView: merge only (cold)", timeMs([&] {
-               v = buildView(c, alternates, {}, dead, false, {}, false, true, false);
-           }),
-           n);
+    report("buildView: merge only (cold)",
+           timeMs([&] { v = buildView(c, alternates, {}, dead, false, {}, false, true, false); }), n);
     alternates.clear();
-    report("buildView: merge only (warm)", timeMs([&] {
-               v = buildView(c, alternates, {}, dead, false, {}, false, true, false);
-           }),
-           n);
+    report("buildView: merge only (warm)",
+           timeMs([&] { v = buildView(c, alternates, {}, dead, false, {}, false, true, false); }), n);
     alternates.clear();
-    report("buildView: everything on (cold sort)", timeMs([&] {
-               v = buildView(c, alternates, edits, dead, true, dead, false, true, true);
-           }),
-           n);
+    report("buildView: everything on (cold sort)",
+           timeMs([&] { v = buildView(c, alternates, edits, dead, true, dead, false, true, true); }), n);
     alternates.clear();
-    report("buildView: everything on (warm)", timeMs([&] {
-               v = buildView(c, alternates, edits, dead, true, dead, false, true, true);
-           }),
-           n);
+    report("buildView: everything on (warm)",
+           timeMs([&] { v = buildView(c, alternates, edits, dead, true, dead, false, true, true); }), n);
     alternates.clear();
-    report("buildView: kids profile", timeMs([&] { v = buildView(c, alternates, {}, dead, false, {}, true, false, false); }),
-           n);
+    report("buildView: kids profile",
+           timeMs([&] { v = buildView(c, alternates, {}, dead, false, {}, true, false, false); }), n);
 }
 
 void librarySuite(const QString &title, const CatalogPtr &c) {
@@ -225,7 +238,8 @@ int main(int argc, char **argv) {
             playlistEntries = a.mid(19).toInt();
         } else if (a.startsWith(u"--sizes=")) {
             sizes.clear();
-            for (const QString &s : a.mid(8).split(u',', Qt::SkipEmptyParts)) sizes.append(s.toInt());
+            for (const QString &s : a.mid(8).split(u',', Qt::SkipEmptyParts))
+                sizes.append(s.toInt());
         } else {
             files.append(a);
         }
@@ -248,13 +262,18 @@ int main(int argc, char **argv) {
         t.start();
         const CatalogPtr c = makeCatalog(generateLibrary(librarySpec(size)));
         const double gen = double(t.nsecsElapsed()) / 1e6;
-        librarySuite(QStringLiteral("generated library of %1 entries (made in %2 ms)").arg(size).arg(gen, 0, 'f', 0), c);
+        librarySuite(
+            QStringLiteral("generated library of %1 entries (made in %2 ms)").arg(size).arg(gen, 0, 'f', 0),
+            c);
     }
 
     auto playlistSuite = [&](const QString &title, const QByteArray &bytes) {
         CatalogPtr c;
         const double parse = timeMs([&] { c = makeCatalog(parseM3uUtf8(bytes)); });
-        librarySuite(QStringLiteral("%1 (%2 MB, parsed in %3 ms)").arg(title).arg(bytes.size() / 1e6, 0, 'f', 1).arg(parse, 0, 'f', 0),
+        librarySuite(QStringLiteral("%1 (%2 MB, parsed in %3 ms)")
+                         .arg(title)
+                         .arg(bytes.size() / 1e6, 0, 'f', 1)
+                         .arg(parse, 0, 'f', 0),
                      c);
         if (runs("live")) liveSuite(*c);
         if (runs("vod")) vodSuite(*c);
@@ -263,8 +282,10 @@ int main(int argc, char **argv) {
     if (playlistEntries > 0) {
         kvbench::M3uGenOptions o;
         o.entries = playlistEntries;
-        playlistSuite(QStringLiteral("generated playlist of %1 entries").arg(playlistEntries), kvbench::generateM3u(o));
+        playlistSuite(QStringLiteral("generated playlist of %1 entries").arg(playlistEntries),
+                      kvbench::generateM3u(o));
     }
-    for (const QString &path : files) playlistSuite(QFileInfo(path).fileName(), kvbench::readFileOrDie(path));
+    for (const QString &path : files)
+        playlistSuite(QFileInfo(path).fileName(), kvbench::readFileOrDie(path));
     return 0;
 }

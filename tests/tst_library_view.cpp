@@ -8,7 +8,8 @@ using namespace kv;
 
 namespace {
 
-MediaItemPtr item(const QString &id, const QString &name, const QString &cat, MediaKind kind = MediaKind::live) {
+MediaItemPtr item(const QString &id, const QString &name, const QString &cat,
+                  MediaKind kind = MediaKind::live) {
     MediaItem m;
     m.id = id;
     m.name = name;
@@ -19,19 +20,23 @@ MediaItemPtr item(const QString &id, const QString &name, const QString &cat, Me
 
 QStringList names(const ItemList &list) {
     QStringList out;
-    for (const auto &i : list) out << i->name;
+    for (const auto &i : list)
+        out << i->name;
     return out;
 }
 
 QStringList categoryNamesOf(const CategoryList &list) {
     QStringList out;
-    for (const auto &c : list) out << c.name;
+    for (const auto &c : list)
+        out << c.name;
     return out;
 }
 
 CatalogPtr sample() {
     Catalog c;
-    c.liveCategories = {{u"k"_qs, u"Kids & Family"_qs}, {u"n"_qs, u"news"_qs}, {u"x"_qs, u"XXX Adult"_qs},
+    c.liveCategories = {{u"k"_qs, u"Kids & Family"_qs},
+                        {u"n"_qs, u"news"_qs},
+                        {u"x"_qs, u"XXX Adult"_qs},
                         {u"kx"_qs, u"Kids XXX"_qs}};
     c.movieCategories = {{u"c"_qs, u"Cartoons"_qs}, {u"a"_qs, u"18+ Movies"_qs}, {u"m"_qs, u"Movies"_qs}};
     c.seriesCategories = {{u"d"_qs, u"Disney Junior"_qs}, {u"s"_qs, u"Sex Education"_qs}};
@@ -135,8 +140,8 @@ private Q_SLOTS:
         const CatalogPtr c = sample();
         const CatalogPtr v = view(c, {.sort = true}, alternates);
         // Lower-cased names compared code unit by code unit; equal names keep their order.
-        QCOMPARE(names(v->live), (QStringList{u"bbc news"_qs, u"CNN"_qs, u"CNN HD"_qs, u"Hot"_qs, u"Kids Adult"_qs,
-                                              u"Loose"_qs, u"Nick Jr"_qs}));
+        QCOMPARE(names(v->live), (QStringList{u"bbc news"_qs, u"CNN"_qs, u"CNN HD"_qs, u"Hot"_qs,
+                                              u"Kids Adult"_qs, u"Loose"_qs, u"Nick Jr"_qs}));
         QCOMPARE(names(v->movies), (QStringList{u"Alien"_qs, u"Late"_qs, u"Orphan"_qs, u"Zootopia"_qs}));
         QCOMPARE(categoryNamesOf(v->liveCategories),
                  (QStringList{u"Kids & Family"_qs, u"Kids XXX"_qs, u"news"_qs, u"XXX Adult"_qs}));
@@ -162,7 +167,8 @@ private Q_SLOTS:
         QHash<QString, ItemList> alternates;
         const CatalogPtr v = view(sample(), {.hideAdult = true}, alternates);
         QCOMPARE(categoryNamesOf(v->liveCategories), (QStringList{u"Kids & Family"_qs, u"news"_qs}));
-        QCOMPARE(names(v->live), (QStringList{u"Nick Jr"_qs, u"CNN HD"_qs, u"bbc news"_qs, u"Loose"_qs, u"CNN"_qs}));
+        QCOMPARE(names(v->live),
+                 (QStringList{u"Nick Jr"_qs, u"CNN HD"_qs, u"bbc news"_qs, u"Loose"_qs, u"CNN"_qs}));
         QCOMPARE(names(v->movies), (QStringList{u"Zootopia"_qs, u"Alien"_qs, u"Orphan"_qs}));
         QCOMPARE(names(v->series), (QStringList{u"Bluey"_qs}));
     }
@@ -183,12 +189,13 @@ private Q_SLOTS:
         edits.edits.insert(u"live:6"_qs, ChannelEdit{u"Zulu News"_qs, u"CNN"_qs, false});
         edits.edits.insert(u"live:3"_qs, ChannelEdit{std::nullopt, u"Hot"_qs, true});
         edits.pins = {u"live:1"_qs};
-        const CatalogPtr v = view(sample(), {.merge = true, .sort = true, .dead = {u"live:2"_qs}}, alternates, edits);
+        const CatalogPtr v =
+            view(sample(), {.merge = true, .sort = true, .dead = {u"live:2"_qs}}, alternates, edits);
         // Sorted: bbc news, CNN, CNN HD, Hot, Kids Adult, Loose, Nick Jr. CNN and CNN HD merge; the
         // HD copy is dead, so the plain one is kept at the place of the first copy and then renamed
         // (keeping its place); Hot is hidden; Nick Jr is pinned to the top.
-        QCOMPARE(names(v->live), (QStringList{u"Nick Jr"_qs, u"bbc news"_qs, u"Zulu News"_qs, u"Kids Adult"_qs,
-                                              u"Loose"_qs}));
+        QCOMPARE(names(v->live), (QStringList{u"Nick Jr"_qs, u"bbc news"_qs, u"Zulu News"_qs,
+                                              u"Kids Adult"_qs, u"Loose"_qs}));
         QCOMPARE(v->live[2]->key(), u"live:6"_qs);
         QCOMPARE(alternates.size(), 1);
         QCOMPARE(names(alternates.value(u"live:6"_qs)), (QStringList{u"CNN HD"_qs}));
@@ -207,7 +214,9 @@ private Q_SLOTS:
 
     void anime() {
         Catalog c;
-        c.seriesCategories = {{u"1"_qs, u"Action"_qs}, {u"2"_qs, u"Animé"_qs}, {u"3"_qs, u"Animation"_qs},
+        c.seriesCategories = {{u"1"_qs, u"Action"_qs},
+                              {u"2"_qs, u"Animé"_qs},
+                              {u"3"_qs, u"Animation"_qs},
                               {u"4"_qs, u"OVA Collection"_qs}};
         c.series = ItemList({item(u"a"_qs, u"One Piece"_qs, u"2"_qs, MediaKind::series),
                              item(u"b"_qs, u"Akira [Anime]"_qs, u"1"_qs, MediaKind::series),

@@ -7,8 +7,8 @@ using namespace kv;
 
 namespace {
 
-MediaItemPtr item(const QString &id, const QString &name, const QString &cat, MediaKind kind = MediaKind::movie,
-                  std::optional<QString> rating = std::nullopt) {
+MediaItemPtr item(const QString &id, const QString &name, const QString &cat,
+                  MediaKind kind = MediaKind::movie, std::optional<QString> rating = std::nullopt) {
     MediaItem m;
     m.id = id;
     m.name = name;
@@ -20,7 +20,8 @@ MediaItemPtr item(const QString &id, const QString &name, const QString &cat, Me
 
 QStringList ids(const ItemList &list) {
     QStringList out;
-    for (const auto &i : list) out << i->id;
+    for (const auto &i : list)
+        out << i->id;
     return out;
 }
 
@@ -52,8 +53,9 @@ private Q_SLOTS:
 
     void recentOutsideTheLibraryStillSeeds() {
         const MediaItemPtr watched = item(u"old"_qs, u"Galaxy Quest"_qs, u"s"_qs);
-        const Catalog c = catalog({item(u"1"_qs, u"Galaxy Far"_qs, u"t"_qs), item(u"2"_qs, u"Nothing"_qs, u"t"_qs),
-                                   item(u"3"_qs, u"Other"_qs, u"s"_qs)});
+        const Catalog c =
+            catalog({item(u"1"_qs, u"Galaxy Far"_qs, u"t"_qs), item(u"2"_qs, u"Nothing"_qs, u"t"_qs),
+                     item(u"3"_qs, u"Other"_qs, u"s"_qs)});
         const auto rec = recommend(c, {}, {}, ItemList({watched}));
         QVERIFY(rec);
         QCOMPARE(ids(rec->items), (QStringList{u"3"_qs, u"1"_qs})); // category 8 before one word 4
@@ -63,13 +65,13 @@ private Q_SLOTS:
     void scores() {
         // Seeds: a position on "Galaxy Quest" (category s, weight 1) and a favourite "Zebra"
         // (category u, weight 2): the strongest category weighs 2, so category s gives 4.
-        const Catalog c = catalog({item(u"seed"_qs, u"Galaxy Quest"_qs, u"s"_qs),
-                                   item(u"fav"_qs, u"Zebra"_qs, u"u"_qs),
-                                   item(u"P"_qs, u"Pqr"_qs, u"s"_qs, MediaKind::movie, u"0.1"_qs),   // 4.015
-                                   item(u"A"_qs, u"Galaxy Far"_qs, u"t"_qs, MediaKind::movie, u"0.2"_qs), // 3 + 1 + 0.03
-                                   item(u"Q"_qs, u"Qrs"_qs, u"s"_qs, MediaKind::movie, u"0.3"_qs),   // 4.045
-                                   item(u"U"_qs, u"Umbrella"_qs, u"u"_qs),                              // 8
-                                   item(u"N"_qs, u"Galaxy 2019 Film"_qs, u""_qs, MediaKind::movie, u"x"_qs)}); // 4
+        const Catalog c =
+            catalog({item(u"seed"_qs, u"Galaxy Quest"_qs, u"s"_qs), item(u"fav"_qs, u"Zebra"_qs, u"u"_qs),
+                     item(u"P"_qs, u"Pqr"_qs, u"s"_qs, MediaKind::movie, u"0.1"_qs),        // 4.015
+                     item(u"A"_qs, u"Galaxy Far"_qs, u"t"_qs, MediaKind::movie, u"0.2"_qs), // 3 + 1 + 0.03
+                     item(u"Q"_qs, u"Qrs"_qs, u"s"_qs, MediaKind::movie, u"0.3"_qs),        // 4.045
+                     item(u"U"_qs, u"Umbrella"_qs, u"u"_qs),                                // 8
+                     item(u"N"_qs, u"Galaxy 2019 Film"_qs, u""_qs, MediaKind::movie, u"x"_qs)}); // 4
         const auto rec = recommend(c, {u"movie:fav"_qs}, {{u"movie:seed"_qs, 60000}}, {});
         QVERIFY(rec);
         QCOMPARE(ids(rec->items), (QStringList{u"U"_qs, u"Q"_qs, u"A"_qs, u"P"_qs, u"N"_qs}));
@@ -79,27 +81,31 @@ private Q_SLOTS:
     void wordScoreIsCapped() {
         // The seed weighs 3 (favourite and position): four shared words sum to 12, capped to 3,
         // so the word score is 6; the rating adds at most 1.5, which stays below a category 8.
-        const Catalog c = catalog({item(u"seed"_qs, u"Alpha Bravo Charlie Delta"_qs, u"s"_qs),
-                                   item(u"W"_qs, u"Alpha Bravo Charlie Delta Echo"_qs, u"z"_qs, MediaKind::movie, u"10"_qs),
-                                   item(u"C"_qs, u"Other"_qs, u"s"_qs)});
+        const Catalog c =
+            catalog({item(u"seed"_qs, u"Alpha Bravo Charlie Delta"_qs, u"s"_qs),
+                     item(u"W"_qs, u"Alpha Bravo Charlie Delta Echo"_qs, u"z"_qs, MediaKind::movie, u"10"_qs),
+                     item(u"C"_qs, u"Other"_qs, u"s"_qs)});
         const auto rec = recommend(c, {u"movie:seed"_qs}, {{u"movie:seed"_qs, 1}}, {});
         QCOMPARE(ids(rec->items), (QStringList{u"C"_qs, u"W"_qs}));
     }
 
     void equalScoresInCatalogueOrder() {
-        const Catalog c = catalog({item(u"seed"_qs, u"Galaxy"_qs, u"s"_qs), item(u"f2"_qs, u"Galaxy B"_qs, u"t"_qs),
-                                   item(u"f1"_qs, u"Galaxy A"_qs, u"t"_qs)},
-                                  {item(u"s1"_qs, u"Galaxy C"_qs, u"t"_qs, MediaKind::series)});
+        const Catalog c =
+            catalog({item(u"seed"_qs, u"Galaxy"_qs, u"s"_qs), item(u"f2"_qs, u"Galaxy B"_qs, u"t"_qs),
+                     item(u"f1"_qs, u"Galaxy A"_qs, u"t"_qs)},
+                    {item(u"s1"_qs, u"Galaxy C"_qs, u"t"_qs, MediaKind::series)});
         const auto rec = recommend(c, {}, {{u"movie:seed"_qs, 1}}, {});
         QCOMPARE(ids(rec->items), (QStringList{u"f2"_qs, u"f1"_qs, u"s1"_qs}));
         // Kinds are part of the category: a series in category s is not in the films' category s.
-        const Catalog c2 = catalog({item(u"seed"_qs, u"Zed"_qs, u"s"_qs)}, {item(u"s1"_qs, u"Yak"_qs, u"s"_qs, MediaKind::series)});
+        const Catalog c2 = catalog({item(u"seed"_qs, u"Zed"_qs, u"s"_qs)},
+                                   {item(u"s1"_qs, u"Yak"_qs, u"s"_qs, MediaKind::series)});
         QVERIFY(!recommend(c2, {}, {{u"movie:seed"_qs, 1}}, {}));
     }
 
     void atMost24AndNeverSeeds() {
         ItemList::Vector movies;
-        for (int i = 0; i < 30; ++i) movies.push_back(item(QString::number(i), u"Film "_qs + QString::number(i), u"s"_qs));
+        for (int i = 0; i < 30; ++i)
+            movies.push_back(item(QString::number(i), u"Film "_qs + QString::number(i), u"s"_qs));
         const Catalog c = catalog(movies);
         const auto rec = recommend(c, {u"movie:0"_qs}, {{u"movie:1"_qs, 1}}, ItemList({movies[2]}));
         QCOMPARE(rec->items.size(), 24);
@@ -122,7 +128,8 @@ private Q_SLOTS:
         QCOMPARE(rec->title, u"Because you watched Galaxy Quest"_qs);
         // With one recent film of a category, the title names it even when the top item shares
         // neither category nor words with it.
-        const Catalog c2 = catalog({r1, item(u"fav"_qs, u"Zebra"_qs, u"z"_qs), item(u"z2"_qs, u"Yak"_qs, u"z"_qs)});
+        const Catalog c2 =
+            catalog({r1, item(u"fav"_qs, u"Zebra"_qs, u"z"_qs), item(u"z2"_qs, u"Yak"_qs, u"z"_qs)});
         rec = recommend(c2, {u"movie:fav"_qs}, {{u"movie:fav"_qs, 1}}, ItemList({r1}));
         QCOMPARE(rec->items[0]->id, u"z2"_qs);
         QCOMPARE(rec->title, u"Because you watched Heat"_qs);

@@ -23,21 +23,24 @@ MediaItemPtr film(const QString &id, const QString &name, std::optional<QString>
 
 QStringList ids(const ItemList &list) {
     QStringList out;
-    for (const auto &i : list) out << i->id;
+    for (const auto &i : list)
+        out << i->id;
     return out;
 }
 
-const QHash<QString, QString> categoryNames = {{u"m"_qs, u"Movies"_qs}, {u"c"_qs, u"Comedy"_qs},
-                                               {u"en"_qs, u"EN | Movies"_qs}};
+const QHash<QString, QString> categoryNames = {
+    {u"m"_qs, u"Movies"_qs}, {u"c"_qs, u"Comedy"_qs}, {u"en"_qs, u"EN | Movies"_qs}};
 CategoryNameOf lookup() {
     return [](const MediaItem &i) { return categoryNames.value(i.cat); };
 }
 const ItemTest never = [](const MediaItem &) { return false; };
 
 ItemList sample() {
-    return ItemList({film(u"1"_qs, u"Dune (2021) 4K"_qs, u"8.1"_qs), film(u"2"_qs, u"Blade Runner 1982 2049"_qs, u"85"_qs),
+    return ItemList({film(u"1"_qs, u"Dune (2021) 4K"_qs, u"8.1"_qs),
+                     film(u"2"_qs, u"Blade Runner 1982 2049"_qs, u"85"_qs),
                      film(u"3"_qs, u"Matrix 1999 Reloaded 2004"_qs, u"N/A"_qs),
-                     film(u"4"_qs, u"Film 2019"_qs, u"7.2"_qs, u"c"_qs), film(u"5"_qs, u"Amélie"_qs, std::nullopt, u"en"_qs),
+                     film(u"4"_qs, u"Film 2019"_qs, u"7.2"_qs, u"c"_qs),
+                     film(u"5"_qs, u"Amélie"_qs, std::nullopt, u"en"_qs),
                      film(u"6"_qs, u"Code 12019"_qs, u"6"_qs), film(u"7"_qs, u"Alien 1979"_qs, u" 8.5 "_qs)});
 }
 
@@ -101,12 +104,14 @@ private Q_SLOTS:
         QTest::newRow("era 2010 drops unknown years") << VodFilter{.era = Era::y2010} << QStringList{u"4"_qs};
         QTest::newRow("era 2000") << VodFilter{.era = Era::y2000} << QStringList{u"3"_qs};
         QTest::newRow("older") << VodFilter{.era = Era::older} << QStringList{u"2"_qs, u"7"_qs};
-        QTest::newRow("minimum rating") << VodFilter{.minRating = 8.1}
-                                        << QStringList{u"1"_qs, u"2"_qs, u"7"_qs};
+        QTest::newRow("minimum rating")
+            << VodFilter{.minRating = 8.1} << QStringList{u"1"_qs, u"2"_qs, u"7"_qs};
         QTest::newRow("any low rating drops unreadable ones")
             << VodFilter{.minRating = 0.1} << QStringList{u"1"_qs, u"2"_qs, u"4"_qs, u"6"_qs, u"7"_qs};
-        QTest::newRow("language from the category") << VodFilter{.languages = {u"en"_qs}} << QStringList{u"5"_qs};
-        QTest::newRow("words in name and category") << VodFilter{.text = u"comedy 2019"_qs} << QStringList{u"4"_qs};
+        QTest::newRow("language from the category")
+            << VodFilter{.languages = {u"en"_qs}} << QStringList{u"5"_qs};
+        QTest::newRow("words in name and category")
+            << VodFilter{.text = u"comedy 2019"_qs} << QStringList{u"4"_qs};
         QTest::newRow("accents ignored") << VodFilter{.text = u"AMELIE"_qs} << QStringList{u"5"_qs};
         QTest::newRow("newest, unknown years last")
             << VodFilter{.sort = VodSort::newest}
@@ -126,12 +131,14 @@ private Q_SLOTS:
     void favouritesAndStarted() {
         const ItemTest favourite = [](const MediaItem &i) { return i.id == u"1" || i.id == u"2"; };
         const ItemTest started = [](const MediaItem &i) { return i.id == u"2" || i.id == u"3"; };
-        QCOMPARE(ids(applyVodFilter(sample(), VodFilter{.favoritesOnly = true}, lookup(), favourite, started)),
-                 (QStringList{u"1"_qs, u"2"_qs}));
-        QCOMPARE(ids(applyVodFilter(sample(), VodFilter{.favoritesOnly = true, .unwatchedOnly = true}, lookup(),
-                                    favourite, started)),
+        QCOMPARE(
+            ids(applyVodFilter(sample(), VodFilter{.favoritesOnly = true}, lookup(), favourite, started)),
+            (QStringList{u"1"_qs, u"2"_qs}));
+        QCOMPARE(ids(applyVodFilter(sample(), VodFilter{.favoritesOnly = true, .unwatchedOnly = true},
+                                    lookup(), favourite, started)),
                  (QStringList{u"1"_qs}));
-        QCOMPARE(ids(applyVodFilter(sample(), VodFilter{.unwatchedOnly = true}, lookup(), favourite, started)).size(),
+        QCOMPARE(ids(applyVodFilter(sample(), VodFilter{.unwatchedOnly = true}, lookup(), favourite, started))
+                     .size(),
                  5);
     }
 

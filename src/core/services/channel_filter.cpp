@@ -14,10 +14,14 @@ namespace kv {
 
 std::optional<int> minimumQuality(QualityFilter q) {
     switch (q) {
-    case QualityFilter::any: return std::nullopt;
-    case QualityFilter::hd: return 2;
-    case QualityFilter::fhd: return 3;
-    case QualityFilter::uhd: return 4;
+    case QualityFilter::any:
+        return std::nullopt;
+    case QualityFilter::hd:
+        return 2;
+    case QualityFilter::fhd:
+        return 3;
+    case QualityFilter::uhd:
+        return 4;
     }
     return std::nullopt;
 }
@@ -35,8 +39,8 @@ ChannelFilter ChannelFilter::copyWith(const Changes &c) const {
 }
 
 int ChannelFilter::count() const {
-    return int(!trimmedView(text).isEmpty()) + int(quality != QualityFilter::any) + int(!countries.isEmpty()) +
-           int(!languages.isEmpty()) + int(favoritesOnly) + int(guideOnly);
+    return int(!trimmedView(text).isEmpty()) + int(quality != QualityFilter::any) +
+           int(!countries.isEmpty()) + int(!languages.isEmpty()) + int(favoritesOnly) + int(guideOnly);
 }
 
 bool ChannelFilter::operator==(const ChannelFilter &o) const {
@@ -63,8 +67,9 @@ struct CategoryFacts {
 
 } // namespace
 
-ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filter, const CategoryNameOf &categoryName,
-                            const ItemTest &hasGuide, const ItemTest &isFavorite) {
+ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filter,
+                            const CategoryNameOf &categoryName, const ItemTest &hasGuide,
+                            const ItemTest &isFavorite) {
     if (!filter.active()) return channels;
     const QStringList words = normalizeSearch(filter.text).split(u' ', Qt::SkipEmptyParts);
     const textmatch::SmallTextSet languages(filter.languages);
@@ -140,12 +145,14 @@ ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filte
     return ItemList(std::move(kept));
 }
 
-QList<std::pair<const Country *, int>> countriesIn(const ItemList &channels, const CategoryNameOf &categoryName) {
+QList<std::pair<const Country *, int>> countriesIn(const ItemList &channels,
+                                                   const CategoryNameOf &categoryName) {
     PerCategory<const Country *> categories;
     QList<const Country *> order;
     QHash<const Country *, int> counts;
     for (const MediaItemPtr &item : channels) {
-        const Country *fromCategory = categories.get(*item, [&](const MediaItem &c) { return countryOf(categoryName(c)); });
+        const Country *fromCategory =
+            categories.get(*item, [&](const MediaItem &c) { return countryOf(categoryName(c)); });
         const Country *c = fromCategory ? fromCategory : nameCountryOf(*item);
         if (!c) continue;
         auto it = counts.find(c);
@@ -158,8 +165,10 @@ QList<std::pair<const Country *, int>> countriesIn(const ItemList &channels, con
     }
     QList<std::pair<const Country *, int>> out;
     out.reserve(order.size());
-    for (const Country *c : order) out.append({c, counts.value(c)});
-    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    for (const Country *c : order)
+        out.append({c, counts.value(c)});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
     return out;
 }
 

@@ -24,10 +24,12 @@ struct Run {
 
 inline bool nextRun(QStringView s, qsizetype &pos, Run &run) {
     const qsizetype n = s.size();
-    while (pos < n && !isWordChar(s[pos].unicode())) ++pos;
+    while (pos < n && !isWordChar(s[pos].unicode()))
+        ++pos;
     if (pos >= n) return false;
     run.begin = pos;
-    while (pos < n && isWordChar(s[pos].unicode())) ++pos;
+    while (pos < n && isWordChar(s[pos].unicode()))
+        ++pos;
     run.end = pos;
     return true;
 }
@@ -40,10 +42,18 @@ inline bool isOneOf(QStringView w, std::initializer_list<std::u16string_view> wo
 }
 
 // Ranks in the order they are tested.
-bool isUhd(QStringView w) { return isOneOf(w, {u"uhd", u"4k", u"8k", u"2160", u"2160p"}); }
-bool isFhd(QStringView w) { return isOneOf(w, {u"fhd", u"1080", u"1080p", u"1080i"}); }
-bool isHd(QStringView w) { return isOneOf(w, {u"hd", u"720", u"720p"}); }
-bool isSd(QStringView w) { return isOneOf(w, {u"sd", u"576", u"576p", u"480", u"480p"}); }
+bool isUhd(QStringView w) {
+    return isOneOf(w, {u"uhd", u"4k", u"8k", u"2160", u"2160p"});
+}
+bool isFhd(QStringView w) {
+    return isOneOf(w, {u"fhd", u"1080", u"1080p", u"1080i"});
+}
+bool isHd(QStringView w) {
+    return isOneOf(w, {u"hd", u"720", u"720p"});
+}
+bool isSd(QStringView w) {
+    return isOneOf(w, {u"sd", u"576", u"576p", u"480", u"480p"});
+}
 
 bool isQualityWord(QStringView w) {
     return isUhd(w) || isFhd(w) || isHd(w) || isSd(w) ||
@@ -92,7 +102,8 @@ QString groupKeyOfNormalised(const QString &normalised) {
     if (copied == 0) {
         // Nothing replaced: a normalised name has single ASCII spaces only, unless it kept some
         // other blank (a no-break space passes normalisation unchanged).
-        const bool otherBlank = std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x80 && isBlank(c.unicode()); });
+        const bool otherBlank = std::any_of(
+            s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x80 && isBlank(c.unicode()); });
         if (!otherBlank) return normalised;
     }
     out.append(s.sliced(copied));
@@ -124,14 +135,18 @@ const QString &groupKeyOf(const MediaItem &item) {
 
 } // namespace
 
-int channelQuality(const QString &name) { return qualityOfNormalised(normalizeSearch(name)); }
+int channelQuality(const QString &name) {
+    return qualityOfNormalised(normalizeSearch(name));
+}
 
 int channelQualityOf(const MediaItem &item) {
     if (item.memo.quality < 0) item.memo.quality = qint8(qualityOfNormalised(searchKeyOf(item)));
     return item.memo.quality;
 }
 
-QString channelGroupKey(const QString &name) { return groupKeyOfNormalised(normalizeSearch(name)); }
+QString channelGroupKey(const QString &name) {
+    return groupKeyOfNormalised(normalizeSearch(name));
+}
 
 MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QString> &deadKeys) {
     const qsizetype n = channels.size();
@@ -142,7 +157,8 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
     std::unordered_map<std::u16string_view, std::uint32_t, UnitsHash> groups;
     groups.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
-        const auto [it, added] = groups.try_emplace(units(groupKeyOf(*channels[i])), std::uint32_t(groupSize.size()));
+        const auto [it, added] =
+            groups.try_emplace(units(groupKeyOf(*channels[i])), std::uint32_t(groupSize.size()));
         if (added) groupSize.push_back(0);
         groupOf[size_t(i)] = it->second;
         ++groupSize[it->second];
@@ -156,10 +172,12 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
 
     // Members of each group in list order, laid out group by group.
     std::vector<std::uint32_t> start(groupSize.size() + 1, 0);
-    for (size_t g = 0; g < groupSize.size(); ++g) start[g + 1] = start[g] + groupSize[g];
+    for (size_t g = 0; g < groupSize.size(); ++g)
+        start[g + 1] = start[g] + groupSize[g];
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     std::vector<std::uint32_t> members(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) members[fill[groupOf[size_t(i)]]++] = std::uint32_t(i);
+    for (qsizetype i = 0; i < n; ++i)
+        members[fill[groupOf[size_t(i)]]++] = std::uint32_t(i);
 
     const ItemKeySet dead(deadKeys);
     ItemList::Vector kept;
@@ -204,7 +222,8 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
 
         ItemList::Vector others;
         others.reserve(ranked.size() - 1);
-        for (size_t k = 1; k < ranked.size(); ++k) others.push_back(channels[ranked[k].index]);
+        for (size_t k = 1; k < ranked.size(); ++k)
+            others.push_back(channels[ranked[k].index]);
         out.alternates.insert(keyOf(*best), ItemList(std::move(others)));
         kept.push_back(std::move(best));
     }

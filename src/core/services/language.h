@@ -37,7 +37,9 @@ const Language *languageOfCountry(const Country &country);
 
 // The language a text names, or nullptr.
 const Language *languageOf(QStringView text);
-inline const Language *languageOf(const QString &text) { return languageOf(QStringView(text)); }
+inline const Language *languageOf(const QString &text) {
+    return languageOf(QStringView(text));
+}
 
 // The language of an item: that of its category name when the name tells one, else that of the
 // item's own name. Category names are judged once for the life of the process (the memory starts
@@ -54,6 +56,7 @@ QString languageName(const QString &code);
 
 // The languages of a list with their numbers of items, the most frequent first (equal counts in
 // order of first appearance).
-QList<std::pair<const Language *, int>> languagesIn(const ItemList &items, const CategoryNameOf &categoryName);
+QList<std::pair<const Language *, int>> languagesIn(const ItemList &items,
+                                                    const CategoryNameOf &categoryName);
 
 } // namespace kv

@@ -42,7 +42,8 @@ bool hasEighteenPlus(QStringView s) {
         from = at + 1;
         if (at > 0 && isWordChar(s[at - 1].unicode())) continue;
         qsizetype i = at + 2;
-        while (i < s.size() && isBlank(s[i].unicode())) ++i;
+        while (i < s.size() && isBlank(s[i].unicode()))
+            ++i;
         if (i < s.size() && s[i] == u'+') return true;
     }
 }
@@ -73,7 +74,8 @@ ItemList viewItems(const CategoryList &categories, const ItemList &items, const 
     if (kids || !blocked.empty() || !hidden.isEmpty()) {
         IdSet listed;
         if (kids)
-            for (const Category &c : categories) listed.insert(units(c.id));
+            for (const Category &c : categories)
+                listed.insert(units(c.id));
         ItemList::Vector kept;
         kept.reserve(size_t(items.size()));
         for (const MediaItemPtr &item : items) {
@@ -115,19 +117,21 @@ CategoryList viewCategories(const CategoryList &categories, const IdSet &blocked
 bool isKidsCategoryName(const QString &name) {
     const QString s = foldForMatch(name);
     return findWord(s, u"kid", true, true) || findWord(s, u"kids", true, true) ||
-           containsAny(s, {u"child", u"cartoon", u"animat", u"famil", u"junior", u"toddler", u"disney", u"nick"});
+           containsAny(
+               s, {u"child", u"cartoon", u"animat", u"famil", u"junior", u"toddler", u"disney", u"nick"});
 }
 
 bool isAdultCategoryName(const QString &name) {
     const QString s = foldForMatch(name);
-    return findWord(s, u"adult", true, true) || findWord(s, u"xxx", true, true) || findWord(s, u"porn", true, false) ||
-           hasEighteenPlus(s) || findWord(s, u"erotic", true, false) || findWord(s, u"sex", true, true);
+    return findWord(s, u"adult", true, true) || findWord(s, u"xxx", true, true) ||
+           findWord(s, u"porn", true, false) || hasEighteenPlus(s) || findWord(s, u"erotic", true, false) ||
+           findWord(s, u"sex", true, true);
 }
 
 bool isAnimeCategoryName(const QString &name) {
     const QString s = foldForMatch(name);
-    return containsAny(s, {u"anime", u"animé", u"manga", u"donghua", u"shonen", u"shounen", u"shoujo", u"shojo",
-                           u"seinen", u"isekai", u"toonami", u"crunchyroll", u"funimation"}) ||
+    return containsAny(s, {u"anime", u"animé", u"manga", u"donghua", u"shonen", u"shounen", u"shoujo",
+                           u"shojo", u"seinen", u"isekai", u"toonami", u"crunchyroll", u"funimation"}) ||
            findWord(s, u"ova", true, true) || findWord(s, u"ona", true, true);
 }
 
@@ -137,7 +141,8 @@ bool isAnimeTitle(const QString &name) {
     for (qsizetype p = 0; p < n; ++p) {
         if (name[p] != u'[' && name[p] != u'(') continue;
         qsizetype i = p + 1;
-        while (i < n && isBlank(name[i].unicode())) ++i;
+        while (i < n && isBlank(name[i].unicode()))
+            ++i;
         if (i + 5 > n) return false;
         bool word = true;
         for (qsizetype k = 0; k < 5 && word; ++k) {
@@ -146,15 +151,16 @@ bool isAnimeTitle(const QString &name) {
         }
         if (!word) continue;
         i += 5;
-        while (i < n && isBlank(name[i].unicode())) ++i;
+        while (i < n && isBlank(name[i].unicode()))
+            ++i;
         if (i < n && (name[i] == u']' || name[i] == u')')) return true;
     }
     return false;
 }
 
-CatalogPtr buildView(const CatalogPtr &catalog, QHash<QString, ItemList> &alternates, const ChannelEdits &edits,
-                     const QSet<QString> &deadKeys, bool hideAdult, const QSet<QString> &hiddenKeys, bool kids,
-                     bool merge, bool sortAz) {
+CatalogPtr buildView(const CatalogPtr &catalog, QHash<QString, ItemList> &alternates,
+                     const ChannelEdits &edits, const QSet<QString> &deadKeys, bool hideAdult,
+                     const QSet<QString> &hiddenKeys, bool kids, bool merge, bool sortAz) {
     if (!hideAdult && !sortAz && hiddenKeys.isEmpty() && !kids && !merge && edits.isEmpty()) return catalog;
     const Catalog &in = *catalog;
 

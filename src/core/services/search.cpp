@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <string>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,11 +28,10 @@ struct FoldGroup {
     char16_t base;
 };
 constexpr FoldGroup foldGroups[] = {
-    {u"àáâãäåāăą", u'a'}, {u"çćčĉċ", u'c'},     {u"ďđ", u'd'},        {u"èéêëēĕėęě", u'e'},
-    {u"ĝğġģ", u'g'},      {u"ìíîïĩīĭįı", u'i'}, {u"ķ", u'k'},         {u"ĺļľłŀ", u'l'},
-    {u"ñńņňŉ", u'n'},     {u"òóôõöøōŏő", u'o'}, {u"ŕŗř", u'r'},       {u"śŝşš", u's'},
-    {u"ţťŧ", u't'},       {u"ùúûüũūŭůűų", u'u'}, {u"ŵ", u'w'},        {u"ýÿŷ", u'y'},
-    {u"źżž", u'z'},
+    {u"àáâãäåāăą", u'a'}, {u"çćčĉċ", u'c'}, {u"ďđ", u'd'},    {u"èéêëēĕėęě", u'e'},  {u"ĝğġģ", u'g'},
+    {u"ìíîïĩīĭįı", u'i'}, {u"ķ", u'k'},     {u"ĺļľłŀ", u'l'}, {u"ñńņňŉ", u'n'},      {u"òóôõöøōŏő", u'o'},
+    {u"ŕŗř", u'r'},       {u"śŝşš", u's'},  {u"ţťŧ", u't'},   {u"ùúûüũūŭůűų", u'u'}, {u"ŵ", u'w'},
+    {u"ýÿŷ", u'y'},       {u"źżž", u'z'},
 };
 
 // Every folded letter lies below U+0180, so the map is a flat table.
@@ -114,10 +113,12 @@ const QString &keyOf(const MediaItem &item) {
 }
 
 std::uint32_t itemKeyHash(const MediaItem &item) {
-    static const QString kinds[3] = {kindName(MediaKind::live), kindName(MediaKind::movie), kindName(MediaKind::series)};
+    static const QString kinds[3] = {kindName(MediaKind::live), kindName(MediaKind::movie),
+                                     kindName(MediaKind::series)};
     std::uint32_t h = 2166136261u;
     auto add = [&h](QStringView s) {
-        for (QChar c : s) h = (h ^ c.unicode()) * 16777619u;
+        for (QChar c : s)
+            h = (h ^ c.unicode()) * 16777619u;
     };
     add(kinds[int(item.kind)]);
     add(u":");
@@ -131,12 +132,14 @@ std::uint32_t itemKeyHash(const MediaItem &item) {
 
 ItemKeySet::ItemKeySet(const QSet<QString> &keys) : m_keys(keys) {
     m_hashes.reserve(size_t(keys.size()));
-    for (const QString &k : keys) m_hashes.push_back(textmatch::fnv1a(textmatch::units(k)));
+    for (const QString &k : keys)
+        m_hashes.push_back(textmatch::fnv1a(textmatch::units(k)));
     std::sort(m_hashes.begin(), m_hashes.end());
 }
 
 bool ItemKeySet::contains(const MediaItem &item) const {
-    if (m_hashes.empty() || !std::binary_search(m_hashes.begin(), m_hashes.end(), itemKeyHash(item))) return false;
+    if (m_hashes.empty() || !std::binary_search(m_hashes.begin(), m_hashes.end(), itemKeyHash(item)))
+        return false;
     return m_keys.contains(keyOf(item));
 }
 
@@ -147,17 +150,20 @@ std::optional<double> parseDecimal(QStringView text) {
     auto digitAt = [&](qsizetype k) { return k < n && t[k].unicode() >= u'0' && t[k].unicode() <= u'9'; };
     if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
     qsizetype digits = 0;
-    while (digitAt(i)) ++i, ++digits;
+    while (digitAt(i))
+        ++i, ++digits;
     if (i < n && t[i] == u'.') {
         ++i;
-        while (digitAt(i)) ++i, ++digits;
+        while (digitAt(i))
+            ++i, ++digits;
     }
     if (digits == 0) return std::nullopt;
     if (i < n && (t[i] == u'e' || t[i] == u'E')) {
         ++i;
         if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
         if (!digitAt(i)) return std::nullopt;
-        while (digitAt(i)) ++i;
+        while (digitAt(i))
+            ++i;
     }
     if (i != n) return std::nullopt;
     // Only ASCII is left: convert it on the stack.
@@ -168,7 +174,8 @@ std::optional<double> parseDecimal(QStringView text) {
         longer.resize(size_t(n));
         chars = longer.data();
     }
-    for (qsizetype k = 0; k < n; ++k) chars[k] = char(t[k].unicode());
+    for (qsizetype k = 0; k < n; ++k)
+        chars[k] = char(t[k].unicode());
     const char *begin = chars + (chars[0] == '+' ? 1 : 0); // from_chars takes no plus sign
     double v = 0;
     const auto [end, ec] = std::from_chars(begin, chars + n, v);
@@ -193,7 +200,8 @@ int editDistance(QStringView a, QStringView b) {
     if (lb == 0) return int(la);
     // Three rows: the one before the previous (for swaps), the previous and the current.
     std::vector<int> before(size_t(lb + 1)), prev(size_t(lb + 1)), cur(size_t(lb + 1));
-    for (qsizetype j = 0; j <= lb; ++j) prev[size_t(j)] = int(j);
+    for (qsizetype j = 0; j <= lb; ++j)
+        prev[size_t(j)] = int(j);
     for (qsizetype i = 1; i <= la; ++i) {
         cur[0] = int(i);
         for (qsizetype j = 1; j <= lb; ++j) {
@@ -214,7 +222,8 @@ bool withinOneEdit(std::u16string_view a, std::u16string_view b) {
     const size_t la = a.size(), lb = b.size();
     if (la - lb > 1) return false;
     size_t i = 0;
-    while (i < lb && a[i] == b[i]) ++i;
+    while (i < lb && a[i] == b[i])
+        ++i;
     if (i == lb) return true; // equal, or one extra character at the end
     if (la == lb) {
         // One substitution, or two neighbours swapped.
@@ -249,7 +258,8 @@ inline std::uint64_t bitOf(char16_t c) {
 
 inline std::uint64_t maskOf(std::u16string_view s) {
     std::uint64_t m = 0;
-    for (char16_t c : s) m |= bitOf(c);
+    for (char16_t c : s)
+        m |= bitOf(c);
     return m;
 }
 
@@ -257,7 +267,9 @@ inline std::u16string_view view(const QString &s) {
     return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
 }
 
-inline int kindIndex(MediaKind k) { return int(k); }
+inline int kindIndex(MediaKind k) {
+    return int(k);
+}
 
 // Scores are kept in half points so that they stay whole numbers.
 constexpr int exactWord = 20, wordStart = 16, insideWord = 10, typo = 6, categoryOnly = 3;
@@ -278,7 +290,9 @@ inline std::uint64_t tokenStartBit(std::u16string_view t) {
 }
 
 // True when at most one bit is set.
-inline bool atMostOneBit(std::uint64_t x) { return (x & (x - 1)) == 0; }
+inline bool atMostOneBit(std::uint64_t x) {
+    return (x & (x - 1)) == 0;
+}
 
 struct Token {
     std::u16string_view text;
@@ -302,7 +316,7 @@ struct SearchIndex::Data {
         std::uint32_t nameLen;
         std::uint32_t firstWord; // into wordIds
         std::uint32_t wordCount;
-        std::uint32_t cat;       // index into cats; 0 is the empty category
+        std::uint32_t cat; // index into cats; 0 is the empty category
         MediaKind kind;
         double rating;
     };
@@ -316,7 +330,7 @@ struct SearchIndex::Data {
     // union of the character masks and of the start bits of its words.
     std::vector<std::uint64_t> masks, starts;
     std::vector<std::uint32_t> catOf, keyHashes; // category index; itemKeyHash
-    std::vector<std::uint16_t> nameLens; // name lengths, at most 0xFFFF
+    std::vector<std::uint16_t> nameLens;         // name lengths, at most 0xFFFF
     // For each dictionary word and each category, the entries that hold it, in index order:
     // entries postingStart[w] to postingStart[w + 1] of postings, and likewise per category.
     // A word posting is the entry's position times 4, plus 2 when the word is the entry's first
@@ -327,8 +341,12 @@ struct SearchIndex::Data {
     std::vector<QString> cats; // normalised category names; cats[0] is ""
     QStringList names[3];
 
-    std::u16string_view nameOf(const Entry &e) const { return std::u16string_view(pool).substr(e.nameOff, e.nameLen); }
-    std::u16string_view wordOf(const Word &w) const { return std::u16string_view(words).substr(w.off, w.len); }
+    std::u16string_view nameOf(const Entry &e) const {
+        return std::u16string_view(pool).substr(e.nameOff, e.nameLen);
+    }
+    std::u16string_view wordOf(const Word &w) const {
+        return std::u16string_view(words).substr(w.off, w.len);
+    }
 
     // How well a token matches one word: whole word 20, word start 16, inside the word 10 (tokens
     // of 3 or more characters), one typo 6 (tokens and words of 4 or more), else 0. A token's
@@ -370,9 +388,8 @@ struct SearchIndex::Data {
                 std::uint8_t x = std::uint8_t(v);
                 // A token of 3 or more characters is inside a word exactly when it grades 10 or
                 // more there.
-                if (one && (v >= insideWord ||
-                            (insideShort && v == 0 && (t.mask & ~dw.mask) == 0 &&
-                             word.find(t.text) != std::u16string_view::npos)))
+                if (one && (v >= insideWord || (insideShort && v == 0 && (t.mask & ~dw.mask) == 0 &&
+                                                word.find(t.text) != std::u16string_view::npos)))
                     x |= containsFlag;
                 g[w] = x;
             }
@@ -416,7 +433,8 @@ struct SearchIndex::Data {
             // The query is one word: the name equals it when it is the only word, starts with it
             // when the first word does, and holds it when some word does.
             if (!contains)
-                for (std::uint32_t j = 0; j < e.wordCount && !contains; ++j) contains = (grades[ids[j]] & containsFlag) != 0;
+                for (std::uint32_t j = 0; j < e.wordCount && !contains; ++j)
+                    contains = (grades[ids[j]] & containsFlag) != 0;
             if (contains) {
                 const int first = e.wordCount ? grades[ids[0]] & gradeBits : 0;
                 if (first == exactWord && e.wordCount == 1) total += wholeName;
@@ -472,16 +490,21 @@ bool prepareQuery(const SearchIndex::Data &d, const QString &query, Query &q) {
     return true;
 }
 
-inline std::uint32_t hashWord(std::u16string_view w) { return textmatch::fnv1a(w); }
+inline std::uint32_t hashWord(std::u16string_view w) {
+    return textmatch::fnv1a(w);
+}
 
-std::uint32_t keyHashOf(const QString &key) { return textmatch::fnv1a(textmatch::units(key)); }
+std::uint32_t keyHashOf(const QString &key) {
+    return textmatch::fnv1a(textmatch::units(key));
+}
 
 // Finds or adds the distinct words of the names (open addressing over dictionary positions).
 class WordTable {
 public:
     explicit WordTable(SearchIndex::Data &d, size_t expected) : m_d(d) {
         size_t cap = 1024;
-        while (cap < expected * 2) cap <<= 1;
+        while (cap < expected * 2)
+            cap <<= 1;
         m_slots.assign(cap, 0);
     }
 
@@ -498,8 +521,10 @@ public:
         const auto id = std::uint32_t(m_d.dict.size());
         m_d.dict.push_back(SearchIndex::Data::Word{std::uint32_t(m_d.words.size()), len, maskOf(w), h});
         m_d.words.append(w);
-        if (m_d.dict.size() * 2 > m_slots.size()) grow();
-        else place(h, id);
+        if (m_d.dict.size() * 2 > m_slots.size())
+            grow();
+        else
+            place(h, id);
         return id;
     }
 
@@ -507,12 +532,14 @@ private:
     void place(std::uint32_t h, std::uint32_t id) {
         const size_t mask = m_slots.size() - 1;
         size_t i = h & mask;
-        while (m_slots[i]) i = (i + 1) & mask;
+        while (m_slots[i])
+            i = (i + 1) & mask;
         m_slots[i] = id + 1;
     }
     void grow() {
         m_slots.assign(m_slots.size() * 2, 0);
-        for (std::uint32_t id = 0; id < m_d.dict.size(); ++id) place(m_d.dict[id].hash, id);
+        for (std::uint32_t id = 0; id < m_d.dict.size(); ++id)
+            place(m_d.dict[id].hash, id);
     }
 
     SearchIndex::Data &m_d;
@@ -537,7 +564,8 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
     catByNormalised.insert(QString(), 0);
 
     size_t total = 0;
-    for (MediaKind k : {MediaKind::live, MediaKind::movie, MediaKind::series}) total += size_t(catalog.itemsOf(k).size());
+    for (MediaKind k : {MediaKind::live, MediaKind::movie, MediaKind::series})
+        total += size_t(catalog.itemsOf(k).size());
     d->entries.reserve(total);
     d->masks.reserve(total);
     d->starts.reserve(total);
@@ -596,7 +624,8 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
             while (!name.empty() && start <= name.size()) {
                 size_t end = name.find(u' ', start);
                 if (end == std::u16string_view::npos) end = name.size();
-                const std::uint32_t id = table.idOf(std::uint32_t(e.nameOff + start), std::uint32_t(end - start));
+                const std::uint32_t id =
+                    table.idOf(std::uint32_t(e.nameOff + start), std::uint32_t(end - start));
                 d->wordIds.push_back(id);
                 const Data::Word &w = d->dict[id];
                 mask |= w.mask;
@@ -617,11 +646,14 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
     auto invert = [](const std::vector<std::uint32_t> &keys, auto entryOf, size_t keyCount,
                      std::vector<std::uint32_t> &start, std::vector<std::uint32_t> &list) {
         start.assign(keyCount + 1, 0);
-        for (std::uint32_t k : keys) ++start[k + 1];
-        for (size_t k = 0; k < keyCount; ++k) start[k + 1] += start[k];
+        for (std::uint32_t k : keys)
+            ++start[k + 1];
+        for (size_t k = 0; k < keyCount; ++k)
+            start[k + 1] += start[k];
         list.resize(keys.size());
         std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-        for (size_t j = 0; j < keys.size(); ++j) list[fill[keys[j]]++] = entryOf(j);
+        for (size_t j = 0; j < keys.size(); ++j)
+            list[fill[keys[j]]++] = entryOf(j);
     };
     std::vector<std::uint32_t> entryOfWord(d->wordIds.size());
     for (std::uint32_t i = 0; i < d->entries.size(); ++i) {
@@ -630,28 +662,35 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
             entryOfWord[e.firstWord + j] =
                 i << 2 | (j == 0 ? Data::firstWordBit : 0) | (e.wordCount == 1 ? Data::onlyWordBit : 0);
     }
-    invert(d->wordIds, [&](size_t j) { return entryOfWord[j]; }, d->dict.size(), d->postingStart, d->postings);
-    invert(d->catOf, [](size_t j) { return std::uint32_t(j); }, d->cats.size(), d->catStart, d->catEntries);
+    invert(
+        d->wordIds, [&](size_t j) { return entryOfWord[j]; }, d->dict.size(), d->postingStart, d->postings);
+    invert(
+        d->catOf, [](size_t j) { return std::uint32_t(j); }, d->cats.size(), d->catStart, d->catEntries);
 
     SearchIndex index;
     index.m_d = std::move(d);
     return index;
 }
 
-qsizetype SearchIndex::length() const { return qsizetype(m_d->entries.size()); }
+qsizetype SearchIndex::length() const {
+    return qsizetype(m_d->entries.size());
+}
 
 qsizetype SearchIndex::memoryBytes() const {
     const Data &d = *m_d;
     auto bytes = [](const auto &v) { return qsizetype(v.capacity() * sizeof(v[0])); };
     qsizetype total = bytes(d.pool) + bytes(d.words) + bytes(d.dict) + bytes(d.wordIds) + bytes(d.entries) +
-                      bytes(d.masks) + bytes(d.starts) + bytes(d.catOf) + bytes(d.keyHashes) + bytes(d.nameLens) +
-                      bytes(d.postingStart) + bytes(d.postings) + bytes(d.catStart) + bytes(d.catEntries) +
-                      bytes(d.items);
-    for (const QString &c : d.cats) total += c.size() * 2;
+                      bytes(d.masks) + bytes(d.starts) + bytes(d.catOf) + bytes(d.keyHashes) +
+                      bytes(d.nameLens) + bytes(d.postingStart) + bytes(d.postings) + bytes(d.catStart) +
+                      bytes(d.catEntries) + bytes(d.items);
+    for (const QString &c : d.cats)
+        total += c.size() * 2;
     return total;
 }
 
-QStringList SearchIndex::categoryNames(MediaKind kind) const { return m_d->names[kindIndex(kind)]; }
+QStringList SearchIndex::categoryNames(MediaKind kind) const {
+    return m_d->names[kindIndex(kind)];
+}
 
 double SearchIndex::scoreOf(qsizetype i, const QString &query) const {
     const Data &d = *m_d;
@@ -660,8 +699,8 @@ double SearchIndex::scoreOf(qsizetype i, const QString &query) const {
     return d.score(size_t(i), view(q.normalised), q.tokens, q.grades, q.catHits) / 2.0;
 }
 
-ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorites, const SearchFilters &filters,
-                             const QSet<QString> &recent) const {
+ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorites,
+                             const SearchFilters &filters, const QSet<QString> &recent) const {
     const Data &d = *m_d;
     Query q;
     if (!prepareQuery(d, query, q)) return {};
@@ -669,19 +708,22 @@ ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorite
 
     bool kindAllowed[3] = {true, true, true};
     if (!filters.kinds.empty())
-        for (int k = 0; k < 3; ++k) kindAllowed[k] = filters.kinds.count(MediaKind(k)) > 0;
+        for (int k = 0; k < 3; ++k)
+            kindAllowed[k] = filters.kinds.count(MediaKind(k)) > 0;
 
     std::vector<std::uint8_t> catAllowed;
     if (filters.category) {
         const QString wanted = normalizeSearch(*filters.category);
         catAllowed.resize(d.cats.size());
-        for (size_t c = 0; c < d.cats.size(); ++c) catAllowed[c] = d.cats[c] == wanted;
+        for (size_t c = 0; c < d.cats.size(); ++c)
+            catAllowed[c] = d.cats[c] == wanted;
     }
     // Hashes of the favourite and recent keys: only an entry whose key hash is among them needs
     // its key compared.
     std::vector<std::uint32_t> personal;
     for (const QSet<QString> *set : {&favorites, &recent})
-        for (const QString &key : *set) personal.push_back(keyHashOf(key));
+        for (const QString &key : *set)
+            personal.push_back(keyHashOf(key));
     std::sort(personal.begin(), personal.end());
 
     struct Hit {
@@ -695,7 +737,8 @@ ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorite
     const size_t nt = q.tokens.size();
     std::vector<std::uint8_t> inSomeCategory(nt, 0);
     for (size_t c = 1; c < d.cats.size(); ++c)
-        for (size_t k = 0; k < nt; ++k) inSomeCategory[k] |= q.catHits[c * nt + k];
+        for (size_t k = 0; k < nt; ++k)
+            inSomeCategory[k] |= q.catHits[c * nt + k];
     const bool filtered = !filters.kinds.empty() || !catAllowed.empty() || filters.minRating;
 
     // The entries to score: when one token is held by few words (and categories), only their
@@ -721,10 +764,12 @@ ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorite
         const std::uint8_t *g = q.grades.data() + bestToken * nd;
         for (size_t w = 0; w < nd; ++w)
             if (g[w])
-                for (std::uint32_t p = d.postingStart[w]; p < d.postingStart[w + 1]; ++p) marked[d.postings[p] >> 2] = 1;
+                for (std::uint32_t p = d.postingStart[w]; p < d.postingStart[w + 1]; ++p)
+                    marked[d.postings[p] >> 2] = 1;
         for (size_t c = 1; c < d.cats.size(); ++c)
             if (q.catHits[c * nt + bestToken])
-                for (std::uint32_t p = d.catStart[c]; p < d.catStart[c + 1]; ++p) marked[d.catEntries[p]] = 1;
+                for (std::uint32_t p = d.catStart[c]; p < d.catStart[c + 1]; ++p)
+                    marked[d.catEntries[p]] = 1;
     }
 
     // Takes a scored entry: the filters, then the personal bonuses.
@@ -740,7 +785,8 @@ ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorite
             if (favorites.contains(key)) s += favoriteBonus;
             if (recent.contains(key)) s += recentBonus;
         }
-        hits.push_back(Hit{std::uint64_t(std::uint32_t(s)) << 32 | (0xFFFFu - d.nameLens[i]), s, std::uint32_t(i)});
+        hits.push_back(
+            Hit{std::uint64_t(std::uint32_t(s)) << 32 | (0xFFFFu - d.nameLens[i]), s, std::uint32_t(i)});
     };
 
     const std::uint64_t *masks = d.masks.data(), *starts = d.starts.data();
@@ -751,7 +797,9 @@ ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorite
         // words or name are read. Per entry: the grade's rank in the low bits, then flags.
         constexpr std::uint8_t holds = 8, startsName = 16, isName = 32, rankBits = 7;
         constexpr int gradeOfRank[] = {0, typo, insideWord, wordStart, exactWord};
-        auto rankOf = [](int grade) { return grade == exactWord ? 4 : grade == wordStart ? 3 : grade == insideWord ? 2 : grade ? 1 : 0; };
+        auto rankOf = [](int grade) {
+            return grade == exactWord ? 4 : grade == wordStart ? 3 : grade == insideWord ? 2 : grade ? 1 : 0;
+        };
         std::vector<std::uint8_t> acc(count, 0);
         const std::uint8_t *g = q.grades.data();
         for (size_t w = 0; w < nd; ++w) {
@@ -813,7 +861,8 @@ ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorite
     // holds U+0000, so a missing unit sorts first).
     auto nameUnits = [&](const Data::Entry &e, int units) {
         std::uint64_t v = 0;
-        for (int k = 0; k < units; ++k) v = v << 16 | (std::uint32_t(k) < e.nameLen ? d.pool[e.nameOff + std::uint32_t(k)] : 0);
+        for (int k = 0; k < units; ++k)
+            v = v << 16 | (std::uint32_t(k) < e.nameLen ? d.pool[e.nameOff + std::uint32_t(k)] : 0);
         return v;
     };
     auto byName = [&](const Hit &a, const Hit &b) {
@@ -826,11 +875,13 @@ ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorite
     const size_t keep = std::min(hits.size(), size_t(maxResults));
     auto narrow = [&](auto keyOf) {
         if (hits.size() <= keep) return;
-        for (Hit &h : hits) h.key = keyOf(h);
+        for (Hit &h : hits)
+            h.key = keyOf(h);
         std::nth_element(hits.begin(), hits.begin() + ptrdiff_t(keep - 1), hits.end(),
                          [](const Hit &a, const Hit &b) { return a.key > b.key; });
         const std::uint64_t cut = hits[keep - 1].key;
-        hits.erase(std::remove_if(hits.begin(), hits.end(), [cut](const Hit &h) { return h.key < cut; }), hits.end());
+        hits.erase(std::remove_if(hits.begin(), hits.end(), [cut](const Hit &h) { return h.key < cut; }),
+                   hits.end());
     };
     std::function<bool(const Hit &, const Hit &)> less;
     switch (filters.sort) {
@@ -867,7 +918,8 @@ ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorite
 
     ItemList::Vector out;
     out.reserve(keep);
-    for (size_t i = 0; i < keep; ++i) out.push_back(d.items[hits[i].index]);
+    for (size_t i = 0; i < keep; ++i)
+        out.push_back(d.items[hits[i].index]);
     return ItemList(std::move(out));
 }
 

@@ -14,12 +14,12 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
-#include <algorithm>
-#include <cstdint>
 #include <vector>
 
 namespace kv {
@@ -27,7 +27,9 @@ namespace kv {
 // Lower-cases, folds accented Latin letters, turns every other ASCII character into a single
 // separating space and trims the ends. "Ciné+ HD (FR)" gives "cine hd fr".
 QString normalizeSearch(QStringView text);
-inline QString normalizeSearch(const QString &text) { return normalizeSearch(QStringView(text)); }
+inline QString normalizeSearch(const QString &text) {
+    return normalizeSearch(QStringView(text));
+}
 
 // The item's name in normalised form, computed once per item object.
 const QString &searchKeyOf(const MediaItem &item);
@@ -80,7 +82,8 @@ template <typename KeyOf> void stableSortByText(ItemList::Vector &items, KeyOf k
         const QString &k = keyOf(*items[i]);
         const std::u16string_view t(reinterpret_cast<const char16_t *>(k.utf16()), size_t(k.size()));
         std::uint64_t p = 0;
-        for (size_t u = 0; u < 4; ++u) p = p << 16 | (u < t.size() ? t[u] : 0);
+        for (size_t u = 0; u < 4; ++u)
+            p = p << 16 | (u < t.size() ? t[u] : 0);
         slots.push_back(Slot{p, t, std::uint32_t(i)});
     }
     std::sort(slots.begin(), slots.end(), [](const Slot &a, const Slot &b) {
@@ -90,7 +93,8 @@ template <typename KeyOf> void stableSortByText(ItemList::Vector &items, KeyOf k
     });
     ItemList::Vector sorted;
     sorted.reserve(items.size());
-    for (const Slot &s : slots) sorted.push_back(std::move(items[s.at]));
+    for (const Slot &s : slots)
+        sorted.push_back(std::move(items[s.at]));
     items = std::move(sorted);
 }
 
@@ -106,8 +110,8 @@ bool typoMatch(std::u16string_view w, std::u16string_view t);
 enum class SearchSort { best, az, rating };
 
 struct SearchFilters {
-    std::set<MediaKind> kinds{};         // empty: every kind
-    std::optional<QString> category{};   // a category name
+    std::set<MediaKind> kinds{};       // empty: every kind
+    std::optional<QString> category{}; // a category name
     std::optional<double> minRating{};
     SearchSort sort = SearchSort::best;
 };

@@ -15,13 +15,20 @@ namespace kv::textmatch {
 // A blank as the rules' patterns understand it (tab, line breaks, space, no-break space, the
 // Unicode space separators, line and paragraph separators, byte-order mark).
 constexpr bool isBlank(char16_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000 || c == 0xFEFF;
 }
 
-constexpr bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-constexpr bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-constexpr bool isWordChar(char16_t c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_'; }
+constexpr bool isAsciiLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+constexpr bool isAsciiDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+constexpr bool isWordChar(char16_t c) {
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_';
+}
 
 // True when position i of s lies on a word boundary (a word character on one side only).
 inline bool atBoundary(QStringView s, qsizetype i) {
@@ -57,7 +64,8 @@ inline std::u16string_view units(QStringView s) {
 // A small, fast hash for short texts (ids, words, keys), for the maps that live within one call.
 inline std::uint32_t fnv1a(std::u16string_view s) {
     std::uint32_t h = 2166136261u;
-    for (char16_t c : s) h = (h ^ c) * 16777619u;
+    for (char16_t c : s)
+        h = (h ^ c) * 16777619u;
     return h;
 }
 

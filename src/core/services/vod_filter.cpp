@@ -14,11 +14,16 @@ using namespace textmatch;
 
 bool eraKeeps(Era era, std::optional<int> year) {
     switch (era) {
-    case Era::any: return true;
-    case Era::y2020: return year && *year >= 2020;
-    case Era::y2010: return year && *year >= 2010 && *year <= 2019;
-    case Era::y2000: return year && *year >= 2000 && *year <= 2009;
-    case Era::older: return year && *year <= 1999;
+    case Era::any:
+        return true;
+    case Era::y2020:
+        return year && *year >= 2020;
+    case Era::y2010:
+        return year && *year >= 2010 && *year <= 2019;
+    case Era::y2000:
+        return year && *year >= 2000 && *year <= 2009;
+    case Era::older:
+        return year && *year <= 1999;
     }
     return true;
 }
@@ -36,8 +41,8 @@ VodFilter VodFilter::copyWith(const Changes &c) const {
 }
 
 int VodFilter::count() const {
-    return int(!trimmedView(text).isEmpty()) + int(minRating > 0) + int(era != Era::any) + int(!languages.isEmpty()) +
-           int(favoritesOnly) + int(unwatchedOnly);
+    return int(!trimmedView(text).isEmpty()) + int(minRating > 0) + int(era != Era::any) +
+           int(!languages.isEmpty()) + int(favoritesOnly) + int(unwatchedOnly);
 }
 
 bool VodFilter::operator==(const VodFilter &o) const {
@@ -63,10 +68,12 @@ std::optional<int> yearIn(QStringView name) {
             continue;
         }
         const qsizetype start = i;
-        while (i < n && isAsciiDigit(name[i].unicode())) ++i;
+        while (i < n && isAsciiDigit(name[i].unicode()))
+            ++i;
         if (i - start != 4) continue;
         int v = 0;
-        for (qsizetype k = start; k < i; ++k) v = v * 10 + (name[k].unicode() - u'0');
+        for (qsizetype k = start; k < i; ++k)
+            v = v * 10 + (name[k].unicode() - u'0');
         if (v >= 1930 && v <= 2039) year = v;
     }
     return year;
@@ -157,11 +164,14 @@ ItemList applyVodFilter(const ItemList &items, const VodFilter &filter, const Ca
     auto byNumber = [&](auto numberOf) {
         std::vector<std::pair<double, std::uint32_t>> keys;
         keys.reserve(kept.size());
-        for (size_t i = 0; i < kept.size(); ++i) keys.push_back({numberOf(*kept[i]), std::uint32_t(i)});
-        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        for (size_t i = 0; i < kept.size(); ++i)
+            keys.push_back({numberOf(*kept[i]), std::uint32_t(i)});
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
         ItemList::Vector sorted;
         sorted.reserve(kept.size());
-        for (const auto &k : keys) sorted.push_back(std::move(kept[k.second]));
+        for (const auto &k : keys)
+            sorted.push_back(std::move(kept[k.second]));
         kept = std::move(sorted);
     };
     switch (filter.sort) {
