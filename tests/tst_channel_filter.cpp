@@ -20,13 +20,16 @@ MediaItemPtr channel(const QString &id, const QString &name, const QString &cat 
 
 QStringList names(const ItemList &list) {
     QStringList out;
-    for (const auto &i : list) out << i->name;
+    for (const auto &i : list)
+        out << i->name;
     return out;
 }
 
-const QHash<QString, QString> categoryNames = {
-    {u"sp"_qs, u"Sports"_qs}, {u"uk"_qs, u"UK"_qs}, {u"uks"_qs, u"UK | Sports"_qs}, {u"gen"_qs, u"General"_qs},
-    {u"en"_qs, u"EN | News"_qs}};
+const QHash<QString, QString> categoryNames = {{u"sp"_qs, u"Sports"_qs},
+                                               {u"uk"_qs, u"UK"_qs},
+                                               {u"uks"_qs, u"UK | Sports"_qs},
+                                               {u"gen"_qs, u"General"_qs},
+                                               {u"en"_qs, u"EN | News"_qs}};
 
 CategoryNameOf lookup() {
     return [](const MediaItem &i) { return categoryNames.value(i.cat); };
@@ -34,10 +37,11 @@ CategoryNameOf lookup() {
 const ItemTest never = [](const MediaItem &) { return false; };
 
 ItemList sample() {
-    return ItemList({channel(u"1"_qs, u"Eurosport HD"_qs, u"sp"_qs), channel(u"2"_qs, u"BBC News"_qs, u"uk"_qs),
-                     channel(u"3"_qs, u"Sky Sports 1080p"_qs, u"uks"_qs), channel(u"4"_qs, u"FR: TF1"_qs, u"gen"_qs),
-                     channel(u"5"_qs, u"Nat Geo 4K"_qs, u"gen"_qs), channel(u"6"_qs, u"Arte SD"_qs, u"gen"_qs),
-                     channel(u"7"_qs, u"CNN"_qs, u"en"_qs)});
+    return ItemList(
+        {channel(u"1"_qs, u"Eurosport HD"_qs, u"sp"_qs), channel(u"2"_qs, u"BBC News"_qs, u"uk"_qs),
+         channel(u"3"_qs, u"Sky Sports 1080p"_qs, u"uks"_qs), channel(u"4"_qs, u"FR: TF1"_qs, u"gen"_qs),
+         channel(u"5"_qs, u"Nat Geo 4K"_qs, u"gen"_qs), channel(u"6"_qs, u"Arte SD"_qs, u"gen"_qs),
+         channel(u"7"_qs, u"CNN"_qs, u"en"_qs)});
 }
 
 } // namespace
@@ -49,8 +53,10 @@ private Q_SLOTS:
         const ChannelFilter def;
         QCOMPARE(def.count(), 0);
         QVERIFY(!def.active());
-        const ChannelFilter f = def.copyWith({.text = u"  x "_qs, .quality = QualityFilter::hd,
-                                              .countries = QSet<QString>{u"GB"_qs}, .guideOnly = true});
+        const ChannelFilter f = def.copyWith({.text = u"  x "_qs,
+                                              .quality = QualityFilter::hd,
+                                              .countries = QSet<QString>{u"GB"_qs},
+                                              .guideOnly = true});
         QCOMPARE(f.count(), 4);
         QCOMPARE(f.text, u"  x "_qs);
         QVERIFY(!f.favoritesOnly);
@@ -68,7 +74,8 @@ private Q_SLOTS:
     void inactiveGivesSameList() {
         const ItemList list = sample();
         QVERIFY(applyChannelFilter(list, ChannelFilter{}, lookup(), never, never).sameAs(list));
-        QVERIFY(applyChannelFilter(list, ChannelFilter{.text = u" "_qs}, lookup(), never, never).sameAs(list));
+        QVERIFY(
+            applyChannelFilter(list, ChannelFilter{.text = u" "_qs}, lookup(), never, never).sameAs(list));
     }
 
     void filter_data() {
@@ -76,29 +83,35 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("sort by name only")
             << ChannelFilter{.sort = ChannelSort::name}
-            << QStringList{u"Arte SD"_qs, u"BBC News"_qs, u"CNN"_qs, u"Eurosport HD"_qs, u"FR: TF1"_qs,
-                           u"Nat Geo 4K"_qs, u"Sky Sports 1080p"_qs};
-        QTest::newRow("words in name and category") << ChannelFilter{.text = u"sports hd"_qs}
-                                                    << QStringList{u"Eurosport HD"_qs};
-        QTest::newRow("words from either") << ChannelFilter{.text = u"news uk"_qs} << QStringList{u"BBC News"_qs};
+            << QStringList{u"Arte SD"_qs,         u"BBC News"_qs, u"CNN"_qs,
+                           u"Eurosport HD"_qs,    u"FR: TF1"_qs,  u"Nat Geo 4K"_qs,
+                           u"Sky Sports 1080p"_qs};
+        QTest::newRow("words in name and category")
+            << ChannelFilter{.text = u"sports hd"_qs} << QStringList{u"Eurosport HD"_qs};
+        QTest::newRow("words from either")
+            << ChannelFilter{.text = u"news uk"_qs} << QStringList{u"BBC News"_qs};
         QTest::newRow("punctuation keeps all")
             << ChannelFilter{.text = u"!!"_qs}
-            << QStringList{u"Eurosport HD"_qs, u"BBC News"_qs, u"Sky Sports 1080p"_qs, u"FR: TF1"_qs,
-                           u"Nat Geo 4K"_qs, u"Arte SD"_qs, u"CNN"_qs};
+            << QStringList{u"Eurosport HD"_qs, u"BBC News"_qs,   u"Sky Sports 1080p"_qs,
+                           u"FR: TF1"_qs,      u"Nat Geo 4K"_qs, u"Arte SD"_qs,
+                           u"CNN"_qs};
         QTest::newRow("quality fhd") << ChannelFilter{.quality = QualityFilter::fhd}
                                      << QStringList{u"Sky Sports 1080p"_qs, u"Nat Geo 4K"_qs};
         QTest::newRow("quality hd") << ChannelFilter{.quality = QualityFilter::hd}
-                                    << QStringList{u"Eurosport HD"_qs, u"Sky Sports 1080p"_qs, u"Nat Geo 4K"_qs};
-        QTest::newRow("quality uhd") << ChannelFilter{.quality = QualityFilter::uhd} << QStringList{u"Nat Geo 4K"_qs};
+                                    << QStringList{u"Eurosport HD"_qs, u"Sky Sports 1080p"_qs,
+                                                   u"Nat Geo 4K"_qs};
+        QTest::newRow("quality uhd") << ChannelFilter{.quality = QualityFilter::uhd}
+                                     << QStringList{u"Nat Geo 4K"_qs};
         QTest::newRow("countries from category, else name")
-            << ChannelFilter{.countries = {u"GB"_qs, u"FR"_qs}} << QStringList{u"Sky Sports 1080p"_qs, u"FR: TF1"_qs};
+            << ChannelFilter{.countries = {u"GB"_qs, u"FR"_qs}}
+            << QStringList{u"Sky Sports 1080p"_qs, u"FR: TF1"_qs};
         // A bare "UK" is no country form, so BBC News has neither country nor language.
         QTest::newRow("languages") << ChannelFilter{.languages = {u"en"_qs}}
                                    << QStringList{u"Sky Sports 1080p"_qs, u"CNN"_qs};
         QTest::newRow("sort by quality, ties kept")
             << ChannelFilter{.text = u"e"_qs, .sort = ChannelSort::quality}
-            << QStringList{u"Nat Geo 4K"_qs, u"Eurosport HD"_qs, u"BBC News"_qs, u"FR: TF1"_qs, u"CNN"_qs,
-                           u"Arte SD"_qs};
+            << QStringList{u"Nat Geo 4K"_qs, u"Eurosport HD"_qs, u"BBC News"_qs,
+                           u"FR: TF1"_qs,    u"CNN"_qs,          u"Arte SD"_qs};
     }
     void filter() {
         QFETCH(ChannelFilter, filter);
@@ -113,10 +126,11 @@ private Q_SLOTS:
             return i.id == u"2" || i.id == u"3";
         };
         const ItemTest guide = [](const MediaItem &i) { return i.id == u"3" || i.id == u"4"; };
-        QCOMPARE(names(applyChannelFilter(sample(), ChannelFilter{.favoritesOnly = true}, lookup(), guide, favourite)),
+        QCOMPARE(names(applyChannelFilter(sample(), ChannelFilter{.favoritesOnly = true}, lookup(), guide,
+                                          favourite)),
                  (QStringList{u"BBC News"_qs, u"Sky Sports 1080p"_qs}));
-        QCOMPARE(names(applyChannelFilter(sample(), ChannelFilter{.favoritesOnly = true, .guideOnly = true}, lookup(),
-                                          guide, favourite)),
+        QCOMPARE(names(applyChannelFilter(sample(), ChannelFilter{.favoritesOnly = true, .guideOnly = true},
+                                          lookup(), guide, favourite)),
                  (QStringList{u"Sky Sports 1080p"_qs}));
         QCOMPARE(favouriteCalls, 14);
     }

@@ -20,7 +20,8 @@ MediaItemPtr channel(const QString &id, const QString &name, std::optional<QStri
 
 QStringList ids(const ItemList &list) {
     QStringList out;
-    for (const auto &i : list) out << i->id;
+    for (const auto &i : list)
+        out << i->id;
     return out;
 }
 
@@ -93,10 +94,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("dead");
         QTest::addColumn<QStringList>("order"); // kept channel, then its alternates
-        QTest::newRow("plain beats SD") << QStringList{u"RTL SD"_qs, u"RTL"_qs} << QStringList{}
-                                        << QStringList{u"1"_qs, u"0"_qs};
+        QTest::newRow("plain beats SD")
+            << QStringList{u"RTL SD"_qs, u"RTL"_qs} << QStringList{} << QStringList{u"1"_qs, u"0"_qs};
         QTest::newRow("working SD beats dead FHD")
-            << QStringList{u"RTL FHD"_qs, u"RTL SD"_qs} << QStringList{u"live:0"_qs} << QStringList{u"1"_qs, u"0"_qs};
+            << QStringList{u"RTL FHD"_qs, u"RTL SD"_qs} << QStringList{u"live:0"_qs}
+            << QStringList{u"1"_qs, u"0"_qs};
         QTest::newRow("all dead: quality again")
             << QStringList{u"RTL SD"_qs, u"RTL FHD"_qs} << QStringList{u"live:0"_qs, u"live:1"_qs}
             << QStringList{u"1"_qs, u"0"_qs};
@@ -109,7 +111,8 @@ private Q_SLOTS:
         QFETCH(QStringList, dead);
         QFETCH(QStringList, order);
         ItemList::Vector v;
-        for (int i = 0; i < names.size(); ++i) v.push_back(channel(QString::number(i), names[i]));
+        for (int i = 0; i < names.size(); ++i)
+            v.push_back(channel(QString::number(i), names[i]));
         const MergedChannels m = mergeDuplicateChannels(ItemList(v), QSet<QString>(dead.begin(), dead.end()));
         QCOMPARE(m.channels.size(), 1);
         QCOMPARE(m.channels[0]->id, order.first());
@@ -117,7 +120,8 @@ private Q_SLOTS:
     }
 
     void borrowsPosterAndGuideId() {
-        const ItemList list({channel(u"1"_qs, u"Arte FHD"_qs), channel(u"2"_qs, u"Arte"_qs, u""_qs, u"arte.fr"_qs),
+        const ItemList list({channel(u"1"_qs, u"Arte FHD"_qs),
+                             channel(u"2"_qs, u"Arte"_qs, u""_qs, u"arte.fr"_qs),
                              channel(u"3"_qs, u"Arte HD"_qs, u"logo.png"_qs, u"arte.de"_qs)});
         const MergedChannels m = mergeDuplicateChannels(list, {});
         QCOMPARE(m.channels.size(), 1);
@@ -134,15 +138,16 @@ private Q_SLOTS:
     }
 
     void emptyPosterCountsAsPresent() {
-        const ItemList list({channel(u"1"_qs, u"Arte FHD"_qs, u""_qs), channel(u"2"_qs, u"Arte"_qs, u"x.png"_qs)});
+        const ItemList list(
+            {channel(u"1"_qs, u"Arte FHD"_qs, u""_qs), channel(u"2"_qs, u"Arte"_qs, u"x.png"_qs)});
         const MergedChannels m = mergeDuplicateChannels(list, {});
         QCOMPARE(m.channels[0]->poster, std::optional<QString>(u""_qs));
         QVERIFY(m.channels[0] == list[0]);
     }
 
     void qualityWordsAloneGroupOnlyTogether() {
-        const ItemList list({channel(u"1"_qs, u"HD"_qs), channel(u"2"_qs, u"[hd]"_qs), channel(u"3"_qs, u"SD"_qs),
-                             channel(u"4"_qs, u"HD Plus"_qs)});
+        const ItemList list({channel(u"1"_qs, u"HD"_qs), channel(u"2"_qs, u"[hd]"_qs),
+                             channel(u"3"_qs, u"SD"_qs), channel(u"4"_qs, u"HD Plus"_qs)});
         const MergedChannels m = mergeDuplicateChannels(list, {});
         QCOMPARE(ids(m.channels), (QStringList{u"1"_qs, u"3"_qs, u"4"_qs}));
     }

@@ -8,7 +8,8 @@ using namespace kv;
 
 namespace {
 
-MediaItemPtr item(const QString &id, const QString &name, const QString &cat = {}, MediaKind kind = MediaKind::live) {
+MediaItemPtr item(const QString &id, const QString &name, const QString &cat = {},
+                  MediaKind kind = MediaKind::live) {
     MediaItem m;
     m.id = id;
     m.name = name;
@@ -17,8 +18,12 @@ MediaItemPtr item(const QString &id, const QString &name, const QString &cat = {
     return makeItem(std::move(m));
 }
 
-QString codeOf(const Country *c) { return c ? c->code : QString(); }
-QString codeOf(const Language *l) { return l ? l->code : QString(); }
+QString codeOf(const Country *c) {
+    return c ? c->code : QString();
+}
+QString codeOf(const Language *l) {
+    return l ? l->code : QString();
+}
 
 } // namespace
 
@@ -49,7 +54,8 @@ private Q_SLOTS:
         QVERIFY(!languageOfCountry(*countryByCode(u"MY")));
         QCOMPARE(languageOfCountry(*countryByCode(u"UA"))->code, u"uk"_qs);
         int withLanguage = 0;
-        for (const Country &c : countries()) withLanguage += languageOfCountry(c) ? 1 : 0;
+        for (const Country &c : countries())
+            withLanguage += languageOfCountry(c) ? 1 : 0;
         QCOMPARE(withLanguage, 50);
     }
 
@@ -105,7 +111,8 @@ private Q_SLOTS:
 
     void groupByCountry() {
         Catalog c;
-        c.liveCategories = {{u"1"_qs, u"FR: Général"_qs}, {u"2"_qs, u"UK | News"_qs}, {u"3"_qs, u"Sports"_qs}};
+        c.liveCategories = {
+            {u"1"_qs, u"FR: Général"_qs}, {u"2"_qs, u"UK | News"_qs}, {u"3"_qs, u"Sports"_qs}};
         c.live = ItemList({item(u"a"_qs, u"TF1"_qs, u"1"_qs), item(u"b"_qs, u"BBC"_qs, u"2"_qs),
                            item(u"c"_qs, u"DE: Sport1"_qs, u"3"_qs), item(u"d"_qs, u"Sky"_qs, u"2"_qs),
                            item(u"e"_qs, u"Nothing"_qs, u"3"_qs), item(u"f"_qs, u"[FR] M6"_qs, u"9"_qs),
@@ -114,8 +121,8 @@ private Q_SLOTS:
         QCOMPARE(groups.size(), 3);
         QCOMPARE(groups[0].country->code, u"GB"_qs);
         QCOMPARE(groups[0].channels.size(), 3);
-        QCOMPARE(groups[1].country->code, u"FR"_qs); // equal counts: first seen first
-        QCOMPARE(groups[1].channels[1]->id, u"f"_qs);  // unknown category: the name decides
+        QCOMPARE(groups[1].country->code, u"FR"_qs);  // equal counts: first seen first
+        QCOMPARE(groups[1].channels[1]->id, u"f"_qs); // unknown category: the name decides
         QCOMPARE(groups[2].country->code, u"DE"_qs);
 
         Catalog none;
@@ -166,7 +173,8 @@ private Q_SLOTS:
 
     void categoryMemoryStartsOver() {
         const MediaItemPtr film = item(u"1"_qs, u"Film"_qs);
-        for (int i = 0; i < 4100; ++i) QVERIFY(!kv::languageCodeOf(*film, u"Category "_qs + QString::number(i)));
+        for (int i = 0; i < 4100; ++i)
+            QVERIFY(!kv::languageCodeOf(*film, u"Category "_qs + QString::number(i)));
         QCOMPARE(kv::languageCodeOf(*film, u"FR: Films"_qs), std::optional<QString>(u"fr"_qs));
         QCOMPARE(kv::languageCodeOf(*film, u"Category 1"_qs), std::nullopt);
         QCOMPARE(kv::languageCodeOf(*item(u"2"_qs, u"Film [ENG]"_qs), u"Category 2"_qs),

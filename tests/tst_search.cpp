@@ -8,8 +8,8 @@ using namespace kv;
 
 namespace {
 
-MediaItemPtr item(const QString &id, const QString &name, MediaKind kind = MediaKind::live, const QString &cat = {},
-                  std::optional<QString> rating = std::nullopt) {
+MediaItemPtr item(const QString &id, const QString &name, MediaKind kind = MediaKind::live,
+                  const QString &cat = {}, std::optional<QString> rating = std::nullopt) {
     MediaItem m;
     m.id = id;
     m.name = name;
@@ -21,7 +21,8 @@ MediaItemPtr item(const QString &id, const QString &name, MediaKind kind = Media
 
 QStringList names(const ItemList &list) {
     QStringList out;
-    for (const auto &i : list) out << i->name;
+    for (const auto &i : list)
+        out << i->name;
     return out;
 }
 
@@ -30,14 +31,18 @@ double referenceTokenScore(const QStringList &words, const QString &cat, const Q
     double v = 0;
     for (const QString &w : words) {
         if (w == t) return 10;
-        if (w.startsWith(t)) v = 8;
-        else if (v < 5 && t.size() >= 3 && w.contains(t)) v = 5;
+        if (w.startsWith(t))
+            v = 8;
+        else if (v < 5 && t.size() >= 3 && w.contains(t))
+            v = 5;
         else if (v < 3 && t.size() >= 4 && w.size() >= 4) {
             bool within = false;
-            if (qAbs(w.size() - t.size()) <= 1 && editDistance(w, t) <= 1) within = true;
+            if (qAbs(w.size() - t.size()) <= 1 && editDistance(w, t) <= 1)
+                within = true;
             else if (w.size() > t.size())
-                within = editDistance(QStringView(w).left(t.size()), t) <= 1 ||
-                         (w.size() >= t.size() + 2 && editDistance(QStringView(w).left(t.size() + 1), t) <= 1);
+                within =
+                    editDistance(QStringView(w).left(t.size()), t) <= 1 ||
+                    (w.size() >= t.size() + 2 && editDistance(QStringView(w).left(t.size() + 1), t) <= 1);
             if (within) v = 3;
         }
     }
@@ -63,8 +68,8 @@ double referenceScore(const QString &name, const QString &category, const QStrin
     return total;
 }
 
-Catalog catalogOf(const CategoryList &liveCats, const ItemList::Vector &live, const ItemList::Vector &movies = {},
-                  const CategoryList &movieCats = {}) {
+Catalog catalogOf(const CategoryList &liveCats, const ItemList::Vector &live,
+                  const ItemList::Vector &movies = {}, const CategoryList &movieCats = {}) {
     Catalog c;
     c.liveCategories = liveCats;
     c.live = ItemList(live);
@@ -119,8 +124,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(double, expected);
         const auto v = parseDecimal(text);
-        if (expected < 0) QVERIFY(!v);
-        else QCOMPARE(*v, expected);
+        if (expected < 0)
+            QVERIFY(!v);
+        else
+            QCOMPARE(*v, expected);
     }
 
     void editDistance_data() {
@@ -150,7 +157,8 @@ private Q_SLOTS:
         auto randomText = [&] {
             QString s;
             const int len = rng.bounded(0, 7);
-            for (int i = 0; i < len; ++i) s.append(QChar(u'a' + rng.bounded(0, 3)));
+            for (int i = 0; i < len; ++i)
+                s.append(QChar(u'a' + rng.bounded(0, 3)));
             return s;
         };
         for (int i = 0; i < 20000; ++i) {
@@ -171,7 +179,8 @@ private Q_SLOTS:
         QTest::newRow("typo: letter left out") << u"Batman"_qs << QString() << u"batmn"_qs << 3.0;
         QTest::newRow("typo: letter added") << u"Batman"_qs << QString() << u"bataman"_qs << 3.0;
         QTest::newRow("typo: letters swapped") << u"Batman"_qs << QString() << u"btaman"_qs << 3.0;
-        QTest::newRow("typo in the start of a long word") << u"Batmanbegins"_qs << QString() << u"batmn"_qs << 3.0;
+        QTest::newRow("typo in the start of a long word")
+            << u"Batmanbegins"_qs << QString() << u"batmn"_qs << 3.0;
         QTest::newRow("prefix beats typo") << u"Spiderman"_qs << QString() << u"spider"_qs << 8.0 + 30 + 10;
         QTest::newRow("whole name") << u"Ciné+"_qs << QString() << u"Cine"_qs << 10.0 + 90;
         QTest::newRow("accented query") << u"cine"_qs << QString() << u"CINÉ"_qs << 10.0 + 90;
@@ -200,45 +209,116 @@ private Q_SLOTS:
         QCOMPARE(referenceScore(name, category, query), expected);
     }
 
-    // The index's character masks and one-pass typo test give the same scores as the plain rules.
-    void scoresAgreeWithPlainRules() {
+    // The index's shortcuts (character masks, the word dictionary, the postings of one-word
+    // queries, the narrowing of many hits) give the scores and the order of the plain rules.
+    void agreesWithPlainRules_data() {
+        QTest::addColumn<int>("sort");
+        QTest::newRow("best") << int(SearchSort::best);
+        QTest::newRow("az") << int(SearchSort::az);
+        QTest::newRow("rating") << int(SearchSort::rating);
+    }
+    void agreesWithPlainRules() {
+        QFETCH(int, sort);
         QRandomGenerator rng(11);
-        const QStringList vocabulary = {u"batman"_qs, u"begins"_qs, u"news"_qs,  u"world"_qs,  u"sport"_qs,
-                                        u"sports"_qs, u"hd"_qs,     u"bbc"_qs,   u"one"_qs,    u"eurosport"_qs,
-                                        u"cine"_qs,   u"ciné"_qs,   u"arte"_qs,  u"tv5"_qs,    u"канал"_qs,
-                                        u"spider"_qs, u"man"_qs,    u"star"_qs,  u"wars"_qs,   u"starz"_qs};
+        const QStringList vocabulary = {u"batman"_qs, u"begins"_qs, u"news"_qs, u"world"_qs, u"sport"_qs,
+                                        u"sports"_qs, u"hd"_qs,     u"bbc"_qs,  u"one"_qs,   u"eurosport"_qs,
+                                        u"cine"_qs,   u"ciné"_qs,   u"arte"_qs, u"tv5"_qs,   u"канал"_qs,
+                                        u"spider"_qs, u"man"_qs,    u"star"_qs, u"wars"_qs,  u"starz"_qs,
+                                        u"a"_qs,      u"an"_qs,     u"stan"_qs, u"st"_qs};
         auto mutate = [&](QString w) {
             if (w.size() < 2) return w;
             const int at = rng.bounded(0, int(w.size()) - 1);
-            switch (rng.bounded(0, 4)) {
-            case 0: w.remove(at, 1); break;
-            case 1: w.insert(at, QChar(u'a' + rng.bounded(0, 26))); break;
-            case 2: std::swap(w[at], w[at + 1]); break;
-            default: w = w.left(rng.bounded(1, int(w.size()) + 1)); break;
+            switch (rng.bounded(0, 5)) {
+            case 0:
+                w.remove(at, 1);
+                break;
+            case 1:
+                w.insert(at, QChar(u'a' + rng.bounded(0, 26)));
+                break;
+            case 2:
+                std::swap(w[at], w[at + 1]);
+                break;
+            case 3:
+                break;
+            default:
+                w = w.left(rng.bounded(1, int(w.size()) + 1));
+                break;
             }
             return w;
         };
+        const int count = 1500;
         ItemList::Vector items;
-        QStringList itemNames, cats;
-        for (int i = 0; i < 300; ++i) {
-            QStringList parts;
-            const int n = rng.bounded(1, 4);
-            for (int k = 0; k < n; ++k) parts << vocabulary[rng.bounded(0, int(vocabulary.size()))];
-            itemNames << parts.join(u' ');
-            cats << (rng.bounded(0, 2) ? vocabulary[rng.bounded(0, int(vocabulary.size()))] : QString());
-            items.push_back(item(QString::number(i), itemNames.last(), MediaKind::live, QString::number(i)));
-        }
+        QStringList itemNames, cats, keys;
+        QList<double> ratings;
         CategoryList categories;
-        for (int i = 0; i < 300; ++i) categories.append({QString::number(i), cats[i]});
+        for (int i = 0; i < 40; ++i)
+            categories.append({QString::number(i), rng.bounded(0, 3)
+                                                       ? vocabulary[rng.bounded(0, int(vocabulary.size()))]
+                                                       : QString()});
+        for (int i = 0; i < count; ++i) {
+            QStringList parts;
+            const int n = rng.bounded(0, 4);
+            for (int k = 0; k < n; ++k)
+                parts << vocabulary[rng.bounded(0, int(vocabulary.size()))];
+            itemNames << parts.join(rng.bounded(0, 4) ? u" "_qs : u"-"_qs);
+            const int cat = rng.bounded(0, 41); // 40: a category id that is not listed
+            cats << (cat < 40 ? categories[cat].name : QString());
+            const double rating = rng.bounded(0, 20) / 2.0;
+            ratings << rating;
+            items.push_back(item(QString::number(i), itemNames.last(), MediaKind::live, QString::number(cat),
+                                 QString::number(rating)));
+            keys << items.back()->key();
+        }
         const SearchIndex index = SearchIndex::of(catalogOf(categories, items));
-        for (int q = 0; q < 200; ++q) {
+        QSet<QString> favorites, recent;
+        for (int i = 0; i < count; i += 7)
+            favorites.insert(keys[i]);
+        for (int i = 0; i < count; i += 11)
+            recent.insert(keys[i]);
+        SearchFilters filters;
+        filters.sort = SearchSort(sort);
+        for (int q = 0; q < 120; ++q) {
             QStringList parts;
             const int n = rng.bounded(1, 3);
-            for (int k = 0; k < n; ++k) parts << mutate(vocabulary[rng.bounded(0, int(vocabulary.size()))]);
+            for (int k = 0; k < n; ++k)
+                parts << mutate(vocabulary[rng.bounded(0, int(vocabulary.size()))]);
             const QString query = parts.join(u' ');
-            for (int i = 0; i < 300; ++i)
-                QVERIFY2(index.scoreOf(i, query) == referenceScore(itemNames[i], cats[i], query),
-                         qPrintable(itemNames[i] + u" / " + query));
+            struct Expected {
+                double score;
+                int index;
+            };
+            QList<Expected> expected;
+            for (int i = 0; i < count; ++i) {
+                double s = referenceScore(itemNames[i], cats[i], query);
+                if (q < 5) QCOMPARE(index.scoreOf(i, query), s);
+                if (s == 0) continue;
+                if (favorites.contains(keys[i])) s += 5;
+                if (recent.contains(keys[i])) s += 3;
+                expected.append({s, i});
+            }
+            auto name = [&](int i) { return normalizeSearch(itemNames[i]); };
+            std::stable_sort(expected.begin(), expected.end(), [&](const Expected &a, const Expected &b) {
+                switch (SearchSort(sort)) {
+                case SearchSort::best:
+                    if (a.score != b.score) return a.score > b.score;
+                    if (name(a.index).size() != name(b.index).size())
+                        return name(a.index).size() < name(b.index).size();
+                    return compareUnits(name(a.index), name(b.index)) < 0;
+                case SearchSort::az:
+                    return compareUnits(name(a.index), name(b.index)) < 0;
+                case SearchSort::rating:
+                    if (ratings[a.index] != ratings[b.index]) return ratings[a.index] > ratings[b.index];
+                    return a.score > b.score;
+                }
+                return false;
+            });
+            QStringList want;
+            for (qsizetype k = 0; k < qMin<qsizetype>(expected.size(), 400); ++k)
+                want << QString::number(expected[k].index);
+            QStringList got;
+            for (const auto &i : index.search(query, favorites, filters, recent))
+                got << i->id;
+            QVERIFY2(got == want, qPrintable(u"query \""_qs + query + u"\""_qs));
         }
     }
 
@@ -256,6 +336,24 @@ private Q_SLOTS:
                  (QStringList{u"Star"_qs, u"Starlight"_qs, u"Star Wars"_qs, u"Lone Star"_qs}));
     }
 
+    void bonusesFindItemsOfExtraSources() {
+        MediaItem extra;
+        extra.id = u"7"_qs;
+        extra.name = u"Star Ba"_qs;
+        extra.src = u"Backup"_qs;
+        const SearchIndex index =
+            SearchIndex::of(catalogOf({}, {item(u"1"_qs, u"Star Ab"_qs), makeItem(std::move(extra))}));
+        // Equal scores and lengths: name order, unless the bonus goes to the extra source's item,
+        // whose key holds the source name.
+        QCOMPARE(names(index.search(u"star"_qs)), (QStringList{u"Star Ab"_qs, u"Star Ba"_qs}));
+        QCOMPARE(names(index.search(u"star"_qs, {u"live:Backup:7"_qs})),
+                 (QStringList{u"Star Ba"_qs, u"Star Ab"_qs}));
+        QCOMPARE(names(index.search(u"star"_qs, {}, {}, {u"live:Backup:7"_qs})),
+                 (QStringList{u"Star Ba"_qs, u"Star Ab"_qs}));
+        QCOMPARE(names(index.search(u"star"_qs, {u"live:7"_qs})),
+                 (QStringList{u"Star Ab"_qs, u"Star Ba"_qs}));
+    }
+
     void equalScoresShorterNameFirst() {
         const Catalog c = catalogOf({}, {item(u"1"_qs, u"News Zeta Long"_qs), item(u"2"_qs, u"News Beta"_qs),
                                          item(u"3"_qs, u"News Alfa"_qs)});
@@ -266,11 +364,12 @@ private Q_SLOTS:
 
     void filtersAndSorts() {
         const CategoryList movieCats = {{u"m1"_qs, u"Action!"_qs}, {u"m2"_qs, u"Drama"_qs}};
-        const Catalog c = catalogOf({{u"l1"_qs, u"Action"_qs}}, {item(u"1"_qs, u"Action TV"_qs, MediaKind::live, u"l1"_qs)},
-                                    {item(u"2"_qs, u"Action Hero"_qs, MediaKind::movie, u"m1"_qs, u"6.5"_qs),
-                                     item(u"3"_qs, u"Action Man"_qs, MediaKind::movie, u"m1"_qs, u"N/A"_qs),
-                                     item(u"4"_qs, u"Action Drama"_qs, MediaKind::movie, u"m2"_qs, u"8"_qs)},
-                                    movieCats);
+        const Catalog c =
+            catalogOf({{u"l1"_qs, u"Action"_qs}}, {item(u"1"_qs, u"Action TV"_qs, MediaKind::live, u"l1"_qs)},
+                      {item(u"2"_qs, u"Action Hero"_qs, MediaKind::movie, u"m1"_qs, u"6.5"_qs),
+                       item(u"3"_qs, u"Action Man"_qs, MediaKind::movie, u"m1"_qs, u"N/A"_qs),
+                       item(u"4"_qs, u"Action Drama"_qs, MediaKind::movie, u"m2"_qs, u"8"_qs)},
+                      movieCats);
         const SearchIndex index = SearchIndex::of(c);
         QCOMPARE(index.length(), 4);
         QCOMPARE(index.categoryNames(MediaKind::movie), (QStringList{u"Action!"_qs, u"Drama"_qs}));
@@ -281,13 +380,15 @@ private Q_SLOTS:
         // The category is compared in normalised form: "ACTION" is the live "Action" and the
         // film "Action!" alike.
         f.category = u"ACTION"_qs;
-        QCOMPARE(names(index.search(u"action"_qs, {}, f)), (QStringList{u"Action Man"_qs, u"Action Hero"_qs}));
+        QCOMPARE(names(index.search(u"action"_qs, {}, f)),
+                 (QStringList{u"Action Man"_qs, u"Action Hero"_qs}));
         f.kinds.clear();
         QCOMPARE(index.search(u"action"_qs, {}, f).size(), 3);
         // A minimum rating leaves out items without a numeric rating.
         f = {};
         f.minRating = 0.1;
-        QCOMPARE(names(index.search(u"action"_qs, {}, f)), (QStringList{u"Action Hero"_qs, u"Action Drama"_qs}));
+        QCOMPARE(names(index.search(u"action"_qs, {}, f)),
+                 (QStringList{u"Action Hero"_qs, u"Action Drama"_qs}));
         f = {};
         f.sort = SearchSort::rating;
         QCOMPARE(names(index.search(u"action"_qs, {}, f)),
@@ -298,7 +399,8 @@ private Q_SLOTS:
     }
 
     void shortQueriesGiveNothing() {
-        const SearchIndex index = SearchIndex::of(catalogOf({}, {item(u"1"_qs, u"A"_qs), item(u"2"_qs, u"A B"_qs)}));
+        const SearchIndex index =
+            SearchIndex::of(catalogOf({}, {item(u"1"_qs, u"A"_qs), item(u"2"_qs, u"A B"_qs)}));
         QVERIFY(index.search(u"a"_qs).isEmpty());
         QVERIFY(index.search(u"a!"_qs).isEmpty());
         QVERIFY(index.search(QString()).isEmpty());
@@ -308,10 +410,12 @@ private Q_SLOTS:
     void atMost400Best() {
         ItemList::Vector items;
         // 500 matches of growing name length (equal scores): the 400 shortest come back in order.
-        for (int i = 499; i >= 0; --i) items.push_back(item(QString::number(i), u"match "_qs + QString(i + 1, u'x')));
+        for (int i = 499; i >= 0; --i)
+            items.push_back(item(QString::number(i), u"match "_qs + QString(i + 1, u'x')));
         const ItemList found = SearchIndex::of(catalogOf({}, items)).search(u"match"_qs);
         QCOMPARE(found.size(), 400);
-        for (int i = 0; i < 400; ++i) QCOMPARE(found[i]->id, QString::number(i));
+        for (int i = 0; i < 400; ++i)
+            QCOMPARE(found[i]->id, QString::number(i));
     }
 
     void nameKeyIsRememberedPerItem() {

@@ -2,6 +2,7 @@
 
 #include "services/channel_merge.h"
 #include "services/country.h"
+#include "services/per_category.h"
 #include "services/search.h"
 #include "util/text.h"
 
@@ -13,10 +14,14 @@ namespace kv {
 
 std::optional<int> minimumQuality(QualityFilter q) {
     switch (q) {
-    case QualityFilter::any: return std::nullopt;
-    case QualityFilter::hd: return 2;
-    case QualityFilter::fhd: return 3;
-    case QualityFilter::uhd: return 4;
+    case QualityFilter::any:
+        return std::nullopt;
+    case QualityFilter::hd:
+        return 2;
+    case QualityFilter::fhd:
+        return 3;
+    case QualityFilter::uhd:
+        return 4;
     }
     return std::nullopt;
 }
@@ -34,8 +39,8 @@ ChannelFilter ChannelFilter::copyWith(const Changes &c) const {
 }
 
 int ChannelFilter::count() const {
-    return int(!trimmedView(text).isEmpty()) + int(quality != QualityFilter::any) + int(!countries.isEmpty()) +
-           int(!languages.isEmpty()) + int(favoritesOnly) + int(guideOnly);
+    return int(!trimmedView(text).isEmpty()) + int(quality != QualityFilter::any) +
+           int(!countries.isEmpty()) + int(!languages.isEmpty()) + int(favoritesOnly) + int(guideOnly);
 }
 
 bool ChannelFilter::operator==(const ChannelFilter &o) const {
@@ -51,58 +56,69 @@ size_t qHash(const ChannelFilter &f, size_t seed) {
 
 namespace {
 
-// Category facts looked up once per category name within one call.
+// Facts of a category worked out once per call, the first time a channel of it asks.
 struct CategoryFacts {
+    QString name;
     QString normalised;
     const Country *country = nullptr;
-    bool countryKnown = false;
+    std::optional<QString> language;
+    bool normalisedKnown = false, countryKnown = false, languageKnown = false;
 };
-
-// The words of a filter text: its normalised form split at spaces.
-QStringList filterWords(const QString &text) {
-    return normalizeSearch(text).split(u' ', Qt::SkipEmptyParts);
-}
 
 } // namespace
 
-ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filter, const CategoryNameOf &categoryName,
-                            const ItemTest &hasGuide, const ItemTest &isFavorite) {
+ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filter,
+                            const CategoryNameOf &categoryName, const ItemTest &hasGuide,
+                            const ItemTest &isFavorite) {
     if (!filter.active()) return channels;
-    const QStringList words = filterWords(filter.text);
+    const QStringList words = normalizeSearch(filter.text).split(u' ', Qt::SkipEmptyParts);
+    const textmatch::SmallTextSet languages(filter.languages);
+    const textmatch::SmallTextSet countries(filter.countries);
     const std::optional<int> minQuality = minimumQuality(filter.quality);
     const bool needCategory = !filter.countries.isEmpty() || !filter.languages.isEmpty() || !words.isEmpty();
 
-    QHash<QString, CategoryFacts> categories;
+    PerCategory<CategoryFacts> categories;
+    auto makeFacts = [&](const MediaItem &c) {
+        CategoryFacts f;
+        f.name = categoryName(c);
+        return f;
+    };
     ItemList::Vector kept;
+    kept.reserve(size_t(channels.size()));
     for (const MediaItemPtr &item : channels) {
         const MediaItem &c = *item;
         if (filter.favoritesOnly && !isFavorite(c)) continue;
         if (filter.guideOnly && !hasGuide(c)) continue;
         if (minQuality && channelQualityOf(c) < *minQuality) continue;
         if (needCategory) {
-            const QString name = categoryName(c);
-            auto facts = categories.find(name);
-            if (facts == categories.end()) facts = categories.insert(name, CategoryFacts{});
+            CategoryFacts &facts = categories.get(c, makeFacts);
             if (!filter.countries.isEmpty()) {
-                if (!facts->countryKnown) {
-                    facts->country = countryOf(name);
-                    facts->countryKnown = true;
+                if (!facts.countryKnown) {
+                    facts.country = countryOf(facts.name);
+                    facts.countryKnown = true;
                 }
-                const Country *country = facts->country ? facts->country : nameCountryOf(c);
-                if (!country || !filter.countries.contains(country->code)) continue;
+                const Country *country = facts.country ? facts.country : nameCountryOf(c);
+                if (!country || !countries.contains(country->code)) continue;
             }
             if (!filter.languages.isEmpty()) {
-                const auto code = languageCodeOf(c, name);
-                if (!code || !filter.languages.contains(*code)) continue;
+                if (!facts.languageKnown) {
+                    facts.language = categoryLanguageCode(facts.name);
+                    facts.languageKnown = true;
+                }
+                const std::optional<QString> code = facts.language ? facts.language : nameLanguageCode(c);
+                if (!code || !languages.contains(*code)) continue;
             }
             if (!words.isEmpty()) {
-                if (facts->normalised.isNull()) facts->normalised = normalizeSearch(name);
+                if (!facts.normalisedKnown) {
+                    facts.normalised = normalizeSearch(facts.name);
+                    facts.normalisedKnown = true;
+                }
                 const QString &n = searchKeyOf(c);
-                const QString &cat = facts->normalised;
                 // A word has no spaces, so it lies in "name category" exactly when it lies in one
                 // of the two.
-                const bool all = std::all_of(words.begin(), words.end(),
-                                             [&](const QString &w) { return n.contains(w) || cat.contains(w); });
+                const bool all = std::all_of(words.begin(), words.end(), [&](const QString &w) {
+                    return n.contains(w) || facts.normalised.contains(w);
+                });
                 if (!all) continue;
             }
         }
@@ -113,28 +129,31 @@ ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filte
     case ChannelSort::provider:
         break;
     case ChannelSort::name:
-        std::stable_sort(kept.begin(), kept.end(), [](const MediaItemPtr &a, const MediaItemPtr &b) {
-            return compareUnits(searchKeyOf(*a), searchKeyOf(*b)) < 0;
-        });
+        stableSortByText(kept, searchKeyOf);
         break;
-    case ChannelSort::quality:
-        std::stable_sort(kept.begin(), kept.end(), [](const MediaItemPtr &a, const MediaItemPtr &b) {
-            return channelQualityOf(*a) > channelQualityOf(*b);
-        });
+    case ChannelSort::quality: {
+        // Ranks 4 down to 0, each in kept order.
+        ItemList::Vector byRank;
+        byRank.reserve(kept.size());
+        for (int rank = 4; rank >= 0; --rank)
+            for (const MediaItemPtr &c : kept)
+                if (channelQualityOf(*c) == rank) byRank.push_back(c);
+        kept = std::move(byRank);
         break;
+    }
     }
     return ItemList(std::move(kept));
 }
 
-QList<std::pair<const Country *, int>> countriesIn(const ItemList &channels, const CategoryNameOf &categoryName) {
-    QHash<QString, const Country *> byCategory;
+QList<std::pair<const Country *, int>> countriesIn(const ItemList &channels,
+                                                   const CategoryNameOf &categoryName) {
+    PerCategory<const Country *> categories;
     QList<const Country *> order;
     QHash<const Country *, int> counts;
     for (const MediaItemPtr &item : channels) {
-        const QString name = categoryName(*item);
-        auto found = byCategory.constFind(name);
-        if (found == byCategory.constEnd()) found = byCategory.insert(name, countryOf(name));
-        const Country *c = *found ? *found : nameCountryOf(*item);
+        const Country *fromCategory =
+            categories.get(*item, [&](const MediaItem &c) { return countryOf(categoryName(c)); });
+        const Country *c = fromCategory ? fromCategory : nameCountryOf(*item);
         if (!c) continue;
         auto it = counts.find(c);
         if (it == counts.end()) {
@@ -146,8 +165,10 @@ QList<std::pair<const Country *, int>> countriesIn(const ItemList &channels, con
     }
     QList<std::pair<const Country *, int>> out;
     out.reserve(order.size());
-    for (const Country *c : order) out.append({c, counts.value(c)});
-    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    for (const Country *c : order)
+        out.append({c, counts.value(c)});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
     return out;
 }
 

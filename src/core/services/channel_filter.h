@@ -58,12 +58,14 @@ size_t qHash(const ChannelFilter &f, size_t seed = 0);
 
 // The channels of the list that pass the filter, in its order; the very same list when the filter
 // is not active.
-ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filter, const CategoryNameOf &categoryName,
-                            const ItemTest &hasGuide, const ItemTest &isFavorite);
+ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filter,
+                            const CategoryNameOf &categoryName, const ItemTest &hasGuide,
+                            const ItemTest &isFavorite);
 
 // The countries of a channel list (from the category name, else the channel name) with their
 // numbers of channels, the most frequent first (equal counts in order of first appearance).
-QList<std::pair<const Country *, int>> countriesIn(const ItemList &channels, const CategoryNameOf &categoryName);
+QList<std::pair<const Country *, int>> countriesIn(const ItemList &channels,
+                                                   const CategoryNameOf &categoryName);
 
 // The zero-based position of a channel number typed on the remote, or none when the digits are
 // not a number from 1 to the number of channels.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kv {
@@ -23,10 +24,12 @@ struct Run {
 
 inline bool nextRun(QStringView s, qsizetype &pos, Run &run) {
     const qsizetype n = s.size();
-    while (pos < n && !isWordChar(s[pos].unicode())) ++pos;
+    while (pos < n && !isWordChar(s[pos].unicode()))
+        ++pos;
     if (pos >= n) return false;
     run.begin = pos;
-    while (pos < n && isWordChar(s[pos].unicode())) ++pos;
+    while (pos < n && isWordChar(s[pos].unicode()))
+        ++pos;
     run.end = pos;
     return true;
 }
@@ -39,10 +42,18 @@ inline bool isOneOf(QStringView w, std::initializer_list<std::u16string_view> wo
 }
 
 // Ranks in the order they are tested.
-bool isUhd(QStringView w) { return isOneOf(w, {u"uhd", u"4k", u"8k", u"2160", u"2160p"}); }
-bool isFhd(QStringView w) { return isOneOf(w, {u"fhd", u"1080", u"1080p", u"1080i"}); }
-bool isHd(QStringView w) { return isOneOf(w, {u"hd", u"720", u"720p"}); }
-bool isSd(QStringView w) { return isOneOf(w, {u"sd", u"576", u"576p", u"480", u"480p"}); }
+bool isUhd(QStringView w) {
+    return isOneOf(w, {u"uhd", u"4k", u"8k", u"2160", u"2160p"});
+}
+bool isFhd(QStringView w) {
+    return isOneOf(w, {u"fhd", u"1080", u"1080p", u"1080i"});
+}
+bool isHd(QStringView w) {
+    return isOneOf(w, {u"hd", u"720", u"720p"});
+}
+bool isSd(QStringView w) {
+    return isOneOf(w, {u"sd", u"576", u"576p", u"480", u"480p"});
+}
 
 bool isQualityWord(QStringView w) {
     return isUhd(w) || isFhd(w) || isHd(w) || isSd(w) ||
@@ -65,8 +76,7 @@ int qualityOfNormalised(QStringView s) {
 
 QString groupKeyOfNormalised(const QString &normalised) {
     const QStringView s(normalised);
-    QString out;
-    out.reserve(s.size());
+    QString out; // filled only once a quality word is found
     qsizetype pos = 0, copied = 0;
     Run r;
     while (nextRun(s, pos, r)) {
@@ -83,6 +93,7 @@ QString groupKeyOfNormalised(const QString &normalised) {
         }
         if (matchEnd < 0 && isQualityWord(w)) matchEnd = r.end;
         if (matchEnd >= 0) {
+            if (out.isNull()) out.reserve(s.size());
             out.append(s.sliced(copied, r.begin - copied));
             out.append(u' ');
             copied = pos = matchEnd;
@@ -91,7 +102,8 @@ QString groupKeyOfNormalised(const QString &normalised) {
     if (copied == 0) {
         // Nothing replaced: a normalised name has single ASCII spaces only, unless it kept some
         // other blank (a no-break space passes normalisation unchanged).
-        const bool otherBlank = std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x80 && isBlank(c.unicode()); });
+        const bool otherBlank = std::any_of(
+            s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x80 && isBlank(c.unicode()); });
         if (!otherBlank) return normalised;
     }
     out.append(s.sliced(copied));
@@ -123,31 +135,33 @@ const QString &groupKeyOf(const MediaItem &item) {
 
 } // namespace
 
-int channelQuality(const QString &name) { return qualityOfNormalised(normalizeSearch(name)); }
+int channelQuality(const QString &name) {
+    return qualityOfNormalised(normalizeSearch(name));
+}
 
 int channelQualityOf(const MediaItem &item) {
     if (item.memo.quality < 0) item.memo.quality = qint8(qualityOfNormalised(searchKeyOf(item)));
     return item.memo.quality;
 }
 
-QString channelGroupKey(const QString &name) { return groupKeyOfNormalised(normalizeSearch(name)); }
+QString channelGroupKey(const QString &name) {
+    return groupKeyOfNormalised(normalizeSearch(name));
+}
 
 MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QString> &deadKeys) {
     const qsizetype n = channels.size();
     // Group of each channel, groups numbered in order of first occurrence.
     std::vector<std::uint32_t> groupOf(static_cast<size_t>(n));
     std::vector<std::uint32_t> groupSize;
-    QHash<QString, std::uint32_t> groups;
-    groups.reserve(n);
+    // Keyed by views of the group keys, which the items keep in their memo.
+    std::unordered_map<std::u16string_view, std::uint32_t, UnitsHash> groups;
+    groups.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
-        const QString &key = groupKeyOf(*channels[i]);
-        auto it = groups.constFind(key);
-        if (it == groups.constEnd()) {
-            it = groups.insert(key, std::uint32_t(groupSize.size()));
-            groupSize.push_back(0);
-        }
-        groupOf[size_t(i)] = *it;
-        ++groupSize[*it];
+        const auto [it, added] =
+            groups.try_emplace(units(groupKeyOf(*channels[i])), std::uint32_t(groupSize.size()));
+        if (added) groupSize.push_back(0);
+        groupOf[size_t(i)] = it->second;
+        ++groupSize[it->second];
     }
 
     MergedChannels out;
@@ -158,11 +172,14 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
 
     // Members of each group in list order, laid out group by group.
     std::vector<std::uint32_t> start(groupSize.size() + 1, 0);
-    for (size_t g = 0; g < groupSize.size(); ++g) start[g + 1] = start[g] + groupSize[g];
+    for (size_t g = 0; g < groupSize.size(); ++g)
+        start[g + 1] = start[g] + groupSize[g];
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     std::vector<std::uint32_t> members(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) members[fill[groupOf[size_t(i)]]++] = std::uint32_t(i);
+    for (qsizetype i = 0; i < n; ++i)
+        members[fill[groupOf[size_t(i)]]++] = std::uint32_t(i);
 
+    const ItemKeySet dead(deadKeys);
     ItemList::Vector kept;
     kept.reserve(groupSize.size());
     struct Ranked {
@@ -180,7 +197,7 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
         ranked.clear();
         for (std::uint32_t k = 0; k < groupSize[g]; ++k) {
             const MediaItem &c = *channels[m[k]];
-            ranked.push_back(Ranked{deadKeys.contains(keyOf(c)), channelQualityOf(c), m[k]});
+            ranked.push_back(Ranked{dead.contains(c), channelQualityOf(c), m[k]});
         }
         std::sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
             if (a.dead != b.dead) return !a.dead;
@@ -205,7 +222,8 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
 
         ItemList::Vector others;
         others.reserve(ranked.size() - 1);
-        for (size_t k = 1; k < ranked.size(); ++k) others.push_back(channels[ranked[k].index]);
+        for (size_t k = 1; k < ranked.size(); ++k)
+            others.push_back(channels[ranked[k].index]);
         out.alternates.insert(keyOf(*best), ItemList(std::move(others)));
         kept.push_back(std::move(best));
     }

@@ -22,7 +22,7 @@ int channelQualityOf(const MediaItem &item);
 QString channelGroupKey(const QString &name);
 
 struct MergedChannels {
-    ItemList channels;                  // one per group, in order of each group's first copy
+    ItemList channels;                   // one per group, in order of each group's first copy
     QHash<QString, ItemList> alternates; // key of a kept channel -> its other copies, best first
 };
 

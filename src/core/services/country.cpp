@@ -80,7 +80,8 @@ const QList<Country> &table() {
         QList<Country> out;
         for (const Row &r : rows) {
             Country c{QString::fromLatin1(r.code), QString::fromLatin1(r.name), r.lon, r.lat, {}};
-            for (const char *a : r.aliases) c.aliases.append(QString::fromLatin1(a));
+            for (const char *a : r.aliases)
+                c.aliases.append(QString::fromLatin1(a));
             out.append(c);
         }
         return out;
@@ -92,7 +93,8 @@ const QHash<QString, const Country *> &byAlias() {
     static const QHash<QString, const Country *> map = [] {
         QHash<QString, const Country *> m;
         for (const Country &c : table())
-            for (const QString &a : c.aliases) m.insert(a, &c);
+            for (const QString &a : c.aliases)
+                m.insert(a, &c);
         return m;
     }();
     return map;
@@ -119,10 +121,12 @@ struct CodeMatch {
 std::optional<CodeMatch> bracketCode(QStringView t) {
     qsizetype i = 0;
     const qsizetype n = t.size();
-    while (i < n && isBlank(t[i].unicode())) ++i;
+    while (i < n && isBlank(t[i].unicode()))
+        ++i;
     if (i >= n || (t[i] != u'[' && t[i] != u'(')) return std::nullopt;
     const qsizetype start = ++i;
-    while (i < n && isAsciiLetter(t[i].unicode())) ++i;
+    while (i < n && isAsciiLetter(t[i].unicode()))
+        ++i;
     const qsizetype len = i - start;
     if (len < 2 || len > 3 || i >= n || (t[i] != u']' && t[i] != u')')) return std::nullopt;
     return CodeMatch{t.sliced(start, len), i + 1};
@@ -137,15 +141,19 @@ constexpr bool isCodeSeparator(char16_t c) {
 std::optional<CodeMatch> prefixCode(QStringView t) {
     qsizetype i = 0;
     const qsizetype n = t.size();
-    while (i < n && (isBlank(t[i].unicode()) || t[i] == u'[' || t[i] == u'(' || t[i] == u'|')) ++i;
+    while (i < n && (isBlank(t[i].unicode()) || t[i] == u'[' || t[i] == u'(' || t[i] == u'|'))
+        ++i;
     const qsizetype start = i;
-    while (i < n && isAsciiLetter(t[i].unicode())) ++i;
+    while (i < n && isAsciiLetter(t[i].unicode()))
+        ++i;
     const qsizetype len = i - start;
     if (len < 2 || len > 3) return std::nullopt;
-    while (i < n && isBlank(t[i].unicode())) ++i;
+    while (i < n && isBlank(t[i].unicode()))
+        ++i;
     if (i >= n || !isCodeSeparator(t[i].unicode())) return std::nullopt;
     ++i;
-    while (i < n && isBlank(t[i].unicode())) ++i;
+    while (i < n && isBlank(t[i].unicode()))
+        ++i;
     return CodeMatch{t.sliced(start, len), i};
 }
 
@@ -159,7 +167,8 @@ const Country *aliasCountry(QStringView word) {
 }
 
 constexpr bool isPartSeparator(char16_t c) {
-    return c == u'|' || c == u':' || c == u'/' || c == u'-' || c == u'[' || c == u']' || c == u'(' || c == u')';
+    return c == u'|' || c == u':' || c == u'/' || c == u'-' || c == u'[' || c == u']' || c == u'(' ||
+           c == u')';
 }
 
 // The parts of a name between its separators (|, :, /, -, brackets), blanks around the
@@ -173,9 +182,11 @@ QList<QStringView> splitParts(QStringView t) {
             // Blanks touch a separator on a side that is not the start or end of the text.
             qsizetype b = 0, e = part.size();
             if (start > 0)
-                while (b < e && isBlank(part[b].unicode())) ++b;
+                while (b < e && isBlank(part[b].unicode()))
+                    ++b;
             if (i < t.size())
-                while (e > b && isBlank(part[e - 1].unicode())) --e;
+                while (e > b && isBlank(part[e - 1].unicode()))
+                    --e;
             parts.append(part.sliced(b, e - b));
             start = i + 1;
         }
@@ -185,7 +196,9 @@ QList<QStringView> splitParts(QStringView t) {
 
 } // namespace
 
-const QList<Country> &countries() { return table(); }
+const QList<Country> &countries() {
+    return table();
+}
 
 const Country *countryByCode(QStringView code) {
     for (const Country &c : table())
@@ -236,7 +249,8 @@ QString categoryLabel(const QString &categoryName) {
     parts.removeIf([](QStringView p) { return p.isEmpty(); });
     if (parts.size() >= 2 && countryOf(parts.first())) {
         QStringList rest;
-        for (qsizetype i = 1; i < parts.size(); ++i) rest.append(parts[i].toString());
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            rest.append(parts[i].toString());
         label = trimmed(rest.join(u' '));
     }
     return label.isEmpty() ? general : label;
@@ -244,7 +258,8 @@ QString categoryLabel(const QString &categoryName) {
 
 QList<CountryGroup> groupByCountry(const Catalog &catalog) {
     QHash<QString, const Country *> byCategory;
-    for (const Category &c : catalog.liveCategories) byCategory.insert(c.id, countryOf(c.name));
+    for (const Category &c : catalog.liveCategories)
+        byCategory.insert(c.id, countryOf(c.name));
 
     QList<const Country *> order;
     QHash<const Country *, ItemList::Vector> members;
@@ -263,9 +278,11 @@ QList<CountryGroup> groupByCountry(const Catalog &catalog) {
 
     QList<CountryGroup> groups;
     groups.reserve(order.size());
-    for (const Country *c : order) groups.append(CountryGroup{c, ItemList(std::move(members[c]))});
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const CountryGroup &a, const CountryGroup &b) { return a.channels.size() > b.channels.size(); });
+    for (const Country *c : order)
+        groups.append(CountryGroup{c, ItemList(std::move(members[c]))});
+    std::stable_sort(groups.begin(), groups.end(), [](const CountryGroup &a, const CountryGroup &b) {
+        return a.channels.size() > b.channels.size();
+    });
     return groups;
 }
 

@@ -27,7 +27,9 @@ const Country *countryByCode(QStringView code);
 
 // The country a category or channel name names, or nullptr.
 const Country *countryOf(QStringView text);
-inline const Country *countryOf(const QString &text) { return countryOf(QStringView(text)); }
+inline const Country *countryOf(const QString &text) {
+    return countryOf(QStringView(text));
+}
 
 // countryOf of the item's name, computed once per item object.
 const Country *nameCountryOf(const MediaItem &item);

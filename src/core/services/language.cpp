@@ -1,6 +1,7 @@
 #include "services/language.h"
 
 #include "services/country.h"
+#include "services/per_category.h"
 #include "services/text_match.h"
 #include "util/text.h"
 
@@ -23,11 +24,18 @@ const QList<Language> &table() {
     static const QList<Language> list = [] {
         const Row rows[] = {
             {"en", "English", {"en", "eng", "english", "inglés", "ingles", "anglais"}},
-            {"es", "Spanish", {"es", "spa", "esp", "spanish", "español", "espanol", "castellano", "latino", "latina", "espanhol"}},
-            {"fr", "French", {"fr", "fre", "fra", "french", "français", "francais", "vostfr", "truefrench", "vff"}},
+            {"es",
+             "Spanish",
+             {"es", "spa", "esp", "spanish", "español", "espanol", "castellano", "latino", "latina",
+              "espanhol"}},
+            {"fr",
+             "French",
+             {"fr", "fre", "fra", "french", "français", "francais", "vostfr", "truefrench", "vff"}},
             {"de", "German", {"de", "ger", "deu", "german", "deutsch", "alemán"}},
             {"it", "Italian", {"it", "ita", "italian", "italiano"}},
-            {"pt", "Portuguese", {"pt", "por", "portuguese", "português", "portugues", "dublado", "legendado"}},
+            {"pt",
+             "Portuguese",
+             {"pt", "por", "portuguese", "português", "portugues", "dublado", "legendado"}},
             {"nl", "Dutch", {"nl", "dut", "nld", "dutch", "nederlands"}},
             {"pl", "Polish", {"pl", "pol", "polish", "polski"}},
             {"ru", "Russian", {"ru", "rus", "russian", "русский"}},
@@ -60,7 +68,8 @@ const QList<Language> &table() {
         QList<Language> out;
         for (const Row &r : rows) {
             Language l{QString::fromLatin1(r.code), QString::fromLatin1(r.name), {}};
-            for (const char *a : r.aliases) l.aliases.append(QString::fromUtf8(a));
+            for (const char *a : r.aliases)
+                l.aliases.append(QString::fromUtf8(a));
             out.append(l);
         }
         return out;
@@ -72,7 +81,8 @@ const QHash<QString, const Language *> &byAlias() {
     static const QHash<QString, const Language *> map = [] {
         QHash<QString, const Language *> m;
         for (const Language &l : table())
-            for (const QString &a : l.aliases) m.insert(a, &l);
+            for (const QString &a : l.aliases)
+                m.insert(a, &l);
         return m;
     }();
     return map;
@@ -81,7 +91,8 @@ const QHash<QString, const Language *> &byAlias() {
 const QHash<QString, const Language *> &byCode() {
     static const QHash<QString, const Language *> map = [] {
         QHash<QString, const Language *> m;
-        for (const Language &l : table()) m.insert(l.code, &l);
+        for (const Language &l : table())
+            m.insert(l.code, &l);
         return m;
     }();
     return map;
@@ -100,15 +111,37 @@ const QHash<QString, QString> &countryLanguages() {
             {"ar", {"SA", "AE", "EG", "MA"}},
             {"de", {"DE", "AT"}},
             {"pt", {"PT", "BR"}},
-            {"tl", {"PH"}}, {"fr", {"FR"}}, {"it", {"IT"}}, {"nl", {"NL"}}, {"pl", {"PL"}}, {"ru", {"RU"}},
-            {"uk", {"UA"}}, {"tr", {"TR"}}, {"he", {"IL"}}, {"hi", {"IN"}}, {"ur", {"PK"}}, {"bn", {"BD"}},
-            {"zh", {"CN"}}, {"ja", {"JP"}}, {"ko", {"KR"}}, {"th", {"TH"}}, {"vi", {"VN"}}, {"id", {"ID"}},
-            {"el", {"GR"}}, {"ro", {"RO"}}, {"hu", {"HU"}}, {"cs", {"CZ"}}, {"sv", {"SE"}}, {"no", {"NO"}},
-            {"da", {"DK"}}, {"fi", {"FI"}},
+            {"tl", {"PH"}},
+            {"fr", {"FR"}},
+            {"it", {"IT"}},
+            {"nl", {"NL"}},
+            {"pl", {"PL"}},
+            {"ru", {"RU"}},
+            {"uk", {"UA"}},
+            {"tr", {"TR"}},
+            {"he", {"IL"}},
+            {"hi", {"IN"}},
+            {"ur", {"PK"}},
+            {"bn", {"BD"}},
+            {"zh", {"CN"}},
+            {"ja", {"JP"}},
+            {"ko", {"KR"}},
+            {"th", {"TH"}},
+            {"vi", {"VN"}},
+            {"id", {"ID"}},
+            {"el", {"GR"}},
+            {"ro", {"RO"}},
+            {"hu", {"HU"}},
+            {"cs", {"CZ"}},
+            {"sv", {"SE"}},
+            {"no", {"NO"}},
+            {"da", {"DK"}},
+            {"fi", {"FI"}},
         };
         QHash<QString, QString> m;
         for (const CountryRow &r : rows)
-            for (const char *c : r.countries) m.insert(QString::fromLatin1(c), QString::fromLatin1(r.language));
+            for (const char *c : r.countries)
+                m.insert(QString::fromLatin1(c), QString::fromLatin1(r.language));
         return m;
     }();
     return map;
@@ -125,12 +158,15 @@ const Language *codeLanguage(QStringView code) {
 std::optional<QStringView> prefixCode(QStringView t) {
     qsizetype i = 0;
     const qsizetype n = t.size();
-    while (i < n && (isBlank(t[i].unicode()) || t[i] == u'[' || t[i] == u'(' || t[i] == u'|')) ++i;
+    while (i < n && (isBlank(t[i].unicode()) || t[i] == u'[' || t[i] == u'(' || t[i] == u'|'))
+        ++i;
     const qsizetype start = i;
-    while (i < n && isAsciiLetter(t[i].unicode())) ++i;
+    while (i < n && isAsciiLetter(t[i].unicode()))
+        ++i;
     const qsizetype len = i - start;
     if (len < 2 || len > 3) return std::nullopt;
-    while (i < n && isBlank(t[i].unicode())) ++i;
+    while (i < n && isBlank(t[i].unicode()))
+        ++i;
     if (i >= n) return std::nullopt;
     const char16_t c = t[i].unicode();
     if (c != u']' && c != u')' && c != u'|' && c != u':' && c != u'/' && c != u'-') return std::nullopt;
@@ -147,11 +183,14 @@ template <typename F> const Language *forEachBracketTag(QStringView t, F &&f) {
             continue;
         }
         qsizetype i = p + 1;
-        while (i < n && isBlank(t[i].unicode())) ++i;
+        while (i < n && isBlank(t[i].unicode()))
+            ++i;
         const qsizetype start = i;
-        while (i < n && isAsciiLetter(t[i].unicode())) ++i;
+        while (i < n && isAsciiLetter(t[i].unicode()))
+            ++i;
         const qsizetype len = i - start;
-        while (i < n && isBlank(t[i].unicode())) ++i;
+        while (i < n && isBlank(t[i].unicode()))
+            ++i;
         if (len >= 2 && len <= 10 && i < n && (t[i] == u']' || t[i] == u')')) {
             if (const Language *l = f(t.sliced(start, len))) return l;
             p = i + 1;
@@ -162,7 +201,9 @@ template <typename F> const Language *forEachBracketTag(QStringView t, F &&f) {
     return nullptr;
 }
 
-inline bool isWordCodePoint(char32_t c) { return QChar::isLetter(c) || QChar::isNumber(c) || c == U'\''; }
+inline bool isWordCodePoint(char32_t c) {
+    return QChar::isLetter(c) || QChar::isNumber(c) || c == U'\'';
+}
 
 // The words of a lower-cased text (letters, digits and apostrophes) of 4 or more code units.
 const Language *wordLanguage(const QString &lower) {
@@ -193,9 +234,13 @@ thread_local QHash<QString, QString> categoryLanguages;
 
 } // namespace
 
-const QList<Language> &languages() { return table(); }
+const QList<Language> &languages() {
+    return table();
+}
 
-const Language *languageByCode(QStringView code) { return byCode().value(code.toString(), nullptr); }
+const Language *languageByCode(QStringView code) {
+    return byCode().value(code.toString(), nullptr);
+}
 
 const Language *languageOfCountry(const Country &country) {
     const auto it = countryLanguages().constFind(country.code);
@@ -217,15 +262,18 @@ const Language *languageOf(QStringView text) {
     return nullptr;
 }
 
-std::optional<QString> languageCodeOf(const MediaItem &item, const QString &categoryName) {
+std::optional<QString> categoryLanguageCode(const QString &categoryName) {
     auto found = categoryLanguages.constFind(categoryName);
     if (found == categoryLanguages.constEnd()) {
         if (categoryLanguages.size() > categoryMemoryLimit) categoryLanguages.clear();
         const Language *l = languageOf(categoryName);
         found = categoryLanguages.insert(categoryName, l ? l->code : QString());
     }
-    if (!found->isEmpty()) return *found;
+    if (found->isEmpty()) return std::nullopt;
+    return *found;
+}
 
+std::optional<QString> nameLanguageCode(const MediaItem &item) {
     if (!item.memo.langReady) {
         const Language *l = languageOf(item.name);
         item.memo.langCode = l ? l->code : QString();
@@ -235,20 +283,26 @@ std::optional<QString> languageCodeOf(const MediaItem &item, const QString &cate
     return item.memo.langCode;
 }
 
+std::optional<QString> languageCodeOf(const MediaItem &item, const QString &categoryName) {
+    if (auto code = categoryLanguageCode(categoryName)) return code;
+    return nameLanguageCode(item);
+}
+
 QString languageName(const QString &code) {
     const Language *l = byCode().value(code, nullptr);
     return l ? l->name : code;
 }
 
-QList<std::pair<const Language *, int>> languagesIn(const ItemList &items, const CategoryNameOf &categoryName) {
-    QHash<std::pair<int, QString>, QString> names;
+QList<std::pair<const Language *, int>> languagesIn(const ItemList &items,
+                                                    const CategoryNameOf &categoryName) {
+    // The language of each category, worked out once per kind and category id.
+    PerCategory<std::optional<QString>> categories;
     QList<QString> order;
     QHash<QString, int> counts;
     for (const MediaItemPtr &item : items) {
-        const std::pair<int, QString> key(int(item->kind), item->cat);
-        auto name = names.constFind(key);
-        if (name == names.constEnd()) name = names.insert(key, categoryName(*item));
-        const auto code = languageCodeOf(*item, *name);
+        const std::optional<QString> &categoryCode =
+            categories.get(*item, [&](const MediaItem &i) { return categoryLanguageCode(categoryName(i)); });
+        const std::optional<QString> code = categoryCode ? categoryCode : nameLanguageCode(*item);
         if (!code) continue;
         auto c = counts.find(*code);
         if (c == counts.end()) {
@@ -259,8 +313,10 @@ QList<std::pair<const Language *, int>> languagesIn(const ItemList &items, const
         }
     }
     QList<std::pair<const Language *, int>> out;
-    for (const QString &code : order) out.append({languageByCode(code), counts.value(code)});
-    std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+    for (const QString &code : order)
+        out.append({languageByCode(code), counts.value(code)});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
     return out;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 
 namespace kv {
 
@@ -41,7 +42,8 @@ bool hasEighteenPlus(QStringView s) {
         from = at + 1;
         if (at > 0 && isWordChar(s[at - 1].unicode())) continue;
         qsizetype i = at + 2;
-        while (i < s.size() && isBlank(s[i].unicode())) ++i;
+        while (i < s.size() && isBlank(s[i].unicode()))
+            ++i;
         if (i < s.size() && s[i] == u'+') return true;
     }
 }
@@ -54,50 +56,53 @@ const QString &lowerNameOf(const MediaItem &item) {
     return item.memo.lowerName;
 }
 
-QSet<QString> blockedIds(const CategoryList &categories, bool hideAdult, bool kids) {
-    QSet<QString> blocked;
+using IdSet = std::unordered_set<std::u16string_view, UnitsHash>; // views of category ids
+
+// The ids of the blocked categories (views into the category list, which outlives the set).
+IdSet blockedIds(const CategoryList &categories, bool hideAdult, bool kids) {
+    IdSet blocked;
     if (!hideAdult && !kids) return blocked;
     for (const Category &c : categories) {
-        if (isAdultCategoryName(c.name) || (kids && !isKidsCategoryName(c.name))) blocked.insert(c.id);
+        if (isAdultCategoryName(c.name) || (kids && !isKidsCategoryName(c.name))) blocked.insert(units(c.id));
     }
     return blocked;
 }
 
-ItemList viewItems(const CategoryList &categories, const ItemList &items, const QSet<QString> &blocked,
-                   const QSet<QString> &hiddenKeys, bool kids, bool sortAz) {
+ItemList viewItems(const CategoryList &categories, const ItemList &items, const IdSet &blocked,
+                   const ItemKeySet &hidden, bool kids, bool sortAz) {
     ItemList list = items;
-    if (kids || !blocked.isEmpty() || !hiddenKeys.isEmpty()) {
-        QSet<QString> listed;
+    if (kids || !blocked.empty() || !hidden.isEmpty()) {
+        IdSet listed;
         if (kids)
-            for (const Category &c : categories) listed.insert(c.id);
+            for (const Category &c : categories)
+                listed.insert(units(c.id));
         ItemList::Vector kept;
         kept.reserve(size_t(items.size()));
         for (const MediaItemPtr &item : items) {
-            if (kids && !listed.contains(item->cat)) continue;
-            if (blocked.contains(item->cat)) continue;
-            if (!hiddenKeys.isEmpty() && hiddenKeys.contains(keyOf(*item))) continue;
+            const std::u16string_view cat = units(item->cat);
+            if (kids && !listed.count(cat)) continue;
+            if (!blocked.empty() && blocked.count(cat)) continue;
+            if (!hidden.isEmpty() && hidden.contains(*item)) continue;
             kept.push_back(item);
         }
         if (kept.size() != size_t(items.size())) list = ItemList(std::move(kept));
     }
     if (sortAz) {
         ItemList::Vector sorted(list.begin(), list.end());
-        std::stable_sort(sorted.begin(), sorted.end(), [](const MediaItemPtr &a, const MediaItemPtr &b) {
-            return compareUnits(lowerNameOf(*a), lowerNameOf(*b)) < 0;
-        });
+        stableSortByText(sorted, lowerNameOf);
         list = ItemList(std::move(sorted));
     }
     return list;
 }
 
-CategoryList viewCategories(const CategoryList &categories, const QSet<QString> &blocked, bool sortAz) {
+CategoryList viewCategories(const CategoryList &categories, const IdSet &blocked, bool sortAz) {
     CategoryList out;
-    if (blocked.isEmpty()) {
+    if (blocked.empty()) {
         out = categories;
     } else {
         out.reserve(categories.size());
         for (const Category &c : categories)
-            if (!blocked.contains(c.id)) out.append(c);
+            if (!blocked.count(units(c.id))) out.append(c);
     }
     if (sortAz) {
         std::stable_sort(out.begin(), out.end(), [](const Category &a, const Category &b) {
@@ -112,19 +117,21 @@ CategoryList viewCategories(const CategoryList &categories, const QSet<QString> 
 bool isKidsCategoryName(const QString &name) {
     const QString s = foldForMatch(name);
     return findWord(s, u"kid", true, true) || findWord(s, u"kids", true, true) ||
-           containsAny(s, {u"child", u"cartoon", u"animat", u"famil", u"junior", u"toddler", u"disney", u"nick"});
+           containsAny(
+               s, {u"child", u"cartoon", u"animat", u"famil", u"junior", u"toddler", u"disney", u"nick"});
 }
 
 bool isAdultCategoryName(const QString &name) {
     const QString s = foldForMatch(name);
-    return findWord(s, u"adult", true, true) || findWord(s, u"xxx", true, true) || findWord(s, u"porn", true, false) ||
-           hasEighteenPlus(s) || findWord(s, u"erotic", true, false) || findWord(s, u"sex", true, true);
+    return findWord(s, u"adult", true, true) || findWord(s, u"xxx", true, true) ||
+           findWord(s, u"porn", true, false) || hasEighteenPlus(s) || findWord(s, u"erotic", true, false) ||
+           findWord(s, u"sex", true, true);
 }
 
 bool isAnimeCategoryName(const QString &name) {
     const QString s = foldForMatch(name);
-    return containsAny(s, {u"anime", u"animé", u"manga", u"donghua", u"shonen", u"shounen", u"shoujo", u"shojo",
-                           u"seinen", u"isekai", u"toonami", u"crunchyroll", u"funimation"}) ||
+    return containsAny(s, {u"anime", u"animé", u"manga", u"donghua", u"shonen", u"shounen", u"shoujo",
+                           u"shojo", u"seinen", u"isekai", u"toonami", u"crunchyroll", u"funimation"}) ||
            findWord(s, u"ova", true, true) || findWord(s, u"ona", true, true);
 }
 
@@ -134,7 +141,8 @@ bool isAnimeTitle(const QString &name) {
     for (qsizetype p = 0; p < n; ++p) {
         if (name[p] != u'[' && name[p] != u'(') continue;
         qsizetype i = p + 1;
-        while (i < n && isBlank(name[i].unicode())) ++i;
+        while (i < n && isBlank(name[i].unicode()))
+            ++i;
         if (i + 5 > n) return false;
         bool word = true;
         for (qsizetype k = 0; k < 5 && word; ++k) {
@@ -143,26 +151,28 @@ bool isAnimeTitle(const QString &name) {
         }
         if (!word) continue;
         i += 5;
-        while (i < n && isBlank(name[i].unicode())) ++i;
+        while (i < n && isBlank(name[i].unicode()))
+            ++i;
         if (i < n && (name[i] == u']' || name[i] == u')')) return true;
     }
     return false;
 }
 
-CatalogPtr buildView(const CatalogPtr &catalog, QHash<QString, ItemList> &alternates, const ChannelEdits &edits,
-                     const QSet<QString> &deadKeys, bool hideAdult, const QSet<QString> &hiddenKeys, bool kids,
-                     bool merge, bool sortAz) {
+CatalogPtr buildView(const CatalogPtr &catalog, QHash<QString, ItemList> &alternates,
+                     const ChannelEdits &edits, const QSet<QString> &deadKeys, bool hideAdult,
+                     const QSet<QString> &hiddenKeys, bool kids, bool merge, bool sortAz) {
     if (!hideAdult && !sortAz && hiddenKeys.isEmpty() && !kids && !merge && edits.isEmpty()) return catalog;
     const Catalog &in = *catalog;
 
-    const QSet<QString> blockedLive = blockedIds(in.liveCategories, hideAdult, kids);
-    const QSet<QString> blockedMovies = blockedIds(in.movieCategories, hideAdult, kids);
-    const QSet<QString> blockedSeries = blockedIds(in.seriesCategories, hideAdult, kids);
+    const IdSet blockedLive = blockedIds(in.liveCategories, hideAdult, kids);
+    const IdSet blockedMovies = blockedIds(in.movieCategories, hideAdult, kids);
+    const IdSet blockedSeries = blockedIds(in.seriesCategories, hideAdult, kids);
+    const ItemKeySet hidden(hiddenKeys);
 
     Catalog out;
-    out.live = viewItems(in.liveCategories, in.live, blockedLive, hiddenKeys, kids, sortAz);
-    out.movies = viewItems(in.movieCategories, in.movies, blockedMovies, hiddenKeys, kids, sortAz);
-    out.series = viewItems(in.seriesCategories, in.series, blockedSeries, hiddenKeys, kids, sortAz);
+    out.live = viewItems(in.liveCategories, in.live, blockedLive, hidden, kids, sortAz);
+    out.movies = viewItems(in.movieCategories, in.movies, blockedMovies, hidden, kids, sortAz);
+    out.series = viewItems(in.seriesCategories, in.series, blockedSeries, hidden, kids, sortAz);
 
     if (merge) {
         MergedChannels merged = mergeDuplicateChannels(out.live, deadKeys);

@@ -23,9 +23,9 @@ bool isAnimeTitle(const QString &name); // a title marked "[Anime]" or "(anime)"
 // rule applies the very same catalogue object comes back; otherwise a new catalogue that shares
 // the item values of the input (only renamed channels and channels that borrowed a poster or
 // guide id are new values).
-CatalogPtr buildView(const CatalogPtr &catalog, QHash<QString, ItemList> &alternates, const ChannelEdits &edits,
-                     const QSet<QString> &deadKeys, bool hideAdult, const QSet<QString> &hiddenKeys, bool kids,
-                     bool merge, bool sortAz);
+CatalogPtr buildView(const CatalogPtr &catalog, QHash<QString, ItemList> &alternates,
+                     const ChannelEdits &edits, const QSet<QString> &deadKeys, bool hideAdult,
+                     const QSet<QString> &hiddenKeys, bool kids, bool merge, bool sortAz);
 
 // The anime categories of a kind and its anime items (in an anime category, or marked as anime
 // in the title), both in catalogue order.

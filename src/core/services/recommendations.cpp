@@ -37,7 +37,8 @@ void wordsOf(const MediaItem &item, std::vector<WordView> &out) {
         size_t end = s.find(u' ', start);
         if (end == WordView::npos) end = s.size();
         const WordView w = s.substr(start, end - start);
-        if (w.size() >= 4 && !isStopWord(w) && !isWholeNumber(w) && std::find(out.begin(), out.end(), w) == out.end())
+        if (w.size() >= 4 && !isStopWord(w) && !isWholeNumber(w) &&
+            std::find(out.begin(), out.end(), w) == out.end())
             out.push_back(w);
         start = end + 1;
     }
@@ -45,8 +46,12 @@ void wordsOf(const MediaItem &item, std::vector<WordView> &out) {
 
 using Tag = std::pair<int, QString>; // kind and category id
 
-bool hasTag(const MediaItem &item) { return !item.cat.isEmpty(); }
-Tag tagOf(const MediaItem &item) { return Tag(int(item.kind), item.cat); }
+bool hasTag(const MediaItem &item) {
+    return !item.cat.isEmpty();
+}
+Tag tagOf(const MediaItem &item) {
+    return Tag(int(item.kind), item.cat);
+}
 
 } // namespace
 
@@ -56,7 +61,8 @@ std::optional<Recommendation> recommend(const Catalog &shown, const QSet<QString
     QHash<QString, MediaItemPtr> byKey;
     byKey.reserve(shown.movies.size() + shown.series.size());
     for (const ItemList *list : {&shown.movies, &shown.series})
-        for (const MediaItemPtr &item : *list) byKey.insert(keyOf(*item), item);
+        for (const MediaItemPtr &item : *list)
+            byKey.insert(keyOf(*item), item);
     auto inCatalog = [&](const MediaItemPtr &item) {
         auto it = byKey.constFind(keyOf(*item));
         return it == byKey.constEnd() ? item : *it;
@@ -77,7 +83,8 @@ std::optional<Recommendation> recommend(const Catalog &shown, const QSet<QString
     QList<MediaItemPtr> vodRecents;
     for (const MediaItemPtr &r : recents)
         if (r->kind != MediaKind::live) vodRecents.append(inCatalog(r));
-    for (qsizetype i = 0; i < vodRecents.size(); ++i) add(vodRecents[i], std::clamp(3.0 - 0.15 * double(i), 1.0, 3.0));
+    for (qsizetype i = 0; i < vodRecents.size(); ++i)
+        add(vodRecents[i], std::clamp(3.0 - 0.15 * double(i), 1.0, 3.0));
     for (const QString &key : favorites)
         if (auto it = byKey.constFind(key); it != byKey.constEnd()) add(*it, 2);
     for (auto p = positions.cbegin(); p != positions.cend(); ++p)
@@ -92,10 +99,12 @@ std::optional<Recommendation> recommend(const Catalog &shown, const QSet<QString
         const double w = weight.value(s.get());
         if (hasTag(*s)) tagWeight[tagOf(*s)] += w;
         wordsOf(*s, words);
-        for (WordView word : words) wordWeight[word] += w;
+        for (WordView word : words)
+            wordWeight[word] += w;
     }
     double strongest = 0;
-    for (double w : std::as_const(tagWeight)) strongest = std::max(strongest, w);
+    for (double w : std::as_const(tagWeight))
+        strongest = std::max(strongest, w);
 
     // 4. Candidates.
     struct Candidate {
@@ -110,7 +119,8 @@ std::optional<Recommendation> recommend(const Catalog &shown, const QSet<QString
             ++number;
             if (weight.contains(item.get())) continue;
             double categoryScore = 0;
-            if (strongest > 0 && hasTag(*item)) categoryScore = 8 * tagWeight.value(tagOf(*item), 0.0) / strongest;
+            if (strongest > 0 && hasTag(*item))
+                categoryScore = 8 * tagWeight.value(tagOf(*item), 0.0) / strongest;
             double wordSum = 0;
             wordsOf(*item, words);
             for (WordView word : words)
@@ -118,8 +128,8 @@ std::optional<Recommendation> recommend(const Catalog &shown, const QSet<QString
             const double wordScore = wordSum > 0 ? 3 + std::min(wordSum, 3.0) : 0;
             if (!(categoryScore + wordScore > 0)) continue;
             const double rating = ratingValueOf(*item);
-            candidates.push_back(
-                Candidate{categoryScore + wordScore + rating / 10 * 1.5 - double(number) * 0.0000001, number, item});
+            candidates.push_back(Candidate{
+                categoryScore + wordScore + rating / 10 * 1.5 - double(number) * 0.0000001, number, item});
         }
     }
     if (candidates.empty()) return std::nullopt;
@@ -131,7 +141,8 @@ std::optional<Recommendation> recommend(const Catalog &shown, const QSet<QString
                           return a.score != b.score ? a.score > b.score : a.number < b.number;
                       });
     ItemList::Vector items;
-    for (size_t i = 0; i < keep; ++i) items.push_back(candidates[i].item);
+    for (size_t i = 0; i < keep; ++i)
+        items.push_back(candidates[i].item);
 
     // 6. The reason.
     Recommendation rec;
@@ -154,7 +165,8 @@ std::optional<Recommendation> recommend(const Catalog &shown, const QSet<QString
         }
     }
     if (!reason && !vodRecents.isEmpty()) reason = vodRecents.front().get();
-    rec.title = reason ? QStringLiteral("Because you watched ") + reason->name : QStringLiteral("Picked for you");
+    rec.title =
+        reason ? QStringLiteral("Because you watched ") + reason->name : QStringLiteral("Picked for you");
     rec.items = ItemList(std::move(items));
     return rec;
 }

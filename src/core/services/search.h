@@ -14,23 +14,45 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace kv {
 
 // Lower-cases, folds accented Latin letters, turns every other ASCII character into a single
 // separating space and trims the ends. "Ciné+ HD (FR)" gives "cine hd fr".
 QString normalizeSearch(QStringView text);
-inline QString normalizeSearch(const QString &text) { return normalizeSearch(QStringView(text)); }
+inline QString normalizeSearch(const QString &text) {
+    return normalizeSearch(QStringView(text));
+}
 
 // The item's name in normalised form, computed once per item object.
 const QString &searchKeyOf(const MediaItem &item);
 
 // The item's key (MediaItem::key), computed once per item object.
 const QString &keyOf(const MediaItem &item);
+
+// A hash of the item's key, the same as textmatch::fnv1a of key(), computed without building the
+// key text.
+std::uint32_t itemKeyHash(const MediaItem &item);
+
+// A set of item keys to test many items against: each item is first checked by its key hash,
+// and only a hash that is in the set has its key text compared. The set must outlive this.
+class ItemKeySet {
+public:
+    explicit ItemKeySet(const QSet<QString> &keys);
+    bool isEmpty() const { return m_keys.isEmpty(); }
+    bool contains(const MediaItem &item) const;
+
+private:
+    const QSet<QString> &m_keys;
+    std::vector<std::uint32_t> m_hashes; // sorted
+};
 
 // A text read as a decimal number: blanks at the ends are ignored; an optional sign, digits with
 // an optional fraction and exponent. None for anything else (also for infinities and NaN).
@@ -46,6 +68,36 @@ inline int compareUnits(QStringView a, QStringView b) {
         .compare(std::u16string_view(reinterpret_cast<const char16_t *>(b.utf16()), size_t(b.size())));
 }
 
+// Sorts items by a text key in code unit order, keeping the order of equal keys. keyOf gives a
+// text that lives at least as long as the sort (such as a per-item memo); each key is read once.
+template <typename KeyOf> void stableSortByText(ItemList::Vector &items, KeyOf keyOf) {
+    struct Slot {
+        std::uint64_t prefix; // the first four code units, ordered like the text
+        std::u16string_view text;
+        std::uint32_t at;
+    };
+    std::vector<Slot> slots;
+    slots.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString &k = keyOf(*items[i]);
+        const std::u16string_view t(reinterpret_cast<const char16_t *>(k.utf16()), size_t(k.size()));
+        std::uint64_t p = 0;
+        for (size_t u = 0; u < 4; ++u)
+            p = p << 16 | (u < t.size() ? t[u] : 0);
+        slots.push_back(Slot{p, t, std::uint32_t(i)});
+    }
+    std::sort(slots.begin(), slots.end(), [](const Slot &a, const Slot &b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        const int c = a.text.compare(b.text);
+        return c != 0 ? c < 0 : a.at < b.at;
+    });
+    ItemList::Vector sorted;
+    sorted.reserve(items.size());
+    for (const Slot &s : slots)
+        sorted.push_back(std::move(items[s.at]));
+    items = std::move(sorted);
+}
+
 // Restricted Damerau-Levenshtein distance (optimal string alignment) over UTF-16 code units.
 int editDistance(QStringView a, QStringView b);
 
@@ -58,8 +110,8 @@ bool typoMatch(std::u16string_view w, std::u16string_view t);
 enum class SearchSort { best, az, rating };
 
 struct SearchFilters {
-    std::set<MediaKind> kinds{};         // empty: every kind
-    std::optional<QString> category{};   // a category name
+    std::set<MediaKind> kinds{};       // empty: every kind
+    std::optional<QString> category{}; // a category name
     std::optional<double> minRating{};
     SearchSort sort = SearchSort::best;
 };
@@ -74,6 +126,9 @@ public:
     static SearchIndex of(const Catalog &catalog);
 
     qsizetype length() const;
+
+    // Bytes held by the index's own tables (not the items it shares with the catalogue).
+    qsizetype memoryBytes() const;
 
     // The names of the categories of a kind, in catalogue order.
     QStringList categoryNames(MediaKind kind) const;

@@ -1,5 +1,6 @@
 #include "services/vod_filter.h"
 
+#include "services/per_category.h"
 #include "services/search.h"
 #include "services/text_match.h"
 #include "util/text.h"
@@ -13,11 +14,16 @@ using namespace textmatch;
 
 bool eraKeeps(Era era, std::optional<int> year) {
     switch (era) {
-    case Era::any: return true;
-    case Era::y2020: return year && *year >= 2020;
-    case Era::y2010: return year && *year >= 2010 && *year <= 2019;
-    case Era::y2000: return year && *year >= 2000 && *year <= 2009;
-    case Era::older: return year && *year <= 1999;
+    case Era::any:
+        return true;
+    case Era::y2020:
+        return year && *year >= 2020;
+    case Era::y2010:
+        return year && *year >= 2010 && *year <= 2019;
+    case Era::y2000:
+        return year && *year >= 2000 && *year <= 2009;
+    case Era::older:
+        return year && *year <= 1999;
     }
     return true;
 }
@@ -35,8 +41,8 @@ VodFilter VodFilter::copyWith(const Changes &c) const {
 }
 
 int VodFilter::count() const {
-    return int(!trimmedView(text).isEmpty()) + int(minRating > 0) + int(era != Era::any) + int(!languages.isEmpty()) +
-           int(favoritesOnly) + int(unwatchedOnly);
+    return int(!trimmedView(text).isEmpty()) + int(minRating > 0) + int(era != Era::any) +
+           int(!languages.isEmpty()) + int(favoritesOnly) + int(unwatchedOnly);
 }
 
 bool VodFilter::operator==(const VodFilter &o) const {
@@ -62,10 +68,12 @@ std::optional<int> yearIn(QStringView name) {
             continue;
         }
         const qsizetype start = i;
-        while (i < n && isAsciiDigit(name[i].unicode())) ++i;
+        while (i < n && isAsciiDigit(name[i].unicode()))
+            ++i;
         if (i - start != 4) continue;
         int v = 0;
-        for (qsizetype k = start; k < i; ++k) v = v * 10 + (name[k].unicode() - u'0');
+        for (qsizetype k = start; k < i; ++k)
+            v = v * 10 + (name[k].unicode() - u'0');
         if (v >= 1930 && v <= 2039) year = v;
     }
     return year;
@@ -102,21 +110,24 @@ ItemList applyVodFilter(const ItemList &items, const VodFilter &filter, const Ca
                         const ItemTest &isFavorite, const ItemTest &isStarted) {
     if (!filter.active()) return items;
     const QStringList words = normalizeSearch(filter.text).split(u' ', Qt::SkipEmptyParts);
+    const textmatch::SmallTextSet languages(filter.languages);
 
+    // Facts of a category worked out once per call, the first time an item of it asks.
     struct CategoryFacts {
         QString name;
         QString normalised;
-        bool normalisedReady = false;
+        std::optional<QString> language;
+        bool normalisedKnown = false, languageKnown = false;
     };
-    QHash<std::pair<int, QString>, CategoryFacts> categories;
-    auto factsOf = [&](const MediaItem &item) -> CategoryFacts & {
-        const std::pair<int, QString> key(int(item.kind), item.cat);
-        auto it = categories.find(key);
-        if (it == categories.end()) it = categories.insert(key, CategoryFacts{categoryName(item), {}, false});
-        return *it;
+    PerCategory<CategoryFacts> categories;
+    auto makeFacts = [&](const MediaItem &item) {
+        CategoryFacts f;
+        f.name = categoryName(item);
+        return f;
     };
 
     ItemList::Vector kept;
+    kept.reserve(size_t(items.size()));
     for (const MediaItemPtr &ptr : items) {
         const MediaItem &item = *ptr;
         if (filter.favoritesOnly && !isFavorite(item)) continue;
@@ -124,14 +135,19 @@ ItemList applyVodFilter(const ItemList &items, const VodFilter &filter, const Ca
         if (filter.minRating > 0 && ratingOf(item) < filter.minRating) continue;
         if (filter.era != Era::any && !eraKeeps(filter.era, yearOf(item))) continue;
         if (!filter.languages.isEmpty()) {
-            const auto code = languageCodeOf(item, factsOf(item).name);
-            if (!code || !filter.languages.contains(*code)) continue;
+            CategoryFacts &facts = categories.get(item, makeFacts);
+            if (!facts.languageKnown) {
+                facts.language = categoryLanguageCode(facts.name);
+                facts.languageKnown = true;
+            }
+            const std::optional<QString> code = facts.language ? facts.language : nameLanguageCode(item);
+            if (!code || !languages.contains(*code)) continue;
         }
         if (!words.isEmpty()) {
-            CategoryFacts &facts = factsOf(item);
-            if (!facts.normalisedReady) {
+            CategoryFacts &facts = categories.get(item, makeFacts);
+            if (!facts.normalisedKnown) {
                 facts.normalised = normalizeSearch(facts.name);
-                facts.normalisedReady = true;
+                facts.normalisedKnown = true;
             }
             const QString &n = searchKeyOf(item);
             // A word has no spaces, so it lies in "name category" exactly when it lies in one of
@@ -144,22 +160,31 @@ ItemList applyVodFilter(const ItemList &items, const VodFilter &filter, const Ca
         kept.push_back(ptr);
     }
 
+    // Sorts by a number, larger first, keeping the kept order among equals.
+    auto byNumber = [&](auto numberOf) {
+        std::vector<std::pair<double, std::uint32_t>> keys;
+        keys.reserve(kept.size());
+        for (size_t i = 0; i < kept.size(); ++i)
+            keys.push_back({numberOf(*kept[i]), std::uint32_t(i)});
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const auto &a, const auto &b) { return a.first > b.first; });
+        ItemList::Vector sorted;
+        sorted.reserve(kept.size());
+        for (const auto &k : keys)
+            sorted.push_back(std::move(kept[k.second]));
+        kept = std::move(sorted);
+    };
     switch (filter.sort) {
     case VodSort::provider:
         break;
     case VodSort::name:
-        std::stable_sort(kept.begin(), kept.end(), [](const MediaItemPtr &a, const MediaItemPtr &b) {
-            return compareUnits(searchKeyOf(*a), searchKeyOf(*b)) < 0;
-        });
+        stableSortByText(kept, searchKeyOf);
         break;
     case VodSort::rating:
-        std::stable_sort(kept.begin(), kept.end(),
-                         [](const MediaItemPtr &a, const MediaItemPtr &b) { return ratingOf(*a) > ratingOf(*b); });
+        byNumber([](const MediaItem &i) { return ratingOf(i); });
         break;
     case VodSort::newest:
-        std::stable_sort(kept.begin(), kept.end(), [](const MediaItemPtr &a, const MediaItemPtr &b) {
-            return yearOf(*a).value_or(0) > yearOf(*b).value_or(0);
-        });
+        byNumber([](const MediaItem &i) { return double(yearOf(i).value_or(0)); });
         break;
     }
     return ItemList(std::move(kept));

@@ -51,7 +51,7 @@ size_t qHash(const VodFilter &f, size_t seed = 0);
 struct VodMeta {
     QString normalizedName;
     std::optional<int> year{}; // the last year from 1930 to 2039 in the name that touches no other digit
-    double rating = 0;       // 10-point scale; 0 when the rating is none or not a number
+    double rating = 0;         // 10-point scale; 0 when the rating is none or not a number
 };
 
 // The facts of an item, computed once per item object.
