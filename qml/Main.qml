@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Window
+import Kestrovane.State
 
-// The one window of the player. Screens arrive below it as the start-up order decides.
+// The one window of the player. It owns no state: the first screen and the wrappers around every
+// route follow the state objects.
 Window {
     id: root
     objectName: "mainWindow"
@@ -11,12 +13,92 @@ Window {
     title: "Kestrovane"
     color: "#0b0d12"
 
-    Text {
-        objectName: "brand"
-        anchors.centerIn: parent
-        text: "Kestrovane"
-        color: "#e8ebf2"
-        font.pixelSize: 48
-        font.weight: Font.DemiBold
+    // The screen the state objects call for: "onboarding", "profilePicker", "setup" or "shell".
+    readonly property string screen: RootView.firstScreen
+
+    TvCanvas {
+        id: canvas
+        objectName: "tvCanvas"
+        anchors.fill: parent
+        tv: SettingsState.isTv
+        logicalWidth: SettingsState.tvWidth
+
+        TvScope {
+            objectName: "tvScope"
+            anchors.fill: parent
+            tv: SettingsState.isTv
+
+            IdleScreensaver {
+                objectName: "screensaver"
+                anchors.fill: parent
+                idleMinutes: SettingsState.screensaverMinutes
+                use24h: SettingsState.use24h
+
+                Item {
+                    id: stack
+                    anchors.fill: parent
+
+                    Loader {
+                        id: route
+                        objectName: "route"
+                        anchors.fill: parent
+                        sourceComponent: {
+                            switch (root.screen) {
+                            case "onboarding": return onboarding
+                            case "profilePicker": return profilePicker
+                            case "setup": return setup
+                            case "shell": return shell
+                            }
+                            return null
+                        }
+                    }
+                    Binding {
+                        target: route.item
+                        property: "textScale"
+                        value: SettingsState.uiScale
+                        when: route.item !== null
+                    }
+
+                    RefreshLine {
+                        objectName: "refreshLine"
+                        anchors.top: parent.top
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        visible: RootView.refreshing
+                    }
+                    ReminderHost {
+                        objectName: "reminderHost"
+                        anchors.fill: parent
+                    }
+                    SyncHost {
+                        objectName: "syncHost"
+                    }
+                    MiniPlayerOverlay {
+                        objectName: "miniPlayer"
+                        anchors.fill: parent
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: onboarding
+        OnboardingScreen {
+            onDone: RootView.finishOnboarding()
+            onTryDemo: RootView.tryDemo()
+        }
+    }
+    Component {
+        id: profilePicker
+        ProfilePickerScreen {}
+    }
+    Component {
+        id: setup
+        SetupScreen {}
+    }
+    Component {
+        id: shell
+        Shell {}
     }
 }

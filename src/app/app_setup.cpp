@@ -1,7 +1,13 @@
 #include "app_setup.h"
+#include "l10n/l10n.h"
+#include "root_view.h"
+#include "state/profiles_state.h"
+#include "state/settings_state.h"
+#include "state/sync_state.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <clocale>
@@ -21,6 +27,16 @@ void prepareApplication() {
 void afterApplicationCreated(QGuiApplication &) {
     // libmpv reads and writes numbers with a C locale.
     std::setlocale(LC_NUMERIC, "C");
+}
+
+void registerStateSingletons(const StartupStates &states, RootView *rootView) {
+    static constexpr const char *uri = "Kestrovane.State";
+    qmlRegisterSingletonInstance(uri, 1, 0, "AppState", states.app ? states.app->object() : nullptr);
+    qmlRegisterSingletonInstance(uri, 1, 0, "SettingsState", states.settings);
+    qmlRegisterSingletonInstance(uri, 1, 0, "ProfilesState", states.profiles);
+    qmlRegisterSingletonInstance(uri, 1, 0, "SyncState", states.sync);
+    qmlRegisterSingletonInstance(uri, 1, 0, "RootView", rootView);
+    qmlRegisterSingletonInstance(uri, 1, 0, "L10n", &L10n::instance());
 }
 
 bool loadRootView(QQmlApplicationEngine &engine) {

@@ -6,12 +6,20 @@ class QGuiApplication;
 
 namespace kv {
 
+class RootView;
+struct StartupStates;
+
 // Settings that must be in place before the application object exists: OpenGL for the video
 // item, the application's names.
 void prepareApplication();
 
 // Settings that need the application object: C number formatting for libmpv.
 void afterApplicationCreated(QGuiApplication &app);
+
+// Hands the four state objects and the root view's model to QML as singletons of the module
+// "Kestrovane.State": AppState, SettingsState, ProfilesState, SyncState and RootView. The objects
+// stay owned by C++ and must outlive every engine that uses them.
+void registerStateSingletons(const StartupStates &states, RootView *rootView);
 
 // Loads the root view into the engine; false when it failed to load.
 bool loadRootView(QQmlApplicationEngine &engine);

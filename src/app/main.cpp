@@ -1,14 +1,18 @@
-#include "app_setup.h"
+#include "app_state_adapter.h"
+#include "desktop_startup.h"
+#include "startup.h"
+#include "util/unhandled.h"
 
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 
 int main(int argc, char *argv[]) {
-    kv::prepareApplication();
-    QGuiApplication app(argc, argv);
-    kv::afterApplicationCreated(app);
-
-    QQmlApplicationEngine engine;
-    if (!kv::loadRootView(engine)) return 1;
-    return app.exec();
+    kv::DesktopStartup platform(argc, argv, {.appState = &kv::createApplicationState});
+    kv::Startup startup(platform);
+    // The steps up to the first one that has to wait run now (the application object exists after
+    // them); the rest continue on the event loop.
+    kv::startDetached(startup.run());
+    if (!QCoreApplication::instance()) return 1;
+    const int code = QGuiApplication::exec();
+    platform.closeRootView();
+    return code;
 }

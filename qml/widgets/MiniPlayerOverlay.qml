@@ -1,0 +1,5 @@
+import QtQuick
+
+// The floating mini player window above every route; it comes with playback.
+Item {
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What the root view derives from the state objects: the first screen, the interface language,
+// and the facts its placeholder screens show. Recomputed on every change of the application state,
+// the settings and the profiles.
+#include "first_screen.h"
+#include "startup.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+class RootView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString firstScreen READ firstScreenName NOTIFY changed)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
+    Q_PROPERTY(QString currentSource READ currentSource NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(int channelCount READ channelCount NOTIFY changed)
+    Q_PROPERTY(int movieCount READ movieCount NOTIFY changed)
+    Q_PROPERTY(int seriesCount READ seriesCount NOTIFY changed)
+    Q_PROPERTY(QStringList firstChannels READ firstChannels NOTIFY changed)
+
+public:
+    // How many channel names the placeholder shell lists.
+    static constexpr int listedChannels = 8;
+
+    explicit RootView(const StartupStates &states, QObject *parent = nullptr);
+
+    // The facts of the first-screen rule as the state objects hold them now.
+    FirstScreenFacts facts() const;
+    FirstScreen screen() const { return firstScreen(facts()); }
+    QString firstScreenName() const { return firstScreenKey(screen()); }
+
+    bool refreshing() const;
+    bool loading() const;
+    QString currentSource() const;
+    QString error() const;
+    int channelCount() const;
+    int movieCount() const;
+    int seriesCount() const;
+    QStringList firstChannels() const;
+
+    // The end of onboarding: "onboarded" becomes true.
+    Q_INVOKABLE void finishOnboarding();
+    // The onboarding's demo: the built-in catalogue becomes the active source, onboarding ends.
+    Q_INVOKABLE void tryDemo();
+    // The setup screen's demo: the built-in catalogue becomes the active source.
+    Q_INVOKABLE void activateDemo();
+    // Today's pictures for the idle screensaver.
+    Q_INVOKABLE QStringList screensaverImages() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void rebuild();
+
+    StartupStates m_states;
+};
+
+} // namespace kv
