@@ -1,34 +1,214 @@
-// The root view loads from the QML module and shows its window.
-#include "app_setup.h"
+// The root view, offscreen, below state objects made by the real start-up: the first screen
+// follows the state through notifications alone, and every route sits inside its wrappers.
+#include "app_state_double.h"
+#include "desktop_startup.h"
+#include "error_hooks.h"
+#include "l10n/l10n.h"
+#include "root_view.h"
+#include "services/perf_log.h"
+#include "services/prefs_store.h"
+#include "services/secret_store.h"
+#include "startup.h"
+#include "state/profiles_state.h"
+#include "state/settings_state.h"
+#include "state/sync_state.h"
+#include "util/wait.h"
 
-#include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
+
+using namespace kv;
+using kv::test::RecordingAppState;
 
 class TestRootView : public QObject {
     Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PrefsStore> m_store;
+    MemorySecretStore m_secrets;
+    int m_argc = 0;
+    std::unique_ptr<DesktopStartup> m_platform;
+    std::unique_ptr<Startup> m_startup;
+    RecordingAppState *m_app = nullptr;
+    QList<QQmlError> m_warnings;
+
+    QQuickWindow *window() const { return m_platform->window(); }
+    // Searches the visual tree, where the wrappers nest.
+    static QQuickItem *findIn(QQuickItem *item, const QString &name) {
+        if (item->objectName() == name) return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findIn(child, name)) return found;
+        return nullptr;
+    }
+    QQuickItem *find(const QString &name) const { return findIn(window()->contentItem(), name); }
+    QString screenName() const {
+        auto *route = find(QStringLiteral("route"));
+        auto *item = route ? route->property("item").value<QQuickItem *>() : nullptr;
+        return item ? item->objectName() : QString();
+    }
+    static QStringList texts(QQuickItem *item) {
+        QStringList out;
+        if (item->inherits("QQuickText")) out << item->property("text").toString();
+        for (QQuickItem *child : item->childItems()) out += texts(child);
+        return out;
+    }
+    void click(const QString &name) {
+        QQuickItem *button = find(name);
+        QVERIFY2(button, qPrintable(name));
+        QVERIFY(button->isVisible());
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+    SettingsState &settings() const { return *m_startup->states().settings; }
+    ProfilesState &profiles() const { return *m_startup->states().profiles; }
+
 private Q_SLOTS:
-    void loadsWithoutErrors() {
-        QQmlApplicationEngine engine;
-        QList<QQmlError> errors;
-        connect(&engine, &QQmlApplicationEngine::warnings, this,
-                [&](const QList<QQmlError> &w) { errors += w; });
-        QVERIFY(kv::loadRootView(engine));
-        QVERIFY2(errors.isEmpty(), qPrintable(errors.isEmpty() ? QString() : errors.first().toString()));
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-        QVERIFY(window);
-        QCOMPARE(window->objectName(), QStringLiteral("mainWindow"));
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_dir.isValid());
+        m_store = std::make_unique<PrefsStore>(m_dir.filePath(QStringLiteral("preferences.json")));
+        DesktopStartup::Options options;
+        options.store = m_store.get();
+        options.secrets = &m_secrets;
+        options.bus = QDBusConnection(QStringLiteral("no bus"));
+        options.playerEngine = false;
+        options.appState = [this] {
+            auto app = std::make_unique<RecordingAppState>();
+            m_app = app.get();
+            return app;
+        };
+        m_platform = std::make_unique<DesktopStartup>(m_argc, nullptr, std::move(options));
+        m_startup = std::make_unique<Startup>(*m_platform);
+        waitTask(m_startup->run());
+        QVERIFY(m_startup->finished());
+        QVERIFY(m_platform->engine());
+        connect(m_platform->engine(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { m_warnings += w; });
+        QVERIFY(window());
+        QCOMPARE(window()->objectName(), QStringLiteral("mainWindow"));
+        QCOMPARE(window()->title(), QStringLiteral("Kestrovane"));
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+
+    void cleanup() {
+        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.isEmpty() ? QString() : m_warnings.first().toString()));
+    }
+
+    void cleanupTestCase() {
+        m_platform->closeRootView();
+        m_startup.reset();
+        m_platform.reset();
+        removeToolkitErrorHook();
+    }
+
+    void firstFrameIsMarked() {
+        QTRY_VERIFY(PerfLog::report().join(u'\n').contains(QStringLiteral("first frame: ")));
+        const QString report = PerfLog::report().join(u'\n');
+        QVERIFY(report.contains(QStringLiteral("settings ready: ")));
+        QVERIFY(report.contains(QStringLiteral("state ready: ")));
+    }
+
+    void emptyStoreStartsWithOnboardingThenTheDemo() {
+        QCOMPARE(screenName(), QStringLiteral("onboardingScreen"));
+        click(QStringLiteral("tryDemoButton"));
+        QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
+        QVERIFY(settings().onboarded());
+        const QStringList shown = texts(find(QStringLiteral("shellScreen")));
+        QVERIFY2(shown.contains(QStringLiteral("3 channels, 3 films, 0 series")), qPrintable(shown.join(u'|')));
+        QVERIFY(shown.contains(QStringLiteral("Demo Channel 1, Demo Channel 2, Demo Channel 3")));
+    }
+
+    void loadingAndFailureShowTheSetupScreen() {
+        m_app->change([](RecordingAppState &a) { a.isLoading = true; });
+        QCOMPARE(screenName(), QStringLiteral("setupScreen"));
+        m_app->change([](RecordingAppState &a) {
+            a.isLoading = false;
+            a.errorText = QStringLiteral("The server could not be reached.");
+        });
+        QCOMPARE(screenName(), QStringLiteral("setupScreen"));
+        QVERIFY(texts(find(QStringLiteral("setupScreen"))).contains(QStringLiteral("The server could not be reached.")));
+        click(QStringLiteral("demoModeButton"));
+        QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
+    }
+
+    void twoProfilesAskWhoIsWatching() {
+        const Profile kim = profiles().add(QStringLiteral("Kim"), true);
+        QCOMPARE(screenName(), QStringLiteral("profilePickerScreen"));
+        click(QStringLiteral("profile_") + kim.id);
+        QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
+        QCOMPARE(profiles().currentId(), kim.id);
+    }
+
+    void refreshLineFollowsTheQuietRefresh() {
+        QQuickItem *line = find(QStringLiteral("refreshLine"));
+        QVERIFY(line);
+        QVERIFY(!line->isVisible());
+        m_app->change([](RecordingAppState &a) { a.isRefreshing = true; });
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->height(), 2.0);
+        QCOMPARE(line->y(), 0.0);
+        QVERIFY(!line->acceptedMouseButtons());
+        m_app->change([](RecordingAppState &a) { a.isRefreshing = false; });
+        QVERIFY(!line->isVisible());
+    }
+
+    void textScaleAndTvCanvasFollowTheSettings() {
+        QQuickItem *screen = find(QStringLiteral("shellScreen"));
+        QCOMPARE(screen->property("textScale").toDouble(), 1.0);
+        settings().set(QStringLiteral("uiScale"), Json(1.25));
+        QCOMPARE(screen->property("textScale").toDouble(), 1.25);
+
+        window()->resize(1920, 1080);
+        QTRY_COMPARE(window()->contentItem()->width(), 1920.0);
+        QQuickItem *box = find(QStringLiteral("tvCanvasBox"));
+        QCOMPARE(box->width(), 1920.0);
+        QCOMPARE(box->scale(), 1.0);
+        settings().set(QStringLiteral("tvMode"), Json("on"));
+        QCOMPARE(box->width(), 1280.0);
+        QCOMPARE(box->height(), 720.0);
+        QCOMPARE(box->scale(), 1.5);
+        settings().set(QStringLiteral("tvWidth"), Json(1600));
+        QCOMPARE(box->height(), 900.0);
+        QCOMPARE(box->scale(), 1.2);
+        QCOMPARE(find(QStringLiteral("tvScope"))->property("tv").toBool(), true);
+        settings().set(QStringLiteral("tvMode"), Json("off"));
+        QCOMPARE(box->scale(), 1.0);
+        QCOMPARE(find(QStringLiteral("tvScope"))->property("tv").toBool(), false);
+        settings().set(QStringLiteral("uiScale"), Json(1.0));
+    }
+
+    void languageSettingSwitchesTheInterfaceLanguage() {
+        QSignalSpy changed(&L10n::instance(), &L10n::languageChanged);
+        settings().set(QStringLiteral("language"), Json("es"));
+        QCOMPARE(L10n::current(), QStringLiteral("es"));
+        QCOMPARE(changed.count(), 1);
+        // The same language again changes nothing.
+        settings().set(QStringLiteral("language"), Json("es"));
+        settings().set(QStringLiteral("sortAz"), Json(true));
+        QCOMPARE(changed.count(), 1);
+        settings().set(QStringLiteral("language"), Json("en"));
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void wrappersAreInPlace() {
+        for (const char *name : {"tvCanvas", "tvScope", "screensaver", "route", "refreshLine", "reminderHost", "syncHost", "miniPlayer"})
+            QVERIFY2(find(QString::fromLatin1(name)), name);
+        // The mini player lies above the route, the route at the bottom.
+        QQuickItem *route = find(QStringLiteral("route"));
+        const QList<QQuickItem *> stack = route->parentItem()->childItems();
+        QCOMPARE(stack.first(), route);
+        QCOMPARE(stack.last(), find(QStringLiteral("miniPlayer")));
     }
 };
 
 int main(int argc, char **argv) {
-    kv::prepareApplication();
-    QGuiApplication app(argc, argv);
-    kv::afterApplicationCreated(app);
+    KvApplication app(argc, argv);
     TestRootView t;
     return QTest::qExec(&t, argc, argv);
 }
 
 #include "tst_root_view.moc"
+#include "moc_app_state_double.cpp"
