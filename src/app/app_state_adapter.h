@@ -6,7 +6,11 @@
 
 namespace kv {
 
-// Makes the application's one AppState.
-std::unique_ptr<IAppStateStartup> createApplicationState();
+class PrefsStore;
+class SecretStore;
+
+// Makes the application's one AppState over the store (the process-wide one when null) and the
+// keychain.
+std::unique_ptr<IAppStateStartup> createApplicationState(PrefsStore *store, SecretStore *secrets);
 
 } // namespace kv

@@ -22,7 +22,12 @@
 namespace kv {
 
 DesktopStartup::DesktopStartup(int &argc, char **argv, Options options)
-    : m_argc(argc), m_argv(argv), m_options(std::move(options)) {}
+    : m_argc(argc), m_argv(argv), m_options(std::move(options)) {
+    if (!m_options.secrets) {
+        m_ownSecrets = std::make_unique<KeychainSecretStore>();
+        m_options.secrets = m_ownSecrets.get();
+    }
+}
 
 DesktopStartup::~DesktopStartup() { closeRootView(); }
 
@@ -59,10 +64,6 @@ QCoro::Task<> DesktopStartup::initDeviceInfo() {
 }
 
 QCoro::Task<> DesktopStartup::loadSettings(SettingsState &settings) {
-    if (!m_options.secrets) {
-        m_ownSecrets = std::make_unique<KeychainSecretStore>();
-        m_options.secrets = m_ownSecrets.get();
-    }
     auto init = settings.init(m_options.store, m_options.secrets);
     co_await init;
 }
@@ -72,7 +73,9 @@ QCoro::Task<> DesktopStartup::loadProfiles(ProfilesState &profiles) {
     co_await init;
 }
 
-std::unique_ptr<IAppStateStartup> DesktopStartup::createAppState() { return m_options.appState(); }
+std::unique_ptr<IAppStateStartup> DesktopStartup::createAppState() {
+    return m_options.appState(m_options.store, m_options.secrets);
+}
 
 QCoro::Task<> DesktopStartup::loadSync(SyncState &sync) {
     auto init = sync.init(m_options.store, m_options.secrets);

@@ -27,8 +27,8 @@ public:
         // when not given.
         PrefsStore *store = nullptr;
         SecretStore *secrets = nullptr;
-        // Makes the application state; required.
-        std::function<std::unique_ptr<IAppStateStartup>()> appState;
+        // Makes the application state with the store and keychain in use; required.
+        std::function<std::unique_ptr<IAppStateStartup>(PrefsStore *store, SecretStore *secrets)> appState;
         // The bus of the notification service.
         QDBusConnection bus = QDBusConnection::sessionBus();
         // Whether to load libmpv (tests that never play leave it off).

@@ -76,7 +76,7 @@ private Q_SLOTS:
         options.secrets = &m_secrets;
         options.bus = QDBusConnection(QStringLiteral("no bus"));
         options.playerEngine = false;
-        options.appState = [this] {
+        options.appState = [this](PrefsStore *, SecretStore *) {
             auto app = std::make_unique<RecordingAppState>();
             m_app = app.get();
             return app;
