@@ -21,8 +21,8 @@ public:
     struct Plan {
         int runs = 0;
         bool writeKeys = false;
-        std::function<void()> fail;  // throws when set
-        bool hold = false;           // waits for `release` before finishing
+        std::function<void()> fail; // throws when set
+        bool hold = false;          // waits for `release` before finishing
         QTimer *release = nullptr;
     };
     explicit FakeSession(Plan *plan) : m_plan(plan) {}
@@ -53,10 +53,11 @@ class TestSyncState : public QObject {
     std::unique_ptr<SyncState> make(bool withFactory = true) {
         auto s = std::make_unique<SyncState>();
         if (withFactory)
-            s->setSessionFactory([this](const QString &server, const QString &token) -> std::unique_ptr<SyncSession> {
-                if (server.isEmpty() || token.isEmpty()) return nullptr;
-                return std::make_unique<FakeSession>(&m_plan);
-            });
+            s->setSessionFactory(
+                [this](const QString &server, const QString &token) -> std::unique_ptr<SyncSession> {
+                    if (server.isEmpty() || token.isEmpty()) return nullptr;
+                    return std::make_unique<FakeSession>(&m_plan);
+                });
         waitTask(s->init(m_store.get(), &m_secrets));
         return s;
     }
@@ -84,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(!s->autoSync());
         QCOMPARE(s->lastSync().toMSecsSinceEpoch(), 1'700'000'000'000);
         QVERIFY(s->signedIn());
-        QVERIFY(!s->periodicTimerRunning());  // automatic sync off
+        QVERIFY(!s->periodicTimerRunning()); // automatic sync off
         QVERIFY(!s->busy());
     }
 
@@ -155,9 +156,10 @@ private Q_SLOTS:
         QCOMPARE(m_plan.runs, 1);
         QCOMPARE(applied, 1);
         QVERIFY(s->lastSync().isValid());
-        QCOMPARE(m_store->getInt(QStringLiteral("syncLast")), std::optional<qint64>(s->lastSync().toMSecsSinceEpoch()));
+        QCOMPARE(m_store->getInt(QStringLiteral("syncLast")),
+                 std::optional<qint64>(s->lastSync().toMSecsSinceEpoch()));
         QVERIFY(s->error().isEmpty());
-        QCOMPARE(notified.count(), 2);  // busy, then done
+        QCOMPARE(notified.count(), 2); // busy, then done
         QVERIFY(!s->busy());
     }
 
@@ -217,7 +219,7 @@ private Q_SLOTS:
         m_plan.release = &release;
         auto first = s->syncNow(true);
         QVERIFY(s->busy());
-        waitTask(s->syncNow(true));  // ignored while busy
+        waitTask(s->syncNow(true)); // ignored while busy
         QCOMPARE(m_plan.runs, 1);
         release.start(0);
         waitTask(std::move(first));

@@ -4,9 +4,9 @@
 // The application's AppState is reached through an adapter; tests record the calls with a double.
 #include "models/media.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QCoro/QCoroTask>
 
 namespace kv {
 

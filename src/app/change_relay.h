@@ -8,7 +8,8 @@ namespace kv {
 class ChangeRelay : public QObject {
     Q_OBJECT
 public:
-    ChangeRelay(std::function<void()> callback, QObject *parent) : QObject(parent), m_callback(std::move(callback)) {}
+    ChangeRelay(std::function<void()> callback, QObject *parent)
+        : QObject(parent), m_callback(std::move(callback)) {}
 
 public Q_SLOTS:
     void fire() { m_callback(); }

@@ -29,11 +29,17 @@ DesktopStartup::DesktopStartup(int &argc, char **argv, Options options)
     }
 }
 
-DesktopStartup::~DesktopStartup() { closeRootView(); }
+DesktopStartup::~DesktopStartup() {
+    closeRootView();
+}
 
-void DesktopStartup::resetPerformanceMarks() { PerfLog::start(); }
+void DesktopStartup::resetPerformanceMarks() {
+    PerfLog::start();
+}
 
-void DesktopStartup::performanceMark(const QString &label) { PerfLog::mark(label); }
+void DesktopStartup::performanceMark(const QString &label) {
+    PerfLog::mark(label);
+}
 
 void DesktopStartup::initToolkit() {
     if (QCoreApplication::instance()) return;
@@ -42,7 +48,9 @@ void DesktopStartup::initToolkit() {
     afterApplicationCreated(*m_app);
 }
 
-void DesktopStartup::limitImageCache(const ImageCacheLimits &limits) { setImageCacheLimits(limits); }
+void DesktopStartup::limitImageCache(const ImageCacheLimits &limits) {
+    setImageCacheLimits(limits);
+}
 
 void DesktopStartup::installToolkitErrorHook() {
     kv::installToolkitErrorHook([](const QString &entry) { CrashGuard::log(entry); });
@@ -52,11 +60,17 @@ void DesktopStartup::installAsyncErrorHook() {
     kv::installAsyncErrorHook([](const QString &entry) { CrashGuard::log(entry); });
 }
 
-bool DesktopStartup::initPlayerEngine() { return m_options.playerEngine && kv::initPlayerEngine(); }
+bool DesktopStartup::initPlayerEngine() {
+    return m_options.playerEngine && kv::initPlayerEngine();
+}
 
-void DesktopStartup::setLivePreviewReady() { kv::setLivePreviewReady(true); }
+void DesktopStartup::setLivePreviewReady() {
+    kv::setLivePreviewReady(true);
+}
 
-void DesktopStartup::initCrashJournal() { CrashGuard::init(); }
+void DesktopStartup::initCrashJournal() {
+    CrashGuard::init();
+}
 
 QCoro::Task<> DesktopStartup::initDeviceInfo() {
     auto init = DeviceInfo::init();
@@ -103,7 +117,9 @@ QCoro::Task<std::optional<QString>> DesktopStartup::initNotifier() {
     co_return co_await init;
 }
 
-void DesktopStartup::afterFirstFrame(std::function<void()> callback) { m_firstFrame = std::move(callback); }
+void DesktopStartup::afterFirstFrame(std::function<void()> callback) {
+    m_firstFrame = std::move(callback);
+}
 
 void DesktopStartup::runRootView(const StartupStates &states) {
     m_rootView = std::make_unique<RootView>(states);
@@ -111,12 +127,13 @@ void DesktopStartup::runRootView(const StartupStates &states) {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     QQmlApplicationEngine *engine = m_engine.get();
     // A new interface language: every text is translated again once the current frame is done.
-    QObject::connect(&L10n::instance(), &L10n::languageChanged, engine, [engine] { engine->retranslate(); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &L10n::instance(), &L10n::languageChanged, engine, [engine] { engine->retranslate(); },
+        Qt::QueuedConnection);
     if (!loadRootView(*engine)) {
         qCritical("The main window could not be loaded.");
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         return;
     }
     if (QQuickWindow *w = window(); w && m_firstFrame) {

@@ -32,7 +32,8 @@ void deliver(const ErrorLog &log, const QString &entry) {
         log(entry);
         return;
     }
-    QMetaObject::invokeMethod(app, [log, entry] { log(entry); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [log, entry] { log(entry); }, Qt::QueuedConnection);
 }
 
 void handleMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
@@ -58,7 +59,9 @@ QString interfaceErrorEntry(const QString &description) {
     return QStringLiteral("interface error: ") + redactUrls(description);
 }
 
-QString unhandledErrorEntry(const QString &text) { return QStringLiteral("unhandled ") + redactUrls(text); }
+QString unhandledErrorEntry(const QString &text) {
+    return QStringLiteral("unhandled ") + redactUrls(text);
+}
 
 void installToolkitErrorHook(ErrorLog log) {
     ToolkitHook &h = toolkitHook();

@@ -2,9 +2,13 @@
 
 namespace kv {
 
-bool needsOnboarding(const FirstScreenFacts &f) { return !f.onboarded && !f.hasSources && !f.hasCurrent; }
+bool needsOnboarding(const FirstScreenFacts &f) {
+    return !f.onboarded && !f.hasSources && !f.hasCurrent;
+}
 
-bool needsProfilePick(const FirstScreenFacts &f) { return f.profileCount >= 2 && !f.profilePicked; }
+bool needsProfilePick(const FirstScreenFacts &f) {
+    return f.profileCount >= 2 && !f.profilePicked;
+}
 
 FirstScreen firstScreen(const FirstScreenFacts &f) {
     if (needsOnboarding(f)) return FirstScreen::onboarding;
@@ -15,10 +19,14 @@ FirstScreen firstScreen(const FirstScreenFacts &f) {
 
 QString firstScreenKey(FirstScreen s) {
     switch (s) {
-    case FirstScreen::onboarding: return QStringLiteral("onboarding");
-    case FirstScreen::profilePicker: return QStringLiteral("profilePicker");
-    case FirstScreen::setup: return QStringLiteral("setup");
-    case FirstScreen::shell: return QStringLiteral("shell");
+    case FirstScreen::onboarding:
+        return QStringLiteral("onboarding");
+    case FirstScreen::profilePicker:
+        return QStringLiteral("profilePicker");
+    case FirstScreen::setup:
+        return QStringLiteral("setup");
+    case FirstScreen::shell:
+        return QStringLiteral("shell");
     }
     return QStringLiteral("shell");
 }

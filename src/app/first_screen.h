@@ -10,9 +10,9 @@ enum class FirstScreen { onboarding, profilePicker, setup, shell };
 
 // The facts the rule reads.
 struct FirstScreenFacts {
-    bool onboarded = false;     // the setting "onboarded"
-    bool hasSources = false;    // saved providers exist
-    bool hasCurrent = false;    // a source is active
+    bool onboarded = false;  // the setting "onboarded"
+    bool hasSources = false; // saved providers exist
+    bool hasCurrent = false; // a source is active
     int profileCount = 1;
     bool profilePicked = false; // a profile was picked in this run
     bool loadFailed = false;    // the last foreground load failed

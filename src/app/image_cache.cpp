@@ -11,7 +11,9 @@ ImageCacheLimits &limits() {
 }
 } // namespace
 
-ImageCacheLimits imageCacheLimits() { return limits(); }
+ImageCacheLimits imageCacheLimits() {
+    return limits();
+}
 
 void setImageCacheLimits(const ImageCacheLimits &l) {
     limits() = l;

@@ -7,7 +7,7 @@ namespace kv {
 
 struct ImageCacheLimits {
     int maxImages = 300;
-    qint64 maxBytes = 48LL * 1024 * 1024;  // 50,331,648
+    qint64 maxBytes = 48LL * 1024 * 1024; // 50,331,648
 };
 
 // The limits in force (the defaults until start-up sets them).

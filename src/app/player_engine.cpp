@@ -22,8 +22,12 @@ bool initPlayerEngine() {
     return ok;
 }
 
-bool livePreviewReady() { return g_livePreviewReady.load(); }
+bool livePreviewReady() {
+    return g_livePreviewReady.load();
+}
 
-void setLivePreviewReady(bool ready) { g_livePreviewReady.store(ready); }
+void setLivePreviewReady(bool ready) {
+    g_livePreviewReady.store(ready);
+}
 
 } // namespace kv

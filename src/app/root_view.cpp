@@ -37,13 +37,27 @@ FirstScreenFacts RootView::facts() const {
     return f;
 }
 
-bool RootView::refreshing() const { return m_states.app && m_states.app->refreshing(); }
-bool RootView::loading() const { return m_states.app && m_states.app->loading(); }
-QString RootView::currentSource() const { return m_states.app ? m_states.app->currentName() : QString(); }
-QString RootView::error() const { return m_states.app ? m_states.app->error() : QString(); }
-int RootView::channelCount() const { return m_states.app ? int(m_states.app->shown().live.size()) : 0; }
-int RootView::movieCount() const { return m_states.app ? int(m_states.app->shown().movies.size()) : 0; }
-int RootView::seriesCount() const { return m_states.app ? int(m_states.app->shown().series.size()) : 0; }
+bool RootView::refreshing() const {
+    return m_states.app && m_states.app->refreshing();
+}
+bool RootView::loading() const {
+    return m_states.app && m_states.app->loading();
+}
+QString RootView::currentSource() const {
+    return m_states.app ? m_states.app->currentName() : QString();
+}
+QString RootView::error() const {
+    return m_states.app ? m_states.app->error() : QString();
+}
+int RootView::channelCount() const {
+    return m_states.app ? int(m_states.app->shown().live.size()) : 0;
+}
+int RootView::movieCount() const {
+    return m_states.app ? int(m_states.app->shown().movies.size()) : 0;
+}
+int RootView::seriesCount() const {
+    return m_states.app ? int(m_states.app->shown().series.size()) : 0;
+}
 
 QStringList RootView::firstChannels() const {
     QStringList names;

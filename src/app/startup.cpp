@@ -49,7 +49,8 @@ QCoro::Task<> Startup::run() {
     p.performanceMark(QStringLiteral("state ready"));
 
     // An installation from before onboarding existed already has its providers.
-    if (m_app->hasSources() && !m_settings->onboarded()) m_settings->set(QStringLiteral("onboarded"), Json(true));
+    if (m_app->hasSources() && !m_settings->onboarded())
+        m_settings->set(QStringLiteral("onboarded"), Json(true));
 
     p.restoreDockIcon(AppIcon::fromKey(m_settings->appIcon()));
 

@@ -6,9 +6,9 @@
 #include "image_cache.h"
 #include "services/app_info.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QCoro/QCoroTask>
 #include <functional>
 #include <memory>
 #include <optional>

@@ -39,11 +39,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
 
         // onboarded, sources, current, profiles, picked, failed, loading
-        QTest::newRow("empty store") << false << false << false << 1 << false << false << false << "onboarding";
+        QTest::newRow("empty store") << false << false << false << 1 << false << false << false
+                                     << "onboarding";
         QTest::newRow("empty store, two profiles")
             << false << false << false << 2 << false << false << false << "onboarding";
-        QTest::newRow("onboarded, nothing saved") << true << false << false << 1 << false << false << false << "setup";
-        QTest::newRow("not onboarded, sources") << false << true << false << 1 << false << false << false << "setup";
+        QTest::newRow("onboarded, nothing saved")
+            << true << false << false << 1 << false << false << false << "setup";
+        QTest::newRow("not onboarded, sources")
+            << false << true << false << 1 << false << false << false << "setup";
         QTest::newRow("not onboarded, demo active")
             << false << false << true << 1 << false << false << false << "shell";
         QTest::newRow("demo loading") << false << false << true << 1 << false << false << true << "setup";
@@ -54,7 +57,8 @@ private Q_SLOTS:
             << true << true << true << 2 << false << false << false << "profilePicker";
         QTest::newRow("two profiles before the load")
             << true << true << true << 2 << false << false << true << "profilePicker";
-        QTest::newRow("two profiles, picked") << true << true << true << 2 << true << false << false << "shell";
+        QTest::newRow("two profiles, picked")
+            << true << true << true << 2 << true << false << false << "shell";
         QTest::newRow("three profiles, picked, failed")
             << true << true << true << 3 << true << true << false << "setup";
         QTest::newRow("one profile is never picked")
@@ -91,9 +95,9 @@ private Q_SLOTS:
 
     void screensaverJoinsFilmsSeriesAndChannels() {
         Catalog c;
-        c.movies = items(MediaKind::movie, 30, 2);  // 15 with posters: step 1, all 15
-        c.series = items(MediaKind::series, 5);     // fewer than 12: all 5
-        c.live = items(MediaKind::live, 20);        // step 2 on the 3rd: positions 1, 3, ... 15
+        c.movies = items(MediaKind::movie, 30, 2); // 15 with posters: step 1, all 15
+        c.series = items(MediaKind::series, 5);    // fewer than 12: all 5
+        c.live = items(MediaKind::live, 20);       // step 2 on the 3rd: positions 1, 3, ... 15
         const QStringList all = screensaverImages(c, 3);
         QCOMPARE(all.size(), 15 + 5 + 8);
         QCOMPARE(all.first(), QStringLiteral("p0"));

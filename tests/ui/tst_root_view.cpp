@@ -53,7 +53,8 @@ class TestRootView : public QObject {
     static QStringList texts(QQuickItem *item) {
         QStringList out;
         if (item->inherits("QQuickText")) out << item->property("text").toString();
-        for (QQuickItem *child : item->childItems()) out += texts(child);
+        for (QQuickItem *child : item->childItems())
+            out += texts(child);
         return out;
     }
     void click(const QString &name) {
@@ -86,7 +87,8 @@ private Q_SLOTS:
         waitTask(m_startup->run());
         QVERIFY(m_startup->finished());
         QVERIFY(m_platform->engine());
-        connect(m_platform->engine(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &w) { m_warnings += w; });
+        connect(m_platform->engine(), &QQmlEngine::warnings, this,
+                [this](const QList<QQmlError> &w) { m_warnings += w; });
         QVERIFY(window());
         QCOMPARE(window()->objectName(), QStringLiteral("mainWindow"));
         QCOMPARE(window()->title(), QStringLiteral("Kestrovane"));
@@ -94,7 +96,8 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.isEmpty() ? QString() : m_warnings.first().toString()));
+        QVERIFY2(m_warnings.isEmpty(),
+                 qPrintable(m_warnings.isEmpty() ? QString() : m_warnings.first().toString()));
     }
 
     void cleanupTestCase() {
@@ -117,7 +120,8 @@ private Q_SLOTS:
         QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
         QVERIFY(settings().onboarded());
         const QStringList shown = texts(find(QStringLiteral("shellScreen")));
-        QVERIFY2(shown.contains(QStringLiteral("3 channels, 3 films, 0 series")), qPrintable(shown.join(u'|')));
+        QVERIFY2(shown.contains(QStringLiteral("3 channels, 3 films, 0 series")),
+                 qPrintable(shown.join(u'|')));
         QVERIFY(shown.contains(QStringLiteral("Demo Channel 1, Demo Channel 2, Demo Channel 3")));
     }
 
@@ -129,7 +133,8 @@ private Q_SLOTS:
             a.errorText = QStringLiteral("The server could not be reached.");
         });
         QCOMPARE(screenName(), QStringLiteral("setupScreen"));
-        QVERIFY(texts(find(QStringLiteral("setupScreen"))).contains(QStringLiteral("The server could not be reached.")));
+        QVERIFY(texts(find(QStringLiteral("setupScreen")))
+                    .contains(QStringLiteral("The server could not be reached.")));
         click(QStringLiteral("demoModeButton"));
         QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
     }
@@ -194,7 +199,8 @@ private Q_SLOTS:
     }
 
     void wrappersAreInPlace() {
-        for (const char *name : {"tvCanvas", "tvScope", "screensaver", "route", "refreshLine", "reminderHost", "syncHost", "miniPlayer"})
+        for (const char *name : {"tvCanvas", "tvScope", "screensaver", "route", "refreshLine", "reminderHost",
+                                 "syncHost", "miniPlayer"})
             QVERIFY2(find(QString::fromLatin1(name)), name);
         // The mini player lies above the route, the route at the bottom.
         QQuickItem *route = find(QStringLiteral("route"));
@@ -210,5 +216,5 @@ int main(int argc, char **argv) {
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_root_view.moc"
 #include "moc_app_state_double.cpp"
+#include "tst_root_view.moc"

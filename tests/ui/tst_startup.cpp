@@ -18,10 +18,10 @@
 
 #include <QCoro/QCoroTimer>
 #include <QEvent>
-#include <QThread>
-#include <thread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <thread>
 
 using namespace kv;
 using kv::test::RecordingAppState;
@@ -142,7 +142,8 @@ public:
 class Failing : public QObject {
 public:
     bool event(QEvent *e) override {
-        if (e->type() == QEvent::User) throw AppError(QStringLiteral("handler failed at http://u:p@host.example:81/x?password=y"));
+        if (e->type() == QEvent::User)
+            throw AppError(QStringLiteral("handler failed at http://u:p@host.example:81/x?password=y"));
         return QObject::event(e);
     }
 };
@@ -150,7 +151,8 @@ public:
 QCoro::Task<> failLater() {
     auto wait = QCoro::sleepFor(std::chrono::milliseconds(1));
     co_await wait;
-    throw AppError(QStringLiteral("refresh failed for https://provider.example/get.php?username=a&password=b"));
+    throw AppError(
+        QStringLiteral("refresh failed for https://provider.example/get.php?username=a&password=b"));
 }
 
 } // namespace
@@ -267,7 +269,8 @@ private Q_SLOTS:
         QCOMPARE(p.store.getBool(QStringLiteral("onboarded")).value_or(false), onboarded);
         QVERIFY2(p.log.contains(QStringLiteral("dock icon ") + icon), qPrintable(p.log.join(u'|')));
         // Marked before the icon and the notifier.
-        QVERIFY(p.log.indexOf(QStringLiteral("mark state ready")) < p.log.indexOf(QStringLiteral("dock icon ") + icon));
+        QVERIFY(p.log.indexOf(QStringLiteral("mark state ready")) <
+                p.log.indexOf(QStringLiteral("dock icon ") + icon));
     }
 
     void notificationsReachTheApplicationState() {
@@ -341,7 +344,8 @@ private Q_SLOTS:
         connect(s.settings, &SettingsState::changed, this, [&] { order << QStringLiteral("settings"); });
         connect(p.appState, &RecordingAppState::changed, this, [&] { order << QStringLiteral("app"); });
         s.sync->onApplied();
-        QCOMPARE(order, (QStringList{QStringLiteral("profiles"), QStringLiteral("settings"), QStringLiteral("app")}));
+        QCOMPARE(order, (QStringList{QStringLiteral("profiles"), QStringLiteral("settings"),
+                                     QStringLiteral("app")}));
     }
 
     void userAgentSettingReachesRequests() {
@@ -361,7 +365,8 @@ private Q_SLOTS:
         installToolkitErrorHook([](const QString &entry) { CrashGuard::log(entry); });
         installAsyncErrorHook([](const QString &entry) { CrashGuard::log(entry); });
 
-        QTest::ignoreMessage(QtWarningMsg, "Image failed: http://user:secret@img.example.org:8080/p.png?token=abc");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Image failed: http://user:secret@img.example.org:8080/p.png?token=abc");
         qWarning("Image failed: http://user:secret@img.example.org:8080/p.png?token=abc");
         qDebug("a debug line is no error");
 
@@ -378,8 +383,9 @@ private Q_SLOTS:
         CrashGuard::end();
 
         const QString log = CrashGuard::lastLog();
-        QVERIFY2(log.contains(QStringLiteral("] log interface error: Image failed: http://img.example.org:8080")),
-                 qPrintable(log));
+        QVERIFY2(
+            log.contains(QStringLiteral("] log interface error: Image failed: http://img.example.org:8080")),
+            qPrintable(log));
         QVERIFY(log.contains(QStringLiteral("] log unhandled refresh failed for https://provider.example")));
         QVERIFY(log.contains(QStringLiteral("] log unhandled handler failed at http://host.example:81")));
         QVERIFY(!log.contains(QStringLiteral("secret")));
@@ -414,5 +420,5 @@ int main(int argc, char **argv) {
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "tst_startup.moc"
 #include "moc_app_state_double.cpp"
+#include "tst_startup.moc"

@@ -37,7 +37,8 @@ QCoro::Task<> SyncState::init(PrefsStore *store, SecretStore *secrets) {
         }
     }
     m_session.reset();
-    if (!m_server.isEmpty() && token && !token->isEmpty() && m_factory) m_session = m_factory(m_server, *token);
+    if (!m_server.isEmpty() && token && !token->isEmpty() && m_factory)
+        m_session = m_factory(m_server, *token);
     armPeriodic();
 }
 

@@ -7,11 +7,11 @@
 // The device counts as signed in while a server session exists. Sessions are made by the sync
 // client through the factory given to setSessionFactory(); without a factory no session exists, and
 // runs, timers and lifecycle events do nothing.
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QCoro/QCoroTask>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,7 +31,8 @@ public:
 };
 
 // Makes the session for a stored server address and token; nullptr when the address is unusable.
-using SyncSessionFactory = std::function<std::unique_ptr<SyncSession>(const QString &server, const QString &token)>;
+using SyncSessionFactory =
+    std::function<std::unique_ptr<SyncSession>(const QString &server, const QString &token)>;
 
 class SyncState : public QObject {
     Q_OBJECT

@@ -12,7 +12,9 @@ UnhandledErrorHook &hook() {
 }
 } // namespace
 
-void setUnhandledErrorHook(UnhandledErrorHook h) { hook() = std::move(h); }
+void setUnhandledErrorHook(UnhandledErrorHook h) {
+    hook() = std::move(h);
+}
 
 QString unhandledText(std::exception_ptr error) {
     if (!error) return QStringLiteral("unknown error");
@@ -25,7 +27,9 @@ QString unhandledText(std::exception_ptr error) {
     }
 }
 
-void reportUnhandled(std::exception_ptr error) { reportUnhandled(unhandledText(error)); }
+void reportUnhandled(std::exception_ptr error) {
+    reportUnhandled(unhandledText(error));
+}
 
 void reportUnhandled(const QString &text) {
     if (const UnhandledErrorHook &h = hook()) {

@@ -2,8 +2,8 @@
 // Failures that nobody waits for. A coroutine that is started and not awaited keeps its exception
 // to itself and drops it when it ends; startDetached() runs such a task and hands any failure to
 // the process-wide hook instead, so it is seen (the application logs it) and the process goes on.
-#include <QString>
 #include <QCoro/QCoroTask>
+#include <QString>
 #include <exception>
 #include <functional>
 
