@@ -1,5 +1,6 @@
 #include "common/m3u_gen.h"
 
+#include <QString>
 #include <array>
 
 namespace kvbench {

@@ -1,17 +1,21 @@
 // The root view, offscreen, below state objects made by the real start-up: the first screen
 // follows the state through notifications alone, and every route sits inside its wrappers.
-#include "app_state_double.h"
+#include "app_state_adapter.h"
 #include "desktop_startup.h"
 #include "error_hooks.h"
 #include "l10n/l10n.h"
 #include "root_view.h"
+#include "services/catalog_cache.h"
 #include "services/perf_log.h"
 #include "services/prefs_store.h"
 #include "services/secret_store.h"
 #include "startup.h"
+#include "state/app_state.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
 #include "state/sync_state.h"
+#include "support/loopback_server.h"
+#include "util/unhandled.h"
 #include "util/wait.h"
 
 #include <QQmlApplicationEngine>
@@ -22,7 +26,21 @@
 #include <QtTest>
 
 using namespace kv;
-using kv::test::RecordingAppState;
+using kv::test::LoopbackServer;
+using kv::test::Reply;
+
+namespace {
+const QByteArray kPlaylist = "#EXTM3U\n#EXTINF:-1 group-title=\"News\",News One\nhttp://127.0.0.1:1/one.ts\n"
+                             "#EXTINF:-1 group-title=\"News\",News Two\nhttp://127.0.0.1:1/two.ts\n";
+
+Source m3u(const QString &name, const QUrl &url) {
+    Source s;
+    s.name = name;
+    s.type = SourceType::m3u;
+    s.url = url.toString();
+    return s;
+}
+} // namespace
 
 class TestRootView : public QObject {
     Q_OBJECT
@@ -33,7 +51,7 @@ class TestRootView : public QObject {
     int m_argc = 0;
     std::unique_ptr<DesktopStartup> m_platform;
     std::unique_ptr<Startup> m_startup;
-    RecordingAppState *m_app = nullptr;
+    LoopbackServer m_server;
     QList<QQmlError> m_warnings;
 
     QQuickWindow *window() const { return m_platform->window(); }
@@ -66,6 +84,7 @@ class TestRootView : public QObject {
     }
     SettingsState &settings() const { return *m_startup->states().settings; }
     ProfilesState &profiles() const { return *m_startup->states().profiles; }
+    AppState &app() const { return *qobject_cast<AppState *>(m_startup->states().app->object()); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -77,11 +96,8 @@ private Q_SLOTS:
         options.secrets = &m_secrets;
         options.bus = QDBusConnection(QStringLiteral("no bus"));
         options.playerEngine = false;
-        options.appState = [this](PrefsStore *, SecretStore *) {
-            auto app = std::make_unique<RecordingAppState>();
-            m_app = app.get();
-            return app;
-        };
+        options.appState = &createApplicationState;
+        CatalogCache::setBaseFolder(m_dir.filePath(QStringLiteral("cache")));
         m_platform = std::make_unique<DesktopStartup>(m_argc, nullptr, std::move(options));
         m_startup = std::make_unique<Startup>(*m_platform);
         waitTask(m_startup->run());
@@ -105,6 +121,8 @@ private Q_SLOTS:
         m_startup.reset();
         m_platform.reset();
         removeToolkitErrorHook();
+        setUnhandledErrorHook(nullptr);
+        CatalogCache::setBaseFolder(QString());
     }
 
     void firstFrameIsMarked() {
@@ -126,17 +144,45 @@ private Q_SLOTS:
     }
 
     void loadingAndFailureShowTheSetupScreen() {
-        m_app->change([](RecordingAppState &a) { a.isLoading = true; });
+        m_server.route(QStringLiteral("/missing.m3u"),
+                       Reply::status(404).delayHead(std::chrono::milliseconds(300)));
+        startDetached(
+            app().addSource(m3u(QStringLiteral("Gone"), m_server.url(QStringLiteral("/missing.m3u")))));
+        QTRY_VERIFY(app().loading());
         QCOMPARE(screenName(), QStringLiteral("setupScreen"));
-        m_app->change([](RecordingAppState &a) {
-            a.isLoading = false;
-            a.errorText = QStringLiteral("The server could not be reached.");
-        });
+        QTRY_VERIFY(app().hasError());
         QCOMPARE(screenName(), QStringLiteral("setupScreen"));
-        QVERIFY(texts(find(QStringLiteral("setupScreen")))
-                    .contains(QStringLiteral("The server could not be reached.")));
+        const QStringList shown = texts(find(QStringLiteral("setupScreen")));
+        QVERIFY2(shown.contains(QStringLiteral("Playlist returned 404")), qPrintable(shown.join(u'|')));
         click(QStringLiteral("demoModeButton"));
         QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
+        QCOMPARE(app().currentName(), QStringLiteral("Demo"));
+    }
+
+    void quietRefreshShowsTheProgressLine() {
+        QQuickItem *line = find(QStringLiteral("refreshLine"));
+        QVERIFY(line);
+        QVERIFY(!line->isVisible());
+        QCOMPARE(line->height(), 2.0);
+        QCOMPARE(line->y(), 0.0);
+        QVERIFY(!line->acceptedMouseButtons());
+
+        // A playlist loaded once leaves a saved copy; showing it again refreshes it quietly.
+        m_server.route(QStringLiteral("/list.m3u"), Reply::text(kPlaylist, "audio/x-mpegurl"));
+        const Source news = m3u(QStringLiteral("News"), m_server.url(QStringLiteral("/list.m3u")));
+        waitTask(app().addSource(news));
+        QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
+        QVERIFY(texts(find(QStringLiteral("shellScreen"))).contains(QStringLiteral("News One, News Two")));
+        QTRY_VERIFY(waitTask(CatalogCache::load(news)).has_value());
+
+        m_server.route(QStringLiteral("/list.m3u"),
+                       Reply::text(kPlaylist, "audio/x-mpegurl").delayHead(std::chrono::milliseconds(400)));
+        QVERIFY(waitTask(app().activateFromSaved(news)));
+        QVERIFY(app().refreshing());
+        QCOMPARE(screenName(), QStringLiteral("shellScreen"));
+        QVERIFY(line->isVisible());
+        QTRY_VERIFY(!app().refreshing());
+        QVERIFY(!line->isVisible());
     }
 
     void twoProfilesAskWhoIsWatching() {
@@ -145,19 +191,6 @@ private Q_SLOTS:
         click(QStringLiteral("profile_") + kim.id);
         QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
         QCOMPARE(profiles().currentId(), kim.id);
-    }
-
-    void refreshLineFollowsTheQuietRefresh() {
-        QQuickItem *line = find(QStringLiteral("refreshLine"));
-        QVERIFY(line);
-        QVERIFY(!line->isVisible());
-        m_app->change([](RecordingAppState &a) { a.isRefreshing = true; });
-        QVERIFY(line->isVisible());
-        QCOMPARE(line->height(), 2.0);
-        QCOMPARE(line->y(), 0.0);
-        QVERIFY(!line->acceptedMouseButtons());
-        m_app->change([](RecordingAppState &a) { a.isRefreshing = false; });
-        QVERIFY(!line->isVisible());
     }
 
     void textScaleAndTvCanvasFollowTheSettings() {
@@ -216,5 +249,4 @@ int main(int argc, char **argv) {
     return QTest::qExec(&t, argc, argv);
 }
 
-#include "moc_app_state_double.cpp"
 #include "tst_root_view.moc"
