@@ -138,11 +138,13 @@ private Q_SLOTS:
         auto s = make();
         s->changed();
         QVERIFY(s->changeTimerPending());
+        const int left = s->changeTimeLeftMs();
+        QVERIFY(left > SyncState::changeDelayMs - 5000);
         QTest::qWait(60);
         // A change while pending does nothing: the one run stays due 45 s after the first change.
         s->changed();
         QVERIFY(s->changeTimerPending());
-        QVERIFY(s->changeTimeLeftMs() <= SyncState::changeDelayMs - 50);
+        QVERIFY(s->changeTimeLeftMs() <= left - 50);
     }
 
     void runStoresTheTimeAndCallsApplied() {

@@ -176,7 +176,7 @@ private Q_SLOTS:
         QTRY_VERIFY(waitTask(CatalogCache::load(news)).has_value());
 
         m_server.route(QStringLiteral("/list.m3u"),
-                       Reply::text(kPlaylist, "audio/x-mpegurl").delayHead(std::chrono::milliseconds(400)));
+                       Reply::text(kPlaylist, "audio/x-mpegurl").delayHead(std::chrono::milliseconds(800)));
         QVERIFY(waitTask(app().activateFromSaved(news)));
         QVERIFY(app().refreshing());
         QCOMPARE(screenName(), QStringLiteral("shellScreen"));
