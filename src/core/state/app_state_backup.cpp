@@ -269,8 +269,9 @@ QCoro::Task<> AppState::forgetProfile(QString profileId) {
     static const char *const bases[] = {"favorites",   "positions",       "recents",   "searches",
                                         "collections", "profileSettings", "deckSkips", "channelEdits",
                                         "introSkips",  "watched",         "durations", "reminders"};
+    const std::weak_ptr<bool> alive = m_alive;
     for (const char *base : bases) {
-        if (!m_prefs) co_return;
+        if (gone(alive) || !m_prefs) co_return;
         m_prefs->remove(QString::fromLatin1(base) + u':' + profileId);
         QCoro::Task<bool> flushing = m_prefs->flush();
         co_await flushing;
