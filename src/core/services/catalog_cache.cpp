@@ -324,6 +324,19 @@ QCoro::Task<std::optional<CachedLibrary>> CatalogCache::load(Source source) {
     }
 }
 
+QCoro::Task<void> CatalogCache::remove(Source source) {
+    try {
+        const QString dir = folder();
+        if (dir.isEmpty()) co_return;
+        const QString path = dir + u'/' + keyOf(source) + QStringLiteral(".lib");
+        auto gate = saveGates().enter(path);
+        co_await gate;
+        QFile::remove(path);
+        saveGates().leave(path);
+    } catch (...) {
+    }
+}
+
 QCoro::Task<void> CatalogCache::clear() {
     const QString dir = folder();
     if (dir.isEmpty()) co_return;

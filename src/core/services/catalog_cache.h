@@ -33,6 +33,8 @@ public:
     // The saved copy, or none when there is none or it cannot be read whole (missing, damaged,
     // truncated, larger than the decompressed cap). Never fails.
     static QCoro::Task<std::optional<CachedLibrary>> load(Source source);
+    // Deletes the saved copy of one source, after any save of it still running. Never fails.
+    static QCoro::Task<void> remove(Source source);
     // Deletes the cached files (temporary files are left alone). Never fails.
     static QCoro::Task<void> clear();
     // Total bytes of the cached files; 0 without a folder.

@@ -1,0 +1,297 @@
+// AppState: construction, binding to the settings and profiles, the restore at start-up, the
+// reload after a sync run, and the storing helpers shared by its parts.
+#include "state/app_state.h"
+
+#include "services/http_client.h"
+#include "services/prefs_store.h"
+#include "services/provider_url.h"
+#include "state/app_state_p.h"
+#include "state/profiles_state.h"
+#include "state/settings_state.h"
+
+#include <cmath>
+
+namespace kv {
+
+namespace appstate {
+
+QStringList textList(const PrefsStore &store, const QString &key) {
+    QStringList out;
+    const std::optional<Json> v = store.value(key);
+    if (!v || !v->is_array()) return out;
+    for (const Json &e : *v)
+        if (e.is_string()) out.append(fromStd(e.get_ref<const std::string &>()));
+    return out;
+}
+
+std::optional<Json> storedJson(const PrefsStore &store, const QString &key) {
+    const std::optional<Json> v = store.value(key);
+    if (!v) return std::nullopt;
+    if (v->is_object() || v->is_array()) return v;
+    if (!v->is_string()) return std::nullopt;
+    try {
+        return Json::parse(v->get_ref<const std::string &>());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+QString jsonTextOf(const Json &value) {
+    return QString::fromUtf8(dumpJson(value));
+}
+
+QString sentenceOf(const std::exception_ptr &error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return friendlyError(e);
+    } catch (...) {
+        return friendlyError(QStringLiteral("Unknown error"));
+    }
+}
+
+std::optional<qint64> wholeNumber(const Json &value) {
+    if (value.is_number_integer()) {
+        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+            return std::nullopt;
+        return qint64(value.get<std::int64_t>());
+    }
+    if (value.is_number_float()) {
+        const double d = std::trunc(value.get<double>());
+        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
+        return qint64(d);
+    }
+    return std::nullopt;
+}
+
+} // namespace appstate
+
+using namespace appstate;
+
+bool KeyList::add(const QString &k) {
+    if (m_set.contains(k)) return false;
+    m_set.insert(k);
+    m_list.append(k);
+    return true;
+}
+
+bool KeyList::remove(const QString &k) {
+    if (!m_set.remove(k)) return false;
+    m_list.removeOne(k);
+    return true;
+}
+
+void KeyList::setList(const QStringList &keys) {
+    clear();
+    for (const QString &k : keys)
+        add(k);
+}
+
+AppState::AppState(QObject *parent) : QObject(parent), m_catalog(emptyCatalog()) {
+    m_watchNextTimer.setSingleShot(true);
+    connect(&m_watchNextTimer, &QTimer::timeout, this, [this] {
+        QCoro::Task<> publishing = publishWatchNext();
+        Q_UNUSED(publishing);
+    });
+    connect(&m_reminderTimer, &QTimer::timeout, this, &AppState::checkReminders);
+}
+
+AppState::~AppState() {
+    m_alive.reset();
+}
+
+Source AppState::demoSource() {
+    Source s;
+    s.name = QStringLiteral("Demo");
+    s.type = SourceType::demo;
+    return s;
+}
+
+HttpClient &AppState::http() const {
+    return m_http ? *m_http : appHttp();
+}
+
+void AppState::bindSettings(SettingsState *settings) {
+    m_settings = settings;
+    if (!settings) return;
+    m_lastHideAdult = settings->hideAdult();
+    m_lastSortAz = settings->sortAz();
+    m_lastHideDead = settings->hideDead();
+    m_lastMerge = settings->mergeDuplicates();
+    connect(settings, &SettingsState::changed, this, [this] {
+        if (!m_settings) return;
+        const bool hideAdult = m_settings->hideAdult(), sortAz = m_settings->sortAz(),
+                   hideDead = m_settings->hideDead(), merge = m_settings->mergeDuplicates();
+        if (hideAdult == m_lastHideAdult && sortAz == m_lastSortAz && hideDead == m_lastHideDead &&
+            merge == m_lastMerge)
+            return;
+        m_lastHideAdult = hideAdult;
+        m_lastSortAz = sortAz;
+        m_lastHideDead = hideDead;
+        m_lastMerge = merge;
+        notify();
+    });
+}
+
+void AppState::bindProfiles(ProfilesState *profiles) {
+    m_profiles = profiles;
+    if (!profiles) return;
+    const Profile p = profiles->current();
+    m_profileId = p.id;
+    m_kids = p.kids;
+    connect(profiles, &ProfilesState::changed, this, [this] {
+        if (!m_profiles) return;
+        const Profile p = m_profiles->current();
+        const bool idChanged = p.id != m_profileId;
+        if (idChanged) {
+            m_profileId = p.id;
+            _loadPersonal();
+            // The reminders of the profile now current are the ones the system should show.
+            QCoro::Task<> rescheduling = rescheduleReminders();
+            Q_UNUSED(rescheduling);
+        }
+        if (idChanged || p.kids != m_kids) {
+            m_kids = p.kids;
+            ++m_editVersion;
+            notify();
+        }
+    });
+}
+
+QCoro::Task<> AppState::init(PrefsStore *store) {
+    const std::weak_ptr<bool> alive = m_alive;
+    m_prefs = store ? store : &PrefsStore::instance();
+
+    bool carriedSecrets = false;
+    const QList<Source> stored = readStoredSources(&carriedSecrets);
+    QList<Source> restored;
+    for (const Source &s : stored) {
+        std::optional<QString> secret;
+        if (s.type != SourceType::demo) {
+            QCoro::Task<std::optional<QString>> reading = _readSecret(s.name);
+            secret = co_await reading;
+            if (gone(alive)) co_return;
+        }
+        restored.append(withSecret(s, secret));
+    }
+    m_sources = restored;
+    // Addresses stored with their passwords (by an older version, or by hand) move them into the
+    // keychain now.
+    if (carriedSecrets) {
+        for (const Source &s : std::as_const(m_sources)) {
+            QCoro::Task<> keeping = _writeSecret(s);
+            co_await keeping;
+            if (gone(alive)) co_return;
+        }
+        _saveSources();
+    }
+
+    _loadPersonal();
+    _loadDead();
+    for (const QString &name : textList(*m_prefs, QStringLiteral("extraSources")))
+        m_extraSources.add(name);
+
+    if (const std::optional<QString> active = m_prefs->getString(QStringLiteral("active"))) {
+        std::optional<Source> found;
+        if (const Source *s = findSource(*active))
+            found = *s;
+        else if (*active == demoSource().name)
+            found = demoSource();
+        if (found) {
+            m_current = *found;
+            m_loading = true;
+            QCoro::Task<> loading = _startActiveLoad(*found, m_activation);
+            Q_UNUSED(loading);
+        }
+    }
+    notify();
+}
+
+QCoro::Task<> AppState::_startActiveLoad(Source source, quint64 generation) {
+    const std::weak_ptr<bool> alive = m_alive;
+    QCoro::Task<SavedShow> showing = _showSaved(source, generation);
+    const SavedShow shown = co_await showing;
+    if (gone(alive) || shown != SavedShow::none || generation != m_activation) co_return;
+    QCoro::Task<> activating = activate(source);
+    co_await activating;
+}
+
+void AppState::reloadFromPrefs() {
+    if (!m_prefs) return;
+    QList<Source> rebuilt;
+    bool carried = false;
+    for (const Source &stored : readStoredSources(&carried)) {
+        // Each source keeps what this device knows of its password: the one in memory for an
+        // Xtream account, the secrets of the address held in memory for a playlist.
+        const Source *mine = findSource(stored.name);
+        Source s = stored;
+        s.pass = mine ? mine->pass : QString();
+        if (mine && s.type == SourceType::m3u)
+            s.url = fillAddressSecrets(stored.url, addressSecrets(mine->url));
+        rebuilt.append(s);
+    }
+    m_sources = rebuilt;
+    m_extraSources.setList(textList(*m_prefs, QStringLiteral("extraSources")));
+    _loadPersonal();
+    ++m_editVersion;
+    notify();
+
+    QCoro::Task<> filling = _fillSecrets();
+    Q_UNUSED(filling);
+    QCoro::Task<> rescheduling = rescheduleReminders();
+    Q_UNUSED(rescheduling);
+
+    if (!m_current && !m_sources.isEmpty()) {
+        const std::optional<QString> active = m_prefs->getString(QStringLiteral("active"));
+        const Source *pick = active ? findSource(*active) : nullptr;
+        if (!pick) pick = &m_sources.first();
+        if (!sourceNeedsPassword(*pick)) {
+            QCoro::Task<> activating = activate(*pick);
+            Q_UNUSED(activating);
+        }
+    }
+}
+
+const Source *AppState::findSource(const QString &name) const {
+    for (const Source &s : m_sources)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+QStringList AppState::sourceNames() const {
+    QStringList out;
+    for (const Source &s : m_sources)
+        out.append(s.name);
+    return out;
+}
+
+void AppState::notifySoon() {
+    QTimer::singleShot(0, this, [this] { notify(); });
+}
+
+void AppState::setCatalog(CatalogPtr catalog) {
+    m_catalog = catalog ? std::move(catalog) : emptyCatalog();
+    ++m_library;
+    m_guide = XmltvData();
+    m_guideLoaded = false;
+    m_guideLoading = false;
+    m_guideError.reset();
+}
+
+void AppState::storeList(const QString &key, const QStringList &list) {
+    if (m_prefs) m_prefs->setStringList(key, list);
+}
+
+void AppState::storeText(const QString &key, const QString &text) {
+    if (m_prefs) m_prefs->setString(key, text);
+}
+
+void AppState::removeKey(const QString &key) {
+    if (m_prefs) m_prefs->remove(key);
+}
+
+QString AppState::_k(const QString &base) const {
+    return m_profileId == u"main" ? base : base + u':' + m_profileId;
+}
+
+} // namespace kv

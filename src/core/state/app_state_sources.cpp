@@ -1,0 +1,934 @@
+// AppState: the saved sources with their passwords, and the loading pipeline that turns the active
+// source and the extra sources into the library.
+#include "state/app_state.h"
+
+#include "services/catalog_cache.h"
+#include "services/combine_sources.h"
+#include "services/demo_catalog.h"
+#include "services/free_playlists.h"
+#include "services/http_client.h"
+#include "services/m3u_parser.h"
+#include "services/net_config.h"
+#include "services/perf_log.h"
+#include "services/prefs_store.h"
+#include "services/secret_store.h"
+#include "services/sync/sync_policy.h"
+#include "services/xtream_client.h"
+#include "state/app_state_p.h"
+#include "util/clock.h"
+#include "util/text.h"
+
+#include <QRegularExpression>
+
+namespace kv {
+
+using namespace appstate;
+using namespace std::chrono_literals;
+
+namespace appstate {
+
+namespace {
+
+const QRegularExpression &paramPattern() {
+    static const QRegularExpression re(QStringLiteral("((?:password|passwd|pass|pwd)=)([^&\\s]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression &userPassPattern() {
+    static const QRegularExpression re(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):([^/@\\s]*)@"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression &bareUserPattern() {
+    static const QRegularExpression re(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):?@"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+} // namespace
+
+bool LineSecrets::any() const {
+    if (user && !user->isEmpty()) return true;
+    for (const QString &p : params)
+        if (!p.isEmpty()) return true;
+    return false;
+}
+
+AddressSecrets addressSecrets(const QString &field) {
+    AddressSecrets out;
+    for (const QString &line : field.split(u'\n')) {
+        LineSecrets s;
+        auto it = paramPattern().globalMatch(line);
+        while (it.hasNext())
+            s.params.append(it.next().captured(2));
+        // The user's password is read from the line without its parameter values, as it is taken
+        // out after them.
+        QString rest = line;
+        rest.replace(paramPattern(), QStringLiteral("\\1"));
+        if (const auto m = userPassPattern().match(rest); m.hasMatch()) s.user = m.captured(2);
+        out.append(s);
+    }
+    return out;
+}
+
+QString blankAddress(const QString &field) {
+    QStringList lines = field.split(u'\n');
+    for (QString &line : lines)
+        line = SyncPolicy::stripUrlPassword(line);
+    return lines.join(u'\n');
+}
+
+QString fillAddressSecrets(const QString &field, const AddressSecrets &secrets) {
+    QStringList lines = field.split(u'\n');
+    for (qsizetype i = 0; i < lines.size() && i < secrets.size(); ++i) {
+        const LineSecrets &s = secrets[i];
+        if (!s.any()) continue;
+        const QString &line = lines[i];
+        QString out;
+        qsizetype last = 0, index = 0;
+        auto it = paramPattern().globalMatch(line);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out += QStringView(line).sliced(last, m.capturedStart() - last);
+            const QString value =
+                m.captured(2).isEmpty() && index < s.params.size() ? s.params[index] : m.captured(2);
+            out += m.captured(1) + value;
+            last = m.capturedEnd();
+            ++index;
+        }
+        out += QStringView(line).sliced(last);
+        if (s.user && !s.user->isEmpty()) {
+            if (const auto m = bareUserPattern().match(out); m.hasMatch())
+                out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + u':' + *s.user + u'@');
+        }
+        lines[i] = out;
+    }
+    return lines.join(u'\n');
+}
+
+bool addressNeedsPassword(const QString &field) {
+    for (const QString &line : field.split(u'\n'))
+        if (SyncPolicy::urlPasswordBlank(trimmed(line))) return true;
+    return false;
+}
+
+Json secretsToJson(const AddressSecrets &secrets) {
+    Json lines = Json::array();
+    for (const LineSecrets &s : secrets) {
+        Json line = Json::object();
+        if (!s.params.isEmpty()) {
+            Json params = Json::array();
+            for (const QString &p : s.params)
+                params.push_back(toStd(p));
+            line["q"] = std::move(params);
+        }
+        if (s.user) line["u"] = toStd(*s.user);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::optional<AddressSecrets> secretsFromJson(const Json &value) {
+    if (!value.is_array()) return std::nullopt;
+    AddressSecrets out;
+    for (const Json &line : value) {
+        if (!line.is_object()) return std::nullopt;
+        LineSecrets s;
+        if (auto q = line.find("q"); q != line.end()) {
+            if (!q->is_array()) return std::nullopt;
+            for (const Json &p : *q) {
+                if (!p.is_string()) return std::nullopt;
+                s.params.append(fromStd(p.get_ref<const std::string &>()));
+            }
+        }
+        if (auto u = line.find("u"); u != line.end()) {
+            if (!u->is_string()) return std::nullopt;
+            s.user = fromStd(u->get_ref<const std::string &>());
+        }
+        out.append(s);
+    }
+    return out;
+}
+
+} // namespace appstate
+
+namespace {
+
+// What the library cache knows a source by: its address without passwords, so that a changed
+// password keeps the saved copy.
+Source cacheIdentity(const Source &s) {
+    Source id = s;
+    if (id.type == SourceType::m3u) id.url = blankAddress(id.url);
+    id.pass.clear();
+    return id;
+}
+
+// What the keychain keeps for a source: the password of an Xtream account; for a playlist the
+// passwords its addresses carry (with a password of its own, should it have one). None when there
+// is nothing to keep.
+std::optional<QString> secretOf(const Source &s) {
+    switch (s.type) {
+    case SourceType::xtream:
+        return s.pass.isEmpty() ? std::nullopt : std::optional<QString>(s.pass);
+    case SourceType::m3u: {
+        const AddressSecrets secrets = addressSecrets(s.url);
+        bool any = !s.pass.isEmpty();
+        for (const LineSecrets &l : secrets)
+            any |= l.any();
+        if (!any) return std::nullopt;
+        Json j = Json::object();
+        j["lines"] = secretsToJson(secrets);
+        if (!s.pass.isEmpty()) j["pass"] = toStd(s.pass);
+        return jsonTextOf(j);
+    }
+    case SourceType::demo:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The lines of an address field, each trimmed, without empty ones.
+QStringList addressLines(const QString &field) {
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+    QStringList out;
+    for (const QString &line : field.split(breaks)) {
+        const QString t = trimmed(line);
+        if (!t.isEmpty()) out.append(t);
+    }
+    return out;
+}
+
+// A guide address announced by a playlist, when it is one.
+std::optional<QUrl> guideAddress(const std::optional<QString> &text) {
+    if (!text) return std::nullopt;
+    const QUrl url(trimmed(*text), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) return std::nullopt;
+    return url;
+}
+
+QString megabytes(qint64 bytes) {
+    return QString::number(double(bytes) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
+}
+
+// Runs a task that gives nothing and records how long it took, also when it fails.
+QCoro::Task<> timedVoid(QString label, QCoro::Task<> task) {
+    const qint64 start = clock().monotonicMs();
+    try {
+        co_await task;
+    } catch (...) {
+        PerfLog::fact(label, QString::number(clock().monotonicMs() - start) + QStringLiteral(" ms"));
+        throw;
+    }
+    PerfLog::fact(label, QString::number(clock().monotonicMs() - start) + QStringLiteral(" ms"));
+}
+
+const QString kClockKey = QStringLiteral("providerClock");
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The stored source list and the keychain
+
+Json AppState::storedSourceJson(const Source &s) const {
+    Source stored = s;
+    if (stored.type == SourceType::m3u) stored.url = blankAddress(stored.url);
+    stored.pass.clear();
+    return stored.toJson();
+}
+
+QList<Source> AppState::readStoredSources(bool *carriedSecrets) const {
+    QList<Source> out;
+    if (!m_prefs) return out;
+    for (const QString &text : textList(*m_prefs, QStringLiteral("sources"))) {
+        try {
+            Source s = Source::fromJson(Json::parse(text.toStdString()));
+            if (!s.pass.isEmpty() || (s.type == SourceType::m3u && blankAddress(s.url) != s.url))
+                *carriedSecrets = true;
+            out.append(s);
+        } catch (const std::exception &) {
+            // An entry that is not a source is skipped; the others are restored.
+        }
+    }
+    return out;
+}
+
+void AppState::_saveSources() {
+    QStringList list;
+    for (const Source &s : std::as_const(m_sources))
+        list.append(jsonTextOf(storedSourceJson(s)));
+    storeList(QStringLiteral("sources"), list);
+}
+
+Source AppState::withSecret(const Source &stored, const std::optional<QString> &secret) const {
+    Source s = stored;
+    if (!secret) return s;
+    if (s.type == SourceType::xtream) {
+        s.pass = *secret;
+    } else if (s.type == SourceType::m3u) {
+        std::optional<Json> j;
+        try {
+            j = Json::parse(secret->toStdString());
+        } catch (const std::exception &) {
+        }
+        const std::optional<AddressSecrets> lines =
+            j && j->is_object() && j->contains("lines") ? secretsFromJson((*j)["lines"]) : std::nullopt;
+        if (lines) {
+            s.url = fillAddressSecrets(s.url, *lines);
+            if (const auto p = jsonString(*j, "pass")) s.pass = *p;
+        } else {
+            // A bare password: it goes into each line's empty place.
+            QStringList parts = s.url.split(u'\n');
+            for (QString &line : parts)
+                if (SyncPolicy::urlPasswordBlank(line)) line = SyncPolicy::fillUrlPassword(line, *secret);
+            s.url = parts.join(u'\n');
+        }
+    }
+    return s;
+}
+
+void AppState::reportSecretError(const QString &text) {
+    m_secretError = text;
+    notify();
+}
+
+QCoro::Task<> AppState::_writeSecret(Source source) {
+    const std::weak_ptr<bool> alive = m_alive;
+    const QString key = kSecretPrefix + source.name;
+    const std::optional<QString> secret = secretOf(source);
+    if (!m_secrets) {
+        if (secret)
+            reportSecretError(
+                QStringLiteral("The password of %1 could not be kept: this device has no keychain.")
+                    .arg(source.name));
+        co_return;
+    }
+    try {
+        if (secret) {
+            QCoro::Task<> writing = m_secrets->write(key, *secret);
+            co_await writing;
+        } else {
+            QCoro::Task<> removing = m_secrets->remove(key);
+            co_await removing;
+        }
+    } catch (const std::exception &e) {
+        if (gone(alive)) co_return;
+        reportSecretError(
+            secret ? QStringLiteral("The password of %1 could not be kept in the keychain: %2")
+                         .arg(source.name, errorText(e))
+                   : QStringLiteral("The password of %1 could not be removed from the keychain: %2")
+                         .arg(source.name, errorText(e)));
+        co_return;
+    }
+    if (gone(alive)) co_return;
+    if (!m_secretError.isEmpty()) {
+        m_secretError.clear();
+        notify();
+    }
+}
+
+QCoro::Task<std::optional<QString>> AppState::_readSecret(QString name) {
+    const std::weak_ptr<bool> alive = m_alive;
+    if (!m_secrets) co_return std::nullopt;
+    try {
+        QCoro::Task<std::optional<QString>> reading = m_secrets->read(kSecretPrefix + name);
+        std::optional<QString> value = co_await reading;
+        co_return value;
+    } catch (const std::exception &e) {
+        if (!gone(alive))
+            m_secretError = QStringLiteral("The password of %1 could not be read from the keychain: %2")
+                                .arg(name, errorText(e));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> AppState::_deleteSecret(QString name) {
+    Source s;
+    s.name = name;
+    s.type = SourceType::demo; // nothing to keep: the entry goes
+    QCoro::Task<> removing = _writeSecret(s);
+    co_await removing;
+}
+
+QCoro::Task<> AppState::_fillSecrets() {
+    const std::weak_ptr<bool> alive = m_alive;
+    bool changed = false;
+    const QList<Source> snapshot = m_sources;
+    for (const Source &s : snapshot) {
+        const bool wants = (s.type == SourceType::xtream && s.pass.isEmpty()) ||
+                           (s.type == SourceType::m3u && addressNeedsPassword(s.url));
+        if (!wants) continue;
+        QCoro::Task<std::optional<QString>> reading = _readSecret(s.name);
+        const std::optional<QString> secret = co_await reading;
+        if (gone(alive)) co_return;
+        if (!secret || secret->isEmpty()) continue;
+        for (Source &mine : m_sources) {
+            if (mine.name != s.name || !(mine == s)) continue;
+            const Source filled = withSecret(mine, secret);
+            if (!(filled == mine)) {
+                mine = filled;
+                changed = true;
+            }
+        }
+    }
+    if (changed) notify();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Source operations
+
+QCoro::Task<> AppState::addSource(Source source) {
+    const std::weak_ptr<bool> alive = m_alive;
+    m_sources.removeIf([&](const Source &s) { return s.name == source.name; });
+    m_sources.append(source);
+    QCoro::Task<> keeping = _writeSecret(source);
+    co_await keeping;
+    if (gone(alive)) co_return;
+    _saveSources();
+    if (m_prefs) {
+        QCoro::Task<bool> flushing = m_prefs->flush();
+        co_await flushing;
+        if (gone(alive)) co_return;
+    }
+    QCoro::Task<> activating = activate(source);
+    co_await activating;
+}
+
+QCoro::Task<> AppState::removeSource(Source source) {
+    const std::weak_ptr<bool> alive = m_alive;
+    const QString name = source.name;
+    QList<Source> removed;
+    for (const Source &s : std::as_const(m_sources))
+        if (s.name == name) removed.append(s);
+    m_sources.removeIf([&](const Source &s) { return s.name == name; });
+    if (m_extraSources.remove(name)) {
+        storeList(QStringLiteral("extraSources"), m_extraSources.list());
+        if (m_prefs) {
+            QCoro::Task<bool> flushing = m_prefs->flush();
+            co_await flushing;
+            if (gone(alive)) co_return;
+        }
+    }
+    QCoro::Task<> deleting = _deleteSecret(name);
+    co_await deleting;
+    if (gone(alive)) co_return;
+    _saveSources();
+    // Its saved library goes too, unless another saved source is known by the same address.
+    for (const Source &s : std::as_const(removed)) {
+        const QString key = CatalogCache::keyOf(cacheIdentity(s));
+        bool shared = false;
+        for (const Source &other : std::as_const(m_sources))
+            shared |= CatalogCache::keyOf(cacheIdentity(other)) == key;
+        if (shared) continue;
+        _forgetClock(s);
+        QCoro::Task<> clearing = CatalogCache::remove(cacheIdentity(s));
+        co_await clearing;
+        if (gone(alive)) co_return;
+    }
+    if (m_prefs) {
+        QCoro::Task<bool> flushing = m_prefs->flush();
+        co_await flushing;
+        if (gone(alive)) co_return;
+    }
+    if (m_current && m_current->name == name) {
+        // A load of the removed source still running must not bring it back.
+        ++m_activation;
+        m_current.reset();
+        m_loading = false;
+        m_refreshing = false;
+        m_client.reset();
+        m_extraClients.clear();
+        m_extraGuideUris.clear();
+        m_extraErrors.clear();
+        setCatalog(emptyCatalog());
+        removeKey(QStringLiteral("active"));
+        if (m_prefs) {
+            QCoro::Task<bool> flushing = m_prefs->flush();
+            co_await flushing;
+            if (gone(alive)) co_return;
+        }
+    }
+    notify();
+}
+
+QCoro::Task<> AppState::setSourcePassword(Source source, QString password) {
+    const std::weak_ptr<bool> alive = m_alive;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_sources.size(); ++i)
+        if (m_sources[i].name == source.name) {
+            at = i;
+            break;
+        }
+    if (at < 0) co_return;
+    Source copy = m_sources[at];
+    if (copy.type == SourceType::xtream) {
+        copy.pass = password;
+    } else {
+        QStringList lines = copy.url.split(u'\n');
+        for (QString &line : lines)
+            line = SyncPolicy::fillUrlPassword(line, password);
+        copy.url = lines.join(u'\n');
+        copy.pass.clear();
+    }
+    m_sources[at] = copy;
+    QCoro::Task<> keeping = _writeSecret(copy);
+    co_await keeping;
+    if (gone(alive)) co_return;
+    _saveSources();
+    if (m_prefs) {
+        QCoro::Task<bool> flushing = m_prefs->flush();
+        co_await flushing;
+        if (gone(alive)) co_return;
+    }
+    if (!m_current || m_current->name == copy.name) {
+        QCoro::Task<> activating = activate(copy);
+        co_await activating;
+    } else {
+        notify();
+    }
+}
+
+bool AppState::sourceNeedsPassword(const Source &source) const {
+    switch (source.type) {
+    case SourceType::xtream:
+        return source.pass.isEmpty();
+    case SourceType::m3u:
+        return addressNeedsPassword(source.url);
+    case SourceType::demo:
+        break;
+    }
+    return false;
+}
+
+bool AppState::sourceNeedsPasswordByName(const QString &name) const {
+    const Source *s = findSource(name);
+    return s && sourceNeedsPassword(*s);
+}
+
+QCoro::Task<> AppState::setExtraSource(QString name, bool on) {
+    const std::weak_ptr<bool> alive = m_alive;
+    const bool changed = on ? m_extraSources.add(name) : m_extraSources.remove(name);
+    if (!changed) co_return;
+    storeList(QStringLiteral("extraSources"), m_extraSources.list());
+    if (m_prefs) {
+        QCoro::Task<bool> flushing = m_prefs->flush();
+        co_await flushing;
+        if (gone(alive)) co_return;
+    }
+    if (m_current) {
+        QCoro::Task<> activating = activate(*m_current);
+        co_await activating;
+    } else {
+        notify();
+    }
+}
+
+int AppState::sourceCount() const {
+    if (!m_current) return 0;
+    int n = 1;
+    for (const QString &name : m_extraSources.list())
+        if (name != m_current->name && findSource(name)) ++n;
+    return n;
+}
+
+void AppState::signOut() {
+    // A load still running must not bring the library back.
+    ++m_activation;
+    m_current.reset();
+    m_error.reset();
+    m_loading = false;
+    m_refreshing = false;
+    m_client.reset();
+    m_extraClients.clear();
+    m_extraGuideUris.clear();
+    m_extraErrors.clear();
+    setCatalog(emptyCatalog());
+    removeKey(QStringLiteral("active"));
+    notify();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+QCoro::Task<> AppState::activate(Source source, bool quiet) {
+    const std::weak_ptr<bool> alive = m_alive;
+    const quint64 generation = ++m_activation;
+    if (!quiet) {
+        m_loading = true;
+        m_refreshing = false;
+        m_savedAt.reset();
+    }
+    m_error.reset();
+    m_current = source;
+    notify();
+
+    LoadResult primary;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<LoadResult> loading = _load(source);
+        primary = co_await loading;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Only the latest activation applies what it loaded; an older one ends quietly.
+    if (gone(alive) || generation != m_activation) co_return;
+
+    if (failure) {
+        const QString text = sentenceOf(failure);
+        if (quiet) {
+            m_refreshError = text;
+        } else {
+            m_error = text;
+            setCatalog(emptyCatalog());
+        }
+        m_loading = false;
+        m_refreshing = false;
+        notify();
+        co_return;
+    }
+
+    QList<Source> extras;
+    for (const Source &s : std::as_const(m_sources))
+        if (s.name != source.name && m_extraSources.contains(s.name)) extras.append(s);
+    std::vector<QCoro::Task<SourceOutcome>> running;
+    running.reserve(size_t(extras.size()));
+    for (const Source &s : std::as_const(extras))
+        running.push_back(_settle(s));
+    QList<SourceOutcome> outcomes;
+    for (auto &task : running) {
+        SourceOutcome o = co_await task;
+        outcomes.append(std::move(o));
+    }
+    if (gone(alive) || generation != m_activation) co_return;
+
+    m_client = primary.client;
+    m_extraClients.clear();
+    m_extraGuideUris.clear();
+    m_extraErrors.clear();
+    QList<ExtraCatalog> kept;
+    for (qsizetype i = 0; i < extras.size(); ++i) {
+        const QString &name = extras[i].name;
+        const SourceOutcome &o = outcomes[i];
+        if (!o.result) {
+            m_extraErrors.insert(name, o.error);
+            continue;
+        }
+        kept.append({name, o.result->catalog});
+        if (o.result->client) {
+            m_extraClients.insert(name, o.result->client);
+            m_extraGuideUris.append(o.result->client->xmltvUri());
+        } else if (const auto guide = guideAddress(o.result->catalog->guideUrl)) {
+            m_extraGuideUris.append(*guide);
+        }
+    }
+    setCatalog(combineSources(primary.catalog, kept));
+    m_savedAt.reset();
+    m_loading = false;
+    m_refreshing = false;
+    PerfLog::fact(QStringLiteral("library from"), QStringLiteral("provider"));
+    PerfLog::mark(quiet ? QStringLiteral("library refreshed") : QStringLiteral("library on screen"));
+    storeText(QStringLiteral("active"), source.name);
+    if (m_prefs) {
+        QCoro::Task<bool> flushing = m_prefs->flush();
+        co_await flushing;
+        if (gone(alive)) co_return;
+    }
+    notify();
+}
+
+QCoro::Task<AppState::SourceOutcome> AppState::_settle(Source source) {
+    SourceOutcome out;
+    try {
+        QCoro::Task<LoadResult> loading = _load(source);
+        out.result = co_await loading;
+    } catch (...) {
+        out.error = sentenceOf(std::current_exception());
+    }
+    co_return out;
+}
+
+QCoro::Task<bool> AppState::activateFromSaved(Source source) {
+    QCoro::Task<SavedShow> showing = _showSaved(source, m_activation);
+    const SavedShow shown = co_await showing;
+    co_return shown != SavedShow::none;
+}
+
+QCoro::Task<AppState::SavedShow> AppState::_showSaved(Source source, quint64 generation) {
+    const std::weak_ptr<bool> alive = m_alive;
+    QCoro::Task<std::optional<LoadResult>> reading = _fromCache(source);
+    const std::optional<LoadResult> primary = co_await reading;
+    if (gone(alive)) co_return SavedShow::superseded;
+    if (generation != m_activation) co_return SavedShow::superseded;
+    if (!primary) co_return SavedShow::none;
+
+    QList<ExtraCatalog> kept;
+    OrderedMap<QString, std::shared_ptr<XtreamClient>> clients;
+    const QList<Source> snapshot = m_sources;
+    for (const Source &s : snapshot) {
+        if (s.name == source.name || !m_extraSources.contains(s.name)) continue;
+        QCoro::Task<std::optional<LoadResult>> extra = _fromCache(s);
+        const std::optional<LoadResult> r = co_await extra;
+        if (gone(alive)) co_return SavedShow::superseded;
+        if (!r) continue;
+        kept.append({s.name, r->catalog});
+        if (r->client) clients.insert(s.name, r->client);
+    }
+    if (generation != m_activation) co_return SavedShow::superseded;
+
+    m_current = source;
+    m_client = primary->client;
+    m_extraClients = clients;
+    m_extraGuideUris.clear();
+    m_extraErrors.clear();
+    setCatalog(combineSources(primary->catalog, kept));
+    m_error.reset();
+    m_loading = false;
+    m_refreshing = true;
+    m_savedAt = primary->savedAt;
+    const QString age = primary->savedAt ? QString::number(primary->savedAt->msecsTo(clock().now()) / 60000) +
+                                               QStringLiteral(" min old")
+                                         : QStringLiteral("demo");
+    PerfLog::fact(QStringLiteral("library shown from"), QStringLiteral("saved copy (") + age + u')');
+    PerfLog::mark(QStringLiteral("library on screen"));
+    notify();
+    QCoro::Task<> refreshing = _refresh(source);
+    Q_UNUSED(refreshing);
+    co_return SavedShow::shown;
+}
+
+QCoro::Task<> AppState::_refresh(Source source) {
+    m_refreshError.reset();
+    try {
+        QCoro::Task<> activating = activate(source, true);
+        co_await activating;
+    } catch (...) {
+    }
+}
+
+QCoro::Task<AppState::LoadResult> AppState::_load(Source source) {
+    const std::weak_ptr<bool> alive = m_alive;
+    switch (source.type) {
+    case SourceType::demo: {
+        LoadResult r;
+        r.catalog = makeCatalog(demoCatalog());
+        co_return r;
+    }
+    case SourceType::xtream: {
+        auto client = std::make_shared<XtreamClient>(source.url, source.user, source.pass, &http());
+        QCoro::Task<LoadResult> loading = _loadXtream(source, client);
+        LoadResult r = co_await loading;
+        co_return r;
+    }
+    case SourceType::m3u:
+        break;
+    }
+
+    const QStringList lines = addressLines(source.url);
+    if (lines.size() >= 2) {
+        QCoro::Task<Catalog> merging = loadMergedPlaylists(lines);
+        Catalog merged = co_await merging;
+        LoadResult r;
+        r.catalog = makeCatalog(std::move(merged));
+        co_return r;
+    }
+    if (const std::optional<ProviderLogin> login = _xtreamLogin(source)) {
+        try {
+            auto client =
+                std::make_shared<XtreamClient>(login->server, login->username, login->password, &http());
+            QCoro::Task<LoadResult> loading = _loadXtream(source, client);
+            LoadResult r = co_await loading;
+            co_return r;
+        } catch (...) {
+            // The address is a playlist after all: it is downloaded as one.
+        }
+        if (gone(alive)) throw AppError(QStringLiteral("Loading was stopped."));
+    }
+    if (lines.isEmpty()) throw AppError(QStringLiteral("This source has no playlist address."));
+    QCoro::Task<CatalogPtr> downloading = _downloadPlaylist(source, lines.first());
+    LoadResult r;
+    r.catalog = co_await downloading;
+    co_return r;
+}
+
+QCoro::Task<CatalogPtr> AppState::_downloadPlaylist(Source source, QString address) {
+    HttpRequest request;
+    request.url = QUrl(address);
+    request.headers = NetConfig::headers();
+    request.totalTimeout = 60s;
+    HttpClient *client = &http();
+    auto fetching = [client, request] { return client->fetch(request); };
+    QCoro::Task<HttpResponse> timed = PerfLog::time<HttpResponse>(QStringLiteral("fetch library"), fetching);
+    const HttpResponse response = co_await timed;
+    if (response.status != 200) throw AppError(QStringLiteral("Playlist returned %1").arg(response.status));
+    QCoro::Task<> saving = CatalogCache::save(cacheIdentity(source), QStringLiteral("m"), {response.body});
+    Q_UNUSED(saving);
+    const QByteArray body = response.body;
+    QCoro::Task<CatalogPtr> parsing =
+        parseAway(QStringLiteral("parse library"), body.size(), [body] { return m3uParseJob(body); });
+    CatalogPtr catalog = co_await parsing;
+    co_return catalog;
+}
+
+std::optional<ProviderLogin> AppState::_xtreamLogin(const Source &source) const {
+    if (source.type == SourceType::xtream) return ProviderLogin{source.url, source.user, source.pass};
+    if (source.type != SourceType::m3u) return std::nullopt;
+    const QString field = trimmed(source.url);
+    if (field.contains(u'\n') || field.contains(u'\r')) return std::nullopt;
+    const QUrl url(field);
+    if (!url.isValid() || url.scheme().isEmpty() || !url.path().endsWith(QStringLiteral("get.php")))
+        return std::nullopt;
+    return parseProviderLink(field);
+}
+
+QCoro::Task<AppState::LoadResult> AppState::_loadXtream(Source source, std::shared_ptr<XtreamClient> client) {
+    const std::weak_ptr<bool> alive = m_alive;
+    QCoro::Task<> signingIn = timedVoid(QStringLiteral("sign in"), client->authenticate());
+    co_await signingIn;
+    if (!gone(alive)) _rememberClock(source, client->clockOffset);
+    auto fetching = [client] { return client->fetchRaw(); };
+    QCoro::Task<QList<QByteArray>> timed =
+        PerfLog::time<QList<QByteArray>>(QStringLiteral("fetch library"), fetching);
+    const QList<QByteArray> raw = co_await timed;
+    QCoro::Task<> saving = CatalogCache::save(cacheIdentity(source), QStringLiteral("x"), raw);
+    Q_UNUSED(saving);
+    qint64 total = 0;
+    for (const QByteArray &b : raw)
+        total += b.size();
+    PerfLog::fact(QStringLiteral("library download"), megabytes(total));
+    const XtreamParseJob job = xtreamParseJob(client->base, client->username, client->password, raw);
+    QCoro::Task<CatalogPtr> parsing =
+        parseAway(QStringLiteral("parse library"), total, [job] { return makeCatalog(job()); });
+    LoadResult r;
+    r.catalog = co_await parsing;
+    r.client = client;
+    co_return r;
+}
+
+QCoro::Task<std::optional<AppState::LoadResult>> AppState::_fromCache(Source source) {
+    const std::weak_ptr<bool> alive = m_alive;
+    if (source.type == SourceType::demo) {
+        LoadResult r;
+        r.catalog = makeCatalog(demoCatalog());
+        co_return r;
+    }
+    try {
+        const Source id = cacheIdentity(source);
+        auto reading = [id] { return CatalogCache::load(id); };
+        QCoro::Task<std::optional<CachedLibrary>> timed =
+            PerfLog::time<std::optional<CachedLibrary>>(QStringLiteral("read saved library"), reading);
+        const std::optional<CachedLibrary> lib = co_await timed;
+        if (!lib || gone(alive)) co_return std::nullopt;
+        qint64 size = 0;
+        for (const QByteArray &b : lib->blobs)
+            size += b.size();
+
+        if (lib->kind == u"x") {
+            const std::optional<ProviderLogin> login = _xtreamLogin(source);
+            if (!login || lib->blobs.size() != kXtreamListCount) co_return std::nullopt;
+            const XtreamParseJob job =
+                xtreamParseJob(_trimBase(login->server), login->username, login->password, lib->blobs);
+            QCoro::Task<CatalogPtr> parsing =
+                parseAway(QStringLiteral("parse saved library"), size, [job] { return makeCatalog(job()); });
+            LoadResult r;
+            r.catalog = co_await parsing;
+            if (gone(alive)) co_return std::nullopt;
+            r.client =
+                std::make_shared<XtreamClient>(login->server, login->username, login->password, &http());
+            // Catch-up addresses need the provider's clock before the next sign-in tells it.
+            r.client->clockOffset = _knownClock(source).value_or(0);
+            r.savedAt = lib->savedAt;
+            co_return r;
+        }
+        if (lib->kind == u"m" && lib->blobs.size() == 1) {
+            const QByteArray body = lib->blobs.first();
+            QCoro::Task<CatalogPtr> parsing =
+                parseAway(QStringLiteral("parse saved library"), size, [body] { return m3uParseJob(body); });
+            LoadResult r;
+            r.catalog = co_await parsing;
+            r.savedAt = lib->savedAt;
+            co_return r;
+        }
+    } catch (...) {
+        // A saved copy that cannot be read counts as none.
+    }
+    co_return std::nullopt;
+}
+
+QString AppState::_trimBase(const QString &address) {
+    QString out = trimmed(address);
+    while (out.endsWith(u'/'))
+        out.chop(1);
+    return out;
+}
+
+// The provider's clock offset, kept beside its saved copy under the copy's key.
+void AppState::_rememberClock(const Source &source, qint64 offsetSecs) {
+    if (!m_prefs) return;
+    Json all = storedJson(*m_prefs, kClockKey).value_or(Json::object());
+    if (!all.is_object()) all = Json::object();
+    const std::string key = toStd(CatalogCache::keyOf(cacheIdentity(source)));
+    if (all.contains(key) && all[key] == Json(offsetSecs)) return;
+    all[key] = offsetSecs;
+    storeText(kClockKey, jsonTextOf(all));
+}
+
+std::optional<qint64> AppState::_knownClock(const Source &source) const {
+    if (!m_prefs) return std::nullopt;
+    const std::optional<Json> all = storedJson(*m_prefs, kClockKey);
+    if (!all || !all->is_object()) return std::nullopt;
+    const auto it = all->find(toStd(CatalogCache::keyOf(cacheIdentity(source))));
+    if (it == all->end()) return std::nullopt;
+    return wholeNumber(*it);
+}
+
+void AppState::_forgetClock(const Source &source) {
+    if (!m_prefs) return;
+    std::optional<Json> all = storedJson(*m_prefs, kClockKey);
+    if (!all || !all->is_object()) return;
+    if (all->erase(toStd(CatalogCache::keyOf(cacheIdentity(source)))) == 0) return;
+    storeText(kClockKey, jsonTextOf(*all));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Provider pass-throughs
+
+std::shared_ptr<XtreamClient> AppState::_clientOf(const MediaItem &item) const {
+    if (item.src) {
+        const std::shared_ptr<XtreamClient> *c = m_extraClients.find(*item.src);
+        return c ? *c : nullptr;
+    }
+    return m_client;
+}
+
+QCoro::Task<QList<EpgEntry>> AppState::epg(MediaItem item) {
+    const std::shared_ptr<XtreamClient> client = _clientOf(item);
+    if (!client) co_return QList<EpgEntry>();
+    QCoro::Task<QList<EpgEntry>> asking = client->shortEpg(item.id);
+    QList<EpgEntry> out = co_await asking;
+    co_return out;
+}
+
+QCoro::Task<std::optional<TmdbInfo>> AppState::providerInfo(MediaItem item) {
+    const std::shared_ptr<XtreamClient> client = _clientOf(item);
+    if (item.kind == MediaKind::live || !client || item.id.startsWith(QStringLiteral("ep")))
+        co_return std::nullopt;
+    try {
+        QCoro::Task<std::optional<TmdbInfo>> asking =
+            item.kind == MediaKind::series ? client->seriesInfo(item.id) : client->vodInfo(item.id);
+        std::optional<TmdbInfo> info = co_await asking;
+        co_return info;
+    } catch (...) {
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QList<Episode>> AppState::episodes(MediaItem item) {
+    const std::shared_ptr<XtreamClient> client = _clientOf(item);
+    if (!client) co_return QList<Episode>();
+    QCoro::Task<QList<Episode>> asking = client->episodes(item.id);
+    QList<Episode> out = co_await asking;
+    co_return out;
+}
+
+} // namespace kv

@@ -1,0 +1,259 @@
+// AppState: the shown library view and the lookups built on it, the favourite test, the ordered
+// favourite and collection lists of the view, and the filters of the live, film and series lists.
+// Every result is remembered until the object it was built from, or one of its few inputs, changes.
+#include "state/app_state.h"
+
+#include "services/companion.h"
+#include "services/library_view.h"
+#include "state/app_state_p.h"
+#include "state/profiles_state.h"
+#include "state/settings_state.h"
+
+namespace kv {
+
+using namespace appstate;
+
+CatalogPtr AppState::shown() {
+    ViewInputs in;
+    in.catalog = m_catalog;
+    in.hideAdult = m_settings && m_settings->hideAdult();
+    in.sortAz = m_settings && m_settings->sortAz();
+    in.merge = m_settings && m_settings->mergeDuplicates();
+    in.kids = m_profiles && m_profiles->current().kids;
+    in.editVersion = m_editVersion;
+    const QSet<QString> dead = deadKeys();
+    in.hideDead = m_settings && m_settings->hideDead() && !dead.isEmpty();
+    if (m_shown && in == m_shownInputs) return m_shown;
+    m_alternates.clear();
+    m_shown = buildView(m_catalog, m_alternates, m_edits, dead, in.hideAdult,
+                        in.hideDead ? dead : QSet<QString>(), in.kids, in.merge, in.sortAz);
+    m_shownInputs = in;
+    return m_shown;
+}
+
+ItemList AppState::alternatesFor(const MediaItem &item) {
+    shown();
+    return m_alternates.value(item.key());
+}
+
+void AppState::ensureIndex() {
+    const CatalogPtr view = shown();
+    if (m_indexView == view) return;
+    m_index.clear();
+    for (const ItemList *list : {&view->live, &view->movies, &view->series})
+        for (const MediaItemPtr &item : *list)
+            m_index.insert(item->key(), item);
+    m_indexView = view;
+}
+
+MediaItemPtr AppState::_byKey(const QString &key) {
+    ensureIndex();
+    return m_index.value(key);
+}
+
+QString AppState::liveCategoryName(const MediaItem &item) {
+    const CatalogPtr view = shown();
+    if (m_liveNamesOf != view) {
+        m_liveNames.clear();
+        for (const Category &c : view->liveCategories)
+            if (!m_liveNames.contains(c.id)) m_liveNames.insert(c.id, c.name);
+        m_liveNamesOf = view;
+    }
+    return m_liveNames.value(item.cat);
+}
+
+void AppState::ensureVodNames() {
+    const CatalogPtr view = shown();
+    if (m_vodNamesView == view) return;
+    m_vodNames.clear();
+    for (const Category &c : view->movieCategories) {
+        const QString k = QStringLiteral("movie:") + c.id;
+        if (!m_vodNames.contains(k)) m_vodNames.insert(k, c.name);
+    }
+    for (const Category &c : view->seriesCategories) {
+        const QString k = QStringLiteral("series:") + c.id;
+        if (!m_vodNames.contains(k)) m_vodNames.insert(k, c.name);
+    }
+    m_vodNamesView = view;
+}
+
+QString AppState::vodCategoryName(const MediaItem &item) {
+    ensureVodNames();
+    return m_vodNames.value(
+        (item.kind == MediaKind::series ? QStringLiteral("series:") : QStringLiteral("movie:")) + item.cat);
+}
+
+const SearchIndex &AppState::searchIndex() {
+    const CatalogPtr view = shown();
+    if (m_searchView != view) {
+        m_searchIndex = SearchIndex::of(*view);
+        m_searchView = view;
+    }
+    return m_searchIndex;
+}
+
+std::pair<CategoryList, ItemList> AppState::animeFor(MediaKind kind) {
+    const CatalogPtr view = shown();
+    if (m_animeView != view) {
+        m_anime.clear();
+        m_animeView = view;
+    }
+    auto it = m_anime.find(int(kind));
+    if (it == m_anime.end()) it = m_anime.insert(int(kind), animeOf(*view, kind));
+    return *it;
+}
+
+int AppState::animeCount() {
+    int n = 0;
+    for (MediaKind k : {MediaKind::live, MediaKind::movie, MediaKind::series})
+        n += int(animeFor(k).second.size());
+    return n;
+}
+
+bool AppState::animeVisible() {
+    const QString mode = m_settings ? m_settings->animePage() : QStringLiteral("auto");
+    if (mode == u"on") return true;
+    if (mode == u"off") return false;
+    return animeCount() >= 1;
+}
+
+bool AppState::pellixVisible() const {
+    return pellixTabVisible(m_settings ? m_settings->pellixUrl() : QString(),
+                            m_settings ? m_settings->pellixTab() : true,
+                            m_settings ? m_settings->isTv() : false);
+}
+
+QList<std::pair<const Language *, int>> AppState::languagesFor(const QString &viewKey) {
+    const CatalogPtr view = shown();
+    if (m_languagesView != view) {
+        m_languages.clear();
+        m_languagesView = view;
+    }
+    if (auto it = m_languages.constFind(viewKey); it != m_languages.constEnd()) return *it;
+    const CategoryNameOf live = [this](const MediaItem &i) { return liveCategoryName(i); };
+    const CategoryNameOf vod = [this](const MediaItem &i) { return vodCategoryName(i); };
+    QList<std::pair<const Language *, int>> out;
+    if (viewKey == u"live") {
+        out = languagesIn(view->live, live);
+    } else if (viewKey == u"series") {
+        out = languagesIn(view->series, vod);
+    } else if (viewKey == u"anime") {
+        ItemList::Vector all;
+        for (MediaKind k : {MediaKind::live, MediaKind::movie, MediaKind::series}) {
+            const ItemList items = animeFor(k).second;
+            all.insert(all.end(), items.begin(), items.end());
+        }
+        out = languagesIn(ItemList(std::move(all)), vod);
+    } else {
+        out = languagesIn(view->movies, vod);
+    }
+    m_languages.insert(viewKey, out);
+    return out;
+}
+
+std::optional<Recommendation> AppState::recommendation() {
+    const CatalogPtr view = shown();
+    QStringList recentKeys;
+    for (const MediaItemPtr &r : m_recents)
+        recentKeys.append(r->key());
+    const QString key = QString::number(quintptr(view.get()), 16) + u'|' + recentKeys.join(u',') + u'|' +
+                        QString::number(m_favorites.size()) + u'|' + QString::number(m_positions.size());
+    if (m_recommendationReady && key == m_recommendationKey) return m_recommendation;
+    QHash<QString, qint64> positions;
+    for (const auto &[k, v] : m_positions)
+        positions.insert(k, v);
+    m_recommendation = recommend(*view, m_favorites.set(), positions, m_recents);
+    m_recommendationKey = key;
+    m_recommendationReady = true;
+    return m_recommendation;
+}
+
+bool AppState::isFavorite(const MediaItem &item) {
+    if (m_favorites.contains(item.key())) return true;
+    if (item.kind != MediaKind::live || m_favorites.isEmpty()) return false;
+    for (const MediaItemPtr &alt : alternatesFor(item))
+        if (m_favorites.contains(alt->key())) return true;
+    return false;
+}
+
+ItemList AppState::favoriteItems() {
+    ItemList::Vector out;
+    for (const QString &key : m_favorites.list())
+        if (MediaItemPtr item = _byKey(key)) out.push_back(std::move(item));
+    return ItemList(std::move(out));
+}
+
+ItemList AppState::collectionItems(const QString &name) {
+    ItemList::Vector out;
+    if (const QStringList *keys = m_collections.find(name))
+        for (const QString &key : *keys)
+            if (MediaItemPtr item = _byKey(key)) out.push_back(std::move(item));
+    return ItemList(std::move(out));
+}
+
+void AppState::moveFavorite(const QString &key, int steps, bool toFront) {
+    QSet<QString> visible;
+    for (const MediaItemPtr &item : favoriteItems())
+        visible.insert(item->key());
+    const std::optional<QStringList> order = _moved(m_favorites.list(), key, steps, toFront, &visible);
+    if (!order) return;
+    m_favorites.setList(*order);
+    _saveFavorites();
+    notify();
+}
+
+void AppState::moveInCollection(const QString &name, const QString &key, int steps, bool toFront) {
+    if (!m_collections.contains(name)) return;
+    QSet<QString> visible;
+    for (const MediaItemPtr &item : collectionItems(name))
+        visible.insert(item->key());
+    const std::optional<QStringList> order = _moved(*m_collections.find(name), key, steps, toFront, &visible);
+    if (!order) return;
+    m_collections.insert(name, *order);
+    _saveCollections();
+}
+
+VodFilter AppState::vodFilter(const QString &viewKey) const {
+    return m_vodFilters.value(viewKey, VodFilter());
+}
+
+void AppState::setVodFilter(const QString &viewKey, const VodFilter &filter) {
+    if (filter == vodFilter(viewKey)) return;
+    if (filter == VodFilter())
+        m_vodFilters.remove(viewKey);
+    else
+        m_vodFilters.insert(viewKey, filter);
+    notify();
+}
+
+ItemList AppState::filterVod(const QString &viewKey, const ItemList &items) {
+    const VodFilter filter = vodFilter(viewKey);
+    if (!filter.active()) return items;
+    const bool personal = filter.favoritesOnly || filter.unwatchedOnly;
+    if (!personal) {
+        const auto it = m_vodResults.constFind(viewKey);
+        if (it != m_vodResults.constEnd() && it->input.sameAs(items) && it->filter == filter)
+            return it->output;
+    }
+    const ItemList out = applyVodFilter(
+        items, filter, [this](const MediaItem &i) { return vodCategoryName(i); },
+        [this](const MediaItem &i) { return isFavorite(i); },
+        [this](const MediaItem &i) { return isStarted(i); });
+    if (!personal) m_vodResults.insert(viewKey, VodResult{items, filter, out});
+    return out;
+}
+
+void AppState::setChannelFilter(const ChannelFilter &filter) {
+    if (filter == m_channelFilter) return;
+    m_channelFilter = filter;
+    notify();
+}
+
+ItemList AppState::filterChannels(const ItemList &channels) {
+    return applyChannelFilter(
+        channels, m_channelFilter, [this](const MediaItem &i) { return liveCategoryName(i); },
+        [this](const MediaItem &i) { return !programmesFor(i).isEmpty(); },
+        [this](const MediaItem &i) { return isFavorite(i); });
+}
+
+} // namespace kv
