@@ -320,7 +320,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return f.app->refreshing(); }, 10000));
         waitTask(f.app->activate(*f.app->sources().cbegin()));
         QCOMPARE(f.app->currentName(), QStringLiteral("B"));
-        QTest::qWait(900); // the refresh of A has answered by now
+        // The refresh of A answers and is read.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return web.requestCount(QStringLiteral("/a.m3u")) == 2 && web.inFlight() == 0; }, 10000));
+        QTest::qWait(200);
         QCOMPARE(f.app->currentName(), QStringLiteral("B"));
         QCOMPARE(names(f.app->catalog()->live), QStringList{"B"});
         QCOMPARE(f.store->getString(QStringLiteral("active")), QStringLiteral("B"));

@@ -47,11 +47,7 @@ private:
 // the life of that object (the object is immutable, so they never go stale). A copied item starts
 // with an empty memo, since the copy is usually changed before it is shared. Only one thread at a
 // time reads an item's memo (the UI thread, or the worker that built the item).
-struct ItemMemo {
-    ItemMemo() = default;
-    ItemMemo(const ItemMemo &) {}
-    ItemMemo &operator=(const ItemMemo &) { return *this; }
-
+struct ItemMemoData {
     mutable bool searchReady = false;
     mutable QString searchKey;   // the name in its comparable search form
 
@@ -79,6 +75,24 @@ struct ItemMemo {
 
     mutable bool titleReady = false;
     mutable QString titleKey;    // cleaned, normalised title and year, for matching versions
+};
+
+// Holds the memo block, made on first use so that an item nobody has asked about costs one pointer.
+class ItemMemo {
+public:
+    ItemMemo() = default;
+    ItemMemo(const ItemMemo &) {}
+    ItemMemo &operator=(const ItemMemo &) { return *this; }
+    ItemMemo(ItemMemo &&) noexcept = default;
+    ItemMemo &operator=(ItemMemo &&) noexcept = default;
+
+    ItemMemoData *operator->() const {
+        if (!m_d) m_d = std::make_unique<ItemMemoData>();
+        return m_d.get();
+    }
+
+private:
+    mutable std::unique_ptr<ItemMemoData> m_d;
 };
 
 struct MediaItem {

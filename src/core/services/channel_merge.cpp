@@ -126,11 +126,11 @@ QString groupKeyOfNormalised(const QString &normalised) {
 }
 
 const QString &groupKeyOf(const MediaItem &item) {
-    if (!item.memo.groupReady) {
-        item.memo.groupKey = groupKeyOfNormalised(searchKeyOf(item));
-        item.memo.groupReady = true;
+    if (!item.memo->groupReady) {
+        item.memo->groupKey = groupKeyOfNormalised(searchKeyOf(item));
+        item.memo->groupReady = true;
     }
-    return item.memo.groupKey;
+    return item.memo->groupKey;
 }
 
 } // namespace
@@ -140,8 +140,8 @@ int channelQuality(const QString &name) {
 }
 
 int channelQualityOf(const MediaItem &item) {
-    if (item.memo.quality < 0) item.memo.quality = qint8(qualityOfNormalised(searchKeyOf(item)));
-    return item.memo.quality;
+    if (item.memo->quality < 0) item.memo->quality = qint8(qualityOfNormalised(searchKeyOf(item)));
+    return item.memo->quality;
 }
 
 QString channelGroupKey(const QString &name) {

@@ -228,11 +228,11 @@ const Country *countryOf(QStringView text) {
 }
 
 const Country *nameCountryOf(const MediaItem &item) {
-    if (item.memo.nameCountry == -2) {
+    if (item.memo->nameCountry == -2) {
         const Country *c = countryOf(item.name);
-        item.memo.nameCountry = c ? qint16(c - table().constData()) : qint16(-1);
+        item.memo->nameCountry = c ? qint16(c - table().constData()) : qint16(-1);
     }
-    return item.memo.nameCountry >= 0 ? &table()[item.memo.nameCountry] : nullptr;
+    return item.memo->nameCountry >= 0 ? &table()[item.memo->nameCountry] : nullptr;
 }
 
 QString categoryLabel(const QString &categoryName) {

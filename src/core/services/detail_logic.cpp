@@ -15,13 +15,13 @@ QString cleanKey(const QString &name) { return normalizeSearch(cleanTitle(name))
 } // namespace
 
 const QString &titleKeyOf(const MediaItem &item) {
-    if (!item.memo.titleReady) {
+    if (!item.memo->titleReady) {
         QString key = cleanKey(item.name);
         if (const auto year = yearOf(item)) key += u' ' + QString::number(*year);
-        item.memo.titleKey = std::move(key);
-        item.memo.titleReady = true;
+        item.memo->titleKey = std::move(key);
+        item.memo->titleReady = true;
     }
-    return item.memo.titleKey;
+    return item.memo->titleKey;
 }
 
 ItemList versionsOf(const MediaItem &item, const ItemList &list) {

@@ -274,13 +274,13 @@ std::optional<QString> categoryLanguageCode(const QString &categoryName) {
 }
 
 std::optional<QString> nameLanguageCode(const MediaItem &item) {
-    if (!item.memo.langReady) {
+    if (!item.memo->langReady) {
         const Language *l = languageOf(item.name);
-        item.memo.langCode = l ? l->code : QString();
-        item.memo.langReady = true;
+        item.memo->langCode = l ? l->code : QString();
+        item.memo->langReady = true;
     }
-    if (item.memo.langCode.isEmpty()) return std::nullopt;
-    return item.memo.langCode;
+    if (item.memo->langCode.isEmpty()) return std::nullopt;
+    return item.memo->langCode;
 }
 
 std::optional<QString> languageCodeOf(const MediaItem &item, const QString &categoryName) {

@@ -49,11 +49,11 @@ bool hasEighteenPlus(QStringView s) {
 }
 
 const QString &lowerNameOf(const MediaItem &item) {
-    if (!item.memo.lowerReady) {
-        item.memo.lowerName = item.name.toLower();
-        item.memo.lowerReady = true;
+    if (!item.memo->lowerReady) {
+        item.memo->lowerName = item.name.toLower();
+        item.memo->lowerReady = true;
     }
-    return item.memo.lowerName;
+    return item.memo->lowerName;
 }
 
 using IdSet = std::unordered_set<std::u16string_view, UnitsHash>; // views of category ids

@@ -2,6 +2,7 @@
 #include "util/text.h"
 
 #include <QHash>
+#include <unordered_map>
 #include <QSet>
 #include <cstring>
 #include <string_view>
@@ -138,8 +139,9 @@ Catalog parseM3uUtf8(View data) {
     live.reserve(size_t(data.size() / 256));
 
     QList<Group> groups;
-    QHash<QByteArray, qsizetype> groupIndex;
-    QByteArray lastGroupKey;
+    // Keyed by views into the playlist bytes, which outlive the parse.
+    std::unordered_map<std::string_view, qsizetype> groupIndex;
+    std::string_view lastGroupKey;
     qsizetype lastGroup = -1;
 
     std::optional<QString> guideUrl;
@@ -223,19 +225,17 @@ Catalog parseM3uUtf8(View data) {
         View groupView = attrs.groupTitle.present ? trimmedUtf8(attrs.groupTitle.value) : View();
         if (groupView.isEmpty()) groupView = "Other";
         qsizetype gi;
-        if (lastGroup >= 0 && View(lastGroupKey) == groupView) {
+        const std::string_view groupKey(groupView.data(), size_t(groupView.size()));
+        if (lastGroup >= 0 && lastGroupKey == groupKey) {
             gi = lastGroup;
         } else {
-            lastGroupKey = groupView.toByteArray();
-            auto it = groupIndex.constFind(lastGroupKey);
-            if (it == groupIndex.constEnd()) {
+            auto [it, added] = groupIndex.try_emplace(groupKey, groups.size());
+            if (added) {
                 const QString g = str(groupView);
                 groups.append(Group{Category{g, g}});
-                gi = groups.size() - 1;
-                groupIndex.insert(lastGroupKey, gi);
-            } else {
-                gi = *it;
             }
+            gi = it->second;
+            lastGroupKey = groupKey;
             lastGroup = gi;
         }
 

@@ -97,19 +97,19 @@ QString normalizeSearch(QStringView text) {
 }
 
 const QString &searchKeyOf(const MediaItem &item) {
-    if (!item.memo.searchReady) {
-        item.memo.searchKey = normalizeSearch(item.name);
-        item.memo.searchReady = true;
+    if (!item.memo->searchReady) {
+        item.memo->searchKey = normalizeSearch(item.name);
+        item.memo->searchReady = true;
     }
-    return item.memo.searchKey;
+    return item.memo->searchKey;
 }
 
 const QString &keyOf(const MediaItem &item) {
-    if (!item.memo.keyReady) {
-        item.memo.itemKey = item.key();
-        item.memo.keyReady = true;
+    if (!item.memo->keyReady) {
+        item.memo->itemKey = item.key();
+        item.memo->keyReady = true;
     }
-    return item.memo.itemKey;
+    return item.memo->itemKey;
 }
 
 std::uint32_t itemKeyHash(const MediaItem &item) {
@@ -184,11 +184,11 @@ std::optional<double> parseDecimal(QStringView text) {
 }
 
 double ratingValueOf(const MediaItem &item) {
-    if (!item.memo.ratingReady) {
-        item.memo.rating = item.rating ? parseDecimal(*item.rating).value_or(0.0) : 0.0;
-        item.memo.ratingReady = true;
+    if (!item.memo->ratingReady) {
+        item.memo->rating = item.rating ? parseDecimal(*item.rating).value_or(0.0) : 0.0;
+        item.memo->ratingReady = true;
     }
-    return item.memo.rating;
+    return item.memo->rating;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -80,30 +80,30 @@ std::optional<int> yearIn(QStringView name) {
 }
 
 void ensureMeta(const MediaItem &item) {
-    if (item.memo.vodReady) return;
+    if (item.memo->vodReady) return;
     const std::optional<int> year = yearIn(item.name);
-    item.memo.year = qint16(year.value_or(0));
+    item.memo->year = qint16(year.value_or(0));
     double r = item.rating ? parseDecimal(*item.rating).value_or(0.0) : 0.0;
     if (r > 10) r /= 10;
-    item.memo.vodRating = r;
-    item.memo.vodReady = true;
+    item.memo->vodRating = r;
+    item.memo->vodReady = true;
 }
 
 } // namespace
 
 VodMeta metaOf(const MediaItem &item) {
     ensureMeta(item);
-    return VodMeta{searchKeyOf(item), yearOf(item), item.memo.vodRating};
+    return VodMeta{searchKeyOf(item), yearOf(item), item.memo->vodRating};
 }
 
 std::optional<int> yearOf(const MediaItem &item) {
     ensureMeta(item);
-    return item.memo.year ? std::optional<int>(item.memo.year) : std::nullopt;
+    return item.memo->year ? std::optional<int>(item.memo->year) : std::nullopt;
 }
 
 double ratingOf(const MediaItem &item) {
     ensureMeta(item);
-    return item.memo.vodRating;
+    return item.memo->vodRating;
 }
 
 ItemList applyVodFilter(const ItemList &items, const VodFilter &filter, const CategoryNameOf &categoryName,

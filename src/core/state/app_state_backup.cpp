@@ -238,7 +238,10 @@ void AppState::importData(const Json &data) {
                 if (!edits->is_object()) throw FormatError(QStringLiteral("Channel edits must be an object"));
                 for (const auto &[key, edit] : edits->items()) {
                     const QString k = fromStd(key);
-                    if (!m_edits.edits.contains(k)) m_edits.edits.insert(k, ChannelEdit::fromJson(edit));
+                    if (m_edits.edits.contains(k)) continue;
+                    const ChannelEdit e = ChannelEdit::fromJson(edit);
+                    if (e.name || e.hidden)
+                        m_edits.edits.insert(k, e); // an edit that changes nothing is not kept
                 }
             }
             if (const auto pins = m->find("pins"); pins != m->end()) {
@@ -266,8 +269,9 @@ QCoro::Task<> AppState::forgetProfile(QString profileId) {
     static const char *const bases[] = {"favorites",   "positions",       "recents",   "searches",
                                         "collections", "profileSettings", "deckSkips", "channelEdits",
                                         "introSkips",  "watched",         "durations", "reminders"};
+    const std::weak_ptr<bool> alive = m_alive;
     for (const char *base : bases) {
-        if (!m_prefs) co_return;
+        if (gone(alive) || !m_prefs) co_return;
         m_prefs->remove(QString::fromLatin1(base) + u':' + profileId);
         QCoro::Task<bool> flushing = m_prefs->flush();
         co_await flushing;

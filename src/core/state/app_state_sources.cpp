@@ -806,6 +806,7 @@ QCoro::Task<AppState::LoadResult> AppState::_loadXtream(Source source, std::shar
 }
 
 QCoro::Task<std::optional<AppState::LoadResult>> AppState::_fromCache(Source source) {
+    const std::weak_ptr<bool> alive = m_alive;
     if (source.type == SourceType::demo) {
         LoadResult r;
         r.catalog = makeCatalog(demoCatalog());
@@ -817,7 +818,7 @@ QCoro::Task<std::optional<AppState::LoadResult>> AppState::_fromCache(Source sou
         QCoro::Task<std::optional<CachedLibrary>> timed =
             PerfLog::time<std::optional<CachedLibrary>>(QStringLiteral("read saved library"), reading);
         const std::optional<CachedLibrary> lib = co_await timed;
-        if (!lib) co_return std::nullopt;
+        if (!lib || gone(alive)) co_return std::nullopt;
         qint64 size = 0;
         for (const QByteArray &b : lib->blobs)
             size += b.size();
@@ -831,6 +832,7 @@ QCoro::Task<std::optional<AppState::LoadResult>> AppState::_fromCache(Source sou
                 parseAway(QStringLiteral("parse saved library"), size, [job] { return makeCatalog(job()); });
             LoadResult r;
             r.catalog = co_await parsing;
+            if (gone(alive)) co_return std::nullopt;
             r.client =
                 std::make_shared<XtreamClient>(login->server, login->username, login->password, &http());
             // Catch-up addresses need the provider's clock before the next sign-in tells it.

@@ -1,0 +1,208 @@
+// Backup export and import of the application state: a round trip into a fresh device, the
+// merging rules, no password or account name inside any exported address, and a damaged backup
+// that changes nothing.
+#include "app_state_fixture.h"
+#include "util/clock.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+using namespace kv;
+using namespace kv::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+const qint64 kNow = QDateTime(QDate(2024, 3, 1), QTime(20, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+constexpr qint64 kMin = 60'000;
+
+MediaItemPtr item(MediaKind kind, const QString &id, const QString &url) {
+    MediaItem m;
+    m.id = id;
+    m.name = u"Item " + id;
+    m.kind = kind;
+    m.url = url;
+    return makeItem(std::move(m));
+}
+
+Source source(const QString &name, SourceType type, const QString &url, const QString &user = {},
+              const QString &pass = {}) {
+    Source s;
+    s.name = name;
+    s.type = type;
+    s.url = url;
+    s.user = user;
+    s.pass = pass;
+    return s;
+}
+
+// Fills a device with one of everything; its sources fail to load at once (nothing listens).
+void fill(StateFixture &f) {
+    AppState &app = *f.app;
+    waitTask(
+        app.addSource(source(QStringLiteral("Acc"), SourceType::xtream, QStringLiteral("http://127.0.0.1:9"),
+                             QStringLiteral("alice"), QStringLiteral("xpass"))));
+    waitTask(app.addSource(
+        source(QStringLiteral("List"), SourceType::m3u,
+               QStringLiteral("http://bob:upass@127.0.0.1:9/get.php?username=bob&password=qpass"))));
+    const MediaItemPtr film =
+        item(MediaKind::movie, QStringLiteral("5"), QStringLiteral("http://v.test/f.mp4"));
+    const MediaItemPtr live = item(MediaKind::live, QStringLiteral("7"),
+                                   QStringLiteral("http://127.0.0.1:9/live/alice/xpass/7.m3u8"));
+    app.toggleFavorite(*film);
+    app.toggleFavorite(*live);
+    app.savePosition(*film, 120s, 3600s);
+    app.setWatched({item(MediaKind::movie, QStringLiteral("9"), QString())}, true);
+    waitTask(
+        app.addReminder(*live, Programme{QStringLiteral("News"), kNow + 30 * kMin, kNow + 60 * kMin, {}}));
+    app.markWatched(live);
+    app.markWatched(film);
+    QVERIFY(app.createCollection(QStringLiteral("Mine")));
+    app.toggleInCollection(QStringLiteral("Mine"), *film);
+    app.renameChannel(*live, QStringLiteral("Seven"));
+    app.pinChannel(*live);
+}
+
+QString text(const Json &j) {
+    return QString::fromUtf8(dumpJson(j));
+}
+
+} // namespace
+
+class TstAppStateBackup : public QObject {
+    Q_OBJECT
+
+    ManualClock m_clock{kNow};
+
+private Q_SLOTS:
+    void roundTrip() {
+        ScopedClock use(m_clock);
+        StateFixture a;
+        fill(a);
+        const Json backup = a.app->exportData();
+        const QString all = text(backup);
+        for (const char *secret : {"xpass", "qpass", "upass", "alice/"})
+            QVERIFY2(!all.contains(QLatin1String(secret)), qPrintable(all));
+        QVERIFY(Json::parse(text(backup).toStdString()) == backup);
+        QVERIFY(backup.begin().key() == "sources");
+        QVERIFY(backup["sources"][0]["pass"] == Json(""));
+        QVERIFY(backup["recents"][1]["url"].is_null());                      // an Xtream stream address
+        QVERIFY(backup["recents"][0]["url"] == Json("http://v.test/f.mp4")); // a plain one stays
+
+        StateFixture b;
+        b.app->importData(backup);
+        QCOMPARE(b.app->sourceNames(), (QStringList{"Acc", "List"}));
+        QVERIFY(b.app->sourceNeedsPassword(b.app->sources().at(0)));
+        QVERIFY(b.app->sourceNeedsPassword(b.app->sources().at(1)));
+        QCOMPARE(b.app->favorites().list(), a.app->favorites().list());
+        QCOMPARE(b.app->positions().keys(), a.app->positions().keys());
+        QCOMPARE(b.app->watched().list(), a.app->watched().list());
+        QCOMPARE(b.app->reminders().size(), 1);
+        QCOMPARE(b.app->recents().size(), 2);
+        QCOMPARE(b.app->collections().keys(), QStringList{"Mine"});
+        QCOMPARE(b.app->edits().pins, a.app->edits().pins);
+        QCOMPARE(b.app->edits().edits.find(QStringLiteral("live:7"))->name, QStringLiteral("Seven"));
+        // Stored on the new device too.
+        b.restart();
+        QCOMPARE(b.app->sourceNames(), (QStringList{"Acc", "List"}));
+        QCOMPARE(b.app->favorites().size(), 2);
+        QCOMPARE(b.app->edits().pins.size(), 1);
+
+        // The same backup again changes nothing.
+        const QString before = text(b.app->exportData());
+        b.app->importData(backup);
+        QCOMPARE(text(b.app->exportData()), before);
+    }
+
+    void mergingRules() {
+        ScopedClock use(m_clock);
+        StateFixture f;
+        AppState &app = *f.app;
+        waitTask(app.addSource(source(QStringLiteral("Acc"), SourceType::xtream,
+                                      QStringLiteral("http://127.0.0.1:9"), QStringLiteral("me"),
+                                      QStringLiteral("mine"))));
+        for (int i = 0; i < 10; ++i)
+            app.markWatched(item(MediaKind::movie, QString::number(i), QString()));
+        app.renameChannel(*item(MediaKind::live, QStringLiteral("1"), QString()), QStringLiteral("Mine"));
+        app.pinChannel(*item(MediaKind::live, QStringLiteral("1"), QString()));
+
+        Json backup = Json::object();
+        backup["sources"] =
+            Json::array({Json::parse("{\"name\":\"Acc\",\"type\":\"xtream\",\"url\":\"http://other\"}")});
+        Json recents = Json::array();
+        for (int i = 5; i < 20; ++i)
+            recents.push_back(item(MediaKind::series, QString::number(i), QString())->toJson());
+        backup["recents"] = recents;
+        backup["reminders"] = Json::array({Json::parse(
+            "{\"ch\":\"live:1\",\"title\":\"Gone\",\"at\":" + std::to_string(kNow - 60 * kMin) + "}")});
+        backup["positions"] = Json::parse("{\"movie:1\": 5000.9}");
+        backup["channelEdits"] =
+            Json::parse("{\"edits\":{\"live:1\":{\"o\":\"x\",\"n\":\"Theirs\"},"
+                        "\"live:2\":{\"o\":\"y\",\"h\":1}},\"pins\":[\"live:2\",\"live:1\"]}");
+        const int version = app.editVersion();
+        app.importData(backup);
+
+        QCOMPARE(app.sources().size(), 1);
+        QCOMPARE(app.sources().first().pass, QStringLiteral("mine")); // the device's source stays
+        QCOMPARE(app.sources().first().url, QStringLiteral("http://127.0.0.1:9"));
+        QCOMPARE(app.recents().size(), 25);
+        QVERIFY(app.reminders().isEmpty()); // it started an hour ago
+        QCOMPARE(*app.positions().find(QStringLiteral("movie:1")), 5000);
+        QCOMPARE(app.edits().edits.find(QStringLiteral("live:1"))->name, QStringLiteral("Mine"));
+        QVERIFY(app.edits().edits.find(QStringLiteral("live:2"))->hidden);
+        QCOMPARE(app.edits().pins, (QStringList{"live:1", "live:2"}));
+        QVERIFY(app.editVersion() > version);
+    }
+
+    // A damaged channel-edits member is skipped; the rest is imported.
+    void damagedChannelEditsAreSkipped() {
+        StateFixture f;
+        Json backup = Json::object();
+        backup["favorites"] = Json::array({"movie:1", 2});
+        backup["channelEdits"] = Json::parse("{\"edits\":[1,2]}");
+        const int version = f.app->editVersion();
+        f.app->importData(backup);
+        QCOMPARE(f.app->favorites().list(), (QStringList{"movie:1", "2"}));
+        QCOMPARE(f.app->editVersion(), version);
+    }
+
+    void badBackupChangesNothing_data() {
+        QTest::addColumn<QString>("backup");
+        QTest::newRow("not an object") << "[1,2]";
+        QTest::newRow("sources not a list") << "{\"favorites\":[\"movie:1\"],\"sources\":{}}";
+        QTest::newRow("a source without a name") << "{\"sources\":[{\"type\":\"m3u\"}]}";
+        QTest::newRow("position not a number")
+            << "{\"favorites\":[\"movie:1\"],\"positions\":{\"movie:1\":\"x\"}}";
+        QTest::newRow("recent not an item") << "{\"watched\":[\"movie:3\"],\"recents\":[{\"id\":\"1\"}]}";
+        QTest::newRow("collection not a list") << "{\"collections\":{\"A\":\"movie:1\"}}";
+        QTest::newRow("reminders not a list") << "{\"favorites\":[\"movie:1\"],\"reminders\":7}";
+    }
+    void badBackupChangesNothing() {
+        QFETCH(QString, backup);
+        ScopedClock use(m_clock);
+        StateFixture f;
+        fill(f);
+        QVERIFY(waitTask(f.store->flush()));
+        const QString before = text(f.app->exportData());
+        const int notifications = f.notifications;
+        QFile file(f.store->filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        file.close();
+
+        try {
+            f.app->importData(Json::parse(backup.toStdString()));
+            QFAIL("a damaged backup was taken");
+        } catch (const FormatError &e) {
+            QVERIFY(e.text().contains(u"Nothing was changed."));
+        }
+        QCOMPARE(text(f.app->exportData()), before);
+        QCOMPARE(f.notifications, notifications);
+        QVERIFY(waitTask(f.store->flush()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), stored);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAppStateBackup)
+#include "tst_app_state_backup.moc"

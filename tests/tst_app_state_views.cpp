@@ -1,0 +1,245 @@
+// The shown library of the application state and what is built on it: the memo rules (the very
+// same objects until an input changes), the settings and profile inputs, merged duplicates in the
+// favourite test, the favourite and collection lists of the view with their moves, and the film,
+// series and channel filters.
+#include "app_state_fixture.h"
+#include "support/loopback_server.h"
+
+#include <QTest>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+const QByteArray kLibrary =
+    "#EXTM3U\n"
+    "#EXTINF:-1 group-title=\"News\",CNN HD\nhttp://l.test/0.ts\n"
+    "#EXTINF:-1 group-title=\"News\",CNN\nhttp://l.test/1.ts\n"
+    "#EXTINF:-1 group-title=\"XXX Adult\",Hot\nhttp://l.test/2.ts\n"
+    "#EXTINF:-1 group-title=\"Kids\",Nick Jr\nhttp://l.test/3.ts\n"
+    "#EXTINF:-1 group-title=\"News\",Alpha News\nhttp://l.test/4.ts\n"
+    "#EXTINF:-1 group-title=\"Films\",Zulu (2020)\nhttp://v.test/movie/u/p/5.mp4\n"
+    "#EXTINF:-1 group-title=\"Films\",Bravo (1999)\nhttp://v.test/movie/u/p/6.mp4\n"
+    "#EXTINF:-1 group-title=\"Anime\",Naruto [Anime]\nhttp://v.test/movie/u/p/7.mp4\n";
+
+QStringList names(const ItemList &items) {
+    QStringList out;
+    for (const MediaItemPtr &i : items)
+        out.append(i->name);
+    return out;
+}
+
+QStringList keys(const ItemList &items) {
+    QStringList out;
+    for (const MediaItemPtr &i : items)
+        out.append(i->key());
+    return out;
+}
+
+struct Library {
+    LoopbackServer web;
+    StateFixture f;
+    Library() {
+        web.route(QStringLiteral("/lib.m3u"), Reply::text(kLibrary));
+        Source s;
+        s.name = QStringLiteral("Lib");
+        s.type = SourceType::m3u;
+        s.url = web.url(QStringLiteral("/lib.m3u")).toString();
+        waitTask(f.app->addSource(s));
+    }
+    AppState &app() { return *f.app; }
+    MediaItemPtr item(const QString &key) {
+        for (const MediaItemPtr &i : f.app->catalog()->all())
+            if (i->key() == key) return i;
+        qFatal("no item %s", qPrintable(key));
+    }
+};
+
+} // namespace
+
+class TstAppStateViews : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theViewIsRememberedUntilAnInputChanges() {
+        Library lib;
+        AppState &app = lib.app();
+        lib.f.settings->set(QStringLiteral("hideAdult"), Json(true));
+        const CatalogPtr first = app.shown();
+        QVERIFY(first != app.catalog());
+        QVERIFY(!names(first->live).contains(QStringLiteral("Hot")));
+        QVERIFY(app.shown() == first);
+        QVERIFY(app._byKey(QStringLiteral("live:4")) == app._byKey(QStringLiteral("live:4")));
+
+        // Hiding dead channels while none are known changes nothing.
+        lib.f.settings->set(QStringLiteral("hideDead"), Json(true));
+        QVERIFY(app.shown() == first);
+
+        app.renameChannel(*lib.item(QStringLiteral("live:4")), QStringLiteral("My News"));
+        const CatalogPtr renamed = app.shown();
+        QVERIFY(renamed != first);
+        QCOMPARE(app._byKey(QStringLiteral("live:4"))->name, QStringLiteral("My News"));
+        QVERIFY(app.shown() == renamed);
+
+        lib.f.settings->set(QStringLiteral("sortAz"), Json(true));
+        const CatalogPtr sorted = app.shown();
+        QVERIFY(sorted != renamed);
+        QCOMPARE(names(sorted->movies).first(), QStringLiteral("Bravo (1999)"));
+        QCOMPARE(app.liveCategoryName(*lib.item(QStringLiteral("live:4"))), QStringLiteral("News"));
+        QCOMPARE(app.vodCategoryName(*lib.item(QStringLiteral("movie:5"))), QStringLiteral("Films"));
+        QCOMPARE(app.vodCategoryName(*lib.item(QStringLiteral("live:4"))), QString());
+        QVERIFY(!app.searchIndex().search(QStringLiteral("bravo")).isEmpty());
+
+        waitTask(app.activate(*app.current())); // a new library object
+        QVERIFY(app.shown() != sorted);
+    }
+
+    // Only the four settings the view depends on make the state notify.
+    void viewSettingsNotify() {
+        Library lib;
+        const int before = lib.f.notifications;
+        lib.f.settings->set(QStringLiteral("speed"), Json(1.5));
+        QCOMPARE(lib.f.notifications, before);
+        lib.f.settings->set(QStringLiteral("mergeDuplicates"), Json(false));
+        QCOMPARE(lib.f.notifications, before + 1);
+    }
+
+    void kidsProfileSeesKidsCategoriesOnly() {
+        Library lib;
+        const Profile kid = lib.f.profiles->add(QStringLiteral("Kid"), true);
+        lib.f.profiles->select(kid.id);
+        QCOMPARE(names(lib.app().shown()->live), QStringList{"Nick Jr"});
+    }
+
+    void mergedDuplicateCountsAsFavourite() {
+        Library lib;
+        AppState &app = lib.app();
+        lib.f.settings->set(QStringLiteral("mergeDuplicates"), Json(true));
+        MediaItemPtr kept;
+        for (const MediaItemPtr &c : app.shown()->live)
+            if (!app.alternatesFor(*c).isEmpty()) kept = c;
+        QVERIFY(kept);
+        const MediaItemPtr absorbed = app.alternatesFor(*kept).at(0);
+        QVERIFY(!app.isFavorite(*kept));
+        app.toggleFavorite(*absorbed);
+        QVERIFY(app.isFavorite(*kept));
+    }
+
+    void favouritesAndCollectionsOfTheView() {
+        Library lib;
+        AppState &app = lib.app();
+        app.toggleFavorite(*lib.item(QStringLiteral("live:4")));
+        MediaItem gone = *lib.item(QStringLiteral("live:4"));
+        gone.id = QStringLiteral("404");
+        app.toggleFavorite(gone);
+        app.toggleFavorite(*lib.item(QStringLiteral("movie:5")));
+        QCOMPARE(keys(app.favoriteItems()), (QStringList{"live:4", "movie:5"}));
+        app.moveFavorite(QStringLiteral("live:4"), 1, false); // jumps over the key without item
+        QCOMPARE(app.favorites().list(), (QStringList{"live:404", "movie:5", "live:4"}));
+        QCOMPARE(lib.f.store->getStringList(QStringLiteral("favorites")), app.favorites().list());
+        const int before = lib.f.notifications;
+        app.moveFavorite(QStringLiteral("live:4"), 1, false);
+        QCOMPARE(lib.f.notifications, before);
+        app.moveFavorite(QStringLiteral("live:4"), 0, true);
+        QCOMPARE(app.favorites().list().first(), QStringLiteral("live:4"));
+
+        QVERIFY(app.createCollection(QStringLiteral("Mine")));
+        app.toggleInCollection(QStringLiteral("Mine"), *lib.item(QStringLiteral("movie:6")));
+        app.toggleInCollection(QStringLiteral("Mine"), gone);
+        app.toggleInCollection(QStringLiteral("Mine"), *lib.item(QStringLiteral("movie:5")));
+        QCOMPARE(keys(app.collectionItems(QStringLiteral("Mine"))), (QStringList{"movie:6", "movie:5"}));
+        QVERIFY(app.collectionItems(QStringLiteral("None")).isEmpty());
+        app.moveInCollection(QStringLiteral("Mine"), QStringLiteral("movie:5"), -1, false);
+        QCOMPARE(*app.collections().find(QStringLiteral("Mine")),
+                 (QStringList{"movie:5", "movie:6", "live:404"}));
+    }
+
+    void filmFilters() {
+        Library lib;
+        AppState &app = lib.app();
+        const ItemList films = app.shown()->movies;
+        QVERIFY(app.filterVod(QStringLiteral("movie"), films).sameAs(films)); // no filter: the list itself
+
+        VodFilter byName;
+        byName.text = QStringLiteral("zulu");
+        int before = lib.f.notifications;
+        app.setVodFilter(QStringLiteral("movie"), byName);
+        QCOMPARE(lib.f.notifications, before + 1);
+        app.setVodFilter(QStringLiteral("movie"), byName);
+        QCOMPARE(lib.f.notifications, before + 1);
+        const ItemList once = app.filterVod(QStringLiteral("movie"), films);
+        QCOMPARE(names(once), QStringList{"Zulu (2020)"});
+        QVERIFY(app.filterVod(QStringLiteral("movie"), films).sameAs(once));
+        QVERIFY(app.vodFilter(QStringLiteral("series")) == VodFilter());
+
+        // A personal filter follows the personal data at once.
+        VodFilter mine;
+        mine.favoritesOnly = true;
+        app.setVodFilter(QStringLiteral("movie"), mine);
+        QVERIFY(app.filterVod(QStringLiteral("movie"), films).isEmpty());
+        app.toggleFavorite(*lib.item(QStringLiteral("movie:6")));
+        QCOMPARE(names(app.filterVod(QStringLiteral("movie"), films)), QStringList{"Bravo (1999)"});
+
+        app.setVodFilter(QStringLiteral("movie"), VodFilter());
+        QVERIFY(app.vodFilter(QStringLiteral("movie")) == VodFilter());
+        QVERIFY(app.filterVod(QStringLiteral("movie"), films).sameAs(films));
+    }
+
+    void channelFilter() {
+        Library lib;
+        AppState &app = lib.app();
+        ChannelFilter f;
+        f.text = QStringLiteral("cnn");
+        int before = lib.f.notifications;
+        app.setChannelFilter(f);
+        app.setChannelFilter(f);
+        QCOMPARE(lib.f.notifications, before + 1);
+        const ItemList cnn = app.filterChannels(app.shown()->live); // the two copies are merged into one
+        QCOMPARE(cnn.size(), 1);
+        QVERIFY(cnn.at(0)->name.startsWith(u"CNN"));
+        f.text.clear();
+        f.favoritesOnly = true;
+        app.setChannelFilter(f);
+        app.toggleFavorite(*lib.item(QStringLiteral("live:3")));
+        QCOMPARE(names(app.filterChannels(app.shown()->live)), QStringList{"Nick Jr"});
+    }
+
+    void animePage_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("withAnime");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("auto without anime") << "auto" << false << false;
+        QTest::newRow("auto with anime") << "auto" << true << true;
+        QTest::newRow("on without anime") << "on" << false << true;
+        QTest::newRow("off with anime") << "off" << true << false;
+    }
+    void animePage() {
+        QFETCH(QString, mode);
+        QFETCH(bool, withAnime);
+        QFETCH(bool, visible);
+        Library lib;
+        AppState &app = lib.app();
+        lib.f.settings->set(QStringLiteral("animePage"), Json(toStd(mode)));
+        if (!withAnime) waitTask(app.activate(AppState::demoSource()));
+        QCOMPARE(app.animeCount() > 0, withAnime);
+        QCOMPARE(app.animeVisible(), visible);
+        if (withAnime) QCOMPARE(names(app.animeFor(MediaKind::movie).second), QStringList{"Naruto [Anime]"});
+    }
+
+    void recommendationIsRemembered() {
+        Library lib;
+        AppState &app = lib.app();
+        app.markWatched(lib.item(QStringLiteral("movie:5")));
+        const auto first = app.recommendation();
+        const auto again = app.recommendation();
+        QVERIFY(first.has_value());
+        QVERIFY(first->items.sameAs(again->items));
+        app.toggleFavorite(*lib.item(QStringLiteral("movie:6")));
+        const auto changed = app.recommendation();
+        QVERIFY(!changed || !changed->items.sameAs(first->items));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAppStateViews)
+#include "tst_app_state_views.moc"
