@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(screenName(), QStringLiteral("shellScreen"));
         QVERIFY(line->isVisible());
         QTRY_VERIFY(!app().refreshing());
-        QVERIFY(!line->isVisible());
+        QTRY_VERIFY(!line->isVisible());
     }
 
     void twoProfilesAskWhoIsWatching() {
