@@ -13,7 +13,35 @@ namespace {
 
 using View = QByteArrayView;
 
-inline QString str(View v) { return QString::fromUtf8(v.data(), v.size()); }
+inline bool isAscii(View v) {
+    const char *p = v.data();
+    qsizetype n = v.size();
+    quint64 acc = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        acc |= w;
+    }
+    for (; n > 0; ++p, --n) acc |= quint8(*p);
+    return (acc & 0x8080808080808080ULL) == 0;
+}
+
+// Most playlist text is ASCII, which widens without the UTF-8 decoder.
+inline QString str(View v) {
+    return isAscii(v) ? QString::fromLatin1(v.data(), v.size()) : QString::fromUtf8(v.data(), v.size());
+}
+
+// The decimal text of a running number.
+inline QString decimal(qint64 n) {
+    char buf[24];
+    char *end = buf + sizeof buf;
+    char *p = end;
+    do {
+        *--p = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return QString::fromLatin1(p, end - p);
+}
 
 inline bool startsWith(View line, std::string_view prefix) {
     return size_t(line.size()) >= prefix.size() && std::memcmp(line.data(), prefix.data(), prefix.size()) == 0;
@@ -241,10 +269,10 @@ Catalog parseM3uUtf8(View data) {
 
         const bool film = isFilmAddress(line);
         auto item = std::make_shared<MediaItem>();
-        item->id = QString::number(running);
+        item->id = decimal(running);
         if (haveTitle && !title.isEmpty()) item->name = str(title);
         else if (attrs.tvgName.present) item->name = str(attrs.tvgName.value);
-        else if (haveTitle) item->name = QStringLiteral("Channel ") + QString::number(running + 1);
+        else if (haveTitle) item->name = QStringLiteral("Channel ") + decimal(running + 1);
         // An address line without a preceding #EXTINF gives an item with an empty name.
         item->kind = film ? MediaKind::movie : MediaKind::live;
         item->url = str(line);
