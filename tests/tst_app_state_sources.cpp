@@ -3,6 +3,7 @@
 // with its quiet refresh, extra sources, get.php addresses, several playlist addresses, failures
 // in the viewer's words, overlapping loads, removal and the restore at start-up.
 #include "app_state_fixture.h"
+#include "support/items.h"
 #include "services/perf_log.h"
 #include "support/fake_xtream.h"
 #include "support/loopback_server.h"
@@ -69,13 +70,6 @@ Source xtream(const QString &name, const QString &url, const QString &user, cons
     s.user = user;
     s.pass = pass;
     return s;
-}
-
-QStringList names(const ItemList &items) {
-    QStringList out;
-    for (const MediaItemPtr &i : items)
-        out.append(i->name);
-    return out;
 }
 
 QStringList storedSourceTexts(StateFixture &f) {

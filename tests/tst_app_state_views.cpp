@@ -3,6 +3,7 @@
 // favourite test, the favourite and collection lists of the view with their moves, and the film,
 // series and channel filters.
 #include "app_state_fixture.h"
+#include "support/items.h"
 #include "support/loopback_server.h"
 
 #include <QTest>
@@ -22,13 +23,6 @@ const QByteArray kLibrary =
     "#EXTINF:-1 group-title=\"Films\",Zulu (2020)\nhttp://v.test/movie/u/p/5.mp4\n"
     "#EXTINF:-1 group-title=\"Films\",Bravo (1999)\nhttp://v.test/movie/u/p/6.mp4\n"
     "#EXTINF:-1 group-title=\"Anime\",Naruto [Anime]\nhttp://v.test/movie/u/p/7.mp4\n";
-
-QStringList names(const ItemList &items) {
-    QStringList out;
-    for (const MediaItemPtr &i : items)
-        out.append(i->name);
-    return out;
-}
 
 QStringList keys(const ItemList &items) {
     QStringList out;

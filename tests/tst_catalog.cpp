@@ -3,11 +3,13 @@
 #include "models/profile.h"
 #include "services/channel_edits.h"
 #include "services/combine_sources.h"
+#include "support/items.h"
 #include "util/error.h"
 
 #include <QtTest>
 
 using namespace kv;
+using kv::test::names;
 
 namespace {
 Json parse(const char *text) { return Json::parse(text); }
@@ -22,12 +24,6 @@ MediaItemPtr item(const QString &id, const QString &name, MediaKind kind = Media
     m.url = QStringLiteral("http://example.test/") + id;
     m.src = src;
     return makeItem(std::move(m));
-}
-
-QStringList names(const ItemList &l) {
-    QStringList out;
-    for (const auto &i : l) out << i->name;
-    return out;
 }
 } // namespace
 

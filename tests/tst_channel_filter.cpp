@@ -1,28 +1,19 @@
 // The live channel filter, the country counts and typed channel numbers.
 #include "services/channel_filter.h"
 #include "services/country.h"
+#include "support/items.h"
 
 #include <QtTest>
 
 using namespace kv;
+using kv::test::names;
 
 Q_DECLARE_METATYPE(kv::ChannelFilter)
 
 namespace {
 
 MediaItemPtr channel(const QString &id, const QString &name, const QString &cat = {}) {
-    MediaItem m;
-    m.id = id;
-    m.name = name;
-    m.cat = cat;
-    return makeItem(std::move(m));
-}
-
-QStringList names(const ItemList &list) {
-    QStringList out;
-    for (const auto &i : list)
-        out << i->name;
-    return out;
+    return test::item(id, name, MediaKind::live, cat);
 }
 
 const QHash<QString, QString> categoryNames = {{u"sp"_qs, u"Sports"_qs},

@@ -1,9 +1,11 @@
 // Picture-quality rank of channel names, duplicate grouping and the merge of copies.
 #include "services/channel_merge.h"
+#include "support/items.h"
 
 #include <QtTest>
 
 using namespace kv;
+using kv::test::ids;
 
 namespace {
 
@@ -16,13 +18,6 @@ MediaItemPtr channel(const QString &id, const QString &name, std::optional<QStri
     m.poster = std::move(poster);
     m.epg = std::move(epg);
     return makeItem(std::move(m));
-}
-
-QStringList ids(const ItemList &list) {
-    QStringList out;
-    for (const auto &i : list)
-        out << i->id;
-    return out;
 }
 
 } // namespace

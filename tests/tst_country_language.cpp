@@ -1,6 +1,7 @@
 // Country and language detection from category and item names.
 #include "services/country.h"
 #include "services/language.h"
+#include "support/items.h"
 
 #include <QtTest>
 
@@ -10,12 +11,7 @@ namespace {
 
 MediaItemPtr item(const QString &id, const QString &name, const QString &cat = {},
                   MediaKind kind = MediaKind::live) {
-    MediaItem m;
-    m.id = id;
-    m.name = name;
-    m.cat = cat;
-    m.kind = kind;
-    return makeItem(std::move(m));
+    return test::item(id, name, kind, cat);
 }
 
 QString codeOf(const Country *c) {

@@ -1,33 +1,23 @@
 // Detail-page decisions: versions, similar titles, quality tags, running times, new episodes, the
 // next episode and matching discovery titles to the library.
 #include "services/detail_logic.h"
+#include "support/items.h"
 
 #include <QDateTime>
 #include <QTest>
 #include <QTimeZone>
 
 using namespace kv;
+using kv::test::ids;
 
 namespace {
 
 MediaItemPtr make(MediaKind kind, const QString &id, const QString &name, const QString &cat = u"c"_qs,
                   std::optional<QString> rating = std::nullopt) {
-    MediaItem m;
-    m.id = id;
-    m.name = name;
-    m.kind = kind;
-    m.cat = cat;
-    m.rating = std::move(rating);
-    return makeItem(std::move(m));
+    return test::item(id, name, kind, cat, std::move(rating));
 }
 
 MediaItemPtr film(const QString &id, const QString &name) { return make(MediaKind::movie, id, name); }
-
-QStringList ids(const ItemList &list) {
-    QStringList out;
-    for (const MediaItemPtr &i : list) out.append(i->id);
-    return out;
-}
 
 } // namespace
 

@@ -1,28 +1,18 @@
 // The library view (blocked categories, kids profile, hidden keys, sort, merge, channel edits) and
 // anime detection.
 #include "services/library_view.h"
+#include "support/items.h"
 
 #include <QtTest>
 
 using namespace kv;
+using kv::test::names;
 
 namespace {
 
 MediaItemPtr item(const QString &id, const QString &name, const QString &cat,
                   MediaKind kind = MediaKind::live) {
-    MediaItem m;
-    m.id = id;
-    m.name = name;
-    m.cat = cat;
-    m.kind = kind;
-    return makeItem(std::move(m));
-}
-
-QStringList names(const ItemList &list) {
-    QStringList out;
-    for (const auto &i : list)
-        out << i->name;
-    return out;
+    return test::item(id, name, kind, cat);
 }
 
 QStringList categoryNamesOf(const CategoryList &list) {

@@ -1,22 +1,19 @@
 // The playlist parser and the merge of several playlists.
 #include "services/m3u_parser.h"
+#include "support/items.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
 
 using namespace kv;
+using kv::test::names;
 
 namespace {
 QByteArray fixture(const char *name) {
     QFile f(QStringLiteral(KV_FIXTURES_DIR "/m3u/") + QLatin1String(name));
     if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", name);
     return f.readAll();
-}
-QStringList names(const ItemList &l) {
-    QStringList out;
-    for (const auto &i : l) out << i->name;
-    return out;
 }
 QStringList ids(const CategoryList &l) {
     QStringList out;

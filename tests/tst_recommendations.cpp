@@ -1,28 +1,17 @@
 // The recommendation row: seeds, profiles, scores, order, cap and title.
 #include "services/recommendations.h"
+#include "support/items.h"
 
 #include <QtTest>
 
 using namespace kv;
+using kv::test::ids;
 
 namespace {
 
 MediaItemPtr item(const QString &id, const QString &name, const QString &cat,
                   MediaKind kind = MediaKind::movie, std::optional<QString> rating = std::nullopt) {
-    MediaItem m;
-    m.id = id;
-    m.name = name;
-    m.cat = cat;
-    m.kind = kind;
-    m.rating = std::move(rating);
-    return makeItem(std::move(m));
-}
-
-QStringList ids(const ItemList &list) {
-    QStringList out;
-    for (const auto &i : list)
-        out << i->id;
-    return out;
+    return test::item(id, name, kind, cat, std::move(rating));
 }
 
 Catalog catalog(const ItemList::Vector &movies, const ItemList::Vector &series = {},

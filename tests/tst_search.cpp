@@ -1,30 +1,15 @@
 // Search normalisation, typo distance and the search index: scores, order, filters and the cap.
 #include "services/search.h"
+#include "support/items.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
 using namespace kv;
+using kv::test::item;
+using kv::test::names;
 
 namespace {
-
-MediaItemPtr item(const QString &id, const QString &name, MediaKind kind = MediaKind::live,
-                  const QString &cat = {}, std::optional<QString> rating = std::nullopt) {
-    MediaItem m;
-    m.id = id;
-    m.name = name;
-    m.kind = kind;
-    m.cat = cat;
-    m.rating = std::move(rating);
-    return makeItem(std::move(m));
-}
-
-QStringList names(const ItemList &list) {
-    QStringList out;
-    for (const auto &i : list)
-        out << i->name;
-    return out;
-}
 
 // Scores as the rules state them, written plainly, to check the index's fast paths against.
 double referenceTokenScore(const QStringList &words, const QString &cat, const QString &t) {

@@ -1,10 +1,12 @@
 // The film and series filter and the year and rating read from items.
 #include "services/search.h"
 #include "services/vod_filter.h"
+#include "support/items.h"
 
 #include <QtTest>
 
 using namespace kv;
+using kv::test::ids;
 
 Q_DECLARE_METATYPE(kv::VodFilter)
 
@@ -12,20 +14,7 @@ namespace {
 
 MediaItemPtr film(const QString &id, const QString &name, std::optional<QString> rating = std::nullopt,
                   const QString &cat = u"m"_qs) {
-    MediaItem m;
-    m.id = id;
-    m.name = name;
-    m.kind = MediaKind::movie;
-    m.cat = cat;
-    m.rating = std::move(rating);
-    return makeItem(std::move(m));
-}
-
-QStringList ids(const ItemList &list) {
-    QStringList out;
-    for (const auto &i : list)
-        out << i->id;
-    return out;
+    return test::item(id, name, MediaKind::movie, cat, std::move(rating));
 }
 
 const QHash<QString, QString> categoryNames = {
