@@ -14,6 +14,17 @@ qint64 peakKiB();
 // Reads a whole file; exits with a message when it cannot.
 QByteArray readFileOrDie(const QString &path);
 
+// The 64-bit linear congruential generator of the input generators (upper 31 bits out): the same
+// seed always gives the same numbers, so the same arguments always give the same bytes.
+struct Lcg {
+    quint64 s;
+    quint32 next() {
+        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+        return quint32(s >> 33);
+    }
+    int below(int n) { return int(next() % quint32(n)); }
+};
+
 inline double mbPerSec(qint64 bytes, qint64 ns) { return ns > 0 ? (double(bytes) / 1e6) / (double(ns) / 1e9) : 0; }
 
 } // namespace kvbench

@@ -1,4 +1,5 @@
 #include "common/m3u_gen.h"
+#include "common/bench_util.h"
 
 #include <QString>
 #include <array>
@@ -6,15 +7,6 @@
 namespace kvbench {
 
 namespace {
-struct Lcg {
-    quint64 s;
-    quint32 next() {
-        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-        return quint32(s >> 33);
-    }
-    int below(int n) { return int(next() % quint32(n)); }
-};
-
 const std::array<const char *, 12> kCountries = {"UK", "US", "ES", "IT", "PT", "DE", "FR", "BR", "MX", "AR", "NL", "PL"};
 const std::array<const char *, 10> kThemes = {"News", "Sports", "Movies", "Kids", "Music",
                                               "Documentary", "Entertainment", "Series", "Religious", "Local"};

@@ -1,4 +1,5 @@
 #include "common/xmltv_gen.h"
+#include "common/bench_util.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -8,14 +9,7 @@
 namespace kv::bench {
 
 namespace {
-struct Rng {
-    quint64 s;
-    quint32 next() {
-        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-        return quint32(s >> 33);
-    }
-    int below(int n) { return int(next() % quint32(n)); }
-};
+using Rng = kvbench::Lcg;
 
 const char *const kWords[] = {"News", "Journal", "Météo", "Sport", "Fußball", "Live", "Magazin", "Cinéma",
                               "Documentary", "Kids", "Cartoon", "Weekend", "Edition", "Special", "Report",

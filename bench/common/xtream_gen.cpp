@@ -1,18 +1,12 @@
 #include "common/xtream_gen.h"
+#include "common/bench_util.h"
 
 #include <string>
 
 namespace kv::bench {
 
 namespace {
-struct Rng {
-    quint64 s;
-    quint32 next() {
-        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-        return quint32(s >> 33);
-    }
-    int below(int n) { return int(next() % quint32(n)); }
-};
+using Rng = kvbench::Lcg;
 
 const char *const kWords[] = {"Premier", "Sport", "News", "Cin\\u00e9ma", "Kids", "Music", "Doku", "Fu\\u00dfball",
                               "Action", "Drama", "Comedy", "Live", "Night", "City", "Planet", "Family",
