@@ -1,27 +1,20 @@
 // Library cache round trip: writes a generated raw catalogue of about 100 MB (a playlist download,
 // kind "m") to the cache and reads it back, several rounds. Prints MB/s of raw bytes and peak memory.
 //   bench_cache [megabytes] [rounds]
+#include "common/bench_util.h"
 #include "services/catalog_cache.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
 using namespace kv;
+using kvbench::peakKiB;
 
 namespace {
-
-long peakKiB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 QByteArray makePlaylist(qint64 bytes) {
     QByteArray out = "#EXTM3U x-tvg-url=\"http://epg.example/guide.xml.gz\"\n";

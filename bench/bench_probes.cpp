@@ -1,27 +1,20 @@
 // Stream probes: 32 parallel probes (the largest worker pool of the dead-stream scan) against a
 // loopback server answering like a live stream. Prints probes per second and peak memory.
 //   bench_probes [items] [answer delay ms]
+#include "common/bench_util.h"
 #include "services/stream_check.h"
 #include "support/loopback_server.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
-#include <QFile>
 #include <cstdio>
 
 using namespace kv;
 using namespace kv::test;
+using kvbench::peakKiB;
 
 namespace {
-
-long peakKiB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 QCoro::Task<void> run(int items, int delayMs) {
     LoopbackServer server;
