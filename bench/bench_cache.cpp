@@ -3,6 +3,7 @@
 //   bench_cache [megabytes] [rounds]
 #include "common/bench_util.h"
 #include "services/catalog_cache.h"
+#include "util/wait.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -63,6 +64,6 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100;
     const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
-    QCoro::waitFor(run(megabytes, rounds));
+    waitTask(run(megabytes, rounds));
     return 0;
 }

@@ -3,6 +3,7 @@
 //   bench_probes [items] [answer delay ms]
 #include "common/bench_util.h"
 #include "services/stream_check.h"
+#include "util/wait.h"
 #include "support/loopback_server.h"
 
 #include <QCoreApplication>
@@ -54,6 +55,6 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const int items = argc > 1 ? QByteArray(argv[1]).toInt() : 3200;
     const int delay = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
-    QCoro::waitFor(run(items, delay));
+    waitTask(run(items, delay));
     return 0;
 }
