@@ -1,6 +1,7 @@
 // The application icon: the registry of icons, the service over the native channel, and the
 // desktop side of the channel that makes the picture the windows' icon. Also the version and the
 // device kind.
+#include "util/wait.h"
 #include "platform/dock_icon.h"
 #include "services/app_info.h"
 #include "state/settings_state.h"
@@ -94,7 +95,7 @@ private Q_SLOTS:
         AppIconService::setChannel(&native);
         SettingsState settings;
         settings.set(QStringLiteral("appIcon"), toStd(stored));
-        QCoro::waitFor(AppIconService::restore(AppIcon::fromKey(settings.appIcon())));
+        kv::waitTask(AppIconService::restore(AppIcon::fromKey(settings.appIcon())));
         QCOMPARE(native.calls, 1);
         QCOMPARE(native.method, QStringLiteral("setDockIcon"));
         QCOMPARE(native.bytes, resource(asset));
@@ -103,16 +104,16 @@ private Q_SLOTS:
     void setReportsOnlyWhatTheNativeSideSays() {
         FakeChannel native;
         AppIconService::setChannel(&native);
-        QVERIFY(QCoro::waitFor(AppIconService::set(AppIcon::signal)));
+        QVERIFY(kv::waitTask(AppIconService::set(AppIcon::signal)));
         native.mode = FakeChannel::no;
-        QVERIFY(!QCoro::waitFor(AppIconService::set(AppIcon::signal)));
+        QVERIFY(!kv::waitTask(AppIconService::set(AppIcon::signal)));
         native.mode = FakeChannel::silent;
-        QVERIFY(!QCoro::waitFor(AppIconService::set(AppIcon::signal)));
+        QVERIFY(!kv::waitTask(AppIconService::set(AppIcon::signal)));
         native.mode = FakeChannel::fails;
-        QVERIFY(!QCoro::waitFor(AppIconService::set(AppIcon::signal)));
+        QVERIFY(!kv::waitTask(AppIconService::set(AppIcon::signal)));
         AppIconService::setChannel(nullptr);
-        QVERIFY(!QCoro::waitFor(AppIconService::set(AppIcon::signal)));
-        QVERIFY(!QCoro::waitFor(AppIconService::current()));
+        QVERIFY(!kv::waitTask(AppIconService::set(AppIcon::signal)));
+        QVERIFY(!kv::waitTask(AppIconService::current()));
     }
 
     void aMissingPictureGivesFalse() {
@@ -120,29 +121,29 @@ private Q_SLOTS:
         AppIconService::setChannel(&native);
         QTemporaryDir empty;
         AppIconService::setAssetRoot(empty.path());
-        QVERIFY(!QCoro::waitFor(AppIconService::set(AppIcon::crown)));
+        QVERIFY(!kv::waitTask(AppIconService::set(AppIcon::crown)));
         QCOMPARE(native.calls, 0);
     }
 
     void theDesktopChannelSetsTheWindowIcon() {
         DockIconChannel native;
         AppIconService::setChannel(&native);
-        QVERIFY(QCoro::waitFor(AppIconService::set(AppIcon::screen)));
+        QVERIFY(kv::waitTask(AppIconService::set(AppIcon::screen)));
         const QImage expected = QImage::fromData(resource(AppIcon(AppIcon::screen).asset()), "PNG");
         const QImage shown = QGuiApplication::windowIcon().pixmap(expected.size()).toImage();
         QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
 
         // Bytes that are no picture change nothing; other methods have no handler.
-        QCOMPARE(QCoro::waitFor(native.invoke(QStringLiteral("setDockIcon"), QByteArray("not a png"))),
+        QCOMPARE(kv::waitTask(native.invoke(QStringLiteral("setDockIcon"), QByteArray("not a png"))),
                  std::optional<bool>(false));
         QCOMPARE(QGuiApplication::windowIcon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32),
                  expected.convertToFormat(QImage::Format_ARGB32));
-        QCOMPARE(QCoro::waitFor(native.invoke(QStringLiteral("bounce"), QByteArray())), std::nullopt);
+        QCOMPARE(kv::waitTask(native.invoke(QStringLiteral("bounce"), QByteArray())), std::nullopt);
     }
 
     void versionAndDevice() {
         QCOMPARE(appVersion(), QStringLiteral("0.3.0b50"));
-        QCoro::waitFor(DeviceInfo::init());
+        kv::waitTask(DeviceInfo::init());
         QVERIFY(!DeviceInfo::isTv());
         SettingsState s;
         QVERIFY(!s.isTv());  // "auto" follows the device

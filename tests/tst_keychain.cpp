@@ -1,6 +1,7 @@
 // The keychain against a real Secret Service: GNOME Keyring on a private session bus, with a
 // keyring of its own in a throwaway home. The test starts that environment itself: run plainly,
 // it runs itself again under dbus-run-session and tests/keyring/run-with-keyring.sh.
+#include "util/wait.h"
 #include "platform/keychain_secret_store.h"
 #include "services/prefs_store.h"
 #include "state/settings_state.h"
@@ -138,7 +139,7 @@ private Q_SLOTS:
         SettingsState settings;
         QVERIFY(wait(capture(settings.init(&prefs, &secrets))).value);
         QVERIFY(wait(capture(settings.setOsPass(QStringLiteral("os-secret")))).value);
-        QVERIFY(QCoro::waitFor(prefs.flush()));
+        QVERIFY(kv::waitTask(prefs.flush()));
         QVERIFY(!prefs.contains(QStringLiteral("osPass")));
 
         SettingsState again;

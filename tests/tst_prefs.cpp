@@ -1,5 +1,6 @@
 // The preferences store against real files: typed values survive a round trip, writes are
 // atomic and private, damaged files are kept aside and never crash the start.
+#include "util/wait.h"
 #include "services/prefs_store.h"
 
 #include <QCoro/QCoroTask>
@@ -48,7 +49,7 @@ private Q_SLOTS:
             s.setBool(QStringLiteral("b"), false);
             // Readers see the change at once, before it reached the disk.
             QCOMPARE(s.getInt(QStringLiteral("i")), std::optional<qint64>(4294967295LL));
-            QVERIFY(QCoro::waitFor(s.flush()));
+            QVERIFY(kv::waitTask(s.flush()));
         }
         PrefsStore s(path);
         QCOMPARE(s.getString(QStringLiteral("t")), std::optional<QString>(QStringLiteral("Olá “x”\n")));
@@ -83,7 +84,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("preferences.json"));
         PrefsStore s(path);
         for (int i = 0; i < 200; ++i) s.setInt(QStringLiteral("k%1").arg(i), i);
-        QVERIFY(QCoro::waitFor(s.flush()));
+        QVERIFY(kv::waitTask(s.flush()));
         QCOMPARE(modeOf(path), mode_t(0600));
         // Only the file itself: no temporary left behind.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("preferences.json")});
@@ -100,10 +101,10 @@ private Q_SLOTS:
         s.setBool(QStringLiteral("b"), true);
         s.remove(QStringLiteral("a"));
         QVERIFY(!s.contains(QStringLiteral("a")));
-        QVERIFY(QCoro::waitFor(s.flush()));
+        QVERIFY(kv::waitTask(s.flush()));
         QCOMPARE(PrefsStore(path).keys(), QStringList{QStringLiteral("b")});
         s.clear();
-        QVERIFY(QCoro::waitFor(s.flush()));
+        QVERIFY(kv::waitTask(s.flush()));
         QVERIFY(PrefsStore(path).keys().isEmpty());
     }
 
@@ -126,13 +127,13 @@ private Q_SLOTS:
             PrefsStore other(path);
             QCOMPARE(other.getInt(QStringLiteral("a")), std::nullopt);  // not written yet
         }
-        QVERIFY(QCoro::waitFor(s.flush()));
+        QVERIFY(kv::waitTask(s.flush()));
         {
             PrefsStore other(path);
             other.setInt(QStringLiteral("a"), 2);
             other.setString(QStringLiteral("b"), QStringLiteral("x"));
         }
-        QCoro::waitFor(s.reload());
+        kv::waitTask(s.reload());
         QCOMPARE(s.getInt(QStringLiteral("a")), std::optional<qint64>(2));
         QCOMPARE(s.getString(QStringLiteral("b")), std::optional<QString>(QStringLiteral("x")));
     }
@@ -142,7 +143,7 @@ private Q_SLOTS:
         writeRaw(dir.filePath(QStringLiteral("blocker")), "a file where a folder should be");
         PrefsStore s(dir.filePath(QStringLiteral("blocker/p.json")));
         s.setInt(QStringLiteral("a"), 1);
-        QVERIFY(!QCoro::waitFor(s.flush()));
+        QVERIFY(!kv::waitTask(s.flush()));
         QVERIFY(!s.lastError().isEmpty());
         QCOMPARE(s.getInt(QStringLiteral("a")), std::optional<qint64>(1));
     }
@@ -171,7 +172,7 @@ private Q_SLOTS:
 
         // The next write replaces the damaged file; the copy stays.
         s.setInt(QStringLiteral("bufferSecs"), 30);
-        QVERIFY(QCoro::waitFor(s.flush()));
+        QVERIFY(kv::waitTask(s.flush()));
         QCOMPARE(PrefsStore(path).getInt(QStringLiteral("bufferSecs")), std::optional<qint64>(30));
         QCOMPARE(readAll(s.badCopyPath()), content);
     }

@@ -1,5 +1,6 @@
 // Profiles and the family PIN: the PIN hash, the lock-out on the test clock, who needs the PIN,
 // adding and removing profiles, and what is read from the store.
+#include "util/wait.h"
 #include "services/prefs_store.h"
 #include "state/profiles_state.h"
 #include "util/clock.h"
@@ -21,7 +22,7 @@ struct Fixture {
     ManualClock clock{1'700'000'000'000};
     ScopedClock scoped{clock};
 
-    void start() { QCoro::waitFor(profiles.init(&store)); }
+    void start() { kv::waitTask(profiles.init(&store)); }
 };
 
 QStringList ids(const ProfilesState &p) {
@@ -226,11 +227,11 @@ private Q_SLOTS:
         const Profile b = f.profiles.add(QStringLiteral("B"), true);
         f.profiles.select(b.id);
         f.profiles.setPin(QStringLiteral("77"));
-        QVERIFY(QCoro::waitFor(f.store.flush()));
+        QVERIFY(kv::waitTask(f.store.flush()));
 
         PrefsStore again(f.store.filePath());
         ProfilesState p;
-        QCoro::waitFor(p.init(&again));
+        kv::waitTask(p.init(&again));
         QCOMPARE(ids(p), ids(f.profiles));
         QCOMPARE(p.current().id, b.id);
         QVERIFY(p.current().kids);

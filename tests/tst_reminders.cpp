@@ -1,4 +1,5 @@
 // Reminder record, its id, the banner and notification rules, and the do-nothing notifier.
+#include "util/wait.h"
 #include "services/reminders.h"
 #include "util/clock.h"
 
@@ -208,10 +209,10 @@ private Q_SLOTS:
     void noopNotifierDoesNothing() {
         NoopReminderNotifier n;
         QVERIFY(!n.supported());
-        QCOMPARE(QCoro::waitFor(n.ensurePermission()), false);
-        QCoro::waitFor(n.schedule(at(kNow), QDateTime::currentDateTime(), QStringLiteral("x")));
-        QCoro::waitFor(n.cancel(1));
-        QCoro::waitFor(n.cancelAll());
+        QCOMPARE(kv::waitTask(n.ensurePermission()), false);
+        kv::waitTask(n.schedule(at(kNow), QDateTime::currentDateTime(), QStringLiteral("x")));
+        kv::waitTask(n.cancel(1));
+        kv::waitTask(n.cancelAll());
     }
 };
 

@@ -1,5 +1,6 @@
 // The settings table, its coercions, the per-profile overlay, backup import and export, reset,
 // reload after sync and the subtitle-service password in the keychain.
+#include "util/wait.h"
 #include "services/prefs_store.h"
 #include "services/secret_store.h"
 #include "state/profiles_state.h"
@@ -42,8 +43,8 @@ struct Fixture {
     ProfilesState profiles;
 
     void start(SecretStore *secrets = nullptr) {
-        QCoro::waitFor(settings.init(store.get(), secrets));
-        QCoro::waitFor(profiles.init(store.get()));
+        kv::waitTask(settings.init(store.get(), secrets));
+        kv::waitTask(profiles.init(store.get()));
         settings.bindProfiles(&profiles);
     }
 };
@@ -157,10 +158,10 @@ private Q_SLOTS:
         QCOMPARE(f.settings.option(QStringLiteral("layout")), QVariant(QStringLiteral("cable")));
 
         // What was written is read back by a new run.
-        QVERIFY(QCoro::waitFor(f.store->flush()));
+        QVERIFY(kv::waitTask(f.store->flush()));
         PrefsStore again(f.store->filePath());
         SettingsState s;
-        QCoro::waitFor(s.init(&again));
+        kv::waitTask(s.init(&again));
         QCOMPARE(s.bufferSecs(), 13);
         QCOMPARE(s.speed(), 2.0);
         QVERIFY(s.hideDead());
@@ -211,8 +212,8 @@ private Q_SLOTS:
         PrefsStore store(path);
         SettingsState settings;
         ProfilesState profiles;
-        QCoro::waitFor(settings.init(&store));
-        QCoro::waitFor(profiles.init(&store));
+        kv::waitTask(settings.init(&store));
+        kv::waitTask(profiles.init(&store));
         settings.bindProfiles(&profiles);
         QCOMPARE(settings.bufferSecs(), 20);
         QCOMPARE(settings.layout(), UiLayout(UiLayout::marquee));
@@ -454,18 +455,18 @@ private Q_SLOTS:
         MemorySecretStore secrets;
         Fixture f;
         f.start(&secrets);
-        QCoro::waitFor(f.settings.setOsPass(QStringLiteral("hunter2")));
+        kv::waitTask(f.settings.setOsPass(QStringLiteral("hunter2")));
         QCOMPARE(f.settings.osPass(), QStringLiteral("hunter2"));
         QCOMPARE(secrets.contents().value(QString::fromLatin1(SettingsState::osPassSecretKey)), QStringLiteral("hunter2"));
         f.settings.set(QStringLiteral("osPass"), Json("other"));
         QCOMPARE(secrets.contents().value(QString::fromLatin1(SettingsState::osPassSecretKey)), QStringLiteral("other"));
-        QVERIFY(QCoro::waitFor(f.store->flush()));
+        QVERIFY(kv::waitTask(f.store->flush()));
         QVERIFY(!f.store->contains(QStringLiteral("osPass")));
 
         // A new run finds it in the keychain.
         PrefsStore again(f.store->filePath());
         SettingsState s;
-        QCoro::waitFor(s.init(&again, &secrets));
+        kv::waitTask(s.init(&again, &secrets));
         QCOMPARE(s.osPass(), QStringLiteral("other"));
 
         // Reset removes it.
@@ -484,14 +485,14 @@ private Q_SLOTS:
         QCOMPARE(f.settings.secretError(), QStringLiteral("The keychain is locked."));
         QVERIFY(f.store->contains(QStringLiteral("osPass")));
 
-        QCOMPARE(QCoro::waitFor(errorOf(f.settings.setOsPass(QStringLiteral("new")))),
+        QCOMPARE(kv::waitTask(errorOf(f.settings.setOsPass(QStringLiteral("new")))),
                  QStringLiteral("The keychain is locked."));
         QCOMPARE(f.settings.osPass(), QStringLiteral("from an older version"));
 
         // Once the keychain works, the next start moves the password out of the store.
         secrets.setFailure(std::nullopt);
         SettingsState s;
-        QCoro::waitFor(s.init(f.store.get(), &secrets));
+        kv::waitTask(s.init(f.store.get(), &secrets));
         QCOMPARE(s.osPass(), QStringLiteral("from an older version"));
         QVERIFY(!f.store->contains(QStringLiteral("osPass")));
         QCOMPARE(secrets.contents().value(QString::fromLatin1(SettingsState::osPassSecretKey)),

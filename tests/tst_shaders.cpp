@@ -1,5 +1,6 @@
 // Player shaders: the record, the built-in four, the running order, and the lists the settings
 // keep, including what arrives from a backup or sync.
+#include "util/wait.h"
 #include "services/prefs_store.h"
 #include "services/shaders.h"
 #include "state/settings_state.h"
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         PrefsStore store(dir.filePath(QStringLiteral("p.json")));
         SettingsState s;
-        QCoro::waitFor(s.init(&store));
+        kv::waitTask(s.init(&store));
         s.setShaders(QStringList{"x", "sharpen"}, QStringList{"x"}, QList<ShaderDef>{custom("x")});
         const auto stored = store.getStringList(QStringLiteral("shaderCustom"));
         QVERIFY(stored && stored->size() == 1);
@@ -164,7 +165,7 @@ private Q_SLOTS:
                  QString::fromStdString(custom("x").toJson().dump()));
 
         SettingsState again;
-        QCoro::waitFor(again.init(&store));
+        kv::waitTask(again.init(&store));
         QCOMPARE(idsOf(again.shaders()), QStringList({"x", "sharpen", "vibrance", "warm", "grain"}));
         QCOMPARE(idsOf(again.activeShaders()), QStringList{"x"});
     }
@@ -178,7 +179,7 @@ private Q_SLOTS:
         store.setString(QStringLiteral("shaderOrder"), QStringLiteral("grain"));  // not a list
         store.setValue(QStringLiteral("shaderEnabled"), Json::array({"good", 3}));
         SettingsState s;
-        QCoro::waitFor(s.init(&store));
+        kv::waitTask(s.init(&store));
         QCOMPARE(idsOf(s.customShaders()), QStringList{"good"});
         QCOMPARE(s.shaderOrder(), QStringList{});
         QVERIFY(s.activeShaders().isEmpty());

@@ -1,5 +1,6 @@
 // Player and watch-page decisions: quality choices, episodes, now/next, channel window, leaving
 // and returning, next episode, continue watching.
+#include "util/wait.h"
 #include "models/guide.h"
 #include "services/watch_logic.h"
 
@@ -243,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(!(a == b));
         NoopWatchNext sink;
         QVERIFY(!sink.canPublish());
-        QCoro::waitFor(sink.publish({}));
+        kv::waitTask(sink.publish({}));
     }
 };
 

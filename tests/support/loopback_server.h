@@ -1,14 +1,14 @@
 #pragma once
 // The loopback fixture server: a small HTTP/1.1 (and HTTPS) server on 127.0.0.1 and/or ::1 with a
 // free port, answering from scripted replies. It runs on the test's own event loop, so waiting on a
-// client coroutine with QCoro::waitFor lets both sides work.
+// client coroutine with kv::waitTask lets both sides work.
 //
 //   kv::test::LoopbackServer server;                        // 127.0.0.1, free port, plain HTTP
 //   server.route("/list.m3u", Reply::text("#EXTM3U\n...", "audio/x-mpegurl"));
 //   server.route("/player_api.php", [](const RecordedRequest &r) {
 //       return r.queryItem("action") == "get_live_streams" ? Reply::json("[]") : Reply::status(404);
 //   });
-//   auto response = QCoro::waitFor(appHttp().fetch({.url = server.url("/list.m3u")}));
+//   auto response = kv::waitTask(appHttp().fetch({.url = server.url("/list.m3u")}));
 //   QCOMPARE(server.requestCount("/list.m3u"), 1);
 //   QCOMPARE(server.lastRequest().header("User-Agent"), "...");
 //
