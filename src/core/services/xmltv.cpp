@@ -1,4 +1,5 @@
 #include "services/xmltv.h"
+#include "util/civil_time.h"
 
 #include "util/text.h"
 
@@ -27,23 +28,9 @@ constexpr qsizetype kDescMax = 300;
 // ---------------------------------------------------------------------------------------------
 // Time
 
-constexpr qint64 daysFromCivil(qint64 y, qint64 m, qint64 d) {
-    y -= m <= 2;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const qint64 yoe = y - era * 400;
-    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-// Wall-clock fields read as UTC; out-of-range fields roll over as calendar arithmetic does.
+// Wall-clock fields read as UTC, in milliseconds.
 qint64 utcMillis(qint64 y, qint64 mo, qint64 d, qint64 h, qint64 mi, qint64 s) {
-    qint64 m0 = mo - 1;
-    qint64 carry = m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
-    y += carry;
-    m0 -= carry * 12;
-    const qint64 days = daysFromCivil(y, m0 + 1, 1) + (d - 1);
-    return ((days * 24 + h) * 60 + mi) * 60000 + s * 1000;
+    return utcSeconds(y, mo, d, h, mi, s) * 1000;
 }
 
 // Reads "YYYYMMDDhhmm[ss][ws][+-hhmm]" after leading white space; characters after the match are

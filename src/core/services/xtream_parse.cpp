@@ -1,4 +1,5 @@
 #include "services/xtream_parse.h"
+#include "util/civil_time.h"
 
 #include "util/text.h"
 
@@ -72,23 +73,6 @@ QStringList nameList(const std::optional<QString> &text) {
 
 qint64 roundedMinutes(qint64 seconds) { return qint64(std::llround(double(seconds) / 60.0)); }
 
-constexpr qint64 daysFromCivil(qint64 y, qint64 m, qint64 d) {
-    y -= m <= 2;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const qint64 yoe = y - era * 400;
-    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-// Seconds since the epoch of wall-clock fields read as UTC, rolling over out-of-range fields.
-qint64 utcSeconds(qint64 y, qint64 mo, qint64 d, qint64 h, qint64 mi, qint64 s) {
-    qint64 m0 = mo - 1;
-    const qint64 carry = m0 >= 0 ? m0 / 12 : -((11 - m0) / 12);
-    y += carry;
-    m0 -= carry * 12;
-    return ((daysFromCivil(y, m0 + 1, 1) + d - 1) * 24 + h) * 3600 + mi * 60 + s;
-}
 
 QString localDate(qint64 ms) {
     return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(QStringLiteral("yyyy-MM-dd"));
