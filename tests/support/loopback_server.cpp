@@ -1,4 +1,5 @@
 #include "support/loopback_server.h"
+#include "support/gzip.h"
 
 #include <QFile>
 #include <QSslCertificate>
@@ -13,7 +14,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace kv::test {
 
@@ -44,19 +44,6 @@ QByteArray reasonOf(int status) {
     }
 }
 
-QByteArray gzip(const QByteArray &in) {
-    z_stream z{};
-    deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&z, uLong(in.size()))) + 32, Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-    z.avail_in = uInt(in.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return out;
-}
 
 bool hasHeaderIn(const kv::RawHeaders &h, QByteArrayView name) {
     return std::any_of(h.begin(), h.end(), [&](const auto &e) { return QByteArrayView(e.first).compare(name, Qt::CaseInsensitive) == 0; });
@@ -151,7 +138,7 @@ Reply &Reply::closeDelimited() {
 }
 
 Reply &Reply::gzipped() {
-    body = gzip(body);
+    body = test::gzip(body);
     headers.append({QByteArray("Content-Encoding"), QByteArray("gzip")});
     return *this;
 }
