@@ -353,6 +353,10 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Forgets the active source and its library: stops loads in flight, drops the clients, empties
+    // the catalogue and removes the stored "active". Does not notify.
+    void dropCurrentSource();
+
     struct SourceOutcome {
         std::optional<LoadResult> result;
         QString error;

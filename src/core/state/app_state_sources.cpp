@@ -433,16 +433,7 @@ QCoro::Task<> AppState::removeSource(Source source) {
     }
     if (m_current && m_current->name == name) {
         // A load of the removed source still running must not bring it back.
-        ++m_activation;
-        m_current.reset();
-        m_loading = false;
-        m_refreshing = false;
-        m_client.reset();
-        m_extraClients.clear();
-        m_extraGuideUris.clear();
-        m_extraErrors.clear();
-        setCatalog(emptyCatalog());
-        removeKey(QStringLiteral("active"));
+        dropCurrentSource();
         if (m_prefs) {
             QCoro::Task<bool> flushing = m_prefs->flush();
             co_await flushing;
@@ -532,11 +523,9 @@ int AppState::sourceCount() const {
     return n;
 }
 
-void AppState::signOut() {
-    // A load still running must not bring the library back.
+void AppState::dropCurrentSource() {
     ++m_activation;
     m_current.reset();
-    m_error.reset();
     m_loading = false;
     m_refreshing = false;
     m_client.reset();
@@ -545,6 +534,12 @@ void AppState::signOut() {
     m_extraErrors.clear();
     setCatalog(emptyCatalog());
     removeKey(QStringLiteral("active"));
+}
+
+void AppState::signOut() {
+    // A load still running must not bring the library back.
+    m_error.reset();
+    dropCurrentSource();
     notify();
 }
 
