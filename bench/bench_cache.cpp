@@ -2,7 +2,7 @@
 // kind "m") to the cache and reads it back, several rounds. Prints MB/s of raw bytes and peak memory.
 //   bench_cache [megabytes] [rounds]
 #include "common/bench_util.h"
-#include "services/catalog_cache.h"
+#include "store/catalog_cache.h"
 #include "util/wait.h"
 
 #include <QCoreApplication>

@@ -14,12 +14,12 @@
 #include "common/bench_util.h"
 #include "common/library_gen.h"
 #include "common/m3u_gen.h"
-#include "services/channel_filter.h"
-#include "services/channel_merge.h"
-#include "services/library_view.h"
-#include "services/m3u_parser.h"
-#include "services/search.h"
-#include "services/vod_filter.h"
+#include "library/channel_filter.h"
+#include "library/channel_merge.h"
+#include "library/library_view.h"
+#include "sources/m3u_parser.h"
+#include "library/search.h"
+#include "library/vod_filter.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 //   bench_m3u FILE...         any playlist files
 #include "common/bench_util.h"
 #include "common/m3u_gen.h"
-#include "services/m3u_parser.h"
+#include "sources/m3u_parser.h"
 
 #include <QCoreApplication>
 #include <QStringList>

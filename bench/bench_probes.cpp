@@ -2,7 +2,7 @@
 // loopback server answering like a live stream. Prints probes per second and peak memory.
 //   bench_probes [items] [answer delay ms]
 #include "common/bench_util.h"
-#include "services/stream_check.h"
+#include "net/stream_check.h"
 #include "util/wait.h"
 #include "support/loopback_server.h"
 

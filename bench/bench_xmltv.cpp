@@ -8,7 +8,7 @@
 //   Each measurement runs in a process of its own, so that peak memory is its own.
 #include "common/vm_stats.h"
 #include "common/xmltv_gen.h"
-#include "services/xmltv.h"
+#include "guide/xmltv.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -7,7 +7,7 @@
 //   options: --channels=N --films=N --series=N --runs=N
 #include "common/vm_stats.h"
 #include "common/xtream_gen.h"
-#include "services/xtream_parse.h"
+#include "sources/xtream_parse.h"
 
 #include <QCoreApplication>
 #include <QFile>

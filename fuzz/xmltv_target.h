@@ -1,7 +1,7 @@
 #pragma once
 // The XMLTV reader under hostile input: every byte string either reads or fails with XmltvError.
 // Shared by the libFuzzer target and the test that replays the corpus.
-#include "services/xmltv.h"
+#include "guide/xmltv.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The Xtream parsers under hostile input: every byte string either parses or fails with
 // FormatError. Shared by the libFuzzer target and the test that replays the corpus.
-#include "services/xtream_parse.h"
+#include "sources/xtream_parse.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // The application state as start-up builds it, on real files in a temporary folder: the
 // preferences store, the library cache, settings and profiles bound in start-up's order, and a
 // keychain in memory. `restart()` makes a new state on the same files, as the next run would.
-#include "services/catalog_cache.h"
-#include "services/prefs_store.h"
-#include "services/secret_store.h"
+#include "store/catalog_cache.h"
+#include "store/prefs_store.h"
+#include "store/secret_store.h"
 #include "state/app_state.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"

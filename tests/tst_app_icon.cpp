@@ -3,7 +3,7 @@
 // device kind.
 #include "util/wait.h"
 #include "platform/dock_icon.h"
-#include "services/app_info.h"
+#include "system/app_info.h"
 #include "state/settings_state.h"
 
 #include <QCoro/QCoroTask>

@@ -3,7 +3,7 @@
 // in the source's keychain entry and put back when the sources are read), with keychain failures
 // reported in plain words.
 #include "app_state_fixture.h"
-#include "services/sync/sync_policy.h"
+#include "sync/sync_policy.h"
 #include "state/app_state_p.h"
 #include "support/loopback_server.h"
 

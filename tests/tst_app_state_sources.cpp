@@ -4,7 +4,7 @@
 // in the viewer's words, overlapping loads, removal and the restore at start-up.
 #include "app_state_fixture.h"
 #include "support/items.h"
-#include "services/perf_log.h"
+#include "system/perf_log.h"
 #include "support/fake_xtream.h"
 #include "support/loopback_server.h"
 

@@ -1,8 +1,8 @@
 // The catalogue value types, combining sources and channel edits.
 #include "models/media.h"
 #include "models/profile.h"
-#include "services/channel_edits.h"
-#include "services/combine_sources.h"
+#include "sources/channel_edits.h"
+#include "sources/combine_sources.h"
 #include "support/items.h"
 #include "util/error.h"
 

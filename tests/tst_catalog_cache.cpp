@@ -1,7 +1,7 @@
 // The library cache on real files with real gzip, and the background-parse rule.
-#include "services/catalog_cache.h"
-#include "services/http_client.h"
-#include "services/perf_log.h"
+#include "store/catalog_cache.h"
+#include "net/http_client.h"
+#include "system/perf_log.h"
 #include "support/await.h"
 #include "support/gzip.h"
 

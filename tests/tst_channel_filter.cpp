@@ -1,6 +1,6 @@
 // The live channel filter, the country counts and typed channel numbers.
-#include "services/channel_filter.h"
-#include "services/country.h"
+#include "library/channel_filter.h"
+#include "library/country.h"
 #include "support/items.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 // Picture-quality rank of channel names, duplicate grouping and the merge of copies.
-#include "services/channel_merge.h"
+#include "library/channel_merge.h"
 #include "support/items.h"
 
 #include <QtTest>

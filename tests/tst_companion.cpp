@@ -1,5 +1,6 @@
 // Companion address rules and the time-of-day format.
-#include "services/companion.h"
+#include "picks/companion.h"
+#include "util/time_format.h"
 
 #include <QtTest>
 

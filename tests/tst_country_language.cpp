@@ -1,6 +1,6 @@
 // Country and language detection from category and item names.
-#include "services/country.h"
-#include "services/language.h"
+#include "library/country.h"
+#include "library/language.h"
 #include "support/items.h"
 
 #include <QtTest>

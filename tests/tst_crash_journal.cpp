@@ -1,6 +1,6 @@
 // The playback crash journal on real files: sessions, the report of a session that never ended,
 // the cap on log entries, the tail of a report, and nothing written outside a session.
-#include "services/crash_journal.h"
+#include "playback/crash_journal.h"
 #include "util/clock.h"
 
 #include <QDir>

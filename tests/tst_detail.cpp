@@ -1,6 +1,6 @@
 // Detail-page decisions: versions, similar titles, quality tags, running times, new episodes, the
 // next episode and matching discovery titles to the library.
-#include "services/detail_logic.h"
+#include "metadata/detail_logic.h"
 #include "support/items.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 // The free playlists (built-in lists, the country directory, merged downloads) and the demo
 // catalogue. Downloads go to loopback servers only.
-#include "services/demo_catalog.h"
-#include "services/free_playlists.h"
-#include "services/http_client.h"
-#include "services/net_config.h"
+#include "sources/demo_catalog.h"
+#include "sources/free_playlists.h"
+#include "net/http_client.h"
+#include "net/net_config.h"
 #include "support/await.h"
 #include "support/loopback_server.h"
 

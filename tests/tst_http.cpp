@@ -1,8 +1,8 @@
 // The shared web client against real loopback servers: plain and verified TLS, the IPv4-first
 // connect over 127.0.0.1 and ::1, redirects, time limits, dropped connections and size caps.
-#include "services/http_client.h"
-#include "services/http_client_io.h"
-#include "services/provider_url.h"
+#include "net/http_client.h"
+#include "net/http_client_io.h"
+#include "net/provider_url.h"
 #include "support/await.h"
 #include "support/fake_resolver.h"
 #include "support/loopback_server.h"

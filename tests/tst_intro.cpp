@@ -1,5 +1,5 @@
 // Chapters, skip hints, learned intros and their JSON form.
-#include "services/intro_memory.h"
+#include "playback/intro_memory.h"
 #include "util/error.h"
 
 #include <QtTest>

@@ -3,7 +3,7 @@
 // it runs itself again under dbus-run-session and tests/keyring/run-with-keyring.sh.
 #include "util/wait.h"
 #include "platform/keychain_secret_store.h"
-#include "services/prefs_store.h"
+#include "store/prefs_store.h"
 #include "state/settings_state.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 // The library view (blocked categories, kids profile, hidden keys, sort, merge, channel edits) and
 // anime detection.
-#include "services/library_view.h"
+#include "library/library_view.h"
 #include "support/items.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
 // The playlist parser and the merge of several playlists.
-#include "services/m3u_parser.h"
+#include "sources/m3u_parser.h"
 #include "support/items.h"
 
 #include <QFile>

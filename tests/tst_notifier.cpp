@@ -2,7 +2,7 @@
 // private bus that this test starts itself (no activation directories, so no real notification
 // service can be started by it).
 #include "platform/freedesktop_notifier.h"
-#include "services/reminders.h"
+#include "guide/reminders.h"
 #include "util/clock.h"
 #include "util/wait.h"
 

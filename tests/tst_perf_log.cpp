@@ -1,5 +1,5 @@
 // The in-memory performance log.
-#include "services/perf_log.h"
+#include "system/perf_log.h"
 #include "util/wait.h"
 
 #include <QtTest>

@@ -1,10 +1,10 @@
 // The picks of the Tonight, Matchday, Deck, Madlib, Playground and Console homes.
-#include "services/console_commands.h"
-#include "services/deck.h"
-#include "services/madlib.h"
-#include "services/matchday.h"
-#include "services/playground.h"
-#include "services/tonight.h"
+#include "picks/console_commands.h"
+#include "picks/deck.h"
+#include "picks/madlib.h"
+#include "guide/matchday.h"
+#include "picks/playground.h"
+#include "guide/tonight.h"
 
 #include <QtTest>
 #include <ctime>

@@ -1,7 +1,7 @@
 // The preferences store against real files: typed values survive a round trip, writes are
 // atomic and private, damaged files are kept aside and never crash the start.
 #include "util/wait.h"
-#include "services/prefs_store.h"
+#include "store/prefs_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Profiles and the family PIN: the PIN hash, the lock-out on the test clock, who needs the PIN,
 // adding and removing profiles, and what is read from the store.
 #include "util/wait.h"
-#include "services/prefs_store.h"
+#include "store/prefs_store.h"
 #include "state/profiles_state.h"
 #include "util/clock.h"
 

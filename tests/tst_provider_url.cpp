@@ -1,5 +1,5 @@
 // Provider links, friendly errors and redaction.
-#include "services/provider_url.h"
+#include "net/provider_url.h"
 
 #include <QtTest>
 

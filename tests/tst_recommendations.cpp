@@ -1,5 +1,5 @@
 // The recommendation row: seeds, profiles, scores, order, cap and title.
-#include "services/recommendations.h"
+#include "library/recommendations.h"
 #include "support/items.h"
 
 #include <QtTest>

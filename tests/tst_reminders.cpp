@@ -1,6 +1,6 @@
 // Reminder record, its id, the banner and notification rules, and the do-nothing notifier.
 #include "util/wait.h"
-#include "services/reminders.h"
+#include "guide/reminders.h"
 #include "util/clock.h"
 
 #include <QCoro/QCoroTask>

@@ -1,5 +1,5 @@
 // Search normalisation, typo distance and the search index: scores, order, filters and the cap.
-#include "services/search.h"
+#include "library/search.h"
 #include "support/items.h"
 
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 // The settings table, its coercions, the per-profile overlay, backup import and export, reset,
 // reload after sync and the subtitle-service password in the keychain.
 #include "util/wait.h"
-#include "services/prefs_store.h"
-#include "services/secret_store.h"
+#include "store/prefs_store.h"
+#include "store/secret_store.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
 

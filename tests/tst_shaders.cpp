@@ -1,8 +1,8 @@
 // Player shaders: the record, the built-in four, the running order, and the lists the settings
 // keep, including what arrives from a backup or sync.
 #include "util/wait.h"
-#include "services/prefs_store.h"
-#include "services/shaders.h"
+#include "store/prefs_store.h"
+#include "playback/shaders.h"
 #include "state/settings_state.h"
 
 #include <QCoro/QCoroTask>

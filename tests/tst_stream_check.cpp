@@ -1,8 +1,8 @@
 // Stream probes, the parallel dead-stream scan and the connection report, against loopback servers.
-#include "services/http_client.h"
-#include "services/http_client_io.h"
-#include "services/net_config.h"
-#include "services/stream_check.h"
+#include "net/http_client.h"
+#include "net/http_client_io.h"
+#include "net/net_config.h"
+#include "net/stream_check.h"
 #include "support/await.h"
 #include "support/fake_resolver.h"
 #include "support/loopback_server.h"

@@ -1,6 +1,6 @@
 // The subtitle search client: season and episode marks, the search query, the hits, and search,
 // log-in and download against a loopback OpenSubtitles.
-#include "services/subtitle_client.h"
+#include "metadata/subtitle_client.h"
 #include "support/await.h"
 #include "support/fake_opensubtitles.h"
 

@@ -1,7 +1,7 @@
 // The sync state's start-up surface: what init reads, when the device counts as signed in, the
 // change timer that runs once 45 seconds after the first change, and the outcome of a run.
-#include "services/prefs_store.h"
-#include "services/secret_store.h"
+#include "store/prefs_store.h"
+#include "store/secret_store.h"
 #include "state/sync_state.h"
 #include "util/error.h"
 #include "util/wait.h"

@@ -1,6 +1,6 @@
 // Film data: title cleaning, certificates, technical facts, merging, the details and discovery
 // answers, and the client against a loopback TMDB.
-#include "services/tmdb_client.h"
+#include "metadata/tmdb_client.h"
 #include "support/await.h"
 #include "support/fake_tmdb.h"
 

@@ -1,6 +1,6 @@
 // The film and series filter and the year and rating read from items.
-#include "services/search.h"
-#include "services/vod_filter.h"
+#include "library/search.h"
+#include "library/vod_filter.h"
 #include "support/items.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 // and returning, next episode, continue watching.
 #include "util/wait.h"
 #include "models/guide.h"
-#include "services/watch_logic.h"
+#include "playback/watch_logic.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The XMLTV reader: times, the window, titles and descriptions, channel names, chunked and gzip
 // input, hostile documents, and the merge of guides.
-#include "services/xmltv.h"
+#include "guide/xmltv.h"
 #include "support/await.h"
 #include "support/loopback_server.h"
 

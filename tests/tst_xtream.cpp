@@ -1,7 +1,7 @@
 // The Xtream Codes client: catalogue lists, account facts, clock offset, details, episodes, short
 // guide and addresses, and the client against a loopback Xtream server.
-#include "services/net_config.h"
-#include "services/xtream_client.h"
+#include "net/net_config.h"
+#include "sources/xtream_client.h"
 #include "support/await.h"
 #include "support/fake_xtream.h"
 

@@ -1,5 +1,5 @@
 #include "error_hooks.h"
-#include "services/provider_url.h"
+#include "net/provider_url.h"
 #include "util/unhandled.h"
 
 #include <QCoreApplication>

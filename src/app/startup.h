@@ -4,7 +4,7 @@
 // objects it creates live as long as this object (for the whole process in the application).
 #include "app_state_startup.h"
 #include "image_cache.h"
-#include "services/app_info.h"
+#include "system/app_info.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

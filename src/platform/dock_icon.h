@@ -1,7 +1,7 @@
 #pragma once
 // The native side of the application-icon channel on the desktop: the PNG it receives becomes
 // the icon of every window of the running application.
-#include "services/app_info.h"
+#include "system/app_info.h"
 
 namespace kv {
 

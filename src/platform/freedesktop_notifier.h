@@ -13,7 +13,7 @@
 // A click on a shown notification (its "default" action) hands the notification's payload, the
 // channel key, to the `opened` signal. Start-up connects it to `AppState::openFromNotification`,
 // which keeps the payload in `pendingOpen` as the channel waiting to be opened.
-#include "services/reminders.h"
+#include "guide/reminders.h"
 
 #include <QDBusConnection>
 #include <QHash>

@@ -3,7 +3,7 @@
 // KWallet's bridge) through qtkeychain. Its plain-text fallback is never used: when no keychain
 // can be reached, or it is locked or refuses access, the caller gets a SecretStoreError that says
 // so in plain words, and nothing is stored anywhere else.
-#include "services/secret_store.h"
+#include "store/secret_store.h"
 
 #include <QString>
 

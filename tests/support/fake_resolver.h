@@ -10,7 +10,7 @@
 //
 // Unknown hosts (and hosts given to `fail`) raise HttpError(Lookup), as a failed look-up does.
 // Hosts are asked for in their ASCII form: an international name arrives as "xn--...".
-#include "services/http_client.h"
+#include "net/http_client.h"
 
 #include <QHash>
 #include <QStringList>

@@ -7,7 +7,7 @@
 //   xt.setList(kv::XtreamList::Live, fixture("live_streams.json"));
 //   kv::XtreamClient client(xt.serverAddress(), "alice", "p/a?s#s%");
 //   kv::test::await(client.authenticate());
-#include "services/xtream_parse.h"
+#include "sources/xtream_parse.h"
 #include "support/loopback_server.h"
 
 #include <QHash>

@@ -26,7 +26,7 @@
 // Observation: every request is recorded (method, target, headers, body, the address the client
 // came from and the one it connected to); `inFlight()` counts requests that have been read but
 // whose answer is not finished, `maxInFlight()` the most at one time.
-#include "services/http_client.h"
+#include "net/http_client.h"
 #include "support/test_ca.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in for the application state that records what start-up and the root view ask of it.
 #include "app_state_startup.h"
-#include "services/demo_catalog.h"
+#include "sources/demo_catalog.h"
 
 #include <QObject>
 #include <QStringList>

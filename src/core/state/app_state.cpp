@@ -2,9 +2,9 @@
 // reload after a sync run, and the storing helpers shared by its parts.
 #include "state/app_state.h"
 
-#include "services/http_client.h"
-#include "services/prefs_store.h"
-#include "services/provider_url.h"
+#include "net/http_client.h"
+#include "store/prefs_store.h"
+#include "net/provider_url.h"
 #include "state/app_state_p.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"

@@ -2,9 +2,9 @@
 // deleted profile's keys. A backup never holds a password: addresses leave without them.
 #include "state/app_state.h"
 
-#include "services/prefs_store.h"
-#include "services/sync/sync_policy.h"
-#include "services/xtream_parse.h"
+#include "store/prefs_store.h"
+#include "sync/sync_policy.h"
+#include "sources/xtream_parse.h"
 #include "state/app_state_p.h"
 
 #include <QRegularExpression>

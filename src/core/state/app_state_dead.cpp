@@ -2,8 +2,8 @@
 // the results kept per source.
 #include "state/app_state.h"
 
-#include "services/prefs_store.h"
-#include "services/stream_check.h"
+#include "store/prefs_store.h"
+#include "net/stream_check.h"
 #include "state/app_state_p.h"
 #include "util/clock.h"
 

@@ -2,9 +2,9 @@
 // programme reminders with their system notifications and in-app banner.
 #include "state/app_state.h"
 
-#include "services/http_client.h"
-#include "services/net_config.h"
-#include "services/xmltv.h"
+#include "net/http_client.h"
+#include "net/net_config.h"
+#include "guide/xmltv.h"
 #include "state/app_state_p.h"
 #include "state/settings_state.h"
 #include "util/clock.h"

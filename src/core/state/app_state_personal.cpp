@@ -3,7 +3,7 @@
 // channel edits, each stored under the profile's own keys.
 #include "state/app_state.h"
 
-#include "services/prefs_store.h"
+#include "store/prefs_store.h"
 #include "state/app_state_p.h"
 #include "state/settings_state.h"
 #include "util/clock.h"

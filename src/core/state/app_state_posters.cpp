@@ -3,7 +3,7 @@
 // they found is remembered across runs.
 #include "state/app_state.h"
 
-#include "services/prefs_store.h"
+#include "store/prefs_store.h"
 #include "state/app_state_p.h"
 #include "state/settings_state.h"
 

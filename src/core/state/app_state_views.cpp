@@ -3,8 +3,8 @@
 // Every result is remembered until the object it was built from, or one of its few inputs, changes.
 #include "state/app_state.h"
 
-#include "services/companion.h"
-#include "services/library_view.h"
+#include "picks/companion.h"
+#include "library/library_view.h"
 #include "state/app_state_p.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"

@@ -1,5 +1,5 @@
 #include "state/profiles_state.h"
-#include "services/prefs_store.h"
+#include "store/prefs_store.h"
 #include "util/clock.h"
 #include "util/error.h"
 #include "util/text.h"

@@ -1,7 +1,7 @@
 #include "state/settings_state.h"
-#include "services/app_info.h"
-#include "services/prefs_store.h"
-#include "services/secret_store.h"
+#include "system/app_info.h"
+#include "store/prefs_store.h"
+#include "store/secret_store.h"
 #include "state/profiles_state.h"
 
 #include <QRegularExpression>

@@ -8,7 +8,7 @@
 //
 // The subtitle-service password ("osPass") lives in the keychain, never in the store.
 #include "models/ui_layout.h"
-#include "services/shaders.h"
+#include "playback/shaders.h"
 #include "util/error.h"
 #include "util/json.h"
 

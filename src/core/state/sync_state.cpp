@@ -1,6 +1,6 @@
 #include "state/sync_state.h"
-#include "services/prefs_store.h"
-#include "services/secret_store.h"
+#include "store/prefs_store.h"
+#include "store/secret_store.h"
 #include "util/clock.h"
 #include "util/error.h"
 #include "util/unhandled.h"

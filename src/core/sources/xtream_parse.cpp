@@ -1,0 +1,561 @@
+#include "sources/xtream_parse.h"
+#include "util/civil_time.h"
+
+#include "util/text.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTimeZone>
+#include <QUrlQuery>
+#include <simdjson.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace kv {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Small readers over the interface's loosely typed JSON
+
+// An integer written as text (surrounding blanks allowed); none when it does not read as one.
+std::optional<qint64> intOfText(const QString &text) {
+    bool ok = false;
+    const qint64 v = trimmedView(text).toLongLong(&ok, 10);
+    return ok ? std::optional(v) : std::nullopt;
+}
+
+const Json *member(const Json &obj, const char *key) {
+    if (!obj.is_object()) return nullptr;
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+// The text form of a value; a missing value reads as "null".
+QString textOf(const Json *v) { return v ? jsonText(*v) : QStringLiteral("null"); }
+
+// The text form trimmed; none when missing, empty or "null".
+std::optional<QString> str(const Json *v) {
+    if (!v) return std::nullopt;
+    QString t = trimmed(jsonText(*v));
+    if (t.isEmpty() || t == u"null") return std::nullopt;
+    return t;
+}
+
+std::optional<QString> firstStr(const Json &obj, std::initializer_list<const char *> keys) {
+    for (const char *k : keys) {
+        if (auto s = str(member(obj, k))) return s;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> intOf(const Json *v) {
+    if (!v) return std::nullopt;
+    const auto n = intOfText(jsonText(*v));
+    if (!n || *n < INT_MIN || *n > INT_MAX) return std::nullopt;
+    return int(*n);
+}
+
+// A text split at every ",", "/" or "|", pieces trimmed, empty ones dropped.
+QStringList nameList(const std::optional<QString> &text) {
+    QStringList out;
+    if (!text) return out;
+    static const QRegularExpression sep(QStringLiteral("[,/|]"));
+    for (const QString &piece : text->split(sep)) {
+        const QString t = trimmed(piece);
+        if (!t.isEmpty()) out.append(t);
+    }
+    return out;
+}
+
+qint64 roundedMinutes(qint64 seconds) { return qint64(std::llround(double(seconds) / 60.0)); }
+
+
+QString localDate(qint64 ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms).toLocalTime().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The catalogue lists (simdjson)
+
+namespace sj = simdjson;
+using sj::dom::element;
+
+const char *const kListWhat[kXtreamListCount] = {"live categories", "live channels", "film categories",
+                                                 "films",           "series categories", "series"};
+
+QString sjText(element e) {
+    switch (e.type()) {
+    case sj::dom::element_type::STRING: {
+        const std::string_view sv = e.get_string().value_unsafe();
+        return QString::fromUtf8(sv.data(), qsizetype(sv.size()));
+    }
+    case sj::dom::element_type::INT64: return QString::number(e.get_int64().value_unsafe());
+    case sj::dom::element_type::UINT64: return QString::number(e.get_uint64().value_unsafe());
+    case sj::dom::element_type::DOUBLE: return jsonText(Json(e.get_double().value_unsafe()));
+    case sj::dom::element_type::BOOL: return e.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
+    case sj::dom::element_type::NULL_VALUE: return QStringLiteral("null");
+    case sj::dom::element_type::ARRAY:
+    case sj::dom::element_type::OBJECT: return QString::fromStdString(sj::minify(e));
+    }
+    return QString();
+}
+
+struct Field {
+    element value;
+    bool present = false;
+    void set(element e) {
+        value = e;
+        present = true;
+    }
+    QString text() const { return present ? sjText(value) : QStringLiteral("null"); }
+    std::optional<QString> optText() const {
+        if (!present || value.is_null()) return std::nullopt;
+        QString t = sjText(value);
+        if (t.isEmpty()) return std::nullopt;
+        return t;
+    }
+};
+
+[[noreturn]] void badShape(XtreamList list) {
+    throw FormatError(QStringLiteral("The provider sent its %1 in an unexpected form.")
+                          .arg(QLatin1String(kListWhat[int(list)])));
+}
+
+// Calls f(object) for every element of the list document; a null document is an empty list.
+template <typename F> void forEachObject(sj::dom::parser &parser, const QByteArray &buf, XtreamList list, F &&f) {
+    const bool padded = buf.capacity() - buf.size() >= qsizetype(sj::SIMDJSON_PADDING);
+    element doc;
+    if (const auto err = parser.parse(buf.constData(), size_t(buf.size()), !padded).get(doc)) {
+        throw FormatError(QStringLiteral("The provider sent its %1 as unreadable data (%2).")
+                              .arg(QLatin1String(kListWhat[int(list)]), QString::fromUtf8(sj::error_message(err))));
+    }
+    if (doc.is_null()) return;
+    sj::dom::array arr;
+    if (doc.get_array().get(arr)) badShape(list);
+    for (element el : arr) {
+        sj::dom::object obj;
+        if (el.get_object().get(obj)) badShape(list);
+        f(obj);
+    }
+}
+
+CategoryList parseCategories(sj::dom::parser &parser, const QByteArray &buf, XtreamList list) {
+    CategoryList out;
+    forEachObject(parser, buf, list, [&](sj::dom::object obj) {
+        Field id, name;
+        for (const auto kv : obj) {
+            if (kv.key == "category_id") id.set(kv.value);
+            else if (kv.key == "category_name") name.set(kv.value);
+        }
+        out.append(Category{id.text(), name.text()});
+    });
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+const char *xtreamAction(XtreamList list) {
+    switch (list) {
+    case XtreamList::LiveCategories: return "get_live_categories";
+    case XtreamList::Live: return "get_live_streams";
+    case XtreamList::MovieCategories: return "get_vod_categories";
+    case XtreamList::Movies: return "get_vod_streams";
+    case XtreamList::SeriesCategories: return "get_series_categories";
+    case XtreamList::Series: return "get_series";
+    }
+    return "";
+}
+
+QString xtreamBase(const QString &serverAddress) {
+    QString b = trimmed(serverAddress);
+    while (b.endsWith(u'/')) b.chop(1);
+    return b;
+}
+
+QString xtreamPathSegment(const QString &value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, "!$&'()*+,;=:@"));
+}
+
+namespace {
+QByteArray queryComponent(const QString &v) { return QUrl::toPercentEncoding(v); }
+
+QUrl withQuery(const QString &base, const char *path, const QList<std::pair<QString, QString>> &params) {
+    QByteArray url = base.toUtf8() + path;
+    char sep = '?';
+    for (const auto &[k, v] : params) {
+        url += sep + queryComponent(k) + '=' + queryComponent(v);
+        sep = '&';
+    }
+    return QUrl::fromEncoded(url);
+}
+} // namespace
+
+QUrl xtreamApiUrl(const QString &base, const QString &user, const QString &pass, const QString &action,
+                  const QList<std::pair<QString, QString>> &extra) {
+    QList<std::pair<QString, QString>> params{{u"username"_qs, user}, {u"password"_qs, pass}};
+    if (!action.isEmpty()) params.append({u"action"_qs, action});
+    params.append(extra);
+    return withQuery(base, "/player_api.php", params);
+}
+
+QUrl xtreamXmltvUrl(const QString &base, const QString &user, const QString &pass) {
+    return withQuery(base, "/xmltv.php", {{u"username"_qs, user}, {u"password"_qs, pass}});
+}
+
+QString xtreamTimeshiftUrl(const QString &base, const QString &user, const QString &pass, const QString &streamId,
+                           qint64 startMs, qint64 durationMs, qint64 clockOffsetSecs) {
+    const QDateTime wall = QDateTime::fromMSecsSinceEpoch(startMs + clockOffsetSecs * 1000, QTimeZone::utc());
+    const qint64 minutes = std::max<qint64>(1, durationMs / 60000);
+    return base + u"/timeshift/" + xtreamPathSegment(user) + u'/' + xtreamPathSegment(pass) + u'/' +
+           QString::number(minutes) + u'/' + wall.toString(QStringLiteral("yyyy-MM-dd:hh-mm")) + u'/' + streamId +
+           u".ts";
+}
+
+Catalog parseXtreamCatalog(const QString &base, const QString &user, const QString &pass, const QList<QByteArray> &raw) {
+    if (raw.size() != kXtreamListCount)
+        throw FormatError(QStringLiteral("The saved library of this provider is incomplete."));
+    sj::dom::parser parser;
+    Catalog cat;
+    const QString userPass = xtreamPathSegment(user) + u'/' + xtreamPathSegment(pass) + u'/';
+
+    cat.liveCategories = parseCategories(parser, raw[0], XtreamList::LiveCategories);
+    {
+        const QString prefix = base + u"/live/" + userPass;
+        ItemList::Vector items;
+        forEachObject(parser, raw[1], XtreamList::Live, [&](sj::dom::object obj) {
+            Field id, name, icon, cat, epg, archive, archiveDays;
+            for (const auto kv : obj) {
+                const std::string_view k = kv.key;
+                if (k == "stream_id") id.set(kv.value);
+                else if (k == "name") name.set(kv.value);
+                else if (k == "stream_icon") icon.set(kv.value);
+                else if (k == "category_id") cat.set(kv.value);
+                else if (k == "epg_channel_id") epg.set(kv.value);
+                else if (k == "tv_archive") archive.set(kv.value);
+                else if (k == "tv_archive_duration") archiveDays.set(kv.value);
+            }
+            MediaItem m;
+            m.id = id.text();
+            m.name = name.text();
+            m.kind = MediaKind::live;
+            m.url = prefix + m.id + u".m3u8";
+            m.poster = icon.optText();
+            m.cat = cat.text();
+            m.epg = epg.optText();
+            if (archive.text() == u"1") {
+                const qint64 days = intOfText(archiveDays.text()).value_or(0);
+                m.arch = int(std::clamp<qint64>(days, 1, INT_MAX));
+            }
+            items.push_back(makeItem(std::move(m)));
+        });
+        cat.live = ItemList(std::move(items));
+    }
+    cat.movieCategories = parseCategories(parser, raw[2], XtreamList::MovieCategories);
+    {
+        const QString prefix = base + u"/movie/" + userPass;
+        ItemList::Vector items;
+        forEachObject(parser, raw[3], XtreamList::Movies, [&](sj::dom::object obj) {
+            Field id, name, ext, icon, cat, rating;
+            for (const auto kv : obj) {
+                const std::string_view k = kv.key;
+                if (k == "stream_id") id.set(kv.value);
+                else if (k == "name") name.set(kv.value);
+                else if (k == "container_extension") ext.set(kv.value);
+                else if (k == "stream_icon") icon.set(kv.value);
+                else if (k == "category_id") cat.set(kv.value);
+                else if (k == "rating") rating.set(kv.value);
+            }
+            MediaItem m;
+            m.id = id.text();
+            m.name = name.text();
+            m.kind = MediaKind::movie;
+            m.url = prefix + m.id + u'.' + ext.optText().value_or(QStringLiteral("mp4"));
+            m.poster = icon.optText();
+            m.cat = cat.text();
+            m.rating = rating.optText();
+            items.push_back(makeItem(std::move(m)));
+        });
+        cat.movies = ItemList(std::move(items));
+    }
+    cat.seriesCategories = parseCategories(parser, raw[4], XtreamList::SeriesCategories);
+    {
+        ItemList::Vector items;
+        forEachObject(parser, raw[5], XtreamList::Series, [&](sj::dom::object obj) {
+            Field id, name, cover, cat, rating, plot;
+            for (const auto kv : obj) {
+                const std::string_view k = kv.key;
+                if (k == "series_id") id.set(kv.value);
+                else if (k == "name") name.set(kv.value);
+                else if (k == "cover") cover.set(kv.value);
+                else if (k == "category_id") cat.set(kv.value);
+                else if (k == "rating") rating.set(kv.value);
+                else if (k == "plot") plot.set(kv.value);
+            }
+            MediaItem m;
+            m.id = id.text();
+            m.name = name.text();
+            m.kind = MediaKind::series;
+            m.poster = cover.optText();
+            m.cat = cat.text();
+            m.rating = rating.optText();
+            m.plot = plot.optText();
+            items.push_back(makeItem(std::move(m)));
+        });
+        cat.series = ItemList(std::move(items));
+    }
+    return cat;
+}
+
+qint64 XtreamParseJob::totalBytes() const {
+    qint64 n = 0;
+    for (const QByteArray &b : raw) n += b.size();
+    return n;
+}
+
+XtreamParseJob xtreamParseJob(const QString &base, const QString &user, const QString &pass, const QList<QByteArray> &raw) {
+    return XtreamParseJob{base, user, pass, raw};
+}
+
+// ---------------------------------------------------------------------------------------------
+
+qint64 serverClockOffset(const Json &serverInfo) {
+    if (!serverInfo.is_object()) return 0;
+    const auto now = intOfText(textOf(member(serverInfo, "timestamp_now")));
+    static const QRegularExpression wallRe(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})[ T](\\d{2}):(\\d{2}):(\\d{2})"));
+    const Json *wallValue = member(serverInfo, "time_now");
+    if (!now || !wallValue || wallValue->is_null()) return 0;
+    const auto m = wallRe.match(jsonText(*wallValue));
+    if (!m.hasMatch()) return 0;
+    auto n = [&](int i) { return m.capturedView(i).toLongLong(); };
+    const qint64 wall = utcSeconds(n(1), n(2), n(3), n(4), n(5), n(6));
+    const qint64 quarters = qint64(std::llround(double(wall - *now) / 900.0));
+    const qint64 offset = quarters * 900;
+    return std::llabs(offset) > 50400 ? 0 : offset;
+}
+
+AccountInfo AccountInfo::fromUserInfo(const Json &userInfo) {
+    AccountInfo a;
+    const Json *status = member(userInfo, "status");
+    a.status = status && !status->is_null() ? jsonText(*status) : QStringLiteral("Active");
+    if (const auto exp = intOfText(textOf(member(userInfo, "exp_date"))); exp && *exp >= 1 && *exp < (qint64(1) << 40))
+        a.expires = *exp * 1000;
+    a.maxConnections = intOf(member(userInfo, "max_connections"));
+    a.activeConnections = intOf(member(userInfo, "active_cons"));
+    a.trial = textOf(member(userInfo, "is_trial")) == u"1";
+    return a;
+}
+
+std::optional<qint64> AccountInfo::daysLeft(qint64 nowMs) const {
+    if (!expires) return std::nullopt;
+    constexpr qint64 day = 86400000;
+    const qint64 diff = *expires - nowMs;
+    if (diff >= 0) return diff / day;
+    return -((-diff + day - 1) / day);
+}
+
+QStringList AccountInfo::describe(qint64 nowMs) const {
+    QStringList lines;
+    lines.append(trial ? status + u" (trial)" : status);
+    const auto days = daysLeft(nowMs);
+    if (!days) {
+        lines.append(QStringLiteral("No expiry date"));
+    } else if (*days >= 0) {
+        const QString when = *days == 0   ? QStringLiteral("today")
+                              : *days == 1 ? QStringLiteral("in 1 day")
+                                           : u"in " + QString::number(*days) + u" days";
+        lines.append(u"Expires " + localDate(*expires) + u" (" + when + u")");
+    } else {
+        lines.append(u"Expired on " + localDate(*expires));
+    }
+    if (maxConnections) {
+        lines.append(QString::number(activeConnections.value_or(0)) + u" of " + QString::number(*maxConnections) + u' ' +
+                     (*maxConnections == 1 ? u"connection"_qs : u"connections"_qs) + u" in use");
+    }
+    return lines;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::optional<TmdbInfo> parseXtreamInfo(const Json &answer) {
+    const Json *infoPtr = member(answer, "info");
+    if (!infoPtr || !infoPtr->is_object()) return std::nullopt;
+    const Json &info = *infoPtr;
+    TmdbInfo t;
+    t.overview = firstStr(info, {"plot", "description"});
+    if (const auto r = str(member(info, "rating"))) {
+        bool ok = false;
+        const double v = r->toDouble(&ok);
+        if (ok && std::isfinite(v) && v > 0) t.voteAverage = v;
+    }
+    for (const char *k : {"releasedate", "releaseDate", "year"}) {
+        const Json *v = member(info, k);
+        if (!v || v->is_null()) continue;
+        static const QRegularExpression yearRe(QStringLiteral("(19|20)\\d{2}"));
+        if (const auto s = str(v)) {
+            const auto m = yearRe.match(*s);
+            if (m.hasMatch()) t.year = m.captured(0);
+        }
+        break;
+    }
+    if (const Json *b = member(info, "backdrop_path")) {
+        // A list gives its first address; an empty list gives none.
+        if (b->is_array()) {
+            if (!b->empty()) t.backdrop = str(&(*b)[0]);
+        } else {
+            t.backdrop = str(b);
+        }
+    }
+    t.poster = firstStr(info, {"movie_image", "cover_big", "cover"});
+    if (const auto secs = intOfText(textOf(member(info, "duration_secs"))); secs && *secs >= 1) {
+        t.runtime = int(std::min<qint64>(roundedMinutes(*secs), INT_MAX));
+    } else {
+        t.runtime = intOf(member(info, "episode_run_time"));
+    }
+    if (const auto castText = firstStr(info, {"cast", "actors"})) {
+        for (const QString &piece : castText->split(u',')) {
+            const QString name = trimmed(piece);
+            if (name.isEmpty()) continue;
+            t.castNames.append(name);
+            if (t.castNames.size() == 8) break;
+        }
+        for (const QString &name : t.castNames) t.cast.append(Person{name, std::nullopt, std::nullopt});
+    }
+    if (const auto trailer = str(member(info, "youtube_trailer"))) {
+        if (!trailer->contains(u'/')) {
+            t.trailerKey = trailer;
+        } else {
+            const QUrl url(*trailer);
+            if (url.isValid()) {
+                const QString v = QUrlQuery(url).queryItemValue(QStringLiteral("v"), QUrl::FullyDecoded);
+                const QString last = url.path().section(u'/', -1);
+                if (!v.isEmpty()) t.trailerKey = v;
+                else if (!last.isEmpty()) t.trailerKey = last;
+            }
+        }
+    }
+    t.genres = nameList(str(member(info, "genre")));
+    t.directors = nameList(str(member(info, "director")));
+    t.countries = nameList(str(member(info, "country")));
+    t.certification = firstStr(info, {"mpaa_rating", "age"});
+
+    TechInfo tech;
+    if (const Json *video = member(info, "video"); video && video->is_object()) {
+        tech.videoCodec = str(member(*video, "codec_name"));
+        tech.width = intOf(member(*video, "width"));
+        tech.height = intOf(member(*video, "height"));
+    }
+    if (const Json *audio = member(info, "audio"); audio && audio->is_object()) {
+        tech.audioCodec = str(member(*audio, "codec_name"));
+        tech.audioChannels = intOf(member(*audio, "channels"));
+        if (const Json *tags = member(*audio, "tags"); tags && tags->is_object())
+            tech.audioLanguage = str(member(*tags, "language"));
+    }
+    if (const Json *movie = member(answer, "movie_data"); movie && movie->is_object())
+        tech.container = str(member(*movie, "container_extension"));
+    if (const auto br = intOfText(textOf(member(info, "bitrate")))) tech.bitrate = *br;
+    if (tech.videoCodec || tech.audioCodec || tech.container || tech.width || tech.audioChannels || tech.bitrate)
+        t.tech = tech;
+
+    const bool empty = !t.overview && !t.voteAverage && !t.year && !t.backdrop && !t.poster && !t.runtime &&
+                       t.cast.isEmpty() && !t.trailerKey && t.genres.isEmpty() && !t.tech;
+    if (empty) return std::nullopt;
+    return t;
+}
+
+std::optional<int> episodeMinutes(const Json &info) {
+    if (const auto s = str(member(info, "duration_secs"))) {
+        if (const auto secs = intOfText(*s); secs && *secs > 0) return int(std::min<qint64>(roundedMinutes(*secs), INT_MAX));
+    }
+    const auto d = str(member(info, "duration"));
+    if (!d) return std::nullopt;
+    const QStringList parts = d->split(u':');
+    QList<qint64> n;
+    for (const QString &p : parts) {
+        const auto v = intOfText(p);
+        if (!v) return std::nullopt;
+        n.append(*v);
+    }
+    qint64 minutes;
+    if (n.size() == 3) minutes = n[0] * 60 + n[1] + (n[2] >= 30 ? 1 : 0);
+    else if (n.size() == 2) minutes = n[0] + (n[1] >= 30 ? 1 : 0);
+    else if (n.size() == 1) minutes = n[0];
+    else return std::nullopt;
+    if (minutes <= 0 || minutes > INT_MAX) return std::nullopt;
+    return int(minutes);
+}
+
+QList<Episode> parseXtreamEpisodes(const QString &base, const QString &user, const QString &pass, const Json &answer) {
+    QList<Episode> out;
+    const Json *seasons = member(answer, "episodes");
+    if (!seasons || !seasons->is_object()) return out;
+    const QString prefix = base + u"/series/" + xtreamPathSegment(user) + u'/' + xtreamPathSegment(pass) + u'/';
+    for (auto it = seasons->begin(); it != seasons->end(); ++it) {
+        if (!it->is_array())
+            throw FormatError(QStringLiteral("The provider sent the episodes of this series in an unexpected form."));
+        const int season = int(intOfText(fromStd(it.key())).value_or(0));
+        for (const Json &ep : *it) {
+            if (!ep.is_object())
+                throw FormatError(QStringLiteral("The provider sent the episodes of this series in an unexpected form."));
+            Episode e;
+            e.id = textOf(member(ep, "id"));
+            e.season = season;
+            e.episodeNum = int(intOfText(textOf(member(ep, "episode_num"))).value_or(0));
+            const Json *title = member(ep, "title");
+            e.title = title && !title->is_null() ? jsonText(*title) : u"Episode " + textOf(member(ep, "episode_num"));
+            const Json *ext = member(ep, "container_extension");
+            QString extension = ext && !ext->is_null() ? jsonText(*ext) : QString();
+            if (extension.isEmpty()) extension = QStringLiteral("mp4");
+            e.url = prefix + e.id + u'.' + extension;
+            const Json *infoPtr = member(ep, "info");
+            static const Json emptyObject = Json::object();
+            const Json &info = infoPtr && infoPtr->is_object() ? *infoPtr : emptyObject;
+            e.minutes = episodeMinutes(info);
+            e.plot = str(member(info, "plot"));
+            e.image = str(member(info, "movie_image"));
+            e.released = firstStr(info, {"releasedate", "air_date"});
+            out.append(std::move(e));
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Episode &a, const Episode &b) {
+        return a.season != b.season ? a.season < b.season : a.episodeNum < b.episodeNum;
+    });
+    return out;
+}
+
+QList<EpgEntry> parseShortEpg(const Json &answer) {
+    QList<EpgEntry> out;
+    const Json *list = member(answer, "epg_listings");
+    if (!list || !list->is_array()) return out;
+    for (const Json &e : *list) {
+        if (!e.is_object()) continue;
+        EpgEntry entry;
+        const QString raw = textOf(member(e, "title"));
+        const auto decoded = QByteArray::fromBase64Encoding(raw.toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
+        entry.title = raw;
+        if (decoded) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString text = utf8.decode(*decoded);
+            if (!utf8.hasError()) entry.title = text;
+        }
+        entry.start = intOfText(textOf(member(e, "start_timestamp"))).value_or(0) * 1000;
+        entry.stop = intOfText(textOf(member(e, "stop_timestamp"))).value_or(0) * 1000;
+        out.append(std::move(entry));
+    }
+    return out;
+}
+
+Json parseXtreamJson(const QByteArray &body) {
+    try {
+        return Json::parse(body.constBegin(), body.constEnd());
+    } catch (const Json::exception &) {
+        throw FormatError(QStringLiteral("The provider's answer could not be read."));
+    }
+}
+
+} // namespace kv
