@@ -130,6 +130,31 @@ private Q_SLOTS:
                 HttpError::Kind::Lookup);
     }
 
+    // The limit caps the whole connect of a probe: a host whose first addresses are dead fails
+    // when the limit runs out, and never reaches a later address after it.
+    void theLimitCapsTheWholeConnect() {
+        BlackholePort first;
+        BlackholePort second(QHostAddress(QStringLiteral("127.0.0.2")), first.port());
+        LoopbackServer alive(QHostAddress(QStringLiteral("127.0.0.3")), first.port());
+        alive.route(QStringLiteral("/s"), Reply::bytes(kTsPacket, "video/mp2t"));
+        m_resolver->add(
+            QStringLiteral("many.test"),
+            {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3")});
+        QUrl url(QStringLiteral("http://many.test:%1/s").arg(first.port()));
+
+        const HttpError e = failure<HttpError>(peekUrl(url, {}, 400ms));
+        QVERIFY2(e.isTimeout(), qPrintable(e.text()));
+        QCOMPARE(await(streamProblem(channel(QStringLiteral("c"), url.toString()), 400ms)),
+                 std::optional<QString>(u"timed out"_qs));
+        QCOMPARE(alive.requestCount(), 0);
+
+        // The same host with the live address first is probed as usual.
+        m_resolver->add(QStringLiteral("first.test"),
+                        {QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.1")});
+        url.setHost(QStringLiteral("first.test"));
+        QCOMPARE(await(peekUrl(url, {}, 400ms)).status, 200);
+    }
+
     void workerCounts_data() {
         QTest::addColumn<int>("workers");
         QTest::addColumn<int>("parallel");

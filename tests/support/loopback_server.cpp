@@ -451,12 +451,19 @@ void LoopbackServer::requestEnded() { --m_inFlight; }
 
 // ---- ports that misbehave ----------------------------------------------------------------------
 
-BlackholePort::BlackholePort() {
+BlackholePort::BlackholePort() : BlackholePort(QHostAddress(QHostAddress::LocalHost), 0) {}
+
+BlackholePort::BlackholePort(const QHostAddress &address, quint16 port) {
+    // Loopback only: a test never sends anything to a real network address.
+    if (!address.isLoopback() || address.protocol() != QAbstractSocket::IPv4Protocol)
+        qFatal("BlackholePort: %s is not an IPv4 loopback address", qPrintable(address.toString()));
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    a.sin_addr.s_addr = htonl(address.toIPv4Address());
+    a.sin_port = htons(port);
+    if (::bind(m_listen, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0)
+        qFatal("BlackholePort: cannot bind %s:%u", qPrintable(address.toString()), unsigned(port));
     ::listen(m_listen, 0);
     socklen_t len = sizeof a;
     ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&a), &len);

@@ -171,10 +171,13 @@ private:
 };
 
 // A port on 127.0.0.1 whose connects neither succeed nor fail: its listen queue is full, so new
-// connects hang until the client gives up. For connect time-outs.
+// connects hang until the client gives up. For connect time-outs. The second form takes another
+// loopback address (any 127.x) and a given port, e.g. the port of a first hole, so that one host
+// name can have several dead addresses.
 class BlackholePort {
 public:
     BlackholePort();
+    BlackholePort(const QHostAddress &address, quint16 port);
     ~BlackholePort();
     BlackholePort(const BlackholePort &) = delete;
     BlackholePort &operator=(const BlackholePort &) = delete;

@@ -575,6 +575,8 @@ struct HttpClient::Private {
 
     // Starts the request on the first address that connects, IPv4 first.
     QCoro::Task<std::unique_ptr<Transfer>> connect(QUrl url, const HttpRequest &req, Deadline total) {
+        // The whole connect (look-up and every address) ends by this deadline.
+        const Deadline connecting = Deadline::after(req.connectTotalTimeout).min(total);
         // Curl knows the host by its ASCII form (an international name is sent as "xn--..."), and
         // that is the form looked up.
         const QByteArray hostAce = url.host(QUrl::FullyEncoded).toLatin1();
@@ -583,21 +585,26 @@ struct HttpClient::Private {
         const int port = defaultPort(url);
         const bool literal = !QHostAddress(host).isNull();
         std::optional<HttpError> first;
+        const auto timedOut = [&] {
+            return HttpError(HttpError::Kind::Timeout,
+                             timeoutText(connecting, QStringLiteral("connecting to %1").arg(host)));
+        };
 
         auto attempt = [&](std::unique_ptr<Transfer> &t) -> QCoro::Task<bool> {
             t->start();
             while (!t->connected && !t->finished) {
-                if (total.expired()) {
+                if (connecting.expired()) {
                     t->stop();
-                    throw HttpError(HttpError::Kind::Timeout, timeoutText(total, QStringLiteral("connecting to %1").arg(host)));
+                    throw timedOut();
                 }
-                co_await t->change(total.remaining());
+                co_await t->change(connecting.remaining());
             }
             co_return t->connected || t->result == CURLE_OK;
         };
 
         for (const QString &ip : std::as_const(plan.v4)) {
-            auto t = makeTransfer(url, req, total);
+            if (connecting.expired()) throw timedOut();
+            auto t = makeTransfer(url, req, connecting);
             t->pinnedIp = ip;
             if (!literal) {
                 const QByteArray rule = hostAce + ':' + QByteArray::number(port) + ':' + addressFor(ip) + ':' +
@@ -611,7 +618,8 @@ struct HttpClient::Private {
         if (first) throw *first;
 
         // No IPv4 address: the system connects to whichever of the others answers.
-        auto t = makeTransfer(url, req, total);
+        if (connecting.expired()) throw timedOut();
+        auto t = makeTransfer(url, req, connecting);
         if (!literal && !plan.others.isEmpty()) {
             QByteArray rule = hostAce + ':' + QByteArray::number(port) + ':';
             for (qsizetype i = 0; i < plan.others.size(); ++i) rule += (i ? "," : "") + addressFor(plan.others.at(i));

@@ -52,6 +52,7 @@ struct HttpRequest {
     Headers headers;            // sent as given; later entries replace earlier ones of the same name
     QByteArray body;            // for POST/PUT
     std::chrono::milliseconds connectTimeout{12000}; // per address tried
+    std::chrono::milliseconds connectTotalTimeout{0}; // the look-up and every address together; 0 = no limit
     std::chrono::milliseconds headTimeout{0};        // until the answer's head; 0 = no limit
     std::chrono::milliseconds idleTimeout{0};        // longest wait without body data; 0 = no limit
     std::chrono::milliseconds totalTimeout{0};       // the whole exchange; 0 = no limit

@@ -162,6 +162,7 @@ QCoro::Task<UrlPeek> peekUrl(QUrl address, Headers headers, milliseconds limit) 
     req.url = address;
     req.headers = headers;
     req.connectTimeout = limit;
+    req.connectTotalTimeout = limit; // however many addresses the host has
     req.headTimeout = limit;
     req.idleTimeout = limit;
     std::unique_ptr<HttpStream> stream = co_await client->open(req);

@@ -36,8 +36,9 @@ QCoro::Task<ConnectPlan> ipv4FirstConnect(Resolver &resolver, QString host);
 std::unique_ptr<HttpClient> makeHttpClient();
 
 // Opens a GET of the address on a client of its own and reads the first chunk of the body. The
-// limit bounds each of the three waits: the connect of each address, the answer's head and the
-// first chunk (a first chunk that does not come in time gives empty bytes, not an error).
+// limit bounds each of the three waits: the whole connect (the look-up and all the host's
+// addresses together), the answer's head and the first chunk (a first chunk that does not come in
+// time gives empty bytes, not an error).
 // Raises HttpError on network failures and on a head that does not come in time.
 QCoro::Task<UrlPeek> peekUrl(QUrl address, Headers headers, std::chrono::milliseconds limit);
 
