@@ -149,6 +149,26 @@ private Q_SLOTS:
         QCOMPARE(failure<AppError>(loadMergedPlaylists(urls)).text(), message);
     }
 
+    // The failure named is the first to happen: a quick 404 wins over a slow failure of an
+    // address that comes before it.
+    void theFirstFailureToHappenIsNamed_data() {
+        QTest::addColumn<Reply>("slow");
+        QTest::newRow("slow time-out") << Reply::silent();
+        QTest::newRow("slow broken answer")
+            << Reply::bytes(QByteArray(100, 'x')).delayHead(400ms).dropAfterBytes(0);
+    }
+    void theFirstFailureToHappenIsNamed() {
+        QFETCH(Reply, slow);
+        LoopbackServer server;
+        server.route(QStringLiteral("/slow.m3u"), slow);
+        const QStringList urls{server.url(QStringLiteral("/slow.m3u")).toString(),
+                               server.url(QStringLiteral("/a.m3u")).toString(),
+                               server.url(QStringLiteral("/b.m3u")).toString()};
+        QCOMPARE(failure<AppError>(loadMergedPlaylists(urls, 800ms)).text(),
+                 QStringLiteral("None of the 3 playlists could be loaded. Playlist returned 404"));
+        QCOMPARE(server.requestCount(), 3);
+    }
+
     void demoCatalogue() {
         const Catalog c = demoCatalog();
         QCOMPARE(c.liveCategories, (CategoryList{{"demo", "Demo Channels"}}));

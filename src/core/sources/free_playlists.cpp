@@ -6,6 +6,7 @@
 #include "net/provider_url.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace kv {
@@ -121,39 +122,46 @@ namespace {
 
 struct Download {
     CatalogPtr catalog; // none when the playlist could not be had
-    std::optional<QString> failure;
 };
 
-QCoro::Task<Download> downloadPlaylist(QString url) {
+// The first failure of a merged load, in the order the failures happen.
+using FirstFailure = std::shared_ptr<std::optional<QString>>;
+
+QCoro::Task<Download> downloadPlaylist(QString url, std::chrono::milliseconds limit,
+                                       FirstFailure firstFailure) {
     Download d;
+    std::optional<QString> failure;
     try {
         HttpRequest req;
         req.url = QUrl(url);
         req.headers = NetConfig::headers();
-        req.totalTimeout = 60s;
+        req.totalTimeout = limit;
         const HttpResponse resp = co_await appHttp().fetch(req);
         if (resp.status == 200)
             d.catalog = makeCatalog(parseM3uUtf8(resp.body));
         else
-            d.failure = QStringLiteral("Playlist returned %1").arg(resp.status);
+            failure = QStringLiteral("Playlist returned %1").arg(resp.status);
     } catch (const std::exception &e) {
-        d.failure = errorText(e);
+        failure = errorText(e);
     }
+    if (failure && !*firstFailure) *firstFailure = std::move(failure);
     co_return d;
 }
 
 } // namespace
 
-QCoro::Task<Catalog> loadMergedPlaylists(QStringList urls) {
+QCoro::Task<Catalog> loadMergedPlaylists(QStringList urls, std::chrono::milliseconds limit) {
     QList<CatalogPtr> catalogs;
-    std::optional<QString> firstFailure;
+    // Recorded by the downloads themselves, so that the first to fail is named, not the first in
+    // address order.
+    const FirstFailure firstFailure = std::make_shared<std::optional<QString>>();
     bool any = false;
     for (qsizetype start = 0; start < urls.size(); start += 6) {
         std::vector<QCoro::Task<Download>> group;
-        for (qsizetype i = start; i < std::min(start + 6, urls.size()); ++i) group.push_back(downloadPlaylist(urls.at(i)));
+        for (qsizetype i = start; i < std::min(start + 6, urls.size()); ++i)
+            group.push_back(downloadPlaylist(urls.at(i), limit, firstFailure));
         for (auto &task : group) {
             Download d = co_await task;
-            if (!d.catalog && d.failure && !firstFailure) firstFailure = d.failure;
             any |= bool(d.catalog);
             // A failed playlist keeps its place, so that the items of the later ones keep their ids.
             catalogs.append(d.catalog ? d.catalog : emptyCatalog());
@@ -161,7 +169,7 @@ QCoro::Task<Catalog> loadMergedPlaylists(QStringList urls) {
     }
     if (!any) {
         QString text = QStringLiteral("None of the %1 playlists could be loaded.").arg(urls.size());
-        if (firstFailure) text += u' ' + friendlyError(*firstFailure);
+        if (*firstFailure) text += u' ' + friendlyError(**firstFailure);
         throw AppError(text);
     }
     co_return mergeCatalogs(catalogs);

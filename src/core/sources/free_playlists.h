@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <qcorotask.h>
 
 namespace kv {
@@ -45,8 +46,10 @@ QCoro::Task<QList<FreeList>> loadFreeCountries(HttpClient *client = nullptr);
 // "Free: <name>" for one list, "Free channels (<n> lists)" for any other count.
 QString freeSourceName(const QList<FreeList> &chosen);
 
-// Downloads the playlists six at a time and merges them. Fails only when none could be loaded:
-// "None of the <n> playlists could be loaded." and the first failure in the viewer's words.
-QCoro::Task<Catalog> loadMergedPlaylists(QStringList urls);
+// Downloads the playlists six at a time, each within `limit`, and merges them. Fails only when
+// none could be loaded: "None of the <n> playlists could be loaded." and, in the viewer's words,
+// the failure that happened first.
+QCoro::Task<Catalog> loadMergedPlaylists(QStringList urls,
+                                         std::chrono::milliseconds limit = std::chrono::seconds(60));
 
 } // namespace kv
