@@ -214,6 +214,18 @@ private Q_SLOTS:
         QCOMPARE(damaged.edits.keys(), QStringList({"live:2"}));
         QCOMPARE(damaged.pins, QStringList({"live:2"}));
     }
+
+    // A key pinned twice in a stored value takes the slot of its last pin, as applying the stored
+    // pins as they are would place it.
+    void repeatedPinsKeepTheLastPlace() {
+        const ItemList live({item("1", "One"), item("2", "Two"), item("3", "Three")});
+        ChannelEdits stored;
+        stored.pins = QStringList{"live:1", "live:2", "live:1", "live:3"};
+        QCOMPARE(names(applyChannelEdits(live, stored)), QStringList({"Two", "One", "Three"}));
+        const ChannelEdits read = ChannelEdits::fromJson(stored.toJson());
+        QCOMPARE(read.pins, QStringList({"live:2", "live:1", "live:3"}));
+        QCOMPARE(names(applyChannelEdits(live, read)), QStringList({"Two", "One", "Three"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCatalog)

@@ -60,8 +60,13 @@ ChannelEdits ChannelEdits::fromJson(const Json &j) {
         }
     }
     if (auto it = j.find("pins"); it != j.end() && it->is_array()) {
-        for (const Json &k : *it)
-            if (k.is_string() && !out.pins.contains(fromStd(k.get<std::string>()))) out.pins << fromStd(k.get<std::string>());
+        // A key pinned twice keeps its last place, as the slots of applyChannelEdits would give it.
+        for (const Json &k : *it) {
+            if (!k.is_string()) continue;
+            const QString key = fromStd(k.get<std::string>());
+            out.pins.removeOne(key);
+            out.pins << key;
+        }
     }
     return out;
 }

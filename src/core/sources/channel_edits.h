@@ -35,7 +35,8 @@ struct ChannelEdits {
 
     // {"edits": {key: edit}, "pins": [keys]}
     Json toJson() const;
-    // Entries of the wrong shape are skipped one by one.
+    // Entries of the wrong shape are skipped one by one; a key pinned more than once keeps its
+    // last place.
     static ChannelEdits fromJson(const Json &j);
 };
 
