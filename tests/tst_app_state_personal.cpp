@@ -76,6 +76,8 @@ private Q_SLOTS:
         QTest::newRow("just past 97 %") << 100.0 << 50.0 << 97.001 << qint64(-1) << true << qint64(100000);
         QTest::newRow("10 seconds keeps 40 minutes")
             << 3600.0 << 2400.0 << 10.0 << qint64(2400000) << false << qint64(3600000);
+        QTest::newRow("10.999 seconds is still 10 whole seconds")
+            << 3600.0 << 2400.0 << 10.999 << qint64(2400000) << false << qint64(3600000);
         QTest::newRow("11 seconds is kept")
             << 3600.0 << -1.0 << 11.5 << qint64(11500) << false << qint64(3600000);
         QTest::newRow("fractions are cut")

@@ -202,7 +202,7 @@ void AppState::savePosition(const MediaItem &item, std::chrono::milliseconds pos
     if (double(pos) > 0.97 * double(dur)) {
         m_positions.remove(key);
         if (m_watched.add(key)) _saveWatched();
-    } else if (pos > 10'000) {
+    } else if (pos / 1000 > 10) { // more than 10 whole seconds
         m_positions.insert(key, pos);
     }
     const qint64 *known = m_durations.find(key);
