@@ -187,6 +187,29 @@ private Q_SLOTS:
         QCOMPARE(f.profiles.current().id, p.id);
     }
 
+    // Ids take the microseconds of the clock, not milliseconds times 1000.
+    void idsUseTheMicrosecondReading() {
+        Fixture f;
+        f.start();
+        f.clock.setNowUs(1'700'000'000'123'456);
+        QCOMPARE(f.clock.nowMs(), 1'700'000'000'123);
+        QCOMPARE(f.profiles.add(QStringLiteral("A"), false).id,
+                 QStringLiteral("p") + QString::number(1'700'000'000'123'456LL, 36));
+
+        // The system clock reads microseconds that agree with its milliseconds.
+        const SystemClock system;
+        bool fine = false;
+        for (int i = 0; i < 1000 && !fine; ++i) {
+            const qint64 before = system.nowMs();
+            const qint64 us = system.nowUs();
+            const qint64 after = system.nowMs();
+            QVERIFY(before <= us / 1000 && us / 1000 <= after);
+            fine = us % 1000 != 0;
+            if (!fine) QTest::qSleep(1);
+        }
+        QVERIFY2(fine, "every reading fell on a whole millisecond");
+    }
+
     void clearPinUnlocksEveryProfile() {
         Fixture f;
         f.start();

@@ -119,7 +119,7 @@ void ProfilesState::select(const QString &id) {
 Profile ProfilesState::add(const QString &name, bool kids) {
     // Microseconds of the current time in base 36; a profile added within the same instant gets
     // the next free number, so two profiles never share an id.
-    qint64 micros = clock().nowMs() * 1000;
+    qint64 micros = clock().nowUs();
     QString id;
     do {
         id = QLatin1Char('p') + QString::number(micros++, 36);
