@@ -502,6 +502,7 @@ private Q_SLOTS:
             << MadSentence{}.copyWith({.rating = MadRating::great}) << QStringList{"m5", "m1"};
         QTest::newRow("funny film by its category")
             << MadSentence{MadKind::movie, MadMood::funny, MadRating::any, Era::any} << QStringList{"m2"};
+        // l1's category shares the id "misc" with a film category: it is found by its own name.
         QTest::newRow("funny anything")
             << MadSentence{}.copyWith({.mood = MadMood::funny}) << QStringList{"l1", "m2"};
         QTest::newRow("exciting: adventurer yes, warfare no")
