@@ -2,6 +2,7 @@
 // a loopback server (failures, the once-per-library rule, overlapping loads), finding a channel's
 // programmes, catch-up addresses, and reminders with a recording notifier and the test clock.
 #include "app_state_fixture.h"
+#include "net/net_config.h"
 #include "support/fake_xtream.h"
 #include "support/loopback_server.h"
 #include "util/clock.h"
@@ -151,6 +152,45 @@ private Q_SLOTS:
         waitTask(f.app->loadGuide());
         QVERIFY(!f.app->guideLoaded());
         QCOMPARE(f.app->guideError(), QStringLiteral("Guide returned 404"));
+    }
+
+    // The guide is read for the window from 24 hours ago to 8 hours ahead, and asked for with the
+    // user agent of the settings (the client's own one when the setting is empty).
+    void guideWindowAndUserAgent() {
+        ScopedClock use(m_clock);
+        constexpr qint64 kHour = 60 * kMin;
+        const auto programme = [](qint64 start, qint64 stop, const QByteArray &title) -> QByteArray {
+            return "<programme start=\"" + xmltvTime(start) + "\" stop=\"" + xmltvTime(stop) +
+                   "\" channel=\"ONE\"><title>" + title + "</title></programme>";
+        };
+        const QByteArray doc =
+            "<?xml version=\"1.0\"?><tv><channel id=\"ONE\"><display-name>One</display-name></channel>" +
+            programme(kNow - 26 * kHour, kNow - 24 * kHour, "Gone") +
+            programme(kNow - 24 * kHour, kNow - 23 * kHour, "Early") +
+            programme(kNow + 7 * kHour, kNow + 8 * kHour, "Late") +
+            programme(kNow + 8 * kHour, kNow + 9 * kHour, "Beyond") + "</tv>";
+        LoopbackServer web;
+        web.route(QStringLiteral("/lib.m3u"), Reply::text(playlist(web.base() + "/g.xml", kChannels)));
+        web.route(QStringLiteral("/g.xml"), Reply::text(doc, "application/xml"));
+        StateFixture f;
+        // As start-up wires it.
+        QObject::connect(f.settings.get(), &SettingsState::userAgentApplied,
+                         [](const QString &agent) { NetConfig::userAgent = agent; });
+        f.settings->set(QStringLiteral("userAgent"), Json("Guide/1"));
+        waitTask(f.app->addSource(m3u(QStringLiteral("Lib"), web.url(QStringLiteral("/lib.m3u")))));
+        waitTask(f.app->loadGuide(true));
+        QStringList titles;
+        for (const Programme &p : f.app->programmesFor(*f.app->catalog()->live.at(0)))
+            titles << p.title;
+        QCOMPARE(titles, (QStringList{QStringLiteral("Early"), QStringLiteral("Late")}));
+        QCOMPARE(web.lastRequest().path, QStringLiteral("/g.xml"));
+        QCOMPARE(web.lastRequest().header("User-Agent"), QByteArray("Guide/1"));
+
+        f.settings->set(QStringLiteral("userAgent"), Json(""));
+        waitTask(f.app->loadGuide(true));
+        QCOMPARE(web.lastRequest().path, QStringLiteral("/g.xml"));
+        QCOMPARE(web.lastRequest().header("User-Agent"), HttpClient::defaultUserAgent());
+        NetConfig::userAgent.clear();
     }
 
     // A guide load started for an older library never lands in a newer one.

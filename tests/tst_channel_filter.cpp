@@ -135,6 +135,20 @@ private Q_SLOTS:
         QCOMPARE(result[1].second, 1);
     }
 
+    // Countries by count, highest first, whatever order they first appear in; equal counts keep
+    // the order of first appearance.
+    void countriesInByCount() {
+        const ItemList channels(
+            {channel(u"1"_qs, u"FR: TF1"_qs, u"gen"_qs), channel(u"2"_qs, u"Rai 1"_qs, u"gen"_qs),
+             channel(u"3"_qs, u"Germany HD"_qs), channel(u"4"_qs, u"BBC One"_qs, u"uks"_qs),
+             channel(u"5"_qs, u"IT: Rai 2"_qs, u"gen"_qs), channel(u"6"_qs, u"ITV"_qs, u"uks"_qs),
+             channel(u"7"_qs, u"DE: ZDF"_qs), channel(u"8"_qs, u"Sky Sports"_qs, u"uks"_qs)});
+        QStringList got;
+        for (const auto &[country, count] : kv::countriesIn(channels, lookup()))
+            got << country->code + u' ' + QString::number(count);
+        QCOMPARE(got, (QStringList{u"GB 3"_qs, u"DE 2"_qs, u"FR 1"_qs, u"IT 1"_qs}));
+    }
+
     void digits_data() {
         QTest::addColumn<QString>("digits");
         QTest::addColumn<int>("count");
