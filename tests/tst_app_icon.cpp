@@ -48,16 +48,20 @@ QByteArray resource(const QString &path) {
 // (one step per channel); empty when they match.
 QString pictureDifference(const QImage &a, const QImage &b) {
     if (a.size() != b.size())
-        return QStringLiteral("size %1x%2 against %3x%4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+        return QStringLiteral("size %1x%2 against %3x%4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
     const QImage x = a.convertToFormat(QImage::Format_ARGB32);
     const QImage y = b.convertToFormat(QImage::Format_ARGB32);
     for (int row = 0; row < x.height(); ++row) {
         const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
         const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
         for (int col = 0; col < x.width(); ++col) {
-            const int worst = std::max({std::abs(qAlpha(p[col]) - qAlpha(q[col])), std::abs(qRed(p[col]) - qRed(q[col])),
-                                        std::abs(qGreen(p[col]) - qGreen(q[col])),
-                                        std::abs(qBlue(p[col]) - qBlue(q[col]))});
+            const int worst = std::max(
+                {std::abs(qAlpha(p[col]) - qAlpha(q[col])), std::abs(qRed(p[col]) - qRed(q[col])),
+                 std::abs(qGreen(p[col]) - qGreen(q[col])), std::abs(qBlue(p[col]) - qBlue(q[col]))});
             if (worst > 1)
                 return QStringLiteral("pixel (%1, %2): %3 against %4")
                     .arg(col)
@@ -168,7 +172,8 @@ private Q_SLOTS:
         // Bytes that are no picture change nothing; other methods have no handler.
         QCOMPARE(kv::waitTask(native.invoke(QStringLiteral("setDockIcon"), QByteArray("not a png"))),
                  std::optional<bool>(false));
-        difference = pictureDifference(QGuiApplication::windowIcon().pixmap(expected.size()).toImage(), expected);
+        difference =
+            pictureDifference(QGuiApplication::windowIcon().pixmap(expected.size()).toImage(), expected);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QCOMPARE(kv::waitTask(native.invoke(QStringLiteral("bounce"), QByteArray())), std::nullopt);
     }

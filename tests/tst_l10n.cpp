@@ -121,7 +121,8 @@ private Q_SLOTS:
         // Every occurrence.
         QCOMPARE(trf(QStringLiteral("{n}/{n}"), {{QStringLiteral("n"), 4}}), QStringLiteral("4/4"));
         // From QML.
-        QCOMPARE(L10n::instance().tf(QStringLiteral("Sleep {t}"), {QStringLiteral("5:00")}), QStringLiteral("Sleep 5:00"));
+        QCOMPARE(L10n::instance().tf(QStringLiteral("Sleep {t}"), {QStringLiteral("5:00")}),
+                 QStringLiteral("Sleep 5:00"));
     }
 
     // QML's form: values in the order the placeholders first appear in the English text, filled
@@ -143,11 +144,13 @@ private Q_SLOTS:
             << "en" << QStringLiteral("{n} results") << QVariantList{QStringLiteral("{n}")} << "{n} results";
         // Not alphabetical: "b" appears first.
         QTest::newRow("first appearance")
-            << "en" << QStringLiteral("{b} before {a}") << QVariantList{QStringLiteral("B"), QStringLiteral("A")}
-            << "B before A";
-        QTest::newRow("repeated") << "en" << QStringLiteral("{n}/{n} and {m}") << QVariantList{4, 5} << "4/4 and 5";
+            << "en" << QStringLiteral("{b} before {a}")
+            << QVariantList{QStringLiteral("B"), QStringLiteral("A")} << "B before A";
+        QTest::newRow("repeated") << "en" << QStringLiteral("{n}/{n} and {m}") << QVariantList{4, 5}
+                                  << "4/4 and 5";
         QTest::newRow("missing value") << "en" << checking << QVariantList{1} << "Checking… 1 of {total}";
-        QTest::newRow("extra value") << "en" << QStringLiteral("{n} results") << QVariantList{2.5, 7} << "2.5 results";
+        QTest::newRow("extra value") << "en" << QStringLiteral("{n} results") << QVariantList{2.5, 7}
+                                     << "2.5 results";
         QTest::newRow("not placeholders")
             << "en" << QStringLiteral("{} {a b} {x") << QVariantList{1} << "{} {a b} {x";
         QTest::newRow("brace before a placeholder")

@@ -75,7 +75,8 @@ void scanPlaceholders(const QString &text, Placeholder placeholder, Literal lite
             ++end;
         if (end < text.size() && end > open + 1 && text.at(end) == u'}') {
             literal(QStringView(text).mid(from, open - from));
-            placeholder(QStringView(text).mid(open + 1, end - open - 1), QStringView(text).mid(open, end + 1 - open));
+            placeholder(QStringView(text).mid(open + 1, end - open - 1),
+                        QStringView(text).mid(open, end + 1 - open));
             from = end + 1;
             open = text.indexOf(u'{', from);
         } else {
