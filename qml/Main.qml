@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Window
 import Kestrovane.State
+import Kestrovane.Screens
+import Kestrovane.Widgets
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
@@ -13,8 +15,8 @@ Window {
     title: "Kestrovane"
     color: "#0b0d12"
 
-    // The screen the state objects call for: "onboarding", "profilePicker", "setup" or "shell".
-    readonly property string screen: RootView.firstScreen
+    // The screen the state objects call for.
+    readonly property int screen: RootView.screen
 
     TvCanvas {
         id: canvas
@@ -44,19 +46,13 @@ Window {
                         anchors.fill: parent
                         sourceComponent: {
                             switch (root.screen) {
-                            case "onboarding": return onboarding
-                            case "profilePicker": return profilePicker
-                            case "setup": return setup
-                            case "shell": return shell
+                            case RootView.Onboarding: return onboarding
+                            case RootView.ProfilePicker: return profilePicker
+                            case RootView.Setup: return setup
+                            case RootView.Shell: return shell
                             }
                             return null
                         }
-                    }
-                    Binding {
-                        target: route.item
-                        property: "textScale"
-                        value: SettingsState.uiScale
-                        when: route.item !== null
                     }
 
                     RefreshLine {
@@ -85,20 +81,27 @@ Window {
     Component {
         id: onboarding
         OnboardingScreen {
+            textScale: SettingsState.uiScale
             onDone: RootView.finishOnboarding()
             onTryDemo: RootView.tryDemo()
         }
     }
     Component {
         id: profilePicker
-        ProfilePickerScreen {}
+        ProfilePickerScreen {
+            textScale: SettingsState.uiScale
+        }
     }
     Component {
         id: setup
-        SetupScreen {}
+        SetupScreen {
+            textScale: SettingsState.uiScale
+        }
     }
     Component {
         id: shell
-        Shell {}
+        Shell {
+            textScale: SettingsState.uiScale
+        }
     }
 }
