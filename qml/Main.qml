@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Window
 import Kestrovane.State
+import Kestrovane.Theme
+import Kestrovane.Controls
+import Kestrovane.Gallery
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
@@ -11,10 +14,12 @@ Window {
     height: 720
     visible: true
     title: "Kestrovane"
-    color: "#0b0d12"
+    color: Theme.bg
 
     // The screen the state objects call for: "onboarding", "profilePicker", "setup" or "shell".
     readonly property string screen: RootView.firstScreen
+    // The gallery of the interface kit replaces the first screen (pictures and tests only).
+    property bool gallery: false
 
     TvCanvas {
         id: canvas
@@ -43,6 +48,8 @@ Window {
                         objectName: "route"
                         anchors.fill: parent
                         sourceComponent: {
+                            if (root.gallery)
+                                return galleryScreen
                             switch (root.screen) {
                             case "onboarding": return onboarding
                             case "profilePicker": return profilePicker
@@ -51,6 +58,11 @@ Window {
                             }
                             return null
                         }
+                    }
+                    // Sheets and dialogs open above the route, below the hosts.
+                    SheetHost {
+                        objectName: "sheetHost"
+                        anchors.fill: parent
                     }
                     Binding {
                         target: route.item
@@ -100,5 +112,9 @@ Window {
     Component {
         id: shell
         Shell {}
+    }
+    Component {
+        id: galleryScreen
+        Gallery {}
     }
 }

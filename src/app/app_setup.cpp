@@ -4,6 +4,7 @@
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
 #include "state/sync_state.h"
+#include "theme/theme.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -13,6 +14,9 @@
 #include <clocale>
 
 Q_IMPORT_QML_PLUGIN(KestrovanePlugin)
+Q_IMPORT_QML_PLUGIN(Kestrovane_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Kestrovane_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Kestrovane_GalleryPlugin)
 
 namespace kv {
 
@@ -37,6 +41,10 @@ void registerStateSingletons(const StartupStates &states, RootView *rootView) {
     qmlRegisterSingletonInstance(uri, 1, 0, "SyncState", states.sync);
     qmlRegisterSingletonInstance(uri, 1, 0, "RootView", rootView);
     qmlRegisterSingletonInstance(uri, 1, 0, "L10n", &L10n::instance());
+    // The theme follows the layout, accent, background and TV settings; its fonts come from the
+    // system's font folders.
+    Theme::loadFonts();
+    Theme::instance().follow(states.settings);
 }
 
 bool loadRootView(QQmlApplicationEngine &engine) {
