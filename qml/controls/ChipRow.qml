@@ -40,7 +40,7 @@ ListView {
         Rectangle {
             anchors.fill: parent
             radius: chip.innerRadius + 2
-            color: chip.chosen ? Theme.accent : Theme.wash(0.1)
+            color: chip.chosen ? Theme.accent : Theme.washColor
         }
         Text {
             id: caption

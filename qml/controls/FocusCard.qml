@@ -71,7 +71,7 @@ Item {
         radius: card.radius + 3
         color: "transparent"
         border.width: card.ringWidth
-        border.color: Theme.ringFor(card.focused, card.tv)
+        border.color: card.focused ? (card.tv ? Theme.ring : Theme.accent) : "transparent"
         Behavior on border.color {
             ColorAnimation {
                 duration: 120

@@ -82,7 +82,7 @@ Item {
         radius: surface.radius
         color: "transparent"
         border.width: surface.ringWidth
-        border.color: Theme.ringFor(surface.focused, surface.tv)
+        border.color: surface.focused ? (surface.tv ? Theme.ring : Theme.accent) : "transparent"
         Behavior on border.color {
             ColorAnimation {
                 duration: 100

@@ -23,7 +23,7 @@ Item {
 
     Icon {
         id: glyph
-        x: 16
+        x: 19  // aligned with the icons of the other rows, which sit inside a 3-pixel ring
         y: head.y + (head.height - height) / 2
         name: row.icon
         visible: row.icon.length > 0
@@ -32,9 +32,9 @@ Item {
     Text {
         id: head
         anchors.left: parent.left
-        anchors.leftMargin: row.icon.length > 0 ? 56 : 16
+        anchors.leftMargin: row.icon.length > 0 ? 59 : 19
         anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.rightMargin: 19
         y: 8
         text: row.heading
         color: Theme.text

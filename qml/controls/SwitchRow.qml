@@ -16,7 +16,7 @@ SettingsRow {
         width: 52
         height: 32
         radius: 16
-        color: row.value ? Theme.alpha(Theme.accent, 0.45) : Theme.wash(0.12)
+        color: row.value ? Theme.alpha(Theme.accent, 0.45) : Theme.alpha(Theme.text, 0.12)
         border.width: row.value ? 0 : 2
         border.color: Theme.muted
         Rectangle {

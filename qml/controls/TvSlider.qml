@@ -42,7 +42,7 @@ T.Slider {
         Rectangle {
             anchors.fill: parent
             radius: 2
-            color: Theme.wash(0.2)
+            color: Theme.alpha(Theme.text, 0.2)
         }
         Rectangle {
             width: slider.visualPosition * parent.width
@@ -60,7 +60,7 @@ T.Slider {
         radius: 10
         color: slider.activeColor
         border.width: 3
-        border.color: Theme.ringFor(slider.activeFocus, slider.tv)
+        border.color: slider.activeFocus ? (slider.tv ? Theme.ring : Theme.accent) : "transparent"
         Behavior on border.color {
             ColorAnimation {
                 duration: 100

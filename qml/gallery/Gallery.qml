@@ -49,14 +49,14 @@ Rectangle {
                 topMargin: 10
                 bottomMargin: 10
                 keyNavigationEnabled: false
-                model: [Tr.tr("Movies"), Tr.tr("Series"), Tr.tr("Live TV"), Tr.tr("Kids"), Tr.tr("Guide"), Tr.tr("Favorites")]
+                model: [Tr.tr("Movies"), Tr.tr("Series"), Tr.tr("Live TV"), Tr.tr("Kids"), Tr.tr("Favorites")]
                 delegate: FocusCard {
                     id: card
                     required property string modelData
                     required property int index
                     objectName: "card" + index
-                    width: 100 * (cards.height - 20) / 130
-                    height: cards.height - 20
+                    width: (cards.width - cards.leftMargin - cards.rightMargin - 4 * cards.spacing) / 5
+                    height: cards.height - cards.topMargin - cards.bottomMargin
                     radius: 10
                     semanticsLabel: modelData
                     Rectangle {
@@ -101,11 +101,6 @@ Rectangle {
                     text: Tr.tr("Cancel")
                 }
             }
-            SoftKeys {
-                objectName: "softKeys"
-                x: -16
-                width: parent.width + 32
-            }
             TvTextField {
                 objectName: "searchField"
                 width: parent.width
@@ -119,6 +114,14 @@ Rectangle {
                 obscured: true
                 text: "kestrel"
             }
+        }
+
+        SoftKeys {
+            objectName: "softKeys"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 20
         }
 
         Column {
@@ -187,7 +190,7 @@ Rectangle {
             InfoRow {
                 width: parent.width
                 label: "Version"
-                value: Qt.application.version
+                value: "0.1.0"
             }
         }
     }

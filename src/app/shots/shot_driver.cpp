@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -41,6 +42,8 @@ public:
             co_return;
         }
         Theme::instance().setAnimated(false);
+        // The pointer out of the way, so that no control shows its hover look.
+        QCursor::setPos(window()->mapToGlobal(QPoint(window()->width() - 1, window()->height() - 1)));
         co_await settle(800ms);
 
         co_await shot("onboarding", "First start: onboarding, no source yet");
@@ -63,6 +66,7 @@ public:
         co_await shot("gallery-dark-card", "Gallery, dark, TV off: a card focused (grows 6 %)");
         key(Qt::Key_Down);
         co_await shot("gallery-dark-button", "Gallery, dark, TV off: the filled button focused");
+        focus("passwordField");
         key(Qt::Key_Down);
         key(Qt::Key_Right);
         co_await shot("gallery-dark-softkey", "Gallery, dark, TV off: a soft key focused");
@@ -135,7 +139,8 @@ public:
         focus("passwordField");
         co_await shot("gallery-light-password", "Gallery, light (Paper), TV off: the password field focused");
 
-        // Layout palettes with their own colours.
+        // Layout palettes with their own colours, once the message bar is gone.
+        co_await settle(4200ms);
         set("background", QStringLiteral("layout"));
         const std::pair<const char *, const char *> layouts[] = {
             {"daylight", "Gallery, Daylight layout (light palette), TV off"},

@@ -49,6 +49,8 @@ class Theme : public QObject {
     Q_PROPERTY(bool frosted READ frosted NOTIFY paletteChanged)
     Q_PROPERTY(QColor onAccent READ onAccent NOTIFY paletteChanged)
     Q_PROPERTY(QColor ring READ ring NOTIFY paletteChanged)
+    // text at 10 %, for faint fills (wash()).
+    Q_PROPERTY(QColor washColor READ washColor NOTIFY paletteChanged)
     Q_PROPERTY(QColor focusColor READ focusColor NOTIFY paletteChanged)
     Q_PROPERTY(QColor hoverColor READ hoverColor NOTIFY paletteChanged)
     Q_PROPERTY(QColor navBarColor READ navBarColor NOTIFY paletteChanged)
@@ -130,12 +132,12 @@ public:
     QString textFont() const;
     QString monoFont() const;
 
-    // text at the opacity, for faint fills.
-    Q_INVOKABLE QColor wash(double opacity = 0.1) const { return col(m_shown.wash(opacity)); }
+    QColor washColor() const { return col(m_shown.wash()); }
     // The focus ring of a control: transparent unless focused; accent outside TV mode; in TV mode
-    // the palette's text on a light palette, white on a dark one.
-    Q_INVOKABLE QColor ringFor(bool focused, bool tvMode) const;
-    // A colour at the opacity.
+    // the palette's text on a light palette, white on a dark one. (QML writes the same rule with
+    // the properties accent and ring, so that its bindings follow palette changes.)
+    QColor ringFor(bool focused, bool tvMode) const;
+    // A colour at the opacity (QML: pass a palette property, e.g. Theme.alpha(Theme.text, 0.2)).
     Q_INVOKABLE QColor alpha(const QColor &color, double opacity) const;
     // The background presets: [{key, label}], "layout" first.
     Q_INVOKABLE QVariantList backgrounds() const;
