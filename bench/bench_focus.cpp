@@ -15,7 +15,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 
-Q_IMPORT_QML_PLUGIN(Kestrovane_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(KestrovaneControlsPlugin)
 
 using kv::FocusNavigator;
 

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Window
 import Kestrovane.State
+import Kestrovane.Screens
+import Kestrovane.Widgets
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Gallery
@@ -16,8 +18,8 @@ Window {
     title: "Kestrovane"
     color: Theme.bg
 
-    // The screen the state objects call for: "onboarding", "profilePicker", "setup" or "shell".
-    readonly property string screen: RootView.firstScreen
+    // The screen the state objects call for.
+    readonly property int screen: RootView.screen
     // The gallery of the interface kit replaces the first screen (pictures and tests only).
     property bool gallery: false
 
@@ -51,10 +53,10 @@ Window {
                             if (root.gallery)
                                 return galleryScreen
                             switch (root.screen) {
-                            case "onboarding": return onboarding
-                            case "profilePicker": return profilePicker
-                            case "setup": return setup
-                            case "shell": return shell
+                            case RootView.Onboarding: return onboarding
+                            case RootView.ProfilePicker: return profilePicker
+                            case RootView.Setup: return setup
+                            case RootView.Shell: return shell
                             }
                             return null
                         }
@@ -63,12 +65,6 @@ Window {
                     SheetHost {
                         objectName: "sheetHost"
                         anchors.fill: parent
-                    }
-                    Binding {
-                        target: route.item
-                        property: "textScale"
-                        value: SettingsState.uiScale
-                        when: route.item !== null
                     }
 
                     RefreshLine {
@@ -97,21 +93,28 @@ Window {
     Component {
         id: onboarding
         OnboardingScreen {
+            textScale: SettingsState.uiScale
             onDone: RootView.finishOnboarding()
             onTryDemo: RootView.tryDemo()
         }
     }
     Component {
         id: profilePicker
-        ProfilePickerScreen {}
+        ProfilePickerScreen {
+            textScale: SettingsState.uiScale
+        }
     }
     Component {
         id: setup
-        SetupScreen {}
+        SetupScreen {
+            textScale: SettingsState.uiScale
+        }
     }
     Component {
         id: shell
-        Shell {}
+        Shell {
+            textScale: SettingsState.uiScale
+        }
     }
     Component {
         id: galleryScreen

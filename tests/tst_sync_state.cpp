@@ -113,7 +113,7 @@ private Q_SLOTS:
         if (why == u"server") m_store->remove(QStringLiteral("syncServer"));
         auto s = make(why != u"client");
         QVERIFY(!s->signedIn());
-        s->changed();
+        s->localChange();
         QVERIFY(!s->changeTimerPending());
         waitTask(s->syncNow());
         QCOMPARE(m_plan.runs, 0);
@@ -127,7 +127,7 @@ private Q_SLOTS:
         s->setAuto(false);
         QVERIFY(!s->periodicTimerRunning());
         QCOMPARE(m_store->getBool(QStringLiteral("syncAuto")), std::optional<bool>(false));
-        s->changed();
+        s->localChange();
         QVERIFY(!s->changeTimerPending());
         s->setAuto(true);
         QVERIFY(s->periodicTimerRunning());
@@ -136,13 +136,13 @@ private Q_SLOTS:
     void laterChangesDoNotMoveTheChangeTimer() {
         signIn();
         auto s = make();
-        s->changed();
+        s->localChange();
         QVERIFY(s->changeTimerPending());
         const int left = s->changeTimeLeftMs();
         QVERIFY(left > SyncState::changeDelayMs - 5000);
         QTest::qWait(60);
         // A change while pending does nothing: the one run stays due 45 s after the first change.
-        s->changed();
+        s->localChange();
         QVERIFY(s->changeTimerPending());
         QVERIFY(s->changeTimeLeftMs() <= left - 50);
     }
@@ -153,7 +153,7 @@ private Q_SLOTS:
         int applied = 0;
         s->onApplied = [&] { ++applied; };
         m_plan.writeKeys = true;
-        QSignalSpy notified(s.get(), &SyncState::stateChanged);
+        QSignalSpy notified(s.get(), &SyncState::changed);
         waitTask(s->syncNow(true));
         QCOMPARE(m_plan.runs, 1);
         QCOMPARE(applied, 1);

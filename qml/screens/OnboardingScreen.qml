@@ -1,5 +1,4 @@
 import QtQuick
-import Kestrovane.State
 
 // First run: nothing saved yet. Continuing leads to the setup screen; the demo shows the built-in
 // catalogue at once.

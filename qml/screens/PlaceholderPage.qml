@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // The frame of a screen that is still to come: its name and the facts it works from.

@@ -1,21 +1,28 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Kestrovane.State
+import Kestrovane.Screens
 
 // Who is watching: one button per profile; a pick opens that profile.
 PlaceholderPage {
     id: screen
     objectName: "profilePickerScreen"
     title: "Profile picker"
-    facts: [ProfilesState.profiles.length + " profiles"]
+    facts: [profileList.count + " profiles"]
 
     Repeater {
-        model: ProfilesState.profiles
+        model: ProfileListModel {
+            id: profileList
+            profiles: ProfilesState
+        }
         PlaceholderButton {
-            required property var modelData
-            objectName: "profile_" + modelData.id
+            required property string profileId
+            required property string name
+            objectName: "profile_" + profileId
             textScale: screen.textScale
-            text: modelData.name
-            onClicked: ProfilesState.select(modelData.id)
+            text: name
+            onClicked: ProfilesState.select(profileId)
         }
     }
 }

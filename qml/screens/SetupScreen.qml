@@ -1,22 +1,16 @@
 import QtQuick
 import Kestrovane.State
+import Kestrovane.Screens
 
 // Adding a provider: shown while no source is active, while a load runs and after a load failed.
 PlaceholderPage {
     id: screen
     objectName: "setupScreen"
     title: "Setup"
-    facts: {
-        const out = []
-        if (RootView.currentSource.length > 0)
-            out.push("Source: " + RootView.currentSource)
-        if (RootView.loading)
-            out.push("Loading…")
-        if (RootView.error.length > 0)
-            out.push(RootView.error)
-        if (out.length === 0)
-            out.push("No provider is active.")
-        return out
+    facts: setupFacts.lines
+
+    readonly property SetupFacts setupFacts: SetupFacts {
+        view: RootView
     }
 
     PlaceholderButton {

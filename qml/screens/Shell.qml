@@ -1,14 +1,14 @@
 import QtQuick
 import Kestrovane.State
+import Kestrovane.Screens
 
 // The main shell: the library of the active source.
 PlaceholderPage {
-    id: screen
     objectName: "shellScreen"
     title: "Shell"
-    facts: [
-        "Source: " + RootView.currentSource,
-        RootView.channelCount + " channels, " + RootView.movieCount + " films, " + RootView.seriesCount + " series",
-        RootView.firstChannels.join(", ")
-    ]
+    facts: shellFacts.lines
+
+    readonly property ShellFacts shellFacts: ShellFacts {
+        view: RootView
+    }
 }

@@ -4,16 +4,17 @@ import Kestrovane.State
 // Starts a quiet sync when the application comes back to the front and when it goes to the
 // background.
 Item {
-    property int lastState: Qt.application.state
+    id: host
+    property int lastState: Application.state
 
     Connections {
-        target: Qt.application
+        target: Application
         function onStateChanged() {
-            const now = Qt.application.state
-            const resumed = now === Qt.ApplicationActive && lastState !== Qt.ApplicationActive
+            const now = Application.state
+            const resumed = now === Qt.ApplicationActive && host.lastState !== Qt.ApplicationActive
             const paused = (now === Qt.ApplicationSuspended || now === Qt.ApplicationHidden)
-                           && lastState === Qt.ApplicationActive
-            lastState = now
+                           && host.lastState === Qt.ApplicationActive
+            host.lastState = now
             if (resumed || paused)
                 SyncState.lifecycle()
         }

@@ -1,24 +1,17 @@
 #include "app_setup.h"
-#include "l10n/l10n.h"
-#include "root_view.h"
-#include "state/profiles_state.h"
-#include "state/settings_state.h"
-#include "state/sync_state.h"
+#include "qml_states.h"
+#include "startup.h"
 #include "theme/theme.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlEngine>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 #include <clocale>
 
-Q_IMPORT_QML_PLUGIN(KestrovanePlugin)
-Q_IMPORT_QML_PLUGIN(Kestrovane_ThemePlugin)
-Q_IMPORT_QML_PLUGIN(Kestrovane_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Kestrovane_GalleryPlugin)
-
 namespace kv {
+
+// Generated (qml_modules.cpp): imports the static plugin of every QML module.
+void linkQmlModules();
 
 void prepareApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrovane"));
@@ -33,14 +26,8 @@ void afterApplicationCreated(QGuiApplication &) {
     std::setlocale(LC_NUMERIC, "C");
 }
 
-void registerStateSingletons(const StartupStates &states, RootView *rootView) {
-    static constexpr const char *uri = "Kestrovane.State";
-    qmlRegisterSingletonInstance(uri, 1, 0, "AppState", states.app ? states.app->object() : nullptr);
-    qmlRegisterSingletonInstance(uri, 1, 0, "SettingsState", states.settings);
-    qmlRegisterSingletonInstance(uri, 1, 0, "ProfilesState", states.profiles);
-    qmlRegisterSingletonInstance(uri, 1, 0, "SyncState", states.sync);
-    qmlRegisterSingletonInstance(uri, 1, 0, "RootView", rootView);
-    qmlRegisterSingletonInstance(uri, 1, 0, "L10n", &L10n::instance());
+void setStateSingletons(const StartupStates &states, RootView *rootView) {
+    QmlStates::set(states, rootView);
     // The theme follows the layout, accent, background and TV settings; its fonts come from the
     // system's font folders.
     Theme::loadFonts();
@@ -48,6 +35,7 @@ void registerStateSingletons(const StartupStates &states, RootView *rootView) {
 }
 
 bool loadRootView(QQmlApplicationEngine &engine) {
+    linkQmlModules();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Main.qml")));
     return !engine.rootObjects().isEmpty();

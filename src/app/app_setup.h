@@ -16,10 +16,10 @@ void prepareApplication();
 // Settings that need the application object: C number formatting for libmpv.
 void afterApplicationCreated(QGuiApplication &app);
 
-// Hands the four state objects and the root view's model to QML as singletons of the module
-// "Kestrovane.State": AppState, SettingsState, ProfilesState, SyncState and RootView. The objects
-// stay owned by C++ and must outlive every engine that uses them.
-void registerStateSingletons(const StartupStates &states, RootView *rootView);
+// Hands the four state objects and the root view to the singletons of the QML module
+// "Kestrovane.State" (AppState, SettingsState, ProfilesState, SyncState, RootView; L10n is the
+// process-wide one). The objects stay owned by C++ and must outlive every engine that uses them.
+void setStateSingletons(const StartupStates &states, RootView *rootView);
 
 // Loads the root view into the engine; false when it failed to load.
 bool loadRootView(QQmlApplicationEngine &engine);

@@ -32,10 +32,7 @@ public:
     bool refreshing() const override { return m_app.refreshing(); }
     QString currentName() const override { return m_app.currentName(); }
     QString error() const override { return m_app.errorString(); }
-    Catalog shown() const override {
-        const CatalogPtr view = m_app.shown();
-        return view ? *view : Catalog{};
-    }
+    CatalogPtr shown() const override { return m_app.shown(); }
     void activateDemo() override { startDetached(m_app.activate(AppState::demoSource())); }
 
 private:

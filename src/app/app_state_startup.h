@@ -46,8 +46,9 @@ public:
     virtual bool refreshing() const = 0;
     virtual QString currentName() const = 0;
     virtual QString error() const = 0;
-    // The library as the views show it.
-    virtual Catalog shown() const = 0;
+    // The library as the views show it: the shared, immutable catalogue (never copied); null while
+    // nothing is shown.
+    virtual CatalogPtr shown() const = 0;
 
     // Makes the built-in demo catalogue the active source.
     virtual void activateDemo() = 0;

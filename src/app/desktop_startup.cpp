@@ -123,7 +123,7 @@ void DesktopStartup::afterFirstFrame(std::function<void()> callback) {
 
 void DesktopStartup::runRootView(const StartupStates &states) {
     m_rootView = std::make_unique<RootView>(states);
-    registerStateSingletons(states, m_rootView.get());
+    setStateSingletons(states, m_rootView.get());
     m_engine = std::make_unique<QQmlApplicationEngine>();
     QQmlApplicationEngine *engine = m_engine.get();
     // A new interface language: every text is translated again once the current frame is done.
@@ -152,6 +152,7 @@ QQuickWindow *DesktopStartup::window() const {
 
 void DesktopStartup::closeRootView() {
     m_engine.reset();
+    if (m_rootView) setStateSingletons(StartupStates{}, nullptr);
     m_rootView.reset();
 }
 

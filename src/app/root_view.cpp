@@ -49,20 +49,27 @@ QString RootView::currentSource() const {
 QString RootView::error() const {
     return m_states.app ? m_states.app->error() : QString();
 }
+CatalogPtr RootView::shown() const {
+    return m_states.app ? m_states.app->shown() : nullptr;
+}
 int RootView::channelCount() const {
-    return m_states.app ? int(m_states.app->shown().live.size()) : 0;
+    const CatalogPtr c = shown();
+    return c ? int(c->live.size()) : 0;
 }
 int RootView::movieCount() const {
-    return m_states.app ? int(m_states.app->shown().movies.size()) : 0;
+    const CatalogPtr c = shown();
+    return c ? int(c->movies.size()) : 0;
 }
 int RootView::seriesCount() const {
-    return m_states.app ? int(m_states.app->shown().series.size()) : 0;
+    const CatalogPtr c = shown();
+    return c ? int(c->series.size()) : 0;
 }
 
 QStringList RootView::firstChannels() const {
     QStringList names;
-    if (!m_states.app) return names;
-    for (const MediaItemPtr &item : m_states.app->shown().live) {
+    const CatalogPtr c = shown();
+    if (!c) return names;
+    for (const MediaItemPtr &item : c->live) {
         if (names.size() >= listedChannels) break;
         names.append(item->name);
     }
@@ -84,7 +91,8 @@ void RootView::tryDemo() {
 }
 
 QStringList RootView::screensaverImages() const {
-    return m_states.app ? kv::screensaverImages(m_states.app->shown()) : QStringList();
+    const CatalogPtr c = shown();
+    return c ? kv::screensaverImages(*c) : QStringList();
 }
 
 } // namespace kv

@@ -13,7 +13,7 @@ namespace kv {
 
 class RootView : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString firstScreen READ firstScreenName NOTIFY changed)
+    Q_PROPERTY(Screen screen READ currentScreen NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
     Q_PROPERTY(QString currentSource READ currentSource NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
@@ -24,6 +24,15 @@ class RootView : public QObject {
     Q_PROPERTY(QStringList firstChannels READ firstChannels NOTIFY changed)
 
 public:
+    // The screen the window shows, as QML switches on it (RootView.Onboarding, ...).
+    enum class Screen {
+        Onboarding = int(FirstScreen::onboarding),
+        ProfilePicker = int(FirstScreen::profilePicker),
+        Setup = int(FirstScreen::setup),
+        Shell = int(FirstScreen::shell),
+    };
+    Q_ENUM(Screen)
+
     // How many channel names the placeholder shell lists.
     static constexpr int listedChannels = 8;
 
@@ -32,8 +41,10 @@ public:
     // The facts of the first-screen rule as the state objects hold them now.
     FirstScreenFacts facts() const;
     FirstScreen screen() const { return firstScreen(facts()); }
-    QString firstScreenName() const { return firstScreenKey(screen()); }
+    Screen currentScreen() const { return Screen(int(screen())); }
 
+    // The shared catalogue the views show; null while nothing is shown.
+    CatalogPtr shown() const;
     bool refreshing() const;
     bool loading() const;
     QString currentSource() const;

@@ -81,7 +81,7 @@ QCoro::Task<> Startup::run() {
 
 void Startup::listenForChanges() {
     SyncState *sync = m_sync.get();
-    auto onChange = [sync] { sync->changed(); };
+    auto onChange = [sync] { sync->localChange(); };
     onChanged(m_app->object(), this, onChange);
     connect(m_settings.get(), &SettingsState::changed, this, onChange);
     connect(m_profiles.get(), &ProfilesState::changed, this, onChange);

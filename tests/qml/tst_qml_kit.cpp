@@ -11,8 +11,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
-Q_IMPORT_QML_PLUGIN(Kestrovane_ThemePlugin)
-Q_IMPORT_QML_PLUGIN(Kestrovane_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(KestrovaneStatePlugin)
+Q_IMPORT_QML_PLUGIN(KestrovaneThemePlugin)
+Q_IMPORT_QML_PLUGIN(KestrovaneControlsPlugin)
 
 // What the tests need beyond TestCase: keys held down (auto-repeat) and the interface language.
 class KitTestSupport : public QObject {
@@ -53,7 +54,6 @@ public Q_SLOTS:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         static KitTestSupport support;
         qmlRegisterSingletonInstance("KitTest", 1, 0, "KitTest", &support);
-        qmlRegisterSingletonInstance("Kestrovane.State", 1, 0, "L10n", &kv::L10n::instance());
     }
     void cleanupTestCase() { kv::L10n::use(QStringLiteral("en")); }
 };

@@ -52,12 +52,12 @@ public:
     bool refreshing() const override { return isRefreshing; }
     QString currentName() const override { return current.value_or(QString()); }
     QString error() const override { return errorText; }
-    Catalog shown() const override { return catalog; }
+    CatalogPtr shown() const override { return catalog; }
     void activateDemo() override {
         record(QStringLiteral("app activateDemo"));
         current = QStringLiteral("Demo");
         errorText.clear();
-        catalog = demoCatalog();
+        catalog = std::make_shared<const Catalog>(demoCatalog());
         Q_EMIT changed();
     }
 
@@ -72,7 +72,7 @@ public:
     QString errorText;
     bool isLoading = false;
     bool isRefreshing = false;
-    Catalog catalog;
+    CatalogPtr catalog;
     std::optional<QString> pendingOpen;
     SettingsState *settings = nullptr;
     ProfilesState *profiles = nullptr;

@@ -48,7 +48,7 @@ public:
 
         co_await shot("onboarding", "First start: onboarding, no source yet");
         if (RootView *root = m_platform.rootView()) root->tryDemo();
-        for (int i = 0; i < 100 && screen() != QLatin1String("shell"); ++i)
+        for (int i = 0; i < 100 && !onShell(); ++i)
             co_await QCoro::sleepFor(100ms);
         co_await shot("shell-demo", "The demo catalogue loaded: the shell");
 
@@ -162,9 +162,9 @@ public:
 
 private:
     QQuickWindow *window() const { return m_platform.window(); }
-    QString screen() const {
+    bool onShell() const {
         RootView *root = m_platform.rootView();
-        return root ? root->firstScreenName() : QString();
+        return root && root->screen() == FirstScreen::shell;
     }
 
     QCoro::Task<> settle(std::chrono::milliseconds ms) {

@@ -47,7 +47,7 @@ void SyncState::armPeriodic() {
     if (signedIn() && m_auto) m_periodicTimer.start();
 }
 
-void SyncState::changed() {
+void SyncState::localChange() {
     if (!signedIn() || !m_auto || m_changeTimer.isActive()) return;
     m_changeTimer.start();
 }
@@ -60,7 +60,7 @@ QCoro::Task<> SyncState::syncNow(bool quiet) {
     if (!m_session || m_busy) co_return;
     m_busy = true;
     if (!quiet) m_error.clear();
-    Q_EMIT stateChanged();
+    Q_EMIT changed();
     try {
         auto run = m_session->run(onApplied);
         co_await run;
@@ -79,14 +79,14 @@ QCoro::Task<> SyncState::syncNow(bool quiet) {
         m_error = QStringLiteral("Sync stopped: unknown error");
     }
     m_busy = false;
-    Q_EMIT stateChanged();
+    Q_EMIT changed();
 }
 
 void SyncState::setAuto(bool on) {
     m_auto = on;
     if (m_store) m_store->setBool(QStringLiteral("syncAuto"), on);
     armPeriodic();
-    Q_EMIT stateChanged();
+    Q_EMIT changed();
 }
 
 } // namespace kv

@@ -2,7 +2,7 @@
 // Whether this device syncs its settings and personal data with the user's own sync server: the
 // server and account, automatic sync, the run under way, the last error and the last successful
 // run, and the two sync timers (one run 45 seconds after the first local change, and one every
-// 600 seconds). Every change emits `stateChanged`.
+// 600 seconds). Every change emits `changed`.
 //
 // The device counts as signed in while a server session exists. Sessions are made by the sync
 // client through the factory given to setSessionFactory(); without a factory no session exists, and
@@ -36,13 +36,13 @@ using SyncSessionFactory =
 
 class SyncState : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString server READ server NOTIFY stateChanged)
-    Q_PROPERTY(QString email READ email NOTIFY stateChanged)
-    Q_PROPERTY(bool autoSync READ autoSync NOTIFY stateChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
-    Q_PROPERTY(bool signedIn READ signedIn NOTIFY stateChanged)
-    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
-    Q_PROPERTY(QDateTime lastSync READ lastSync NOTIFY stateChanged)
+    Q_PROPERTY(QString server READ server NOTIFY changed)
+    Q_PROPERTY(QString email READ email NOTIFY changed)
+    Q_PROPERTY(bool autoSync READ autoSync NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QDateTime lastSync READ lastSync NOTIFY changed)
 
 public:
     static constexpr int changeDelayMs = 45'000;
@@ -66,7 +66,7 @@ public:
 
     // A local change: when signed in with automatic sync on and no change timer pending, one quiet
     // run follows in 45 seconds. Changes while the timer is pending do not move it.
-    void changed();
+    void localChange();
     // The application was resumed or paused: a quiet run when signed in with automatic sync on.
     Q_INVOKABLE void lifecycle();
     // Runs one sync unless signed out or a run is under way. Never fails: a failure becomes the
@@ -89,7 +89,7 @@ public:
     int changeTimeLeftMs() const { return m_changeTimer.remainingTime(); }
 
 Q_SIGNALS:
-    void stateChanged();
+    void changed();
 
 private:
     void armPeriodic();
