@@ -13,12 +13,27 @@ Sheet {
     property var options: []
     property var current
     readonly property bool tv: TvScope.tv
-    readonly property int currentIndex: {
-        for (let i = 0; i < options.length; ++i)
+    readonly property int currentIndex: indexOfCurrent()
+    readonly property int count: optionCount()
+
+    // qmllint disable compiler
+    // The options are plain script objects.
+    function indexOfCurrent(): int {
+        for (var i = 0; i < options.length; ++i)
             if (options[i].value === current)
                 return i
         return -1
     }
+    function optionCount(): int {
+        return options.length
+    }
+    function valueAt(i: int): var {
+        return options[i].value
+    }
+    function labelAt(i: int): string {
+        return options[i].label
+    }
+    // qmllint enable compiler
     panelWidth: 440
 
     Column {
@@ -38,10 +53,9 @@ Sheet {
             bottomPadding: 8
         }
         Repeater {
-            model: dialog.options
+            model: dialog.count
             delegate: FocusSurface {
                 id: line
-                required property var modelData
                 required property int index
                 readonly property bool chosen: index === dialog.currentIndex
                 width: parent.width
@@ -49,7 +63,7 @@ Sheet {
                 radius: 12
                 semanticsLabel: optionText.text
                 autofocus: chosen || (dialog.currentIndex < 0 && index === 0)
-                onTapped: dialog.close({ value: modelData.value })
+                onTapped: dialog.close({ value: dialog.valueAt(index) })
 
                 Rectangle {
                     anchors.fill: parent
@@ -62,7 +76,7 @@ Sheet {
                     anchors.right: check.left
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
-                    text: Tr.tr(line.modelData.label)
+                    text: Tr.tr(dialog.labelAt(line.index))
                     color: Theme.text
                     font.family: Theme.textFont
                     font.pixelSize: dialog.tv ? 18 : 15

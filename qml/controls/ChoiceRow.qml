@@ -11,17 +11,23 @@ SettingsRow {
     property var options: []
     signal changed(var value)
 
-    readonly property string currentLabel: {
-        for (let i = 0; i < options.length; ++i)
-            if (options[i].value === value)
-                return Tr.tr(options[i].label)
-        return Tr.tr("Custom")
-    }
+    readonly property string currentLabel: Tr.tr(labelOf(value))
 
-    onTapped: Kit.choose(row.title, row.options, row.value).then(result => {
+    // qmllint disable compiler
+    // The options are plain script objects.
+    function labelOf(v: var): string {
+        for (var i = 0; i < options.length; ++i)
+            if (options[i].value === v)
+                return options[i].label
+        return "Custom"
+    }
+    function chosen(result: var) {
         if (result !== undefined && result !== null && result.value !== row.value)
             row.changed(result.value)
-    })
+    }
+    // qmllint enable compiler
+
+    onTapped: Kit.choose(row.title, row.options, row.value).then(row.chosen)
 
     Row {
         spacing: 4

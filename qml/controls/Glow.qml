@@ -14,11 +14,11 @@ Canvas {
     onHeightChanged: requestPaint()
 
     onPaint: {
-        const ctx = getContext("2d")
+        var ctx = getContext("2d")
         ctx.reset()
-        const x = glow.blur - glow.spread
-        const w = width - 2 * x
-        const h = height - 2 * x
+        var x = glow.blur - glow.spread
+        var w = width - 2 * x
+        var h = height - 2 * x
         if (w <= 0 || h <= 0)
             return
         ctx.shadowColor = glow.color
@@ -26,7 +26,7 @@ Canvas {
         ctx.shadowOffsetX = 0
         ctx.shadowOffsetY = 0
         ctx.fillStyle = glow.color
-        const r = Math.min(glow.radius + glow.spread, w / 2, h / 2)
+        var r = Math.min(glow.radius + glow.spread, w / 2, h / 2)
         ctx.beginPath()
         ctx.roundedRect(x, x, w, h, r, r)
         ctx.fill()

@@ -20,11 +20,12 @@ Item {
     anchors.fill: parent
     Nav.trap: true
 
-    function close(result) {
+    function close(result: var) {
         if (sheet.done)
             return
         sheet.done = true
         sheet.visible = false
+        sheet.parent = null  // out of the host's stack at once
         if (sheet.returnFocus)
             sheet.returnFocus.forceActiveFocus(Qt.OtherFocusReason)
         sheet.closed(result)

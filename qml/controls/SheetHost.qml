@@ -6,9 +6,8 @@ import Kestrovane.Controls
 // canvas, so they scale with it). The root view places one; Kit reaches it.
 Item {
     id: host
-    // Open sheets, the topmost last.
-    property var sheets: []
-    readonly property int count: sheets.length
+    // How many sheets are open.
+    readonly property int count: stack.children.length
     readonly property alias toastBar: bar
 
     Component.onCompleted: Kit.host = host
@@ -17,33 +16,28 @@ Item {
             Kit.host = null
     }
 
-    // Opens a sheet made from the component with the properties; it is returned.
-    function open(component: Component, properties: var): Sheet {
-        const sheet = component.createObject(host, Object.assign({
-            returnFocus: host.Window.activeFocusItem
-        }, properties)) as Sheet
-        if (!sheet)
-            return null
-        host.sheets = host.sheets.concat([sheet])
-        sheet.closed.connect(() => {
-            const kept = []
-            for (let i = 0; i < host.sheets.length; ++i)
-                if (host.sheets[i] !== sheet)
-                    kept.push(host.sheets[i])
-            host.sheets = kept
-        })
+    // qmllint disable compiler
+    // Sheets of any kind, and promises, are script objects here.
+
+    // Opens a sheet made from the component with the properties, above the others; the focus
+    // returns to where it is now when it closes.
+    function open(component: Component, properties: var): var {
+        var before = host.Window.activeFocusItem
+        var sheet = component.createObject(stack, properties)
+        if (sheet)
+            sheet.returnFocus = before
         return sheet
     }
     // Closes the topmost sheet as dismissed; false when none is open.
     function closeTop(): bool {
-        if (host.sheets.length === 0)
+        if (stack.children.length === 0)
             return false
-        host.sheets[host.sheets.length - 1].close(undefined)
+        stack.children[stack.children.length - 1].close(undefined)
         return true
     }
     function confirm(message: string, confirmText: string, title: string): var {
         return new Promise(resolve => {
-            const sheet = host.open(confirmComponent, { message: message, confirm: confirmText, title: title })
+            var sheet = host.open(confirmComponent, { message: message, confirm: confirmText, title: title })
             if (!sheet)
                 resolve(false)
             else
@@ -52,17 +46,22 @@ Item {
     }
     function choose(title: string, options: var, current: var): var {
         return new Promise(resolve => {
-            const sheet = host.open(choiceComponent, { title: title, options: options, current: current })
+            var sheet = host.open(choiceComponent, { title: title, options: options, current: current })
             if (!sheet)
                 resolve(undefined)
             else
                 sheet.closed.connect(result => resolve(result))
         })
     }
+    // qmllint enable compiler
     function toast(text: string) {
         bar.show(text)
     }
 
+    Item {
+        id: stack
+        anchors.fill: parent
+    }
     Component {
         id: confirmComponent
         ConfirmDialog {}

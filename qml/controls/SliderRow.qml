@@ -12,10 +12,11 @@ Item {
     property real min: 0
     property real max: 1
     property int divisions: 0
-    property var format: v => String(Math.round(v))
+    // The value as the title shows it: the caller binds its own wording (from `value`).
+    property string valueText: String(Math.round(value))
     readonly property bool tv: TvScope.tv
     readonly property alias slider: slider
-    readonly property string heading: Tr.tr(row.title) + ": " + row.format(row.value)
+    readonly property string heading: Tr.tr(row.title) + ": " + row.valueText
     signal changed(real value)
 
     implicitWidth: 480

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.Theme
 import Kestrovane.Controls
@@ -7,10 +8,15 @@ Item {
     id: keys
     signal key(int tab)
 
-    readonly property var entries: [
-        { text: "GUIDE", tab: 2 }, { text: "CHANNELS", tab: 1 }, { text: "MOVIES", tab: 3 },
-        { text: "SERIES", tab: 4 }, { text: "SEARCH", tab: 5 }, { text: "SETTINGS", tab: 6 }
-    ]
+    ListModel {
+        id: entries
+        ListElement { text: "GUIDE"; tab: 2 }
+        ListElement { text: "CHANNELS"; tab: 1 }
+        ListElement { text: "MOVIES"; tab: 3 }
+        ListElement { text: "SERIES"; tab: 4 }
+        ListElement { text: "SEARCH"; tab: 5 }
+        ListElement { text: "SETTINGS"; tab: 6 }
+    }
 
     implicitHeight: row.implicitHeight
     implicitWidth: 640
@@ -24,16 +30,17 @@ Item {
         spacing: 6
 
         Repeater {
-            model: keys.entries
+            model: entries
             delegate: FocusSurface {
                 id: softKey
-                required property var modelData
-                readonly property string label: Tr.tr(modelData.text)
-                width: (row.width - row.spacing * (keys.entries.length - 1)) / keys.entries.length
+                required property string text
+                required property int tab
+                readonly property string label: Tr.tr(text)
+                width: (row.width - row.spacing * (entries.count - 1)) / entries.count
                 height: caption.implicitHeight + 18 + 2 * ringWidth
                 radius: 3
                 semanticsLabel: label
-                onTapped: keys.key(modelData.tab)
+                onTapped: keys.key(tab)
 
                 Rectangle {
                     anchors.fill: parent

@@ -10,7 +10,7 @@ Rectangle {
     // How long a message stays.
     property int duration: 4000
 
-    function show(message) {
+    function show(message: string) {
         fade.stop()
         bar.text = message
         bar.opacity = 1

@@ -34,6 +34,14 @@ T.Slider {
 
     onMoved: slider.changed(slider.value)
 
+    TextMetrics {
+        id: labelMetrics
+        text: slider.label
+        font.family: Theme.textFont
+        font.pixelSize: 12
+        font.bold: true
+    }
+
     background: Item {
         x: slider.leftPadding
         y: slider.topPadding + slider.availableHeight / 2 - height / 2
@@ -72,12 +80,11 @@ T.Slider {
             anchors.bottom: parent.top
             anchors.bottomMargin: 6
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.max(32, valueText.implicitWidth + 12)
-            height: valueText.implicitHeight + 6
+            width: Math.max(32, labelMetrics.width + 12)
+            height: labelMetrics.height + 6
             radius: 4
             color: slider.activeColor
             Text {
-                id: valueText
                 anchors.centerIn: parent
                 text: slider.label
                 color: Theme.onAccent

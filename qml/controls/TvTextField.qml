@@ -44,10 +44,17 @@ Item {
         if (!root.editing)
             return
         root.editing = false
-        Qt.callLater(() => {
+        giveBack.restart()
+    }
+
+    // After the next frame, the focus returns to the display, so the remote continues from here.
+    Timer {
+        id: giveBack
+        interval: 0
+        onTriggered: {
             if (root.visible && root.tv)
                 display.forceActiveFocus(Qt.OtherFocusReason)
-        })
+        }
     }
 
     Component.onCompleted: if (autofocus) (tv ? display : field).forceActiveFocus()

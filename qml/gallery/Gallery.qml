@@ -148,10 +148,11 @@ Rectangle {
                 icon: "palette"
                 title: Tr.tr("Background")
                 value: SettingsState.background
-                options: Theme.backgrounds().map(b => ({ value: b.key, label: b.label }))
+                options: Theme.backgrounds()
                 onChanged: key => SettingsState.setOption("background", key)
             }
             SliderRow {
+                id: textSizeRow
                 objectName: "textSizeRow"
                 width: parent.width
                 icon: "format_size"
@@ -160,7 +161,7 @@ Rectangle {
                 min: 12
                 max: 30
                 divisions: 18
-                format: v => Math.round(v) + " px"
+                valueText: Math.round(textSizeRow.value) + " px"
                 onChanged: v => gallery.textSize = v
             }
             ActionRow {

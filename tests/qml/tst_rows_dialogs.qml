@@ -46,7 +46,7 @@ TestCase {
                     min: 10
                     max: 30
                     divisions: 20
-                    format: v => Math.round(v) + " px"
+                    valueText: Math.round(sliderRow.value) + " px"
                 }
                 Eyebrow { id: eyebrow; text: "Cancel" }
             }

@@ -68,7 +68,7 @@ class Nav : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Nav is an attached property")
-    QML_ATTACHED(NavAttached)
+    QML_ATTACHED(kv::NavAttached)
 
 public:
     enum Keys { NoKeys = 0, Horizontal = 1, Vertical = 2, AllArrows = 3 };

@@ -179,10 +179,10 @@ QColor Theme::alpha(const QColor &color, double opacity) const {
 
 QVariantList Theme::backgrounds() const {
     QVariantList out;
-    out << QVariantMap{{QStringLiteral("key"), QStringLiteral("layout")},
+    out << QVariantMap{{QStringLiteral("value"), QStringLiteral("layout")},
                        {QStringLiteral("label"), QStringLiteral("Layout")}};
     for (const BackgroundPreset &p : BackgroundPreset::all())
-        out << QVariantMap{{QStringLiteral("key"), p.key}, {QStringLiteral("label"), p.label}};
+        out << QVariantMap{{QStringLiteral("value"), p.key}, {QStringLiteral("label"), p.label}};
     return out;
 }
 

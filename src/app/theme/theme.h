@@ -139,7 +139,8 @@ public:
     QColor ringFor(bool focused, bool tvMode) const;
     // A colour at the opacity (QML: pass a palette property, e.g. Theme.alpha(Theme.text, 0.2)).
     Q_INVOKABLE QColor alpha(const QColor &color, double opacity) const;
-    // The background presets: [{key, label}], "layout" first.
+    // The choices of the background setting as options [{value, label}], "layout" first (labels
+    // English, translated when shown).
     Q_INVOKABLE QVariantList backgrounds() const;
     // The palette of a layout key, unchanged by the settings (for miniatures).
     Q_INVOKABLE kv::LayoutPalette paletteOf(const QString &layoutKey) const;

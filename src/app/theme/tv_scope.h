@@ -34,7 +34,7 @@ private:
 class TvScope : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
-    QML_ATTACHED(TvScopeAttached)
+    QML_ATTACHED(kv::TvScopeAttached)
     Q_PROPERTY(bool tv READ tv WRITE setTv NOTIFY tvChanged)
 
 public:
