@@ -9,6 +9,10 @@ import Kestrovane.State
 // A binding that calls them reads the language, so a new language changes the text on screen at
 // once.
 QtObject {
+    // The locale of the interface language, for numbers, dates and times:
+    // Number(n).toLocaleString(Tr.locale, "f", 0), date.toLocaleTimeString(Tr.locale, "HH:mm").
+    readonly property var locale: Qt.locale(L10n.language) // qmllint disable compiler
+
     function tr(text: string): string {
         return L10n.language.length >= 0 ? L10n.t(text) : text
     }

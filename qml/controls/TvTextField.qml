@@ -118,6 +118,8 @@ Item {
         T.TextField {
             id: field
             anchors.fill: parent
+            // In TV mode it takes the place of the display's face, inside its ring.
+            anchors.margins: root.tv ? 3 : 0
             visible: !root.tv || root.editing
             enabled: root.enabled
             Nav.focusable: visible && enabled

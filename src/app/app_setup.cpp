@@ -32,6 +32,7 @@ void setStateSingletons(const StartupStates &states, RootView *rootView) {
     // system's font folders.
     Theme::loadFonts();
     Theme::instance().follow(states.settings);
+    Theme::followLanguageLocale();
 }
 
 bool loadRootView(QQmlApplicationEngine &engine) {

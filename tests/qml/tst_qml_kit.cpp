@@ -49,6 +49,7 @@ public Q_SLOTS:
     void applicationAvailable() {
         kv::Theme::loadFonts();
         kv::Theme::instance().setAnimated(false);
+        kv::Theme::followLanguageLocale();
     }
     void qmlEngineAvailable(QQmlEngine *engine) {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

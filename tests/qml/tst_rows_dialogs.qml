@@ -159,11 +159,20 @@ TestCase {
         }
     }
 
+    function cleanup() {
+        KitTest.useLanguage("en")
+    }
+
     function test_labelFollowsTheLanguage() {
         const root = createTemporaryObject(page, tc.parent)
         compare(root.eyebrow.shown, "CANCEL")
+        compare(Number(12345.5).toLocaleString(Tr.locale, "f", 1), "12,345.5")
         verify(KitTest.useLanguage("es"))
         tryCompare(root.eyebrow, "shown", "CANCELAR")
+        // Numbers and dates follow the language's locale.
+        compare(Number(12345.5).toLocaleString(Tr.locale, "f", 1), "12.345,5")
+        compare(new Date(2026, 0, 5).toLocaleDateString(Tr.locale, "d MMMM"), "5 enero")
+        compare(Qt.locale().name.substring(0, 2), "es")
         verify(KitTest.useLanguage("en"))
         tryCompare(root.eyebrow, "shown", "CANCEL")
     }

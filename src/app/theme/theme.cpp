@@ -1,4 +1,5 @@
 #include "theme/theme.h"
+#include "l10n/l10n.h"
 #include "state/settings_state.h"
 
 #include <QFile>
@@ -57,6 +58,15 @@ bool Theme::loadFonts() {
     }
     g_iconFamily = families.constFirst();
     return true;
+}
+
+void Theme::followLanguageLocale() {
+    static bool following = false;
+    QLocale::setDefault(L10n::locale());
+    if (following) return;
+    following = true;
+    connect(&L10n::instance(), &L10n::languageChanged, &L10n::instance(),
+            [] { QLocale::setDefault(L10n::locale()); });
 }
 
 QString Theme::iconFont() const {

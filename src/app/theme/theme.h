@@ -78,6 +78,9 @@ public:
     static bool loadFonts();
     // Where the icon font is installed.
     static QString iconFontPath();
+    // Makes the locale of the interface language the default one (numbers, dates and times in
+    // C++ and QML's Qt.locale()), now and on every change of language.
+    static void followLanguageLocale();
 
     // Takes the layout, accent, background, TV mode, canvas width and text scale from the
     // settings now and on every change.
