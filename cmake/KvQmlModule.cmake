@@ -12,6 +12,15 @@
 # The module is built into the build tree's qml/ import folder, compiled ahead of time by
 # qmlcachegen, linted by qmllint as the ctest test "qmllint_<target>" (any warning fails it), and its
 # static plugin is linked into kestrovane_app_glue and imported there (src/app/CMakeLists.txt).
+#
+# A new area <Area>: qml/<area>/CMakeLists.txt with
+#   kv_add_qml_module(kestrovane_<area> URI Kestrovane.<Area> DEPENDS kestrovane_state ...)
+# one add_subdirectory(<area>) in qml/CMakeLists.txt (before the modules that import it, and the
+# target in the DEPENDS of kestrovane_main when Main.qml uses it), and its view-models in
+# src/app/<area>/. What the QML tools of Qt 6.4 need from them: base classes and property types
+# written with their namespace (kv::RootViewFacts), headers that include the property types whole,
+# Q_PROPERTY ... FINAL (else a binding reading it cannot be compiled), and an explicit
+# `import Kestrovane.<Area>` in the module's own QML files that use its C++ types.
 set(QT_QML_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml)
 
 function(kv_add_qml_module target)

@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 using namespace kv;
 
@@ -40,6 +42,35 @@ public:
 QByteArray resource(const QString &path) {
     QFile f(QStringLiteral(":/") + path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Where two pictures differ by more than the premultiplied-alpha round trip of an icon can change
+// (one step per channel); empty when they match.
+QString pictureDifference(const QImage &a, const QImage &b) {
+    if (a.size() != b.size())
+        return QStringLiteral("size %1x%2 against %3x%4")
+            .arg(a.width())
+            .arg(a.height())
+            .arg(b.width())
+            .arg(b.height());
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int worst = std::max(
+                {std::abs(qAlpha(p[col]) - qAlpha(q[col])), std::abs(qRed(p[col]) - qRed(q[col])),
+                 std::abs(qGreen(p[col]) - qGreen(q[col])), std::abs(qBlue(p[col]) - qBlue(q[col]))});
+            if (worst > 1)
+                return QStringLiteral("pixel (%1, %2): %3 against %4")
+                    .arg(col)
+                    .arg(row)
+                    .arg(p[col], 8, 16, QLatin1Char('0'))
+                    .arg(q[col], 8, 16, QLatin1Char('0'));
+        }
+    }
+    return QString();
 }
 
 } // namespace
@@ -131,13 +162,19 @@ private Q_SLOTS:
         QVERIFY(kv::waitTask(AppIconService::set(AppIcon::screen)));
         const QImage expected = QImage::fromData(resource(AppIcon(AppIcon::screen).asset()), "PNG");
         const QImage shown = QGuiApplication::windowIcon().pixmap(expected.size()).toImage();
-        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+        QVERIFY(!expected.isNull());
+        QString difference = pictureDifference(shown, expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        // Another icon is told apart.
+        const QImage crown = QImage::fromData(resource(AppIcon(AppIcon::crown).asset()), "PNG");
+        QVERIFY(!pictureDifference(crown.scaled(expected.size()), expected).isEmpty());
 
         // Bytes that are no picture change nothing; other methods have no handler.
         QCOMPARE(kv::waitTask(native.invoke(QStringLiteral("setDockIcon"), QByteArray("not a png"))),
                  std::optional<bool>(false));
-        QCOMPARE(QGuiApplication::windowIcon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32),
-                 expected.convertToFormat(QImage::Format_ARGB32));
+        difference =
+            pictureDifference(QGuiApplication::windowIcon().pixmap(expected.size()).toImage(), expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QCOMPARE(kv::waitTask(native.invoke(QStringLiteral("bounce"), QByteArray())), std::nullopt);
     }
 

@@ -121,8 +121,54 @@ private Q_SLOTS:
         // Every occurrence.
         QCOMPARE(trf(QStringLiteral("{n}/{n}"), {{QStringLiteral("n"), 4}}), QStringLiteral("4/4"));
         // From QML.
-        QCOMPARE(L10n::instance().tf(QStringLiteral("Sleep {t}"), {{QStringLiteral("t"), QStringLiteral("5:00")}}),
+        QCOMPARE(L10n::instance().tf(QStringLiteral("Sleep {t}"), {QStringLiteral("5:00")}),
                  QStringLiteral("Sleep 5:00"));
+    }
+
+    // QML's form: values in the order the placeholders first appear in the English text, filled
+    // in one pass.
+    void tfFillsInTheCallersOrder_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("expected");
+        const QString checking = QStringLiteral("Checking… {done} of {total}");
+        QTest::newRow("in order") << "en" << checking << QVariantList{3, 12} << "Checking… 3 of 12";
+        QTest::newRow("translated") << "es" << checking << QVariantList{3, 12} << "Comprobando… 3 de 12";
+        // A value holding another placeholder's name is shown as it is, whichever comes first.
+        QTest::newRow("value names a later placeholder")
+            << "en" << checking << QVariantList{QStringLiteral("{total}"), 9} << "Checking… {total} of 9";
+        QTest::newRow("value names an earlier placeholder")
+            << "en" << checking << QVariantList{3, QStringLiteral("{done}")} << "Checking… 3 of {done}";
+        QTest::newRow("value names itself")
+            << "en" << QStringLiteral("{n} results") << QVariantList{QStringLiteral("{n}")} << "{n} results";
+        // Not alphabetical: "b" appears first.
+        QTest::newRow("first appearance")
+            << "en" << QStringLiteral("{b} before {a}")
+            << QVariantList{QStringLiteral("B"), QStringLiteral("A")} << "B before A";
+        QTest::newRow("repeated") << "en" << QStringLiteral("{n}/{n} and {m}") << QVariantList{4, 5}
+                                  << "4/4 and 5";
+        QTest::newRow("missing value") << "en" << checking << QVariantList{1} << "Checking… 1 of {total}";
+        QTest::newRow("extra value") << "en" << QStringLiteral("{n} results") << QVariantList{2.5, 7}
+                                     << "2.5 results";
+        QTest::newRow("not placeholders")
+            << "en" << QStringLiteral("{} {a b} {x") << QVariantList{1} << "{} {a b} {x";
+        QTest::newRow("brace before a placeholder")
+            << "en" << QStringLiteral("{{n}}") << QVariantList{QStringLiteral("v")} << "{v}";
+    }
+    void tfFillsInTheCallersOrder() {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QVariantList, values);
+        QFETCH(QString, expected);
+        L10n::use(language);
+        QCOMPARE(L10n::instance().tf(text, values), expected);
+        L10n::use(QStringLiteral("en"));
+    }
+
+    void placeholderNamesInOrder() {
+        QCOMPARE(placeholderNames(QStringLiteral("{b} {a} {b} {} {c_1}")), QStringList({"b", "a", "c_1"}));
+        QVERIFY(placeholderNames(QStringLiteral("no placeholders")).isEmpty());
     }
 
     void switchingLanguage() {

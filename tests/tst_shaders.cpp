@@ -124,8 +124,8 @@ private Q_SLOTS:
 
     void fileNamesNeverCarryTheId() {
         const QRegularExpression safe(QStringLiteral("^shader_[0-9a-f]{24}\\.glsl$"));
-        for (const QString id : {QStringLiteral("../../.bashrc"), QStringLiteral("a b"), QStringLiteral("a/b"),
-                                 QStringLiteral(""), QStringLiteral("warm")}) {
+        for (const QString &id : {QStringLiteral("../../.bashrc"), QStringLiteral("a b"),
+                                  QStringLiteral("a/b"), QStringLiteral(""), QStringLiteral("warm")}) {
             const QString name = shaderFileName(id);
             QVERIFY2(safe.match(name).hasMatch(), qPrintable(name));
         }

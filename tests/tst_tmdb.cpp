@@ -130,7 +130,8 @@ private Q_SLOTS:
         provider.voteAverage = 7.5;
         provider.genres = QStringList{u"Drama"_qs};
         provider.certification = u"12"_qs;
-        provider.tech = TechInfo{u"h264"_qs};
+        provider.tech = TechInfo();
+        provider.tech->videoCodec = u"h264"_qs;
         const auto m = mergeInfo(tmdbSide, provider);
         QVERIFY(m);
         QCOMPARE(m->overview, std::optional(u"From the provider."_qs));  // blank TMDB overview

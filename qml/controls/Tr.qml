@@ -18,13 +18,7 @@ QtObject {
     }
     // qmllint disable compiler
     function trf(text: string, values: var): string {
-        var parts = tr(text).split(/(\{[A-Za-z0-9_]+\})/)
-        var next = 0
-        for (var i = 1; i < parts.length; i += 2) {
-            if (next < values.length)
-                parts[i] = String(values[next++])
-        }
-        return parts.join("")
+        return L10n.language.length >= 0 ? L10n.tf(text, values) : text
     }
     // qmllint enable compiler
 }

@@ -10,9 +10,6 @@
 
 namespace kv {
 
-// Generated (qml_modules.cpp): imports the static plugin of every QML module.
-void linkQmlModules();
-
 void prepareApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrovane"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovane"));

@@ -21,6 +21,10 @@ void afterApplicationCreated(QGuiApplication &app);
 // process-wide one). The objects stay owned by C++ and must outlive every engine that uses them.
 void setStateSingletons(const StartupStates &states, RootView *rootView);
 
+// Links the static plugin of every QML module (Kestrovane, Kestrovane.State, ...) into the program;
+// call it before an engine imports them (loadRootView does).
+void linkQmlModules();
+
 // Loads the root view into the engine; false when it failed to load.
 bool loadRootView(QQmlApplicationEngine &engine);
 

@@ -28,7 +28,8 @@ bool needsProfilePick(const FirstScreenFacts &f);
 // screen while there is no active source, the last load failed or a load runs; else the shell.
 FirstScreen firstScreen(const FirstScreenFacts &f);
 
-// "onboarding", "profilePicker", "setup", "shell": the name the root view switches on.
+// "onboarding", "profilePicker", "setup", "shell": the screen's name in tests and logs (QML switches
+// on RootView::Screen).
 QString firstScreenKey(FirstScreen s);
 
 } // namespace kv

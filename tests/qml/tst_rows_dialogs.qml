@@ -167,12 +167,15 @@ TestCase {
         const root = createTemporaryObject(page, tc.parent)
         compare(root.eyebrow.shown, "CANCEL")
         compare(Number(12345.5).toLocaleString(Tr.locale, "f", 1), "12,345.5")
+        compare(Tr.trf("Checking… {done} of {total}", [3, 10]), "Checking… 3 of 10")
         verify(KitTest.useLanguage("es"))
         tryCompare(root.eyebrow, "shown", "CANCELAR")
         // Numbers and dates follow the language's locale.
         compare(Number(12345.5).toLocaleString(Tr.locale, "f", 1), "12.345,5")
         compare(new Date(2026, 0, 5).toLocaleDateString(Tr.locale, "d MMMM"), "5 enero")
         compare(Qt.locale().name.substring(0, 2), "es")
+        // Placeholders are filled in the caller's order, in the language's wording.
+        compare(Tr.trf("Checking… {done} of {total}", [3, 10]), "Comprobando… 3 de 10")
         verify(KitTest.useLanguage("en"))
         tryCompare(root.eyebrow, "shown", "CANCEL")
     }

@@ -36,11 +36,15 @@ QVariant ProfileListModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
     const Profile &p = m_profiles->profiles().at(index.row());
     switch (role) {
-    case IdRole: return p.id;
+    case IdRole:
+        return p.id;
     case Qt::DisplayRole:
-    case NameRole: return p.name;
-    case KidsRole: return p.kids;
-    default: return {};
+    case NameRole:
+        return p.name;
+    case KidsRole:
+        return p.kids;
+    default:
+        return {};
     }
 }
 

@@ -12,7 +12,8 @@ namespace kv {
 class ProfileListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(kv::ProfilesState *profiles READ profiles WRITE setProfiles NOTIFY profilesChanged REQUIRED FINAL)
+    Q_PROPERTY(
+        kv::ProfilesState *profiles READ profiles WRITE setProfiles NOTIFY profilesChanged REQUIRED FINAL)
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:

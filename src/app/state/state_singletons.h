@@ -15,7 +15,6 @@
 #include <QQmlEngine>
 #include <QtQml/qqmlregistration.h>
 
-
 namespace kv::qml {
 
 // An object the application owns, handed to an engine that must never delete it.

@@ -58,10 +58,61 @@ QString L10n::lookup(const QString &text) const {
 
 QString L10n::t(const QString &text) const { return lookup(text); }
 
-QString L10n::tf(const QString &text, const QVariantMap &values) const {
-    TrValues v;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) v.append({it.key(), it.value()});
-    return trf(text, v);
+namespace {
+
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Calls `placeholder` for every "{name}" of the text and `literal` for the text between them.
+template <typename Placeholder, typename Literal>
+void scanPlaceholders(const QString &text, Placeholder placeholder, Literal literal) {
+    qsizetype from = 0;
+    qsizetype open = text.indexOf(u'{');
+    while (open >= 0) {
+        qsizetype end = open + 1;
+        while (end < text.size() && isNameChar(text.at(end)))
+            ++end;
+        if (end < text.size() && end > open + 1 && text.at(end) == u'}') {
+            literal(QStringView(text).mid(from, open - from));
+            placeholder(QStringView(text).mid(open + 1, end - open - 1),
+                        QStringView(text).mid(open, end + 1 - open));
+            from = end + 1;
+            open = text.indexOf(u'{', from);
+        } else {
+            open = text.indexOf(u'{', open + 1);
+        }
+    }
+    literal(QStringView(text).mid(from));
+}
+
+} // namespace
+
+QStringList placeholderNames(const QString &text) {
+    QStringList names;
+    scanPlaceholders(
+        text,
+        [&](QStringView name, QStringView) {
+            if (!names.contains(name)) names.append(name.toString());
+        },
+        [](QStringView) {});
+    return names;
+}
+
+QString L10n::tf(const QString &text, const QVariantList &values) const {
+    const QStringList names = placeholderNames(text);
+    QString out;
+    scanPlaceholders(
+        lookup(text),
+        [&](QStringView name, QStringView whole) {
+            const qsizetype at = names.indexOf(name);
+            if (at >= 0 && at < values.size())
+                out += values.at(at).toString();
+            else
+                out += whole;
+        },
+        [&](QStringView part) { out += part; });
+    return out;
 }
 
 QString tr(const QString &text) { return L10n::instance().lookup(text); }

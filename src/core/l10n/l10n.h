@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 #include <QVariant>
 #include <utility>
@@ -51,9 +52,14 @@ public:
     QString language() const { return current(); }
     // The translation of an English text in the current language, or the text itself.
     QString lookup(const QString &text) const;
-    // For QML: the same as the free functions tr and trf below.
+    // For QML: the same as the free function tr below.
     Q_INVOKABLE QString t(const QString &text) const;
-    Q_INVOKABLE QString tf(const QString &text, const QVariantMap &values) const;
+    // For QML: the text in the current language with its "{name}" placeholders filled from the
+    // values in order: the first value for the placeholder that appears first in the English text,
+    // and so on (a translation may place them differently). Filled in one pass: a value is never
+    // searched for placeholders. A placeholder without a value stays as it is.
+    //   L10n.tf("Checking… {done} of {total}", [done, total])
+    Q_INVOKABLE QString tf(const QString &text, const QVariantList &values) const;
 
 Q_SIGNALS:
     void languageChanged(const QString &code);
@@ -72,5 +78,9 @@ private:
 QString tr(const QString &text);
 // tr(), then every "{name}" of the values is replaced by the value's text, in the values' order.
 QString trf(const QString &text, const TrValues &values);
+
+// The names of the "{name}" placeholders of a text (letters, digits and '_'), each once, in the
+// order they first appear.
+QStringList placeholderNames(const QString &text);
 
 } // namespace kv
