@@ -18,11 +18,21 @@ FocusSurface {
     implicitWidth: content.implicitWidth + (tv ? 52 : 40) + 2 * ringWidth
 
     Rectangle {
+        id: fill
         anchors.fill: parent
-        radius: button.innerRadius + 2
+        // A gap between the ring and a filled face, so that the ring shows on the accent.
+        anchors.margins: button.filled ? 2 : 0
+        radius: button.innerRadius
         color: button.filled ? Theme.accent : (button.hovered ? Theme.hoverColor : "transparent")
         border.width: button.kind === "outlined" && !button.focused ? 1 : 0
         border.color: Theme.outlineColor
+        // The focus overlay of the standard look.
+        Rectangle {
+            anchors.fill: parent
+            radius: fill.radius
+            visible: button.focused
+            color: button.filled ? Theme.alpha(Theme.onAccent, 0.18) : Theme.focusColor
+        }
     }
     Row {
         id: content

@@ -47,8 +47,16 @@ public:
         co_await settle(800ms);
 
         co_await shot("onboarding", "First start: onboarding, no source yet");
-        if (RootView *root = m_platform.rootView()) root->tryDemo();
-        for (int i = 0; i < 100 && !onShell(); ++i)
+        key(Qt::Key_Down); // the first button in reading order
+        co_await shot("onboarding-continue", "Onboarding: the remote's first arrow focuses Continue");
+        key(Qt::Key_Return);
+        for (int i = 0; i < 50 && !onScreen(FirstScreen::setup); ++i)
+            co_await QCoro::sleepFor(100ms);
+        co_await shot("setup", "Setup: no provider yet");
+        key(Qt::Key_Down);
+        co_await shot("setup-demo-focused", "Setup: Try demo mode focused");
+        key(Qt::Key_Return);
+        for (int i = 0; i < 100 && !onScreen(FirstScreen::shell); ++i)
             co_await QCoro::sleepFor(100ms);
         co_await shot("shell-demo", "The demo catalogue loaded: the shell");
 
@@ -162,9 +170,9 @@ public:
 
 private:
     QQuickWindow *window() const { return m_platform.window(); }
-    bool onShell() const {
+    bool onScreen(FirstScreen screen) const {
         RootView *root = m_platform.rootView();
-        return root && root->screen() == FirstScreen::shell;
+        return root && root->screen() == screen;
     }
 
     QCoro::Task<> settle(std::chrono::milliseconds ms) {
