@@ -47,17 +47,15 @@ Item {
         }
     }
 
-    Loader {
+    Glow {
         anchors.fill: parent
         anchors.margins: -(24 + 2 + card.ringWidth)
-        active: card.tv && card.focused
+        visible: card.tv && card.focused
         z: -1
-        sourceComponent: Glow {
-            radius: card.radius + 3
-            blur: 24
-            spread: 2
-            color: Theme.alpha(Theme.accent, 0.55)
-        }
+        radius: card.radius + 3
+        blur: 24
+        spread: 2
+        color: Theme.alpha(Theme.accent, 0.55)
     }
 
     Item {

@@ -57,17 +57,15 @@ Item {
     }
 
     // The glow: one soft shadow in the accent while focused in TV mode.
-    Loader {
+    Glow {
         anchors.fill: parent
         anchors.margins: -18
-        active: surface.tv && surface.focused
+        visible: surface.tv && surface.focused
         z: -1
-        sourceComponent: Glow {
-            radius: surface.radius
-            blur: 18
-            spread: 0
-            color: Theme.alpha(Theme.accent, 0.35)
-        }
+        radius: surface.radius
+        blur: 18
+        spread: 0
+        color: Theme.alpha(Theme.accent, 0.35)
     }
 
     Item {

@@ -9,9 +9,11 @@ Canvas {
     property real spread: 0
     property color color: "black"
 
-    onColorChanged: requestPaint()
-    onWidthChanged: requestPaint()
-    onHeightChanged: requestPaint()
+    // Painted only while shown (a focused control in TV mode).
+    onColorChanged: if (visible) requestPaint()
+    onWidthChanged: if (visible) requestPaint()
+    onHeightChanged: if (visible) requestPaint()
+    onVisibleChanged: if (visible) requestPaint()
 
     onPaint: {
         var ctx = getContext("2d")

@@ -5,16 +5,16 @@
 #include "error_hooks.h"
 #include "l10n/l10n.h"
 #include "root_view.h"
-#include "store/catalog_cache.h"
-#include "system/perf_log.h"
-#include "store/prefs_store.h"
-#include "store/secret_store.h"
 #include "startup.h"
 #include "state/app_state.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
 #include "state/sync_state.h"
+#include "store/catalog_cache.h"
+#include "store/prefs_store.h"
+#include "store/secret_store.h"
 #include "support/loopback_server.h"
+#include "system/perf_log.h"
 #include "util/unhandled.h"
 #include "util/wait.h"
 
@@ -229,6 +229,31 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         settings().set(QStringLiteral("language"), Json("en"));
         QCOMPARE(changed.count(), 2);
+    }
+
+    void galleryShowsAndTheRemoteMovesTheFocus() {
+        window()->setProperty("gallery", true);
+        QTRY_VERIFY(find(QStringLiteral("gallery")));
+        auto press = [this](int key) {
+            QTest::keyClick(window(), Qt::Key(key));
+            return window()->activeFocusItem();
+        };
+        // Nothing focused: the first arrow takes the first control; the next ones move on.
+        QQuickItem *first = press(Qt::Key_Down);
+        QVERIFY(first);
+        QQuickItem *second = press(Qt::Key_Down);
+        QVERIFY(second && second != first);
+        QVERIFY(press(Qt::Key_Up) == first);
+        // The switch row turns TV mode on through the settings; the theme follows.
+        QQuickItem *tvRow = find(QStringLiteral("tvRow"));
+        QVERIFY(tvRow);
+        tvRow->forceActiveFocus();
+        press(Qt::Key_Return);
+        QVERIFY(settings().isTv());
+        press(Qt::Key_Return);
+        QVERIFY(!settings().isTv());
+        window()->setProperty("gallery", false);
+        QTRY_VERIFY(!find(QStringLiteral("gallery")));
     }
 
     void wrappersAreInPlace() {
