@@ -1,4 +1,5 @@
 import QtQuick
+import Kestrovane.Controls
 
 // First run: nothing saved yet. Continuing leads to the setup screen; the demo shows the built-in
 // catalogue at once.
@@ -8,19 +9,19 @@ PlaceholderPage {
     signal done()
     signal tryDemo()
 
-    title: "Onboarding"
-    facts: ["No provider is saved yet."]
+    title: "Welcome"
+    facts: [Tr.tr("Kestrovane plays video from a provider you already have. It does not supply any channels, movies or subscriptions itself.")]
 
     PlaceholderButton {
         objectName: "continueButton"
         textScale: screen.textScale
-        text: "Continue"
+        text: Tr.tr("Continue")
         onClicked: screen.done()
     }
     PlaceholderButton {
         objectName: "tryDemoButton"
         textScale: screen.textScale
-        text: "Try the demo"
+        text: Tr.tr("Try demo mode")
         focus: true
         onClicked: screen.tryDemo()
     }

@@ -1,12 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import Kestrovane.Controls
 
-Button {
+// A button of a screen that is still to come: the kit's button, reached by the remote's arrows.
+TvButton {
     id: button
     property real textScale: 1
-    font.pixelSize: 18 * textScale
-    padding: 14
-    focusPolicy: Qt.StrongFocus
-    palette.button: button.activeFocus ? "#5b8cff" : "#1f2633"
-    palette.buttonText: "#e8ebf2"
+    signal clicked
+
+    kind: "filled"
+    onTapped: button.clicked()
 }

@@ -1,16 +1,19 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Kestrovane.Theme
+import Kestrovane.Controls
 
 // The frame of a screen that is still to come: its name and the facts it works from.
 Rectangle {
     id: page
     property real textScale: 1
+    // English, shown through the translation table.
     property string title
     property var facts: []
     default property alias actions: actionRow.data
 
-    color: "#0b0d12"
+    color: Theme.bg
 
     Column {
         anchors.centerIn: parent
@@ -19,8 +22,8 @@ Rectangle {
 
         Text {
             objectName: "screenTitle"
-            text: page.title
-            color: "#e8ebf2"
+            text: Tr.tr(page.title)
+            color: Theme.text
             font.pixelSize: 40 * page.textScale
             font.weight: Font.DemiBold
         }
@@ -30,7 +33,7 @@ Rectangle {
                 required property string modelData
                 width: parent.width
                 text: modelData
-                color: "#aeb6c7"
+                color: Theme.muted
                 wrapMode: Text.Wrap
                 font.pixelSize: 20 * page.textScale
             }

@@ -3,13 +3,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.State
 import Kestrovane.Screens
+import Kestrovane.Controls
 
 // Who is watching: one button per profile; a pick opens that profile.
 PlaceholderPage {
     id: screen
     objectName: "profilePickerScreen"
-    title: "Profile picker"
-    facts: [profileList.count + " profiles"]
+    title: "Who's watching?"
+    facts: [Tr.tr("Profiles") + ": " + Number(profileList.count).toLocaleString(Tr.locale, "f", 0)]
 
     Repeater {
         model: ProfileListModel {

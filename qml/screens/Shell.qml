@@ -5,7 +5,7 @@ import Kestrovane.Screens
 // The main shell: the library of the active source.
 PlaceholderPage {
     objectName: "shellScreen"
-    title: "Shell"
+    title: "Home"
     facts: shellFacts.lines
 
     readonly property ShellFacts shellFacts: ShellFacts {

@@ -231,6 +231,31 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 2);
     }
 
+    void galleryShowsAndTheRemoteMovesTheFocus() {
+        window()->setProperty("gallery", true);
+        QTRY_VERIFY(find(QStringLiteral("gallery")));
+        auto press = [this](int key) {
+            QTest::keyClick(window(), Qt::Key(key));
+            return window()->activeFocusItem();
+        };
+        // Nothing focused: the first arrow takes the first control; the next ones move on.
+        QQuickItem *first = press(Qt::Key_Down);
+        QVERIFY(first);
+        QQuickItem *second = press(Qt::Key_Down);
+        QVERIFY(second && second != first);
+        QVERIFY(press(Qt::Key_Up) == first);
+        // The switch row turns TV mode on through the settings; the theme follows.
+        QQuickItem *tvRow = find(QStringLiteral("tvRow"));
+        QVERIFY(tvRow);
+        tvRow->forceActiveFocus();
+        press(Qt::Key_Return);
+        QVERIFY(settings().isTv());
+        press(Qt::Key_Return);
+        QVERIFY(!settings().isTv());
+        window()->setProperty("gallery", false);
+        QTRY_VERIFY(!find(QStringLiteral("gallery")));
+    }
+
     void wrappersAreInPlace() {
         for (const char *name : {"tvCanvas", "tvScope", "screensaver", "route", "refreshLine", "reminderHost",
                                  "syncHost", "miniPlayer"})
