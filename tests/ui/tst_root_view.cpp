@@ -5,16 +5,16 @@
 #include "error_hooks.h"
 #include "l10n/l10n.h"
 #include "root_view.h"
-#include "store/catalog_cache.h"
-#include "system/perf_log.h"
-#include "store/prefs_store.h"
-#include "store/secret_store.h"
 #include "startup.h"
 #include "state/app_state.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
 #include "state/sync_state.h"
+#include "store/catalog_cache.h"
+#include "store/prefs_store.h"
+#include "store/secret_store.h"
 #include "support/loopback_server.h"
+#include "system/perf_log.h"
 #include "util/unhandled.h"
 #include "util/wait.h"
 
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
         QVERIFY(settings().onboarded());
         const QStringList shown = texts(find(QStringLiteral("shellScreen")));
-        QVERIFY2(shown.contains(QStringLiteral("3 channels, 3 films, 0 series")),
+        QVERIFY2(shown.contains(QStringLiteral("Channels 3  \u00B7  Movies 3  \u00B7  Series 0")),
                  qPrintable(shown.join(u'|')));
         QVERIFY(shown.contains(QStringLiteral("Demo Channel 1, Demo Channel 2, Demo Channel 3")));
     }

@@ -1,4 +1,5 @@
 #include "screen_facts.h"
+#include "l10n/l10n.h"
 #include "root_view.h"
 
 namespace kv {
@@ -8,6 +9,9 @@ void RootViewFacts::setView(RootView *view) {
     disconnect(m_connection);
     m_view = view;
     if (view) m_connection = connect(view, &RootView::changed, this, &RootViewFacts::linesChanged);
+    if (!m_languageConnection)
+        m_languageConnection =
+            connect(&L10n::instance(), &L10n::languageChanged, this, &RootViewFacts::linesChanged);
     Q_EMIT viewChanged();
     Q_EMIT linesChanged();
 }
@@ -16,21 +20,24 @@ QStringList SetupFacts::lines() const {
     QStringList out;
     const RootView *v = view();
     if (!v) return out;
-    if (!v->currentSource().isEmpty()) out << QStringLiteral("Source: ") + v->currentSource();
-    if (v->loading()) out << QStringLiteral("Loading…");
+    if (!v->currentSource().isEmpty()) out << v->currentSource();
+    if (v->loading()) out << L10n::instance().t(QStringLiteral("Loading your library…"));
     if (!v->error().isEmpty()) out << v->error();
-    if (out.isEmpty()) out << QStringLiteral("No provider is active.");
     return out;
 }
 
 QStringList ShellFacts::lines() const {
     const RootView *v = view();
     if (!v) return {};
+    const L10n &tr = L10n::instance();
     return {
-        QStringLiteral("Source: ") + v->currentSource(),
-        QStringLiteral("%1 channels, %2 films, %3 series")
+        v->currentSource(),
+        QStringLiteral("%1 %2  \u00B7  %3 %4  \u00B7  %5 %6")
+            .arg(tr.t(QStringLiteral("Channels")))
             .arg(v->channelCount())
+            .arg(tr.t(QStringLiteral("Movies")))
             .arg(v->movieCount())
+            .arg(tr.t(QStringLiteral("Series")))
             .arg(v->seriesCount()),
         v->firstChannels().join(QStringLiteral(", ")),
     };

@@ -31,6 +31,7 @@ Q_SIGNALS:
 private:
     QPointer<RootView> m_view;
     QMetaObject::Connection m_connection;
+    QMetaObject::Connection m_languageConnection;
 };
 
 class SetupFacts : public kv::RootViewFacts {
