@@ -15,7 +15,6 @@ inline constexpr char kInputVoKeyboard[] = "input-vo-keyboard";
 inline constexpr char kLoadScripts[] = "load-scripts";
 inline constexpr char kYtdl[] = "ytdl";
 inline constexpr char kLoadUnsafePlaylists[] = "load-unsafe-playlists";
-inline constexpr char kAccessReferences[] = "access-references";
 inline constexpr char kTlsVerify[] = "tls-verify";
 inline constexpr char kTlsCaFile[] = "tls-ca-file";
 inline constexpr char kDemuxerMaxBytes[] = "demuxer-max-bytes";

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <clocale>
 #include <mpv/client.h>
+#include <mutex>
 
 namespace kv {
 
@@ -55,6 +56,63 @@ qint64 toMs(const QVariant &seconds) {
     return seconds.isValid() ? qint64(seconds.toDouble() * 1000.0 + 0.5) : 0;
 }
 
+// libmpv hands FFmpeg's own log lines (the HTTP status of a failed request among them) only to
+// the first core made in the process, whichever player caused them. This hidden core is made
+// before any player and lives as long as the process; it keeps FFmpeg's recent problem lines,
+// from which a failing player takes those that came after its open.
+class FfmpegLog {
+public:
+    static FfmpegLog &instance() {
+        static FfmpegLog *log = new FfmpegLog; // never destroyed: it must outlive every player
+        return *log;
+    }
+    qint64 now() const { return m_clock.elapsed(); }
+    // Warnings and errors since `since`, oldest first.
+    QStringList errorsSince(qint64 since) {
+        drain();
+        std::lock_guard lock(m_mutex);
+        QStringList out;
+        for (const auto &[at, text] : m_lines)
+            if (at >= since) out << text;
+        return out;
+    }
+
+private:
+    FfmpegLog() {
+        m_clock.start();
+        m_handle = mpv_create();
+        if (!m_handle) return;
+        for (const auto &[k, v] : {std::pair{"vo", "null"},
+                                   {"ao", "null"},
+                                   {"config", "no"},
+                                   {"terminal", "no"},
+                                   {"idle", "yes"},
+                                   {"load-scripts", "no"}})
+            mpv_set_option_string(m_handle, k, v);
+        mpv_initialize(m_handle);
+        // FFmpeg reports a refused HTTP request ("HTTP error 403 Forbidden") as a warning.
+        mpv_request_log_messages(m_handle, "warn");
+    }
+    void drain() {
+        if (!m_handle) return;
+        std::lock_guard lock(m_mutex);
+        while (true) {
+            mpv_event *e = mpv_wait_event(m_handle, 0);
+            if (e->event_id == MPV_EVENT_NONE) break;
+            if (e->event_id != MPV_EVENT_LOG_MESSAGE) continue;
+            auto *m = static_cast<mpv_event_log_message *>(e->data);
+            if (!QByteArrayView(m->prefix).startsWith("ffmpeg")) continue;
+            m_lines.append({now(), QString::fromUtf8(m->text).trimmed()});
+            if (m_lines.size() > 32) m_lines.removeFirst();
+        }
+    }
+
+    mpv_handle *m_handle = nullptr;
+    QElapsedTimer m_clock;
+    std::mutex m_mutex;
+    QList<std::pair<qint64, QString>> m_lines;
+};
+
 } // namespace
 
 // Posts a drain of the event queue to the player's thread. mpv calls it on its own threads, under
@@ -85,6 +143,7 @@ Player::Player(const PlayerOptions &options, QObject *parent) : QObject(parent),
 
     // libmpv needs C number formatting (Qt sets the user's locale when the application starts).
     std::setlocale(LC_NUMERIC, "C");
+    FfmpegLog::instance();
     mpv_handle *h = mpv_create();
     if (!h) {
         qCWarning(lcPlayer) << "libmpv could not make a player";
@@ -105,10 +164,9 @@ Player::Player(const PlayerOptions &options, QObject *parent) : QObject(parent),
     set(mpv::kInputDefaultBindings, "no");
     set(mpv::kInputVoKeyboard, "no");
     set(mpv::kLoadScripts, "no");
-    // Streams from playlists: no youtube-dl, no unsafe playlist entries, no reference files.
+    // Streams from playlists: no youtube-dl, no unsafe playlist entries.
     set(mpv::kYtdl, "no");
     set(mpv::kLoadUnsafePlaylists, "no");
-    set(mpv::kAccessReferences, "no");
     // TLS is verified against the system's authorities, as the HTTP client does.
     set(mpv::kTlsVerify, "yes");
     if (const QString ca = systemCaFile(); !ca.isEmpty()) set(mpv::kTlsCaFile, QFile::encodeName(ca));
@@ -200,6 +258,7 @@ void Player::open(const QString &url, const Headers &headers, std::optional<qint
 
     m_recentErrors.clear();
     m_lastError.clear();
+    m_openedAt = FfmpegLog::instance().now();
     m_openedUrl = url;
     m_loaded = false;
     m_loading = true;
@@ -342,17 +401,21 @@ void Player::drainEvents() {
             break;
         case MPV_EVENT_END_FILE: {
             auto *end = static_cast<mpv_event_end_file *>(e->data);
+            const bool wasLoaded = m_loaded;
             m_loading = false;
             m_loaded = false;
             updateBuffering();
             setPlaying(false);
             if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                QString text = m_recentErrors.join(QStringLiteral("; "));
-                const QString cause = QString::fromUtf8(mpv_error_string(end->error));
-                if (text.isEmpty())
-                    text = QStringLiteral("Failed to open the stream: ") + cause;
-                else
-                    text += QStringLiteral(" (") + cause + QStringLiteral(")");
+                const bool opening = !wasLoaded;
+                QStringList causes = FfmpegLog::instance().errorsSince(m_openedAt) + m_recentErrors;
+                causes.removeDuplicates();
+                QString text = causes.join(QStringLiteral("; "));
+                const QString code = QString::fromUtf8(mpv_error_string(end->error));
+                text = text.isEmpty() ? code : text + QStringLiteral(" (") + code + QStringLiteral(")");
+                // A stream that never opened says so first, whatever the detail.
+                if (opening && !text.contains(QLatin1String("Failed to open")))
+                    text = QStringLiteral("Failed to open the stream: ") + text;
                 m_lastError = text;
                 Q_EMIT errorOccurred(text);
             } else if (end->reason == MPV_END_FILE_REASON_EOF) {

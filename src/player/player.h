@@ -198,6 +198,7 @@ private:
     QString m_lastError;
     QStringList m_recentErrors; // error log lines since the last open
     QString m_openedUrl;
+    qint64 m_openedAt = 0;
 
     friend struct WakeupBridge;
 };
