@@ -4,6 +4,7 @@
 #include "player/engine_settings.h"
 #include "player/player.h"
 #include "player/stream_policy.h"
+#include "player/video_controller.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,17 @@ private Q_SLOTS:
         QCOMPARE(preview.rawProperty(QStringLiteral("hls-bitrate")), QStringLiteral("min"));
         QCOMPARE(preview.rawProperty(QStringLiteral("cache")), QStringLiteral("yes"));
         QCOMPARE(preview.propertyValue(QStringLiteral("cache-secs")).toDouble(), 6.0);
+    }
+
+    void decodingFollowsTheDecoderSetting() {
+        Player hardware(testOptions());
+        VideoController a(&hardware, true);
+        QCOMPARE(hardware.rawProperty(QStringLiteral("hwdec")), QStringLiteral("auto-safe"));
+        Player software(testOptions());
+        VideoController b(&software, false);
+        QCOMPARE(software.rawProperty(QStringLiteral("hwdec")), QStringLiteral("no"));
+        // Frames go to the video view, never to a window of mpv's own.
+        QCOMPARE(software.rawProperty(QStringLiteral("vo")), QStringLiteral("null"));
     }
 
     void refusedWritesReachTheCaller() {

@@ -4,10 +4,12 @@
 #include "mpv_node_p.h"
 #include "stream_policy.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <atomic>
 #include <clocale>
 #include <mpv/client.h>
 #include <mutex>
@@ -92,6 +94,22 @@ private:
         mpv_initialize(m_handle);
         // FFmpeg reports a refused HTTP request ("HTTP error 403 Forbidden") as a warning.
         mpv_request_log_messages(m_handle, "warn");
+        // Drained as lines come (mpv drops new lines once its buffer is full), on the main thread.
+        mpv_set_wakeup_callback(m_handle, &FfmpegLog::wakeup, this);
+    }
+    static void wakeup(void *ctx) {
+        auto *self = static_cast<FfmpegLog *>(ctx);
+        if (self->m_drainQueued.exchange(true)) return;
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [self] {
+                    self->m_drainQueued = false;
+                    self->drain();
+                },
+                Qt::QueuedConnection);
+        else
+            self->m_drainQueued = false;
     }
     void drain() {
         if (!m_handle) return;
@@ -110,6 +128,7 @@ private:
     mpv_handle *m_handle = nullptr;
     QElapsedTimer m_clock;
     std::mutex m_mutex;
+    std::atomic<bool> m_drainQueued{false};
     QList<std::pair<qint64, QString>> m_lines;
 };
 
