@@ -52,6 +52,7 @@ inline constexpr char kSeeking[] = "seeking";
 inline constexpr char kTrackList[] = "track-list";
 inline constexpr char kChapterList[] = "chapter-list";
 inline constexpr char kCurrentVo[] = "current-vo";
+inline constexpr char kPanscan[] = "panscan";
 
 // Commands.
 inline constexpr char kLoadfile[] = "loadfile";

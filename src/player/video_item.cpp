@@ -1,5 +1,6 @@
 #include "video_item.h"
 
+#include "mpv_names.h"
 #include "player.h"
 #include "render_state_p.h"
 
@@ -103,8 +104,27 @@ void VideoItem::setController(VideoController *controller) {
         // The renderer frees a released controller's render context on its next frame.
         connect(controller, &QObject::destroyed, this, &QQuickItem::update);
     }
+    applyCover();
     update();
     Q_EMIT controllerChanged();
+}
+
+void VideoItem::setCover(bool cover) {
+    if (cover == m_cover) return;
+    m_cover = cover;
+    applyCover();
+    Q_EMIT coverChanged();
+}
+
+void VideoItem::applyCover() {
+    Player *player = m_controller ? m_controller->player() : nullptr;
+    if (!player || player->isReleased()) return;
+    try {
+        player->setRawProperty(QLatin1String(mpv::kPanscan),
+                               m_cover ? QStringLiteral("1.0") : QStringLiteral("0.0"));
+    } catch (const PlayerError &e) {
+        qCWarning(lcPlayer) << "the picture cannot be cropped:" << e.text();
+    }
 }
 
 QQuickFramebufferObject::Renderer *VideoItem::createRenderer() const {

@@ -18,6 +18,7 @@ class VideoItem : public QQuickFramebufferObject {
     QML_ELEMENT
     Q_PROPERTY(kv::VideoController *controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(int framesRendered READ framesRendered NOTIFY frameRendered)
+    Q_PROPERTY(bool cover READ cover WRITE setCover NOTIFY coverChanged)
 
 public:
     explicit VideoItem(QQuickItem *parent = nullptr);
@@ -25,6 +26,10 @@ public:
 
     VideoController *controller() const { return m_controller; }
     void setController(VideoController *controller);
+    // Fill the item, cropping the picture (live previews), instead of fitting it whole. Applies
+    // to the player shown (its "panscan").
+    bool cover() const { return m_cover; }
+    void setCover(bool cover);
     // Frames this item has drawn.
     int framesRendered() const;
 
@@ -36,12 +41,16 @@ public:
 
 Q_SIGNALS:
     void controllerChanged();
+    void coverChanged();
     void frameRendered();
 
 private:
     QPointer<VideoController> m_controller;
     std::shared_ptr<detail::RenderState> m_state;
     std::atomic<int> m_frames{0};
+    bool m_cover = false;
+
+    void applyCover();
 };
 
 } // namespace kv

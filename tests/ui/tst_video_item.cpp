@@ -124,6 +124,28 @@ private Q_SLOTS:
         QCOMPARE(server.connectionCount(), 1);
     }
 
+    void coverFillsTheItemByCropping() {
+        LoopbackServer server;
+        server.route(QStringLiteral("/film.mkv"), serveFile(MediaClips::shared().film(), "video/x-matroska"));
+        Player player(testOptions());
+        VideoController controller(&player);
+        VideoItem *item = addItem(0, 0, 640, 120); // far wider than the 16:9 picture
+        item->setController(&controller);
+        player.open(server.url(QStringLiteral("/film.mkv")).toString(), {}, {}, StreamOrigin::network, false);
+        QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 10000);
+        QTest::qWait(200);
+        // Fitted: the picture sits in the middle, black on either side.
+        QImage shot = m_window->grabWindow();
+        QVERIFY(near(shot.pixelColor(10, 30), Qt::black, 8));
+        QVERIFY(near(shot.pixelColor(320, 30), kTopColour));
+
+        item->setCover(true);
+        QCOMPARE(player.rawProperty(QStringLiteral("panscan")).toDouble(), 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(near(m_window->grabWindow().pixelColor(10, 30), kTopColour), 5000);
+        shot = m_window->grabWindow();
+        QVERIFY(near(shot.pixelColor(630, 90), kBottomColour));
+    }
+
     void releaseIsSafeInEveryOrder_data() {
         QTest::addColumn<QString>("order");
         QTest::newRow("player, controller, item") << QStringLiteral("pci");
