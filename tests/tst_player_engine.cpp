@@ -128,6 +128,9 @@ private Q_SLOTS:
                                     << QStringLiteral("Box/2")
                                     << QStringList{QStringLiteral("spa"), QStringLiteral("eng"),
                                                    QStringLiteral("auto"), QStringLiteral("Box/2")};
+        QTest::newRow("a user agent that would add a header line is skipped")
+            << QStringLiteral("eng") << QString() << true << QStringLiteral("Box/2\r\nX-Evil: 1")
+            << QStringList{QStringLiteral("eng"), QString(), QStringLiteral("auto"), defaultAgent};
         QTest::newRow("subtitles off keeps the language")
             << QString() << QStringLiteral("ita") << false << QString()
             << QStringList{QString(), QStringLiteral("ita"), QStringLiteral("no"), defaultAgent};

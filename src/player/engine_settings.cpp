@@ -2,6 +2,7 @@
 
 #include "mpv_names.h"
 #include "playback/shaders.h"
+#include "stream_policy.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,7 +103,11 @@ void applyPlaybackPrefs(Player &player, const QString &audioLang, const QString 
     if (!audioLang.isEmpty()) setQuietly(player, mpv::kAlang, audioLang);
     if (!subLang.isEmpty()) setQuietly(player, mpv::kSlang, subLang);
     if (!subsOn) setQuietly(player, mpv::kSid, QStringLiteral("no"));
-    if (!userAgent.isEmpty()) setQuietly(player, mpv::kUserAgent, userAgent);
+    // The user agent becomes a header line: one with a line break could add headers of its own.
+    if (!userAgent.isEmpty() && isHeaderValueSafe(userAgent))
+        setQuietly(player, mpv::kUserAgent, userAgent);
+    else if (!userAgent.isEmpty())
+        qCWarning(lcPlayer) << "user agent with a control character skipped";
 }
 
 void applyShaders(Player &player, const QList<std::pair<QString, QString>> &shaders) {

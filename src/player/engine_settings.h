@@ -18,8 +18,9 @@ void allowRewind(Player &player, int mib);
 // Probe size, analysis time and the initial cache pause of a fast or a safe start; a refused
 // write is logged and the next one goes on.
 void applyFastStart(Player &player, bool fast);
-// alang / slang when not empty, sid = no when subtitles are off, user-agent when not empty; a
-// refused write is logged and the next one goes on.
+// alang / slang when not empty, sid = no when subtitles are off, user-agent when not empty (and
+// free of line breaks and other control characters); a refused write is logged and the next one
+// goes on.
 void applyPlaybackPrefs(Player &player, const QString &audioLang, const QString &subLang, bool subsOn,
                         const QString &userAgent);
 // Writes one file per shader (id, source) into the shader folder and sets glsl-shaders to their

@@ -43,6 +43,12 @@ void checkStreamAddress(const QString &url, StreamOrigin origin) {
         if (isControl(c)) throw PlayerError(QStringLiteral("This stream address cannot be played."));
 }
 
+bool isHeaderValueSafe(const QString &value) {
+    for (QChar c : value)
+        if (isControl(c)) return false;
+    return true;
+}
+
 QStringList headerFields(const Headers &headers) {
     QStringList fields;
     for (const auto &[name, value] : headers) {

@@ -20,5 +20,7 @@ void checkStreamAddress(const QString &url, StreamOrigin origin);
 // The headers as "Name: value" fields. Throws PlayerError for an empty or malformed name, or a
 // name or value holding a line break or any other control character.
 QStringList headerFields(const Headers &headers);
+// True when a header value holds no line break or other control character.
+bool isHeaderValueSafe(const QString &value);
 
 } // namespace kv
