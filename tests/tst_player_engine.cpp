@@ -242,6 +242,9 @@ private Q_SLOTS:
             PlayerError, checkStreamAddress(QStringLiteral("file:///tmp/a.ts"), StreamOrigin::network));
         QVERIFY_THROWS_NO_EXCEPTION(
             checkStreamAddress(QStringLiteral("file:///tmp/a.ts"), StreamOrigin::userFile));
+        // The user's own files are files: a network address never borrows their wider rights.
+        QVERIFY_THROWS_EXCEPTION(
+            PlayerError, checkStreamAddress(QStringLiteral("http://a/x.m3u8"), StreamOrigin::userFile));
         QVERIFY(!pipAvailable());
     }
 };

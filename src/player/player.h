@@ -178,7 +178,6 @@ private:
     std::shared_ptr<detail::MpvCore> m_core;
     mpv_handle *m_handle = nullptr; // owned by m_core; null after release
     bool m_released = false;
-    bool m_drainQueued = false;
 
     qint64 m_positionMs = 0;
     qint64 m_reportedPositionMs = -1;

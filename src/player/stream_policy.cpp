@@ -22,10 +22,9 @@ bool isTokenChar(QChar c) {
 } // namespace
 
 QStringList allowedSchemes(StreamOrigin origin) {
-    QStringList s{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("udp"),
-                  QStringLiteral("rtp"),  QStringLiteral("tcp"),   QStringLiteral("tls")};
-    if (origin == StreamOrigin::userFile) s << QStringLiteral("file");
-    return s;
+    if (origin == StreamOrigin::userFile) return {QStringLiteral("file")};
+    return {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("udp"),
+            QStringLiteral("rtp"),  QStringLiteral("tcp"),   QStringLiteral("tls")};
 }
 
 QString protocolWhitelist(StreamOrigin origin) {

@@ -10,7 +10,8 @@
 
 namespace kv {
 
-// The address schemes a stream of this origin may be opened with.
+// The address schemes a stream of this origin may be opened with: network ones for provider and
+// playlist streams, "file" alone for a file the user picked.
 QStringList allowedSchemes(StreamOrigin origin);
 // FFmpeg's protocol list for the stream and everything it opens in turn (HLS playlists, segments,
 // keys): network protocols only, plus "file" and "data" for files the user picked.
