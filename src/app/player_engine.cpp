@@ -1,7 +1,8 @@
 #include "player_engine.h"
 
+#include "player/player.h"
+
 #include <atomic>
-#include <mpv/client.h>
 
 namespace kv {
 
@@ -10,16 +11,11 @@ std::atomic<bool> g_livePreviewReady{false};
 }
 
 bool initPlayerEngine() {
-    mpv_handle *mpv = mpv_create();
-    if (!mpv) return false;
-    // A probe only: no window, no audio device, no configuration files of the user.
-    mpv_set_option_string(mpv, "vo", "null");
-    mpv_set_option_string(mpv, "ao", "null");
-    mpv_set_option_string(mpv, "config", "no");
-    mpv_set_option_string(mpv, "terminal", "no");
-    const bool ok = mpv_initialize(mpv) >= 0;
-    mpv_terminate_destroy(mpv);
-    return ok;
+    // A probe only: a player without audio device that is made, started and released again.
+    PlayerOptions options;
+    options.audioOutput = QStringLiteral("null");
+    Player probe(options);
+    return probe.isValid();
 }
 
 bool livePreviewReady() {

@@ -1,0 +1,42 @@
+#pragma once
+// Private: what the video controller (interface thread) and the item renderers (render thread)
+// share about one core's render context.
+#include "mpv_node_p.h"
+
+#include <QPointer>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+struct mpv_render_context;
+class QOpenGLContext;
+class QQuickWindow;
+
+namespace kv {
+class VideoController;
+}
+
+namespace kv::detail {
+
+struct RenderState {
+    std::mutex mutex;              // guards everything below except the atomics and the target
+    std::shared_ptr<MpvCore> core; // kept while a render context may exist; null once released
+    mpv_render_context *ctx = nullptr;
+    QOpenGLContext *glContext = nullptr; // the OpenGL context the render context was made in
+    bool released = false;
+    QPointer<QQuickWindow> window; // the last window an item rendered in (interface thread)
+    std::atomic<int> frames{0};
+
+    // Where mpv's update callback and the renderers post their notices; cleared by the controller.
+    std::mutex targetMutex;
+    VideoController *target = nullptr;
+
+    // Render thread, OpenGL context current, `mutex` held: frees the render context and, once
+    // released, lets the core go.
+    void freeContextLocked();
+    // Render thread, `mutex` held: makes the render context in the current OpenGL context.
+    bool ensureContextLocked();
+    void notifyTarget(const char *signal);
+};
+
+} // namespace kv::detail
