@@ -1,6 +1,8 @@
 // Parsing speed and memory of playlists into a catalogue.
-//   bench_m3u                 generated playlists of 100k and 1M entries
-//   bench_m3u --entries N     a generated playlist of N entries
+//   bench_m3u                 generated playlists of 100k and 1M entries, each in the plain shape
+//                             (ASCII names) and the real-world shape (script mix, long logos,
+//                             frequent header options; see common/m3u_gen.h)
+//   bench_m3u --entries N     generated playlists of N entries, both shapes
 //   bench_m3u FILE...         any playlist files
 #include "common/bench_util.h"
 #include "common/m3u_gen.h"
@@ -31,28 +33,43 @@ void run(const QString &label, const QByteArray &bytes, int rounds) {
         // heap like the application's first load.
         malloc_trim(0);
     }
-    std::printf("%-24s %9.1f MB  %8.1f MB/s  %10.0f entries/s  %8lld entries  catalogue %7.1f MB  peak RSS %7.1f MB\n",
-                qPrintable(label), bytes.size() / 1e6, mbPerSec(bytes.size(), best),
-                double(items) / (double(best) / 1e9), (long long)items, held / 1024.0, peakKiB() / 1024.0);
+    std::printf(
+        "%-28s %7.1f MB  %7.1f MB/s  %9.0f entries/s  %8lld entries  catalogue %7.1f MB (%.2fx the playlist, "
+        "%4.0f B/entry)  peak RSS %7.1f MB\n",
+        qPrintable(label), bytes.size() / 1e6, mbPerSec(bytes.size(), best),
+        double(items) / (double(best) / 1e9), (long long)items, held / 1024.0,
+        double(held) * 1024.0 / double(bytes.size()), items ? double(held) * 1024.0 / double(items) : 0.0,
+        peakKiB() / 1024.0);
 }
 } // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    std::printf("M3U parse into a catalogue (best of several rounds, one core)\n");
+    std::printf(
+        "M3U parse into a catalogue (best of several rounds, one core; the catalogue is the resident\n"
+        "memory it holds after the first round)\n");
+    auto both = [](int entries, const QString &count, int rounds) {
+        for (bool realistic : {false, true}) {
+            M3uGenOptions o;
+            o.entries = entries;
+            o.realistic = realistic;
+            const QByteArray bytes = generateM3u(o);
+            if (realistic && entries == 100000)
+                std::printf("(real-world shape: %.2f %% of the bytes are not ASCII)\n",
+                            nonAsciiPercent(bytes));
+            run(QStringLiteral("%1 %2").arg(realistic ? u"real-world"_qs : u"plain"_qs, count), bytes,
+                rounds);
+        }
+    };
     if (args.size() == 2 && args[0] == u"--entries") {
-        M3uGenOptions o;
-        o.entries = args[1].toInt();
-        run(QStringLiteral("generated %1").arg(o.entries), generateM3u(o), 5);
+        both(args[1].toInt(), args[1], 5);
     } else if (!args.isEmpty()) {
-        for (const QString &f : args) run(f.section(u'/', -1), readFileOrDie(f), 3);
+        for (const QString &f : args)
+            run(f.section(u'/', -1), readFileOrDie(f), 3);
     } else {
-        M3uGenOptions small;
-        run(QStringLiteral("generated 100k"), generateM3u(small), 7);
-        M3uGenOptions large;
-        large.entries = 1000000;
-        run(QStringLiteral("generated 1M"), generateM3u(large), 3);
+        both(100000, u"100k"_qs, 7);
+        both(1000000, u"1M"_qs, 3);
     }
     return 0;
 }
