@@ -177,6 +177,7 @@ Catalog parseM3uUtf8(View data) {
     View title;
     bool haveTitle = false;
     Headers headers;
+    Headers sharedHeaders; // the last set handed to an entry
     qint64 running = 0;
 
     const char *p = data.data();
@@ -235,14 +236,16 @@ Catalog parseM3uUtf8(View data) {
                     const QByteArray name =
                         asciiLower(trimmedUtf8(eq > nameFrom ? line.sliced(nameFrom, eq - nameFrom) : View()));
                     const View valueView = trimmedUtf8(line.sliced(eq + 1));
-                    const char *header = nullptr;
-                    if (name == "http-referrer" || name == "http-referer") header = "Referer";
-                    else if (name == "http-user-agent") header = "User-Agent";
-                    else if (name == "http-origin") header = "Origin";
+                    static const QString referer = QStringLiteral("Referer"),
+                                         userAgent = QStringLiteral("User-Agent"), origin = QStringLiteral("Origin");
+                    const QString *header = nullptr;
+                    if (name == "http-referrer" || name == "http-referer") header = &referer;
+                    else if (name == "http-user-agent") header = &userAgent;
+                    else if (name == "http-origin") header = &origin;
                     if (header && !valueView.isEmpty()) {
                         const QString value = str(valueView);
                         // A line break or other control character would inject headers.
-                        if (!hasControlChar(value)) headers.set(QString::fromLatin1(header), value);
+                        if (!hasControlChar(value)) headers.set(*header, value);
                     }
                 }
             }
@@ -275,11 +278,16 @@ Catalog parseM3uUtf8(View data) {
         else if (haveTitle) item->name = QStringLiteral("Channel ") + decimal(running + 1);
         // An address line without a preceding #EXTINF gives an item with an empty name.
         item->kind = film ? MediaKind::movie : MediaKind::live;
-        item->url = str(line);
-        if (attrs.tvgLogo.present) item->poster = str(attrs.tvgLogo.value);
+        // Addresses stay UTF-8, as read.
+        item->url = OptText::fromUtf8(line);
+        if (attrs.tvgLogo.present) item->poster = OptText::fromUtf8(attrs.tvgLogo.value);
         item->cat = groups[gi].category.id;
         if (attrs.tvgId.present) item->epg = str(attrs.tvgId.value);
-        if (!headers.isEmpty()) item->hdr = headers;
+        if (!headers.isEmpty()) {
+            // Playlists repeat the same request headers entry after entry: equal sets share one copy.
+            if (!(headers == sharedHeaders)) sharedHeaders = headers;
+            item->hdr = sharedHeaders;
+        }
         if (film) {
             groups[gi].usedMovie = true;
             movies.push_back(std::move(item));
@@ -289,7 +297,7 @@ Catalog parseM3uUtf8(View data) {
         }
 
         attrs.clear();
-        headers.clear();
+        headers = Headers(); // clear() would allocate anew while the entry shares the list
         ++running;
         title = View();
         haveTitle = false;
@@ -300,6 +308,9 @@ Catalog parseM3uUtf8(View data) {
         if (g.usedLive) c.liveCategories.append(g.category);
         if (g.usedMovie) c.movieCategories.append(g.category);
     }
+    // The guessed reserve would otherwise stay held for the life of the catalogue.
+    live.shrink_to_fit();
+    movies.shrink_to_fit();
     c.live = ItemList(std::move(live));
     c.movies = ItemList(std::move(movies));
     c.guideUrl = guideUrl;

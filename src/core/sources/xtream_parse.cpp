@@ -118,7 +118,26 @@ struct Field {
         if (t.isEmpty()) return std::nullopt;
         return t;
     }
+    // optText kept as UTF-8: a string is taken as the bytes it is (simdjson has checked them).
+    OptText optUtf8() const {
+        if (!present || value.is_null()) return std::nullopt;
+        if (value.is_string()) {
+            const std::string_view sv = value.get_string().value_unsafe();
+            if (sv.empty()) return std::nullopt;
+            return OptText::fromUtf8(QByteArrayView(sv.data(), qsizetype(sv.size())));
+        }
+        return optText();
+    }
 };
+
+// A stream address: the prefix, the id and the ending, made as UTF-8 at once.
+OptText streamAddress(const QByteArray &prefix, const QString &id, QByteArrayView ending) {
+    const QByteArray idBytes = id.toUtf8();
+    QByteArray out;
+    out.reserve(prefix.size() + idBytes.size() + ending.size());
+    out.append(prefix).append(idBytes).append(ending);
+    return OptText::fromUtf8(out);
+}
 
 [[noreturn]] void badShape(XtreamList list) {
     throw FormatError(QStringLiteral("The provider sent its %1 in an unexpected form.")
@@ -226,7 +245,7 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
 
     cat.liveCategories = parseCategories(parser, raw[0], XtreamList::LiveCategories);
     {
-        const QString prefix = base + u"/live/" + userPass;
+        const QByteArray prefix = QString(base + u"/live/" + userPass).toUtf8();
         ItemList::Vector items;
         forEachObject(parser, raw[1], XtreamList::Live, [&](sj::dom::object obj) {
             Field id, name, icon, cat, epg, archive, archiveDays;
@@ -244,8 +263,8 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
             m.id = id.text();
             m.name = name.text();
             m.kind = MediaKind::live;
-            m.url = prefix + m.id + u".m3u8";
-            m.poster = icon.optText();
+            m.url = streamAddress(prefix, m.id, ".m3u8");
+            m.poster = icon.optUtf8();
             m.cat = cat.text();
             m.epg = epg.optText();
             if (archive.text() == u"1") {
@@ -258,7 +277,7 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
     }
     cat.movieCategories = parseCategories(parser, raw[2], XtreamList::MovieCategories);
     {
-        const QString prefix = base + u"/movie/" + userPass;
+        const QByteArray prefix = QString(base + u"/movie/" + userPass).toUtf8();
         ItemList::Vector items;
         forEachObject(parser, raw[3], XtreamList::Movies, [&](sj::dom::object obj) {
             Field id, name, ext, icon, cat, rating;
@@ -275,8 +294,10 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
             m.id = id.text();
             m.name = name.text();
             m.kind = MediaKind::movie;
-            m.url = prefix + m.id + u'.' + ext.optText().value_or(QStringLiteral("mp4"));
-            m.poster = icon.optText();
+            const OptText extension = ext.optUtf8();
+            m.url = streamAddress(prefix, m.id,
+                                  extension ? QByteArray(".").append(extension.utf8()) : QByteArray(".mp4"));
+            m.poster = icon.optUtf8();
             m.cat = cat.text();
             m.rating = rating.optText();
             items.push_back(makeItem(std::move(m)));
@@ -301,7 +322,7 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
             m.id = id.text();
             m.name = name.text();
             m.kind = MediaKind::series;
-            m.poster = cover.optText();
+            m.poster = cover.optUtf8();
             m.cat = cat.text();
             m.rating = rating.optText();
             m.plot = plot.optText();
