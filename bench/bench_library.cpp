@@ -66,8 +66,16 @@ QHash<QString, QString> categoryMap(const CategoryList &cats) {
 void searchSuite(const Catalog &c) {
     const qsizetype n = c.live.size() + c.movies.size() + c.series.size();
     SearchIndex index;
-    report("search index build (cold)", timeMs([&] { index = SearchIndex::of(c); }), n);
-    report("search index build (warm)", timeMs([&] { index = SearchIndex::of(c); }), n);
+    // The wall clock, and in brackets the thread's CPU time (steadier on a shared machine).
+    auto build = [&](const char *what) {
+        const qint64 cpu0 = kvbench::threadCpuNs();
+        const double ms = timeMs([&] { index = SearchIndex::of(c); });
+        const double cpuMs = double(kvbench::threadCpuNs() - cpu0) / 1e6;
+        std::printf("  %-44s %9.2f ms  %12.0f items/s  (CPU %.2f ms)\n", what, ms,
+                    ms > 0 ? double(n) / ms * 1000.0 : 0.0, cpuMs);
+    };
+    build("search index build (cold)");
+    build("search index build (warm)");
     std::printf("  %-44s %9.1f MB  (%.0f bytes per entry)\n", "search index size", index.memoryBytes() / 1e6,
                 n ? double(index.memoryBytes()) / double(n) : 0.0);
 

@@ -17,29 +17,31 @@ using namespace kvbench;
 
 namespace {
 void run(const QString &label, const QByteArray &bytes, int rounds) {
-    qint64 best = std::numeric_limits<qint64>::max();
+    qint64 best = std::numeric_limits<qint64>::max(), bestCpu = best;
     qsizetype items = 0;
-    const qint64 before = residentKiB();
     qint64 held = 0;
     for (int r = 0; r < rounds; ++r) {
+        const qint64 heapBefore = heapInUse();
         QElapsedTimer t;
+        const qint64 cpu0 = threadCpuNs();
         t.start();
         kv::CatalogPtr c = kv::m3uParseJob(bytes);
         best = std::min(best, t.nsecsElapsed());
+        bestCpu = std::min(bestCpu, threadCpuNs() - cpu0);
         items = c->live.size() + c->movies.size();
-        if (r == 0) held = residentKiB() - before;
+        if (r == 0) held = heapInUse() - heapBefore;
         c.reset();
         // Hand the freed catalogue back before the next round, so that every round starts from a
         // heap like the application's first load.
         malloc_trim(0);
     }
-    std::printf(
-        "%-28s %7.1f MB  %7.1f MB/s  %9.0f entries/s  %8lld entries  catalogue %7.1f MB (%.2fx the playlist, "
-        "%4.0f B/entry)  peak RSS %7.1f MB\n",
-        qPrintable(label), bytes.size() / 1e6, mbPerSec(bytes.size(), best),
-        double(items) / (double(best) / 1e9), (long long)items, held / 1024.0,
-        double(held) * 1024.0 / double(bytes.size()), items ? double(held) * 1024.0 / double(items) : 0.0,
-        peakKiB() / 1024.0);
+    std::printf("%-16s %6.1f MB  %6.1f MB/s (CPU %6.1f)  %8.0f entries/s  %8lld entries  catalogue %6.1f MB "
+                "= %.2fx the "
+                "playlist, %3.0f B/entry  peak RSS %6.1f MB\n",
+                qPrintable(label), bytes.size() / 1e6, mbPerSec(bytes.size(), best),
+                mbPerSec(bytes.size(), bestCpu), double(items) / (double(best) / 1e9), (long long)items,
+                held / 1e6, double(held) / double(bytes.size()), items ? double(held) / double(items) : 0.0,
+                peakKiB() / 1024.0);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 //                                      file's kind is told by its first element (stream_type or
 //                                      series_id); --live=F --films=F --series=F name them outright
 //   options: --channels=N --films=N --series=N --runs=N
+#include "common/bench_util.h"
 #include "common/vm_stats.h"
 #include "common/xtream_gen.h"
 #include "sources/xtream_parse.h"
@@ -47,16 +48,20 @@ int run(const QString &label, const QList<QByteArray> &raw, int runs) {
     const double mb = 1024.0 * 1024.0;
     resetPeakRss();
     const qint64 base = currentRss();
-    double best = 1e9;
-    qint64 items = 0;
+    double best = 1e9, bestCpu = 1e9;
+    qint64 items = 0, held = 0;
     try {
         for (int i = 0; i < runs; ++i) {
             {
+                const qint64 heapBefore = kvbench::heapInUse();
+                const qint64 cpu0 = kvbench::threadCpuNs();
                 const double t0 = seconds();
                 const Catalog c = parseXtreamCatalog(QStringLiteral("http://provider.example:8080"),
                                                      QStringLiteral("user"), QStringLiteral("pass"), raw);
                 best = std::min(best, seconds() - t0);
+                bestCpu = std::min(bestCpu, double(kvbench::threadCpuNs() - cpu0) / 1e9);
                 items = c.live.size() + c.movies.size() + c.series.size();
+                if (i == 0) held = kvbench::heapInUse() - heapBefore;
             }
             // Hand the freed catalogue back before the next round, so that every round starts from
             // a heap like the application's first load (as bench_m3u does).
@@ -69,8 +74,10 @@ int run(const QString &label, const QList<QByteArray> &raw, int runs) {
     std::printf("%s: %.1f MB of JSON (channels %.1f MB, films %.1f MB, series %.1f MB), %lld items\n",
                 qPrintable(label), bytes / mb, raw[1].size() / mb, raw[3].size() / mb, raw[5].size() / mb,
                 (long long)items);
-    std::printf("  best of %d: %.3f s  %.1f MB/s  %.0f k items/s\n", runs, best, bytes / mb / best,
-                items / best / 1000.0);
+    std::printf("  best of %d: %.3f s  %.1f MB/s (by CPU time %.1f MB/s)  %.0f k items/s\n", runs, best,
+                bytes / mb / best, bytes / mb / bestCpu, items / best / 1000.0);
+    std::printf("  catalogue kept: %.1f MB (%.0f B/item)\n", held / mb,
+                items ? double(held) / double(items) : 0.0);
     std::printf("  peak memory above the raw lists (parser and catalogue): %.1f MB\n",
                 (peakRss() - base) / mb);
     return 0;
