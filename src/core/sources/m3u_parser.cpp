@@ -43,6 +43,15 @@ inline QString decimal(qint64 n) {
     return QString::fromLatin1(p, end - p);
 }
 
+// Trimmed as trimmedUtf8 trims; most fields start and end with a printable ASCII character and
+// need no look at their ends.
+inline View trim(View v) {
+    if (v.isEmpty()) return v;
+    const quint8 first = quint8(v.front()), last = quint8(v.back());
+    if (first > 0x20 && first < 0x80 && last > 0x20 && last < 0x80) return v;
+    return trimmedUtf8(v);
+}
+
 inline bool startsWith(View line, std::string_view prefix) {
     return size_t(line.size()) >= prefix.size() && std::memcmp(line.data(), prefix.data(), prefix.size()) == 0;
 }
@@ -227,15 +236,15 @@ Catalog parseM3uUtf8(View data) {
                     }
                 });
                 const qsizetype comma = titleCommaUtf8(line);
-                title = comma >= 0 ? trimmedUtf8(line.sliced(comma + 1)) : View();
+                title = comma >= 0 ? trim(line.sliced(comma + 1)) : View();
                 haveTitle = true;
             } else if (startsWith(line, "#EXTVLCOPT:")) {
                 const qsizetype eq = line.indexOf('=');
                 if (eq > 0) {
                     const qsizetype nameFrom = 11;
                     const QByteArray name =
-                        asciiLower(trimmedUtf8(eq > nameFrom ? line.sliced(nameFrom, eq - nameFrom) : View()));
-                    const View valueView = trimmedUtf8(line.sliced(eq + 1));
+                        asciiLower(trim(eq > nameFrom ? line.sliced(nameFrom, eq - nameFrom) : View()));
+                    const View valueView = trim(line.sliced(eq + 1));
                     static const QString referer = QStringLiteral("Referer"),
                                          userAgent = QStringLiteral("User-Agent"), origin = QStringLiteral("Origin");
                     const QString *header = nullptr;
@@ -253,7 +262,7 @@ Catalog parseM3uUtf8(View data) {
         }
 
         // A stream address: finishes the current entry.
-        View groupView = attrs.groupTitle.present ? trimmedUtf8(attrs.groupTitle.value) : View();
+        View groupView = attrs.groupTitle.present ? trim(attrs.groupTitle.value) : View();
         if (groupView.isEmpty()) groupView = "Other";
         qsizetype gi;
         const std::string_view groupKey(groupView.data(), size_t(groupView.size()));
