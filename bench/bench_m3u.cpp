@@ -12,22 +12,33 @@
 #include <QStringList>
 #include <algorithm>
 #include <malloc.h>
+#include <sys/resource.h>
 
 using namespace kvbench;
 
 namespace {
+// System (kernel) CPU time of this thread so far, in nanoseconds: the page faults of fresh memory.
+qint64 kernelNs() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return qint64(u.ru_stime.tv_sec) * 1000000000 + qint64(u.ru_stime.tv_usec) * 1000;
+}
+
 void run(const QString &label, const QByteArray &bytes, int rounds) {
-    qint64 best = std::numeric_limits<qint64>::max(), bestCpu = best;
+    qint64 best = std::numeric_limits<qint64>::max(), bestCpu = best, bestKernel = 0;
     qsizetype items = 0;
     qint64 held = 0;
     for (int r = 0; r < rounds; ++r) {
         const qint64 heapBefore = heapInUse();
         QElapsedTimer t;
-        const qint64 cpu0 = threadCpuNs();
+        const qint64 cpu0 = threadCpuNs(), kernel0 = kernelNs();
         t.start();
         kv::CatalogPtr c = kv::m3uParseJob(bytes);
         best = std::min(best, t.nsecsElapsed());
-        bestCpu = std::min(bestCpu, threadCpuNs() - cpu0);
+        if (const qint64 cpu = threadCpuNs() - cpu0; cpu < bestCpu) {
+            bestCpu = cpu;
+            bestKernel = kernelNs() - kernel0;
+        }
         items = c->live.size() + c->movies.size();
         if (r == 0) held = heapInUse() - heapBefore;
         c.reset();
@@ -35,13 +46,13 @@ void run(const QString &label, const QByteArray &bytes, int rounds) {
         // heap like the application's first load.
         malloc_trim(0);
     }
-    std::printf("%-16s %6.1f MB  %6.1f MB/s (CPU %6.1f)  %8.0f entries/s  %8lld entries  catalogue %6.1f MB "
-                "= %.2fx the "
-                "playlist, %3.0f B/entry  peak RSS %6.1f MB\n",
-                qPrintable(label), bytes.size() / 1e6, mbPerSec(bytes.size(), best),
-                mbPerSec(bytes.size(), bestCpu), double(items) / (double(best) / 1e9), (long long)items,
-                held / 1e6, double(held) / double(bytes.size()), items ? double(held) / double(items) : 0.0,
-                peakKiB() / 1024.0);
+    std::printf(
+        "%-16s %6.1f MB  %6.1f MB/s (CPU %6.1f, kernel %2.0f %%)  %8.0f entries/s  %8lld entries  "
+        "catalogue %6.1f MB = %.2fx the playlist, %3.0f B/entry  peak RSS %6.1f MB\n",
+        qPrintable(label), bytes.size() / 1e6, mbPerSec(bytes.size(), best), mbPerSec(bytes.size(), bestCpu),
+        100.0 * double(bestKernel) / double(std::max<qint64>(bestCpu, 1)),
+        double(items) / (double(best) / 1e9), (long long)items, held / 1e6,
+        double(held) / double(bytes.size()), items ? double(held) / double(items) : 0.0, peakKiB() / 1024.0);
 }
 } // namespace
 
@@ -49,8 +60,8 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     std::printf(
-        "M3U parse into a catalogue (best of several rounds, one core; the catalogue is the resident\n"
-        "memory it holds after the first round)\n");
+        "M3U parse into a catalogue, one core, best of several rounds: MB/s by the wall clock and by the\n"
+        "thread's CPU time (steadier on a shared machine); the catalogue is the heap it keeps\n");
     auto both = [](int entries, const QString &count, int rounds) {
         for (bool realistic : {false, true}) {
             M3uGenOptions o;
