@@ -246,11 +246,15 @@ Catalog parseM3uUtf8(View data) {
                         asciiLower(trim(eq > nameFrom ? line.sliced(nameFrom, eq - nameFrom) : View()));
                     const View valueView = trim(line.sliced(eq + 1));
                     static const QString referer = QStringLiteral("Referer"),
-                                         userAgent = QStringLiteral("User-Agent"), origin = QStringLiteral("Origin");
+                                         userAgent = QStringLiteral("User-Agent"),
+                                         origin = QStringLiteral("Origin");
                     const QString *header = nullptr;
-                    if (name == "http-referrer" || name == "http-referer") header = &referer;
-                    else if (name == "http-user-agent") header = &userAgent;
-                    else if (name == "http-origin") header = &origin;
+                    if (name == "http-referrer" || name == "http-referer")
+                        header = &referer;
+                    else if (name == "http-user-agent")
+                        header = &userAgent;
+                    else if (name == "http-origin")
+                        header = &origin;
                     if (header && !valueView.isEmpty()) {
                         const QString value = str(valueView);
                         // A line break or other control character would inject headers.
