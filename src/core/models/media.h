@@ -73,6 +73,12 @@ public:
         t.m_utf8 = present(utf8.toByteArray());
         return t;
     }
+    // The same, keeping the given bytes without a copy.
+    static OptText fromUtf8(QByteArray &&utf8) {
+        OptText t;
+        t.m_utf8 = present(std::move(utf8));
+        return t;
+    }
 
     bool has_value() const { return !m_utf8.isNull(); }
     explicit operator bool() const { return has_value(); }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace kv {
@@ -130,13 +131,43 @@ struct Field {
     }
 };
 
-// A stream address: the prefix, the id and the ending, made as UTF-8 at once.
-OptText streamAddress(const QByteArray &prefix, const QString &id, QByteArrayView ending) {
-    const QByteArray idBytes = id.toUtf8();
-    QByteArray out;
-    out.reserve(prefix.size() + idBytes.size() + ending.size());
-    out.append(prefix).append(idBytes).append(ending);
-    return OptText::fromUtf8(out);
+// The bytes of optText: a string's own bytes, another value's text form in scratch; empty for
+// none.
+QByteArrayView optBytes(const Field &f, QByteArray &scratch) {
+    if (!f.present || f.value.is_null()) return {};
+    if (f.value.is_string()) {
+        const std::string_view sv = f.value.get_string().value_unsafe();
+        return QByteArrayView(sv.data(), qsizetype(sv.size()));
+    }
+    scratch = sjText(f.value).toUtf8();
+    return scratch;
+}
+
+// A stream address: the prefix, the id, "." and the extension, written as UTF-8 into one buffer.
+OptText streamAddress(const QByteArray &prefix, const QString &id, QByteArrayView extension) {
+    bool ascii = true;
+    for (const QChar c : id) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    const QByteArray wide = ascii ? QByteArray() : id.toUtf8();
+    const qsizetype idBytes = ascii ? id.size() : wide.size();
+    QByteArray out(prefix.size() + idBytes + 1 + extension.size(), Qt::Uninitialized);
+    char *p = out.data();
+    std::memcpy(p, prefix.constData(), size_t(prefix.size()));
+    p += prefix.size();
+    if (ascii) {
+        for (const QChar c : id)
+            *p++ = char(c.unicode());
+    } else {
+        std::memcpy(p, wide.constData(), size_t(wide.size()));
+        p += wide.size();
+    }
+    *p++ = '.';
+    std::memcpy(p, extension.data(), size_t(extension.size()));
+    return OptText::fromUtf8(std::move(out));
 }
 
 [[noreturn]] void badShape(XtreamList list) {
@@ -263,7 +294,7 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
             m.id = id.text();
             m.name = name.text();
             m.kind = MediaKind::live;
-            m.url = streamAddress(prefix, m.id, ".m3u8");
+            m.url = streamAddress(prefix, m.id, "m3u8");
             m.poster = icon.optUtf8();
             m.cat = cat.text();
             m.epg = epg.optText();
@@ -294,9 +325,9 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
             m.id = id.text();
             m.name = name.text();
             m.kind = MediaKind::movie;
-            const OptText extension = ext.optUtf8();
-            m.url = streamAddress(prefix, m.id,
-                                  extension ? QByteArray(".").append(extension.utf8()) : QByteArray(".mp4"));
+            QByteArray scratch;
+            const QByteArrayView extension = optBytes(ext, scratch);
+            m.url = streamAddress(prefix, m.id, extension.isEmpty() ? QByteArrayView("mp4") : extension);
             m.poster = icon.optUtf8();
             m.cat = cat.text();
             m.rating = rating.optText();
