@@ -17,9 +17,9 @@
 #include "library/channel_filter.h"
 #include "library/channel_merge.h"
 #include "library/library_view.h"
-#include "sources/m3u_parser.h"
 #include "library/search.h"
 #include "library/vod_filter.h"
+#include "sources/m3u_parser.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -66,8 +66,16 @@ QHash<QString, QString> categoryMap(const CategoryList &cats) {
 void searchSuite(const Catalog &c) {
     const qsizetype n = c.live.size() + c.movies.size() + c.series.size();
     SearchIndex index;
-    report("search index build (cold)", timeMs([&] { index = SearchIndex::of(c); }), n);
-    report("search index build (warm)", timeMs([&] { index = SearchIndex::of(c); }), n);
+    // The wall clock, and in brackets the thread's CPU time (steadier on a shared machine).
+    auto build = [&](const char *what) {
+        const qint64 cpu0 = kvbench::threadCpuNs();
+        const double ms = timeMs([&] { index = SearchIndex::of(c); });
+        const double cpuMs = double(kvbench::threadCpuNs() - cpu0) / 1e6;
+        std::printf("  %-44s %9.2f ms  %12.0f items/s  (CPU %.2f ms)\n", what, ms,
+                    ms > 0 ? double(n) / ms * 1000.0 : 0.0, cpuMs);
+    };
+    build("search index build (cold)");
+    build("search index build (warm)");
     std::printf("  %-44s %9.1f MB  (%.0f bytes per entry)\n", "search index size", index.memoryBytes() / 1e6,
                 n ? double(index.memoryBytes()) / double(n) : 0.0);
 
@@ -258,13 +266,17 @@ int main(int argc, char **argv) {
     }
 
     for (int size : sizes) {
-        QElapsedTimer t;
-        t.start();
-        const CatalogPtr c = makeCatalog(generateLibrary(librarySpec(size)));
-        const double gen = double(t.nsecsElapsed()) / 1e6;
-        librarySuite(
-            QStringLiteral("generated library of %1 entries (made in %2 ms)").arg(size).arg(gen, 0, 'f', 0),
-            c);
+        for (bool realistic : {false, true}) {
+            QElapsedTimer t;
+            t.start();
+            const CatalogPtr c = makeCatalog(generateLibrary(librarySpec(size, 1, realistic)));
+            const double gen = double(t.nsecsElapsed()) / 1e6;
+            librarySuite(QStringLiteral("generated library of %1 entries, %2 (made in %3 ms)")
+                             .arg(size)
+                             .arg(realistic ? u"real-world names"_qs : u"plain names"_qs)
+                             .arg(gen, 0, 'f', 0),
+                         c);
+        }
     }
 
     auto playlistSuite = [&](const QString &title, const QByteArray &bytes) {
@@ -280,10 +292,15 @@ int main(int argc, char **argv) {
         if (runs("live") || runs("vod")) memory();
     };
     if (playlistEntries > 0) {
-        kvbench::M3uGenOptions o;
-        o.entries = playlistEntries;
-        playlistSuite(QStringLiteral("generated playlist of %1 entries").arg(playlistEntries),
-                      kvbench::generateM3u(o));
+        for (bool realistic : {false, true}) {
+            kvbench::M3uGenOptions o;
+            o.entries = playlistEntries;
+            o.realistic = realistic;
+            playlistSuite(QStringLiteral("generated playlist of %1 entries, %2")
+                              .arg(playlistEntries)
+                              .arg(realistic ? u"real-world"_qs : u"plain"_qs),
+                          kvbench::generateM3u(o));
+        }
     }
     for (const QString &path : files)
         playlistSuite(QFileInfo(path).fileName(), kvbench::readFileOrDie(path));

@@ -1,6 +1,8 @@
 // Parsing speed and memory of playlists into a catalogue.
-//   bench_m3u                 generated playlists of 100k and 1M entries
-//   bench_m3u --entries N     a generated playlist of N entries
+//   bench_m3u                 generated playlists of 100k and 1M entries, each in the plain shape
+//                             (ASCII names) and the real-world shape (script mix, long logos,
+//                             frequent header options; see common/m3u_gen.h)
+//   bench_m3u --entries N     generated playlists of N entries, both shapes
 //   bench_m3u FILE...         any playlist files
 #include "common/bench_util.h"
 #include "common/m3u_gen.h"
@@ -10,49 +12,77 @@
 #include <QStringList>
 #include <algorithm>
 #include <malloc.h>
+#include <sys/resource.h>
 
 using namespace kvbench;
 
 namespace {
+// System (kernel) CPU time of this thread so far, in nanoseconds: the page faults of fresh memory.
+qint64 kernelNs() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return qint64(u.ru_stime.tv_sec) * 1000000000 + qint64(u.ru_stime.tv_usec) * 1000;
+}
+
 void run(const QString &label, const QByteArray &bytes, int rounds) {
-    qint64 best = std::numeric_limits<qint64>::max();
+    qint64 best = std::numeric_limits<qint64>::max(), bestCpu = best, bestKernel = 0;
     qsizetype items = 0;
-    const qint64 before = residentKiB();
     qint64 held = 0;
     for (int r = 0; r < rounds; ++r) {
+        const qint64 heapBefore = heapInUse();
         QElapsedTimer t;
+        const qint64 cpu0 = threadCpuNs(), kernel0 = kernelNs();
         t.start();
         kv::CatalogPtr c = kv::m3uParseJob(bytes);
         best = std::min(best, t.nsecsElapsed());
+        if (const qint64 cpu = threadCpuNs() - cpu0; cpu < bestCpu) {
+            bestCpu = cpu;
+            bestKernel = kernelNs() - kernel0;
+        }
         items = c->live.size() + c->movies.size();
-        if (r == 0) held = residentKiB() - before;
+        if (r == 0) held = heapInUse() - heapBefore;
         c.reset();
         // Hand the freed catalogue back before the next round, so that every round starts from a
         // heap like the application's first load.
         malloc_trim(0);
     }
-    std::printf("%-24s %9.1f MB  %8.1f MB/s  %10.0f entries/s  %8lld entries  catalogue %7.1f MB  peak RSS %7.1f MB\n",
-                qPrintable(label), bytes.size() / 1e6, mbPerSec(bytes.size(), best),
-                double(items) / (double(best) / 1e9), (long long)items, held / 1024.0, peakKiB() / 1024.0);
+    std::printf(
+        "%-16s %6.1f MB  %6.1f MB/s (CPU %6.1f, kernel %2.0f %%)  %8.0f entries/s  %8lld entries  "
+        "catalogue %6.1f MB = %.2fx the playlist, %3.0f B/entry  peak RSS %6.1f MB\n",
+        qPrintable(label), bytes.size() / 1e6, mbPerSec(bytes.size(), best), mbPerSec(bytes.size(), bestCpu),
+        100.0 * double(bestKernel) / double(std::max<qint64>(bestCpu, 1)),
+        double(items) / (double(best) / 1e9), (long long)items, held / 1e6,
+        double(held) / double(bytes.size()), items ? double(held) / double(items) : 0.0, peakKiB() / 1024.0);
 }
 } // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    std::printf("M3U parse into a catalogue (best of several rounds, one core)\n");
+    std::printf(
+        "M3U parse into a catalogue, one core, best of several rounds: MB/s by the wall clock and by the\n"
+        "thread's CPU time (steadier on a shared machine); the catalogue is the heap it keeps\n");
+    auto both = [](int entries, const QString &count, int rounds) {
+        for (bool realistic : {false, true}) {
+            M3uGenOptions o;
+            o.entries = entries;
+            o.realistic = realistic;
+            const QByteArray bytes = generateM3u(o);
+            if (realistic && entries == 100000)
+                std::printf("(real-world shape: %.2f %% of the bytes are not ASCII)\n",
+                            nonAsciiPercent(bytes));
+            run(QStringLiteral("%1 %2").arg(realistic ? u"real-world"_qs : u"plain"_qs, count), bytes,
+                rounds);
+        }
+    };
     if (args.size() == 2 && args[0] == u"--entries") {
-        M3uGenOptions o;
-        o.entries = args[1].toInt();
-        run(QStringLiteral("generated %1").arg(o.entries), generateM3u(o), 5);
+        both(args[1].toInt(), args[1], 5);
     } else if (!args.isEmpty()) {
-        for (const QString &f : args) run(f.section(u'/', -1), readFileOrDie(f), 3);
+        for (const QString &f : args)
+            run(f.section(u'/', -1), readFileOrDie(f), 3);
     } else {
-        M3uGenOptions small;
-        run(QStringLiteral("generated 100k"), generateM3u(small), 7);
-        M3uGenOptions large;
-        large.entries = 1000000;
-        run(QStringLiteral("generated 1M"), generateM3u(large), 3);
+        both(100000, u"100k"_qs, 7);
+        both(1000000, u"1M"_qs, 3);
     }
     return 0;
 }

@@ -16,6 +16,11 @@ QCoro::Task<int> slowAnswer() {
     co_await t;
     co_return 42;
 }
+QStringList logged; // "category|message" of each line written while a test listens
+void listen(QtMsgType, const QMessageLogContext &context, const QString &message) {
+    logged << QString::fromLatin1(context.category) + u'|' + message;
+}
+
 QCoro::Task<int> failing() {
     co_await slowAnswer();
     throw std::runtime_error("boom");
@@ -59,6 +64,29 @@ private Q_SLOTS:
         QCOMPARE(r.size(), 2);
         QVERIFY(QRegularExpression(QStringLiteral("^sign in: \\d+ ms$")).match(r[0]).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("^fetch library: \\d+ ms$")).match(r[1]).hasMatch());
+    }
+
+    // Marks, facts and timings are written through kv.perf as they are recorded, and only when a
+    // rule turns the category on.
+    void recordsAreLoggedWhenTheCategoryIsOn() {
+        PerfLog::start();
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(listen);
+        PerfLog::mark(QStringLiteral("quiet mark"));
+        QLoggingCategory::setFilterRules(QStringLiteral("kv.perf=true"));
+        const qint64 ms = PerfLog::mark(QStringLiteral("library on screen"));
+        PerfLog::mark(QStringLiteral("library on screen")); // kept, not recorded again
+        PerfLog::fact(QStringLiteral("library shown from"), QStringLiteral("saved copy (3 min old)"));
+        waitTask(PerfLog::time<int>(QStringLiteral("parse saved library"), slowAnswer));
+        QLoggingCategory::setFilterRules(QString());
+        PerfLog::mark(QStringLiteral("quiet again"));
+        qInstallMessageHandler(previous);
+        QCOMPARE(logged.size(), 3);
+        QCOMPARE(logged[0], QStringLiteral("kv.perf|library on screen: %1 ms after start").arg(ms));
+        QCOMPARE(logged[1], QStringLiteral("kv.perf|library shown from: saved copy (3 min old)"));
+        QVERIFY(QRegularExpression(QStringLiteral("^kv\\.perf\\|parse saved library: \\d+ ms$"))
+                    .match(logged[2])
+                    .hasMatch());
     }
 };
 

@@ -92,6 +92,27 @@ private Q_SLOTS:
         QCOMPARE(normalizeSearch(text), expected);
     }
 
+    // Names are lowered one code point at a time: for every character of the Basic Multilingual
+    // Plane and the cased letters beyond it, alone and between letters, the result is that of the
+    // whole text lowered first.
+    void normalizeLowersLikeTheWholeText() {
+        QStringList differ;
+        auto check = [&](char32_t c) {
+            const QString ch = QString::fromUcs4(&c, 1);
+            for (const QString &text : QStringList{ch, u"A"_qs + ch + u"b"_qs, ch + u"Z"_qs + ch}) {
+                if (normalizeSearch(text) != normalizeSearch(text.toLower()))
+                    differ << QString::number(uint(c), 16);
+            }
+        };
+        for (char32_t c = 0x80; c < 0x10000; ++c)
+            if (!QChar::isSurrogate(c)) check(c);
+        for (char32_t c = 0x10400; c < 0x10450; ++c)
+            check(c); // Deseret capitals and small letters
+        for (char32_t c = 0x1E900; c < 0x1E944; ++c)
+            check(c); // Adlam
+        QCOMPARE(differ, QStringList());
+    }
+
     void decimal_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("expected"); // -1 for none

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <cstdlib>
+#include <ctime>
+#include <malloc.h>
 
 namespace kvbench {
 
@@ -16,8 +18,23 @@ qint64 statusField(const char *name) {
 }
 } // namespace
 
-qint64 residentKiB() { return statusField("VmRSS"); }
-qint64 peakKiB() { return statusField("VmHWM"); }
+qint64 residentKiB() {
+    return statusField("VmRSS");
+}
+qint64 peakKiB() {
+    return statusField("VmHWM");
+}
+
+qint64 heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+}
+
+qint64 threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 QByteArray readFileOrDie(const QString &path) {
     QFile f(path);

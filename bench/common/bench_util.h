@@ -11,6 +11,14 @@ namespace kvbench {
 qint64 residentKiB();
 qint64 peakKiB();
 
+// Heap bytes in use (malloc's own count, chunk overhead included): the difference across a parse
+// is what the result keeps, whatever the heap held before.
+qint64 heapInUse();
+
+// CPU time of the calling thread in nanoseconds. On a machine shared with other work, the best
+// CPU time of several rounds is a steadier measure of one core's speed than the wall clock.
+qint64 threadCpuNs();
+
 // Reads a whole file; exits with a message when it cannot.
 QByteArray readFileOrDie(const QString &path);
 
@@ -25,6 +33,8 @@ struct Lcg {
     int below(int n) { return int(next() % quint32(n)); }
 };
 
-inline double mbPerSec(qint64 bytes, qint64 ns) { return ns > 0 ? (double(bytes) / 1e6) / (double(ns) / 1e9) : 0; }
+inline double mbPerSec(qint64 bytes, qint64 ns) {
+    return ns > 0 ? (double(bytes) / 1e6) / (double(ns) / 1e9) : 0;
+}
 
 } // namespace kvbench

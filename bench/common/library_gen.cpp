@@ -1,4 +1,5 @@
 #include "library_gen.h"
+#include "common/name_mix.h"
 
 namespace kv::bench {
 
@@ -111,14 +112,23 @@ QString rating(Rng &rng) {
     }
 }
 
+// In the real-world shape, a name in another script now and then replaces the plain one.
+QString mixed(Rng &rng, const QString &plain, bool realistic) {
+    if (!realistic) return plain;
+    const kvbench::mix::Script s = kvbench::mix::pickScript(rng);
+    if (s == kvbench::mix::Script::ascii) return plain;
+    return QString::fromStdString(kvbench::mix::words(rng, s));
+}
+
 } // namespace
 
-LibrarySpec librarySpec(int entries, std::uint64_t seed) {
+LibrarySpec librarySpec(int entries, std::uint64_t seed, bool realistic) {
     LibrarySpec s;
     s.live = entries * 15 / 100;
     s.series = entries * 15 / 100;
     s.movies = entries - s.live - s.series;
     s.seed = seed;
+    s.realistic = realistic;
     return s;
 }
 
@@ -137,7 +147,7 @@ Catalog generateLibrary(const LibrarySpec &spec) {
         if (!bases.isEmpty() && rng.chance(30)) {
             base = rng.pick(bases);
         } else {
-            base = rng.pick(brands) + u' ' + rng.pick(channelKinds);
+            base = mixed(rng, rng.pick(brands) + u' ' + rng.pick(channelKinds), spec.realistic);
             if (rng.chance(50)) base += u' ' + QString::number(1 + rng.below(40));
             if (rng.chance(25)) base = rng.pick(countryCodes) + u": " + base;
             if (rng.chance(20)) base += u' ' + madeUpWord(rng);
@@ -164,6 +174,7 @@ Catalog generateLibrary(const LibrarySpec &spec) {
             const int words = rng.below(4);
             for (int k = 0; k < words; ++k)
                 name += u' ' + titleWord(rng);
+            name = mixed(rng, name, spec.realistic);
             if (kind == MediaKind::series && rng.chance(20))
                 name += u" Season " + QString::number(1 + rng.below(9));
             if (rng.chance(70)) name += u" (" + QString::number(1950 + rng.below(76)) + u')';

@@ -15,12 +15,15 @@ struct LibrarySpec {
     int movies = 0;
     int series = 0;
     std::uint64_t seed = 1;
+    // The real-world shape: names in the script mix of name_mix.h (accents in one name of ten,
+    // Cyrillic, Greek, Arabic, CJK) take the place of some plain ones.
+    bool realistic = false;
 };
 
 Catalog generateLibrary(const LibrarySpec &spec);
 
 // The usual split of a library of n entries: 15 % live channels, 70 % films, 15 % series.
-LibrarySpec librarySpec(int entries, std::uint64_t seed = 1);
+LibrarySpec librarySpec(int entries, std::uint64_t seed = 1, bool realistic = false);
 
 // Queries as a viewer types them, taken from the names of a catalogue: the growing prefixes of a
 // title, whole titles, and titles with one letter left out, swapped or doubled.

@@ -7,7 +7,9 @@
 
 namespace kv::bench {
 
-// The six raw lists in the order of XtreamList.
-QList<QByteArray> makeXtreamCatalog(int channels, int films, int series);
+// The six raw lists in the order of XtreamList. realistic: names in the script mix of name_mix.h
+// sent as raw UTF-8 (a few providers escape them, most do not), emoji in a few category names, and
+// long logo addresses; otherwise the plain shape (ASCII bytes, a few escaped accents).
+QList<QByteArray> makeXtreamCatalog(int channels, int films, int series, bool realistic = false);
 
 } // namespace kv::bench

@@ -89,10 +89,47 @@ QString normalizeSearch(QStringView text) {
         out.truncate(normaliseLowered(text, reinterpret_cast<char16_t *>(out.data())));
         return out;
     }
-    // Full Unicode lower-casing may change the length (İ gives two code units).
-    const QString lowered = text.toString().toLower();
-    QString out(lowered.size(), Qt::Uninitialized);
-    out.truncate(normaliseLowered(lowered, reinterpret_cast<char16_t *>(out.data())));
+    // Full Unicode lower-casing lengthens only İ (U+0130, which gives two code units): such a
+    // text is lowered whole first.
+    if (text.contains(QChar(0x130))) {
+        const QString lowered = text.toString().toLower();
+        QString out(lowered.size(), Qt::Uninitialized);
+        out.truncate(normaliseLowered(lowered, reinterpret_cast<char16_t *>(out.data())));
+        return out;
+    }
+    // Every other code point lowers to one code point, as QString::toLower lowers it: lower and
+    // normalise in one pass, without lowering the whole text into a copy first. A letter above
+    // U+007F may lower to ASCII (the Kelvin sign to k), so the lowered code point is what counts.
+    const auto &fold = foldMap();
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    qsizetype n = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = text[i].unicode();
+        if (c >= 0x80) {
+            if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(char16_t(c), text[i + 1].unicode());
+                ++i;
+            }
+            c = QChar::toLower(c);
+        }
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z') c += 32;
+            if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+                o[n++] = char16_t(c);
+            else if (n > 0 && o[n - 1] != u' ')
+                o[n++] = u' ';
+        } else if (QChar::requiresSurrogates(c)) {
+            o[n++] = QChar::highSurrogate(c);
+            o[n++] = QChar::lowSurrogate(c);
+        } else {
+            const char16_t f = c < foldLimit ? fold[c] : 0;
+            o[n++] = f ? f : char16_t(c);
+        }
+    }
+    if (n > 0 && o[n - 1] == u' ') --n;
+    out.truncate(n);
     return out;
 }
 

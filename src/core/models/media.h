@@ -4,10 +4,14 @@
 // place. Lists are shared, so "the very same list" can be told by identity.
 #include "util/json.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <concepts>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,38 +47,160 @@ private:
     QList<Entry> m_entries;
 };
 
+// An optional text kept as UTF-8: the long, mostly ASCII addresses of a catalogue (stream and
+// logo addresses) take one byte per character instead of two, and a parser can store the bytes it
+// read without widening them. It reads like std::optional<QString>: has_value, *, ->, value,
+// value_or, comparisons with another optional text or with std::nullopt, and conversion to
+// std::optional<QString>. Every read decodes the text anew, so it suits the fields that are read
+// for the items on screen or the one being played, not the ones every filter reads.
+class OptText {
+public:
+    OptText() = default;
+    OptText(std::nullopt_t) {}
+    OptText(const QString &s) : m_utf8(present(s.toUtf8())) {}
+    OptText(const std::optional<QString> &s) : m_utf8(s ? present(s->toUtf8()) : QByteArray()) {}
+    // Anything that makes a QString (string builder expressions, literals).
+    template <typename T>
+    requires(std::is_convertible_v<T &&, QString> && !std::is_same_v<std::remove_cvref_t<T>, QString> &&
+             !std::is_same_v<std::remove_cvref_t<T>, OptText> &&
+             !std::is_same_v<std::remove_cvref_t<T>, std::optional<QString>>) OptText(T &&s)
+        : OptText(QString(std::forward<T>(s))) {}
+
+    // A present text from UTF-8 bytes as they are (an empty view gives a present empty text);
+    // malformed sequences read as U+FFFD, as QString::fromUtf8 reads them.
+    static OptText fromUtf8(QByteArrayView utf8) {
+        OptText t;
+        t.m_utf8 = present(utf8.toByteArray());
+        return t;
+    }
+    // The same, keeping the given bytes without a copy.
+    static OptText fromUtf8(QByteArray &&utf8) {
+        OptText t;
+        t.m_utf8 = present(std::move(utf8));
+        return t;
+    }
+
+    bool has_value() const { return !m_utf8.isNull(); }
+    explicit operator bool() const { return has_value(); }
+    QString operator*() const { return QString::fromUtf8(m_utf8); }
+    QString value() const {
+        if (!has_value()) throw std::bad_optional_access();
+        return **this;
+    }
+    template <typename U> QString value_or(U &&fallback) const {
+        return has_value() ? **this : QString(std::forward<U>(fallback));
+    }
+    // item.url->startsWith(...): the decoded text lives until the end of the expression.
+    struct Arrow {
+        QString text;
+        const QString *operator->() const { return &text; }
+    };
+    Arrow operator->() const { return Arrow{**this}; }
+    operator std::optional<QString>() const {
+        return has_value() ? std::optional<QString>(**this) : std::nullopt;
+    }
+    void reset() { m_utf8 = QByteArray(); }
+    // The bytes; empty when there is no text.
+    QByteArrayView utf8() const { return m_utf8; }
+    // Heap bytes held (for memory figures).
+    qsizetype capacity() const { return m_utf8.capacity(); }
+
+    friend bool operator==(const OptText &a, const OptText &b) {
+        if (a.has_value() != b.has_value()) return false;
+        if (a.m_utf8 == b.m_utf8) return true;
+        // Different bytes may still read the same when one of them is malformed.
+        return *a == *b;
+    }
+    friend bool operator==(const OptText &a, const std::optional<QString> &b) {
+        return a.has_value() == b.has_value() && (!b || *a == *b);
+    }
+    friend bool operator==(const OptText &a, std::nullopt_t) { return !a.has_value(); }
+
+private:
+    // The bytes of a present text: never null, also when empty.
+    static QByteArray present(QByteArray b) { return b.isNull() ? QByteArray("", 0) : b; }
+    QByteArray m_utf8; // null: no text
+};
+
+// An optional QString in the space of a QString (a null text stands for "none"; a present text is
+// never null, also when empty), for the optional fields that most items leave out. It reads like
+// std::optional<QString> and converts to and from it.
+class OptString {
+public:
+    OptString() = default;
+    OptString(std::nullopt_t) {}
+    OptString(const QString &s) : m_s(present(s)) {}
+    OptString(QString &&s) : m_s(present(std::move(s))) {}
+    OptString(const std::optional<QString> &s) : m_s(s ? present(*s) : QString()) {}
+    // Anything that makes a QString (string builder expressions, literals).
+    template <typename T>
+    requires(std::is_convertible_v<T &&, QString> && !std::is_same_v<std::remove_cvref_t<T>, QString> &&
+             !std::is_same_v<std::remove_cvref_t<T>, OptString> &&
+             !std::is_same_v<std::remove_cvref_t<T>, std::optional<QString>>) OptString(T &&s)
+        : OptString(QString(std::forward<T>(s))) {}
+
+    bool has_value() const { return !m_s.isNull(); }
+    explicit operator bool() const { return has_value(); }
+    const QString &operator*() const { return m_s; }
+    const QString *operator->() const { return &m_s; }
+    const QString &value() const {
+        if (!has_value()) throw std::bad_optional_access();
+        return m_s;
+    }
+    template <typename U> QString value_or(U &&fallback) const {
+        return has_value() ? m_s : QString(std::forward<U>(fallback));
+    }
+    operator std::optional<QString>() const {
+        return has_value() ? std::optional<QString>(m_s) : std::nullopt;
+    }
+    void reset() { m_s = QString(); }
+
+    friend bool operator==(const OptString &a, const OptString &b) {
+        return a.has_value() == b.has_value() && a.m_s == b.m_s;
+    }
+    friend bool operator==(const OptString &a, const std::optional<QString> &b) {
+        return a.has_value() == b.has_value() && (!b || a.m_s == *b);
+    }
+    friend bool operator==(const OptString &a, const QString &b) { return a.has_value() && a.m_s == b; }
+    friend bool operator==(const OptString &a, std::nullopt_t) { return !a.has_value(); }
+
+private:
+    static QString present(QString s) { return s.isNull() ? QStringLiteral("") : s; }
+    QString m_s; // null: none
+};
+
 // Values derived from one item object, computed the first time they are asked for and kept for
 // the life of that object (the object is immutable, so they never go stale). A copied item starts
 // with an empty memo, since the copy is usually changed before it is shared. Only one thread at a
 // time reads an item's memo (the UI thread, or the worker that built the item).
 struct ItemMemoData {
     mutable bool searchReady = false;
-    mutable QString searchKey;   // the name in its comparable search form
+    mutable QString searchKey; // the name in its comparable search form
 
     mutable bool keyReady = false;
-    mutable QString itemKey;     // key()
+    mutable QString itemKey; // key()
 
     mutable bool ratingReady = false;
-    mutable double rating = 0;   // the rating text read as a number, 0 when it is none
+    mutable double rating = 0; // the rating text read as a number, 0 when it is none
 
     mutable bool vodReady = false;
-    mutable qint16 year = 0;     // release year found in the name, 0 when none
+    mutable qint16 year = 0;      // release year found in the name, 0 when none
     mutable double vodRating = 0; // rating on a 10-point scale
 
     mutable bool langReady = false;
-    mutable QString langCode;    // language read from the name, empty when none
+    mutable QString langCode; // language read from the name, empty when none
 
-    mutable qint8 quality = -1;  // picture quality rank of the name, -1 until known
+    mutable qint8 quality = -1;      // picture quality rank of the name, -1 until known
     mutable qint16 nameCountry = -2; // country found in the name: table index, -1 none, -2 unknown
 
     mutable bool groupReady = false;
-    mutable QString groupKey;    // the name without its quality words, for duplicate grouping
+    mutable QString groupKey; // the name without its quality words, for duplicate grouping
 
     mutable bool lowerReady = false;
-    mutable QString lowerName;   // the name lower-cased, for sorting by name
+    mutable QString lowerName; // the name lower-cased, for sorting by name
 
     mutable bool titleReady = false;
-    mutable QString titleKey;    // cleaned, normalised title and year, for matching versions
+    mutable QString titleKey; // cleaned, normalised title and year, for matching versions
 };
 
 // Holds the memo block, made on first use so that an item nobody has asked about costs one pointer.
@@ -99,15 +225,15 @@ struct MediaItem {
     QString id;
     QString name;
     MediaKind kind = MediaKind::live;
-    std::optional<QString> url;
-    std::optional<QString> poster;
+    int arch = 0; // beside kind, where it costs no padding
+    OptText url;
+    OptText poster;
     QString cat;
-    std::optional<QString> rating;
-    std::optional<QString> plot;
-    std::optional<QString> epg;
+    OptString rating;
+    OptString plot;
+    OptString epg;
     std::optional<Headers> hdr;
-    int arch = 0;
-    std::optional<QString> src;
+    OptString src;
 
     ItemMemo memo;
 
@@ -121,7 +247,9 @@ struct MediaItem {
 
 using MediaItemPtr = std::shared_ptr<const MediaItem>;
 
-inline MediaItemPtr makeItem(MediaItem &&item) { return std::make_shared<const MediaItem>(std::move(item)); }
+inline MediaItemPtr makeItem(MediaItem &&item) {
+    return std::make_shared<const MediaItem>(std::move(item));
+}
 
 // An immutable, shared list of items. Copies share the same storage; sameAs tells whether two
 // lists are the very same object.
@@ -174,7 +302,9 @@ using CatalogPtr = std::shared_ptr<const Catalog>;
 // The empty catalogue: six empty lists and no guide address. Always the same object.
 CatalogPtr emptyCatalog();
 
-inline CatalogPtr makeCatalog(Catalog &&c) { return std::make_shared<const Catalog>(std::move(c)); }
+inline CatalogPtr makeCatalog(Catalog &&c) {
+    return std::make_shared<const Catalog>(std::move(c));
+}
 
 struct Episode {
     QString id;

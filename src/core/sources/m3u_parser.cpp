@@ -43,6 +43,15 @@ inline QString decimal(qint64 n) {
     return QString::fromLatin1(p, end - p);
 }
 
+// Trimmed as trimmedUtf8 trims; most fields start and end with a printable ASCII character and
+// need no look at their ends.
+inline View trim(View v) {
+    if (v.isEmpty()) return v;
+    const quint8 first = quint8(v.front()), last = quint8(v.back());
+    if (first > 0x20 && first < 0x80 && last > 0x20 && last < 0x80) return v;
+    return trimmedUtf8(v);
+}
+
 inline bool startsWith(View line, std::string_view prefix) {
     return size_t(line.size()) >= prefix.size() && std::memcmp(line.data(), prefix.data(), prefix.size()) == 0;
 }
@@ -177,6 +186,7 @@ Catalog parseM3uUtf8(View data) {
     View title;
     bool haveTitle = false;
     Headers headers;
+    Headers sharedHeaders; // the last set handed to an entry
     qint64 running = 0;
 
     const char *p = data.data();
@@ -226,23 +236,29 @@ Catalog parseM3uUtf8(View data) {
                     }
                 });
                 const qsizetype comma = titleCommaUtf8(line);
-                title = comma >= 0 ? trimmedUtf8(line.sliced(comma + 1)) : View();
+                title = comma >= 0 ? trim(line.sliced(comma + 1)) : View();
                 haveTitle = true;
             } else if (startsWith(line, "#EXTVLCOPT:")) {
                 const qsizetype eq = line.indexOf('=');
                 if (eq > 0) {
                     const qsizetype nameFrom = 11;
                     const QByteArray name =
-                        asciiLower(trimmedUtf8(eq > nameFrom ? line.sliced(nameFrom, eq - nameFrom) : View()));
-                    const View valueView = trimmedUtf8(line.sliced(eq + 1));
-                    const char *header = nullptr;
-                    if (name == "http-referrer" || name == "http-referer") header = "Referer";
-                    else if (name == "http-user-agent") header = "User-Agent";
-                    else if (name == "http-origin") header = "Origin";
+                        asciiLower(trim(eq > nameFrom ? line.sliced(nameFrom, eq - nameFrom) : View()));
+                    const View valueView = trim(line.sliced(eq + 1));
+                    static const QString referer = QStringLiteral("Referer"),
+                                         userAgent = QStringLiteral("User-Agent"),
+                                         origin = QStringLiteral("Origin");
+                    const QString *header = nullptr;
+                    if (name == "http-referrer" || name == "http-referer")
+                        header = &referer;
+                    else if (name == "http-user-agent")
+                        header = &userAgent;
+                    else if (name == "http-origin")
+                        header = &origin;
                     if (header && !valueView.isEmpty()) {
                         const QString value = str(valueView);
                         // A line break or other control character would inject headers.
-                        if (!hasControlChar(value)) headers.set(QString::fromLatin1(header), value);
+                        if (!hasControlChar(value)) headers.set(*header, value);
                     }
                 }
             }
@@ -250,7 +266,7 @@ Catalog parseM3uUtf8(View data) {
         }
 
         // A stream address: finishes the current entry.
-        View groupView = attrs.groupTitle.present ? trimmedUtf8(attrs.groupTitle.value) : View();
+        View groupView = attrs.groupTitle.present ? trim(attrs.groupTitle.value) : View();
         if (groupView.isEmpty()) groupView = "Other";
         qsizetype gi;
         const std::string_view groupKey(groupView.data(), size_t(groupView.size()));
@@ -275,11 +291,16 @@ Catalog parseM3uUtf8(View data) {
         else if (haveTitle) item->name = QStringLiteral("Channel ") + decimal(running + 1);
         // An address line without a preceding #EXTINF gives an item with an empty name.
         item->kind = film ? MediaKind::movie : MediaKind::live;
-        item->url = str(line);
-        if (attrs.tvgLogo.present) item->poster = str(attrs.tvgLogo.value);
+        // Addresses stay UTF-8, as read.
+        item->url = OptText::fromUtf8(line);
+        if (attrs.tvgLogo.present) item->poster = OptText::fromUtf8(attrs.tvgLogo.value);
         item->cat = groups[gi].category.id;
         if (attrs.tvgId.present) item->epg = str(attrs.tvgId.value);
-        if (!headers.isEmpty()) item->hdr = headers;
+        if (!headers.isEmpty()) {
+            // Playlists repeat the same request headers entry after entry: equal sets share one copy.
+            if (!(headers == sharedHeaders)) sharedHeaders = headers;
+            item->hdr = sharedHeaders;
+        }
         if (film) {
             groups[gi].usedMovie = true;
             movies.push_back(std::move(item));
@@ -289,7 +310,7 @@ Catalog parseM3uUtf8(View data) {
         }
 
         attrs.clear();
-        headers.clear();
+        headers = Headers(); // clear() would allocate anew while the entry shares the list
         ++running;
         title = View();
         haveTitle = false;
@@ -300,6 +321,9 @@ Catalog parseM3uUtf8(View data) {
         if (g.usedLive) c.liveCategories.append(g.category);
         if (g.usedMovie) c.movieCategories.append(g.category);
     }
+    // The guessed reserve would otherwise stay held for the life of the catalogue.
+    live.shrink_to_fit();
+    movies.shrink_to_fit();
     c.live = ItemList(std::move(live));
     c.movies = ItemList(std::move(movies));
     c.guideUrl = guideUrl;

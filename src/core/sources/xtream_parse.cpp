@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace kv {
@@ -118,7 +119,56 @@ struct Field {
         if (t.isEmpty()) return std::nullopt;
         return t;
     }
+    // optText kept as UTF-8: a string is taken as the bytes it is (simdjson has checked them).
+    OptText optUtf8() const {
+        if (!present || value.is_null()) return std::nullopt;
+        if (value.is_string()) {
+            const std::string_view sv = value.get_string().value_unsafe();
+            if (sv.empty()) return std::nullopt;
+            return OptText::fromUtf8(QByteArrayView(sv.data(), qsizetype(sv.size())));
+        }
+        return optText();
+    }
 };
+
+// The bytes of optText: a string's own bytes, another value's text form in scratch; empty for
+// none.
+QByteArrayView optBytes(const Field &f, QByteArray &scratch) {
+    if (!f.present || f.value.is_null()) return {};
+    if (f.value.is_string()) {
+        const std::string_view sv = f.value.get_string().value_unsafe();
+        return QByteArrayView(sv.data(), qsizetype(sv.size()));
+    }
+    scratch = sjText(f.value).toUtf8();
+    return scratch;
+}
+
+// A stream address: the prefix, the id, "." and the extension, written as UTF-8 into one buffer.
+OptText streamAddress(const QByteArray &prefix, const QString &id, QByteArrayView extension) {
+    bool ascii = true;
+    for (const QChar c : id) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    const QByteArray wide = ascii ? QByteArray() : id.toUtf8();
+    const qsizetype idBytes = ascii ? id.size() : wide.size();
+    QByteArray out(prefix.size() + idBytes + 1 + extension.size(), Qt::Uninitialized);
+    char *p = out.data();
+    std::memcpy(p, prefix.constData(), size_t(prefix.size()));
+    p += prefix.size();
+    if (ascii) {
+        for (const QChar c : id)
+            *p++ = char(c.unicode());
+    } else {
+        std::memcpy(p, wide.constData(), size_t(wide.size()));
+        p += wide.size();
+    }
+    *p++ = '.';
+    std::memcpy(p, extension.data(), size_t(extension.size()));
+    return OptText::fromUtf8(std::move(out));
+}
 
 [[noreturn]] void badShape(XtreamList list) {
     throw FormatError(QStringLiteral("The provider sent its %1 in an unexpected form.")
@@ -226,7 +276,7 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
 
     cat.liveCategories = parseCategories(parser, raw[0], XtreamList::LiveCategories);
     {
-        const QString prefix = base + u"/live/" + userPass;
+        const QByteArray prefix = QString(base + u"/live/" + userPass).toUtf8();
         ItemList::Vector items;
         forEachObject(parser, raw[1], XtreamList::Live, [&](sj::dom::object obj) {
             Field id, name, icon, cat, epg, archive, archiveDays;
@@ -244,8 +294,8 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
             m.id = id.text();
             m.name = name.text();
             m.kind = MediaKind::live;
-            m.url = prefix + m.id + u".m3u8";
-            m.poster = icon.optText();
+            m.url = streamAddress(prefix, m.id, "m3u8");
+            m.poster = icon.optUtf8();
             m.cat = cat.text();
             m.epg = epg.optText();
             if (archive.text() == u"1") {
@@ -258,7 +308,7 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
     }
     cat.movieCategories = parseCategories(parser, raw[2], XtreamList::MovieCategories);
     {
-        const QString prefix = base + u"/movie/" + userPass;
+        const QByteArray prefix = QString(base + u"/movie/" + userPass).toUtf8();
         ItemList::Vector items;
         forEachObject(parser, raw[3], XtreamList::Movies, [&](sj::dom::object obj) {
             Field id, name, ext, icon, cat, rating;
@@ -275,8 +325,10 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
             m.id = id.text();
             m.name = name.text();
             m.kind = MediaKind::movie;
-            m.url = prefix + m.id + u'.' + ext.optText().value_or(QStringLiteral("mp4"));
-            m.poster = icon.optText();
+            QByteArray scratch;
+            const QByteArrayView extension = optBytes(ext, scratch);
+            m.url = streamAddress(prefix, m.id, extension.isEmpty() ? QByteArrayView("mp4") : extension);
+            m.poster = icon.optUtf8();
             m.cat = cat.text();
             m.rating = rating.optText();
             items.push_back(makeItem(std::move(m)));
@@ -301,7 +353,7 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
             m.id = id.text();
             m.name = name.text();
             m.kind = MediaKind::series;
-            m.poster = cover.optText();
+            m.poster = cover.optUtf8();
             m.cat = cat.text();
             m.rating = rating.optText();
             m.plot = plot.optText();

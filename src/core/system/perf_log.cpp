@@ -1,8 +1,15 @@
 #include "system/perf_log.h"
 
+#include <QLoggingCategory>
 #include <algorithm>
 
 namespace kv {
+
+namespace {
+// Every mark and fact as it is recorded, so that QT_LOGGING_RULES="kv.perf=true" shows the
+// start-up's own figures. Off unless a rule turns it on.
+Q_LOGGING_CATEGORY(lcPerf, "kv.perf", QtWarningMsg)
+} // namespace
 
 PerfLog::Data &PerfLog::data() {
     static Data d;
@@ -26,21 +33,26 @@ qint64 PerfLog::mark(const QString &label) {
     if (const qint64 *v = d.marks.find(label)) return *v;
     const qint64 ms = elapsed();
     d.marks.insert(label, ms);
+    qCInfo(lcPerf).noquote() << label + u": " + QString::number(ms) + u" ms after start";
     return ms;
 }
 
 QString PerfLog::fact(const QString &label, const QString &value) {
     data().facts.insert(label, value);
+    qCInfo(lcPerf).noquote() << label + u": " + value;
     return value;
 }
 
 QStringList PerfLog::report() {
     const Data &d = data();
     QList<std::pair<QString, qint64>> marks(d.marks.begin(), d.marks.end());
-    std::stable_sort(marks.begin(), marks.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    std::stable_sort(marks.begin(), marks.end(),
+                     [](const auto &a, const auto &b) { return a.second < b.second; });
     QStringList lines;
-    for (const auto &[label, ms] : marks) lines << label + u": " + QString::number(ms) + u" ms after start";
-    for (const auto &[label, text] : d.facts) lines << label + u": " + text;
+    for (const auto &[label, ms] : marks)
+        lines << label + u": " + QString::number(ms) + u" ms after start";
+    for (const auto &[label, text] : d.facts)
+        lines << label + u": " + text;
     return lines;
 }
 

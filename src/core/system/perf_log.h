@@ -1,5 +1,7 @@
 #pragma once
-// How long start-up and library loading take, kept in memory for the diagnostics text.
+// How long start-up and library loading take, kept in memory for the diagnostics text. Each mark
+// and fact is also written, as it is recorded, through the logging category "kv.perf" (off unless
+// a rule such as QT_LOGGING_RULES="kv.perf=true" turns it on).
 #include "util/ordered_map.h"
 
 #include <QElapsedTimer>
