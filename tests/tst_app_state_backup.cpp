@@ -3,6 +3,7 @@
 // that changes nothing.
 #include "app_state_fixture.h"
 #include "util/clock.h"
+#include "support/factories.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -13,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const qint64 kNow = QDateTime(QDate(2024, 3, 1), QTime(20, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+constexpr qint64 kNow = test::kEvening;
 constexpr qint64 kMin = 60'000;
 
 MediaItemPtr item(MediaKind kind, const QString &id, const QString &url) {
@@ -25,26 +26,15 @@ MediaItemPtr item(MediaKind kind, const QString &id, const QString &url) {
     return makeItem(std::move(m));
 }
 
-Source source(const QString &name, SourceType type, const QString &url, const QString &user = {},
-              const QString &pass = {}) {
-    Source s;
-    s.name = name;
-    s.type = type;
-    s.url = url;
-    s.user = user;
-    s.pass = pass;
-    return s;
-}
-
 // Fills a device with one of everything; its sources fail to load at once (nothing listens).
 void fill(StateFixture &f) {
     AppState &app = *f.app;
-    waitTask(
-        app.addSource(source(QStringLiteral("Acc"), SourceType::xtream, QStringLiteral("http://127.0.0.1:9"),
-                             QStringLiteral("alice"), QStringLiteral("xpass"))));
-    waitTask(app.addSource(
-        source(QStringLiteral("List"), SourceType::m3u,
-               QStringLiteral("http://bob:upass@127.0.0.1:9/get.php?username=bob&password=qpass"))));
+    waitTask(app.addSource(test::makeSource(QStringLiteral("Acc"), SourceType::xtream,
+                                            QStringLiteral("http://127.0.0.1:9"), QStringLiteral("alice"),
+                                            QStringLiteral("xpass"))));
+    waitTask(app.addSource(test::makeSource(
+        QStringLiteral("List"), SourceType::m3u,
+        QStringLiteral("http://bob:upass@127.0.0.1:9/get.php?username=bob&password=qpass"))));
     const MediaItemPtr film =
         item(MediaKind::movie, QStringLiteral("5"), QStringLiteral("http://v.test/f.mp4"));
     const MediaItemPtr live = item(MediaKind::live, QStringLiteral("7"),
@@ -118,9 +108,9 @@ private Q_SLOTS:
         ScopedClock use(m_clock);
         StateFixture f;
         AppState &app = *f.app;
-        waitTask(app.addSource(source(QStringLiteral("Acc"), SourceType::xtream,
-                                      QStringLiteral("http://127.0.0.1:9"), QStringLiteral("me"),
-                                      QStringLiteral("mine"))));
+        waitTask(app.addSource(test::makeSource(QStringLiteral("Acc"), SourceType::xtream,
+                                                QStringLiteral("http://127.0.0.1:9"), QStringLiteral("me"),
+                                                QStringLiteral("mine"))));
         for (int i = 0; i < 10; ++i)
             app.markWatched(item(MediaKind::movie, QString::number(i), QString()));
         app.renameChannel(*item(MediaKind::live, QStringLiteral("1"), QString()), QStringLiteral("Mine"));

@@ -6,6 +6,7 @@
 #include "support/fake_xtream.h"
 #include "support/loopback_server.h"
 #include "util/clock.h"
+#include "support/factories.h"
 
 #include <QFile>
 #include <QTest>
@@ -17,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const qint64 kNow = QDateTime(QDate(2024, 3, 1), QTime(20, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+constexpr qint64 kNow = test::kEvening;
 constexpr qint64 kMin = 60'000;
 
 QByteArray xmltvTime(qint64 ms) {
@@ -41,14 +42,6 @@ QByteArray playlist(const QString &guideUrl, const QByteArray &channels) {
 
 const QByteArray kChannels = "#EXTINF:-1 tvg-id=\"ONE\" group-title=\"News\",One\nhttp://l.test/1.ts\n"
                              "#EXTINF:-1 group-title=\"News\",Channel Two\nhttp://l.test/2.ts\n";
-
-Source m3u(const QString &name, const QUrl &url) {
-    Source s;
-    s.name = name;
-    s.type = SourceType::m3u;
-    s.url = url.toString();
-    return s;
-}
 
 class RecordingNotifier final : public ReminderNotifier {
 public:
@@ -118,8 +111,10 @@ private Q_SLOTS:
         web.route(QStringLiteral("/g1.xml"), Reply::status(404));
         web.route(QStringLiteral("/g2.xml"), Reply::text(guide("one", "Channel Two", kNow, "Evening")));
         StateFixture f;
-        waitTask(f.app->addSource(m3u(QStringLiteral("Extra"), web.url(QStringLiteral("/extra.m3u")))));
-        waitTask(f.app->addSource(m3u(QStringLiteral("Lib"), web.url(QStringLiteral("/lib.m3u")))));
+        waitTask(f.app->addSource(
+            test::m3uSource(QStringLiteral("Extra"), web.url(QStringLiteral("/extra.m3u")))));
+        waitTask(
+            f.app->addSource(test::m3uSource(QStringLiteral("Lib"), web.url(QStringLiteral("/lib.m3u")))));
         waitTask(f.app->setExtraSource(QStringLiteral("Extra"), true));
         QCOMPARE(f.app->_guideUris(),
                  (QList<QUrl>{web.url(QStringLiteral("/g1.xml")), web.url(QStringLiteral("/g2.xml"))}));
@@ -200,7 +195,8 @@ private Q_SLOTS:
         web.route(QStringLiteral("/lib.m3u"), Reply::text(playlist(web.base() + "/g.xml", kChannels)));
         web.route(QStringLiteral("/g.xml"), Reply::text(guide("one", "One", kNow, "Old")).delayHead(500ms));
         StateFixture f;
-        waitTask(f.app->addSource(m3u(QStringLiteral("Lib"), web.url(QStringLiteral("/lib.m3u")))));
+        waitTask(
+            f.app->addSource(test::m3uSource(QStringLiteral("Lib"), web.url(QStringLiteral("/lib.m3u")))));
         QCoro::Task<> oldLoad = f.app->loadGuide();
         QVERIFY(f.app->guideLoading());
 

@@ -3,9 +3,11 @@
 // in the source's keychain entry and put back when the sources are read), with keychain failures
 // reported in plain words.
 #include "app_state_fixture.h"
+#include "net/address_secrets.h"
 #include "sync/sync_policy.h"
 #include "state/app_state_p.h"
 #include "support/loopback_server.h"
+#include "support/factories.h"
 
 #include <QTest>
 
@@ -15,14 +17,6 @@ using namespace kv::test;
 namespace {
 
 const QByteArray kList = "#EXTM3U\n#EXTINF:-1,Alpha\nhttp://live.test/a.ts\n";
-
-Source m3u(const QString &name, const QString &url) {
-    Source s;
-    s.name = name;
-    s.type = SourceType::m3u;
-    s.url = url;
-    return s;
-}
 
 QString storedUrl(StateFixture &f, int i) {
     const auto list = f.store->getStringList(QStringLiteral("sources"));
@@ -59,7 +53,7 @@ private Q_SLOTS:
     void urlPasswordBlank() {
         QFETCH(QString, address);
         QFETCH(bool, blank);
-        QCOMPARE(SyncPolicy::urlPasswordBlank(address), blank);
+        QCOMPARE(kv::urlPasswordBlank(address), blank);
     }
 
     void fillUrlPassword_data() {
@@ -84,7 +78,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(QString, password);
         QFETCH(QString, filled);
-        QCOMPARE(SyncPolicy::fillUrlPassword(address, password), filled);
+        QCOMPARE(kv::fillUrlPassword(address, password), filled);
     }
 
     void stripUrlPassword_data() {
@@ -100,7 +94,7 @@ private Q_SLOTS:
     void stripUrlPassword() {
         QFETCH(QString, address);
         QFETCH(QString, stripped);
-        QCOMPARE(SyncPolicy::stripUrlPassword(address), stripped);
+        QCOMPARE(kv::stripUrlPassword(address), stripped);
     }
 
     void sanitizeSource() {
@@ -121,12 +115,11 @@ private Q_SLOTS:
     }
     void blankAndFillAgain() {
         QFETCH(QString, field);
-        const QString blanked = appstate::blankAddress(field);
+        const QString blanked = blankAddress(field);
         QVERIFY(!blanked.contains(u"p%2Fq") && !blanked.contains(u"s%40cret") && !blanked.contains(u"two"));
-        const auto secrets =
-            appstate::secretsFromJson(appstate::secretsToJson(appstate::addressSecrets(field)));
+        const auto secrets = secretsFromJson(secretsToJson(addressSecrets(field)));
         QVERIFY(secrets);
-        QCOMPARE(appstate::fillAddressSecrets(blanked, *secrets), field);
+        QCOMPARE(fillAddressSecrets(blanked, *secrets), field);
     }
 
     // The password of a playlist address never rests in the stored source list.
@@ -135,7 +128,7 @@ private Q_SLOTS:
         web.route(QStringLiteral("/get.php"), Reply::text(kList));
         const QString full = web.url(QStringLiteral("/get.php?username=u&password=pa%24s")).toString();
         StateFixture f;
-        waitTask(f.app->addSource(m3u(QStringLiteral("Web"), full)));
+        waitTask(f.app->addSource(test::m3uSource(QStringLiteral("Web"), full)));
         QVERIFY2(!f.app->error(), qPrintable(f.app->errorString()));
         QCOMPARE(storedUrl(f, 0), web.url(QStringLiteral("/get.php?username=u&password=")).toString());
         QVERIFY(f.secrets.contents().value(QStringLiteral("pass:Web")).contains(u"pa%24s"));
@@ -176,8 +169,8 @@ private Q_SLOTS:
         LoopbackServer web;
         web.route(QStringLiteral("/get.php"), Reply::text(kList));
         StateFixture f;
-        waitTask(f.app->addSource(
-            m3u(QStringLiteral("Web"), web.url(QStringLiteral("/get.php?password=abc")).toString())));
+        waitTask(f.app->addSource(test::m3uSource(
+            QStringLiteral("Web"), web.url(QStringLiteral("/get.php?password=abc")).toString())));
         QVERIFY(f.app->secretError().isEmpty());
 
         f.secrets.setFailure(QStringLiteral("The keychain is locked."));
@@ -240,8 +233,8 @@ private Q_SLOTS:
         waitTask(f.secrets.write(QStringLiteral("pass:Web"), QStringLiteral("w")));
         QStringList list = *f.store->getStringList(QStringLiteral("sources"));
         list.append(QString::fromUtf8(dumpJson(acc.toJson())));
-        list.append(QString::fromUtf8(
-            dumpJson(m3u(QStringLiteral("Web"), QStringLiteral("http://h/get.php?password=")).toJson())));
+        list.append(QString::fromUtf8(dumpJson(
+            test::m3uSource(QStringLiteral("Web"), QStringLiteral("http://h/get.php?password=")).toJson())));
         f.store->setStringList(QStringLiteral("sources"), list);
         f.app->reloadFromPrefs();
         QCOMPARE(f.app->sourceNames(), (QStringList{"Keep", "Acc", "Web"}));

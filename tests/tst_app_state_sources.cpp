@@ -7,6 +7,7 @@
 #include "system/perf_log.h"
 #include "support/fake_xtream.h"
 #include "support/loopback_server.h"
+#include "support/factories.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -54,24 +55,6 @@ QByteArray playlist(const QStringList &names, const QString &guide = {}) {
     return out;
 }
 
-Source m3u(const QString &name, const QString &url) {
-    Source s;
-    s.name = name;
-    s.type = SourceType::m3u;
-    s.url = url;
-    return s;
-}
-
-Source xtream(const QString &name, const QString &url, const QString &user, const QString &pass) {
-    Source s;
-    s.name = name;
-    s.type = SourceType::xtream;
-    s.url = url;
-    s.user = user;
-    s.pass = pass;
-    return s;
-}
-
 QStringList storedSourceTexts(StateFixture &f) {
     QStringList out;
     if (auto v = f.stored(QStringLiteral("sources")))
@@ -101,8 +84,8 @@ private Q_SLOTS:
         QCOMPARE(f.app->loading(), false);
 
         // A playlist: loaded, cached, active.
-        waitTask(
-            f.app->addSource(m3u(QStringLiteral("Web"), web.url(QStringLiteral("/list.m3u")).toString())));
+        waitTask(f.app->addSource(
+            test::m3uSource(QStringLiteral("Web"), web.url(QStringLiteral("/list.m3u")).toString())));
         QCOMPARE(f.app->currentName(), QStringLiteral("Web"));
         QVERIFY(!f.app->error());
         QCOMPARE(names(f.app->catalog()->live), (QStringList{"One News", "Two News"}));
@@ -112,8 +95,8 @@ private Q_SLOTS:
 
         // An Xtream account: its password only in the keychain.
         const int before = f.notifications;
-        waitTask(f.app->addSource(xtream(QStringLiteral("Xt"), xt.serverAddress() + u"//",
-                                         QStringLiteral("alice"), QStringLiteral("s3cret"))));
+        waitTask(f.app->addSource(test::xtreamSource(QStringLiteral("Xt"), xt.serverAddress() + u"//",
+                                                     QStringLiteral("alice"), QStringLiteral("s3cret"))));
         QVERIFY(f.notifications >= before + 2); // when the load starts and when it ends
         QCOMPARE(f.app->currentName(), QStringLiteral("Xt"));
         QVERIFY(f.app->client());
@@ -176,7 +159,7 @@ private Q_SLOTS:
         const QString url = refused ? QStringLiteral("http://127.0.0.1:%1/list.m3u").arg(closedPort())
                                     : web.url(QStringLiteral("/list.m3u")).toString();
         StateFixture f;
-        waitTask(f.app->addSource(m3u(QStringLiteral("Bad"), url)));
+        waitTask(f.app->addSource(test::m3uSource(QStringLiteral("Bad"), url)));
         QCOMPARE(f.app->error(), sentence);
         QCOMPARE(f.app->currentName(), QStringLiteral("Bad"));
         QVERIFY(f.app->catalog()->isEmpty());
@@ -189,8 +172,10 @@ private Q_SLOTS:
         web.route(QStringLiteral("/a.m3u"), Reply::text(playlist({"A1"})));
         web.route(QStringLiteral("/b.m3u"), Reply::status(500));
         StateFixture f;
-        waitTask(f.app->addSource(m3u(QStringLiteral("B"), web.url(QStringLiteral("/b.m3u")).toString())));
-        waitTask(f.app->addSource(m3u(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString())));
+        waitTask(f.app->addSource(
+            test::m3uSource(QStringLiteral("B"), web.url(QStringLiteral("/b.m3u")).toString())));
+        waitTask(f.app->addSource(
+            test::m3uSource(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString())));
         waitTask(f.app->setExtraSource(QStringLiteral("B"), true));
         waitTask(f.app->setExtraSource(QStringLiteral("Nobody"), true));
         QVERIFY(!f.app->error());
@@ -208,7 +193,7 @@ private Q_SLOTS:
             xt.server.url(QStringLiteral("/get.php?username=bob&password=pw&type=m3u_plus")).toString();
         {
             StateFixture f;
-            waitTask(f.app->addSource(m3u(QStringLiteral("Link"), link)));
+            waitTask(f.app->addSource(test::m3uSource(QStringLiteral("Link"), link)));
             QVERIFY(f.app->client());
             QCOMPARE(int(f.app->catalog()->live.size()), 4);
             QCOMPARE(xt.server.requestCount(QStringLiteral("/get.php")), 0);
@@ -224,7 +209,7 @@ private Q_SLOTS:
         {
             xt.setSignIn(Reply::json(kRefused));
             StateFixture f;
-            waitTask(f.app->addSource(m3u(QStringLiteral("Link"), link)));
+            waitTask(f.app->addSource(test::m3uSource(QStringLiteral("Link"), link)));
             QVERIFY(!f.app->error());
             QVERIFY(!f.app->client());
             QCOMPARE(names(f.app->catalog()->live), QStringList{"Plain One"});
@@ -240,7 +225,7 @@ private Q_SLOTS:
         StateFixture f;
         const QString field = web.url(QStringLiteral("/gone.m3u")).toString() + QStringLiteral("\n  \n  ") +
                               web.url(QStringLiteral("/b.m3u")).toString() + QStringLiteral("  ");
-        waitTask(f.app->addSource(m3u(QStringLiteral("Multi"), field)));
+        waitTask(f.app->addSource(test::m3uSource(QStringLiteral("Multi"), field)));
         QVERIFY(!f.app->error());
         QCOMPARE(names(f.app->catalog()->live), (QStringList{"B1", "B2"}));
         QCOMPARE(f.app->catalog()->live.at(0)->id, QStringLiteral("1-0"));
@@ -259,8 +244,8 @@ private Q_SLOTS:
         LoopbackServer web;
         web.route(QStringLiteral("/list.m3u"), Reply::text(playlist({"Only"})));
         StateFixture f;
-        waitTask(f.app->addSource(
-            m3u(QStringLiteral("Web"), u"  " + web.url(QStringLiteral("/list.m3u")).toString() + u"\n")));
+        waitTask(f.app->addSource(test::m3uSource(
+            QStringLiteral("Web"), u"  " + web.url(QStringLiteral("/list.m3u")).toString() + u"\n")));
         QVERIFY2(!f.app->error(), qPrintable(f.app->errorString()));
         QCOMPARE(names(f.app->catalog()->live), QStringList{"Only"});
     }
@@ -279,8 +264,8 @@ private Q_SLOTS:
         web.route(QStringLiteral("/a.m3u"), Reply::text(playlist({"A"})));
         web.route(QStringLiteral("/b.m3u"), Reply::text(playlist({"B"})));
         StateFixture f;
-        const Source a = m3u(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString());
-        const Source b = m3u(QStringLiteral("B"), web.url(QStringLiteral("/b.m3u")).toString());
+        const Source a = test::m3uSource(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString());
+        const Source b = test::m3uSource(QStringLiteral("B"), web.url(QStringLiteral("/b.m3u")).toString());
         waitTask(f.app->addSource(a));
         waitTask(f.app->addSource(b));
         web.route(QStringLiteral("/a.m3u"),
@@ -304,9 +289,10 @@ private Q_SLOTS:
         web.route(QStringLiteral("/a.m3u"), Reply::text(playlist({"A"})));
         web.route(QStringLiteral("/b.m3u"), Reply::text(playlist({"B"})));
         StateFixture f;
-        const Source b = m3u(QStringLiteral("B"), web.url(QStringLiteral("/b.m3u")).toString());
+        const Source b = test::m3uSource(QStringLiteral("B"), web.url(QStringLiteral("/b.m3u")).toString());
         waitTask(f.app->addSource(b));
-        waitTask(f.app->addSource(m3u(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString())));
+        waitTask(f.app->addSource(
+            test::m3uSource(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString())));
         QVERIFY(f.waitForSavedCopies(2));
 
         web.route(QStringLiteral("/a.m3u"), Reply::text(playlist({"A fresh"})).delayHead(600ms));
@@ -328,7 +314,8 @@ private Q_SLOTS:
         LoopbackServer web;
         web.route(QStringLiteral("/a.m3u"), Reply::text(playlist({"A"})));
         StateFixture f;
-        waitTask(f.app->addSource(m3u(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString())));
+        waitTask(f.app->addSource(
+            test::m3uSource(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString())));
         QVERIFY(f.waitForSavedCopies(1));
         web.route(QStringLiteral("/a.m3u"), Reply::status(503));
         f.restart();
@@ -369,9 +356,10 @@ private Q_SLOTS:
         FakeXtream xt(QStringLiteral("u"), QStringLiteral("p"));
         fillXtream(xt);
         StateFixture f;
-        waitTask(f.app->addSource(m3u(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString())));
         waitTask(f.app->addSource(
-            xtream(QStringLiteral("X"), xt.serverAddress(), QStringLiteral("u"), QStringLiteral("p"))));
+            test::m3uSource(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString())));
+        waitTask(f.app->addSource(test::xtreamSource(QStringLiteral("X"), xt.serverAddress(),
+                                                     QStringLiteral("u"), QStringLiteral("p"))));
         waitTask(f.app->setExtraSource(QStringLiteral("A"), true));
         QVERIFY(f.waitForSavedCopies(2));
 
@@ -416,8 +404,8 @@ private Q_SLOTS:
                      Reply::json(xtreamFixture("short_epg.json")));
         xt.setAnswer(QStringLiteral("get_vod_info"), QStringLiteral("201"), Reply::status(500));
         StateFixture f;
-        waitTask(f.app->addSource(
-            xtream(QStringLiteral("X"), xt.serverAddress(), QStringLiteral("u"), QStringLiteral("p"))));
+        waitTask(f.app->addSource(test::xtreamSource(QStringLiteral("X"), xt.serverAddress(),
+                                                     QStringLiteral("u"), QStringLiteral("p"))));
         const MediaItem channel = *f.app->catalog()->live.at(0);
         QVERIFY(!waitTask(f.app->epg(channel)).isEmpty());
         MediaItem film = channel;

@@ -2,8 +2,9 @@
 #include "store/catalog_cache.h"
 #include "net/http_client.h"
 #include "system/perf_log.h"
-#include "support/await.h"
+#include "util/wait.h"
 #include "support/gzip.h"
+#include "support/factories.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,16 +17,6 @@ using namespace kv;
 using namespace kv::test;
 
 namespace {
-
-Source source(SourceType type, const QString &url, const QString &user = {}, const QString &pass = {}) {
-    Source s;
-    s.name = QStringLiteral("S");
-    s.type = type;
-    s.url = url;
-    s.user = user;
-    s.pass = pass;
-    return s;
-}
 
 using kv::test::gunzip;
 using kv::test::gzip;
@@ -60,26 +51,35 @@ private Q_SLOTS:
         CatalogCache::setBaseFolder(m_dir.path());
         m_lib = m_dir.path() + QStringLiteral("/library");
     }
-    void init() { await(CatalogCache::clear()); }
+    void init() { waitTask(CatalogCache::clear()); }
 
     void keyRule() {
-        QCOMPARE(CatalogCache::keyOf(source(SourceType::xtream, QStringLiteral("http://host:8080"), QStringLiteral("joe"), QStringLiteral("pw"))),
+        QCOMPARE(CatalogCache::keyOf(test::makeSource(QStringLiteral("S"), SourceType::xtream,
+                                                      QStringLiteral("http://host:8080"),
+                                                      QStringLiteral("joe"), QStringLiteral("pw"))),
                  QStringLiteral("ee7a5504829c93dc4759"));
-        QCOMPARE(CatalogCache::keyOf(source(SourceType::m3u, QStringLiteral("http://h/list.m3u?x=é"))), QStringLiteral("472021520538fb7a4f2a"));
+        QCOMPARE(CatalogCache::keyOf(test::makeSource(QStringLiteral("S"), SourceType::m3u,
+                                                      QStringLiteral("http://h/list.m3u?x=é"))),
+                 QStringLiteral("472021520538fb7a4f2a"));
         // the password is not part of the key; the user is
-        const Source a = source(SourceType::xtream, QStringLiteral("http://h"), QStringLiteral("u"), QStringLiteral("one"));
-        const Source b = source(SourceType::xtream, QStringLiteral("http://h"), QStringLiteral("u"), QStringLiteral("two"));
-        const Source c = source(SourceType::xtream, QStringLiteral("http://h"), QStringLiteral("v"), QStringLiteral("one"));
+        const Source a = test::makeSource(QStringLiteral("S"), SourceType::xtream, QStringLiteral("http://h"),
+                                          QStringLiteral("u"), QStringLiteral("one"));
+        const Source b = test::makeSource(QStringLiteral("S"), SourceType::xtream, QStringLiteral("http://h"),
+                                          QStringLiteral("u"), QStringLiteral("two"));
+        const Source c = test::makeSource(QStringLiteral("S"), SourceType::xtream, QStringLiteral("http://h"),
+                                          QStringLiteral("v"), QStringLiteral("one"));
         QCOMPARE(CatalogCache::keyOf(a), CatalogCache::keyOf(b));
         QVERIFY(CatalogCache::keyOf(a) != CatalogCache::keyOf(c));
     }
 
     void roundTrip() {
-        const Source xt = source(SourceType::xtream, QStringLiteral("http://h:80"), QStringLiteral("u"), QStringLiteral("p"));
-        QVERIFY(!await(CatalogCache::load(xt)));
-        await(CatalogCache::save(xt, QStringLiteral("x"), kSix));
+        const Source xt =
+            test::makeSource(QStringLiteral("S"), SourceType::xtream, QStringLiteral("http://h:80"),
+                             QStringLiteral("u"), QStringLiteral("p"));
+        QVERIFY(!waitTask(CatalogCache::load(xt)));
+        waitTask(CatalogCache::save(xt, QStringLiteral("x"), kSix));
 
-        const auto lib = await(CatalogCache::load(xt));
+        const auto lib = waitTask(CatalogCache::load(xt));
         QVERIFY(lib);
         QCOMPARE(lib->kind, QStringLiteral("x"));
         QCOMPARE(lib->blobs, kSix);
@@ -95,8 +95,11 @@ private Q_SLOTS:
         QVERIFY(!(QFile::permissions(m_lib) & groupOrOther));
 
         // a new password reads the same copy
-        QVERIFY(await(CatalogCache::load(source(SourceType::xtream, QStringLiteral("http://h:80"), QStringLiteral("u"), QStringLiteral("new")))));
-        QVERIFY(!await(CatalogCache::load(source(SourceType::xtream, QStringLiteral("http://h:80"), QStringLiteral("w")))));
+        QVERIFY(waitTask(CatalogCache::load(test::makeSource(QStringLiteral("S"), SourceType::xtream,
+                                                             QStringLiteral("http://h:80"),
+                                                             QStringLiteral("u"), QStringLiteral("new")))));
+        QVERIFY(!waitTask(CatalogCache::load(test::makeSource(
+            QStringLiteral("S"), SourceType::xtream, QStringLiteral("http://h:80"), QStringLiteral("w")))));
     }
 
     void damagedFilesAreMissing_data() {
@@ -119,45 +122,50 @@ private Q_SLOTS:
     }
     void damagedFilesAreMissing() {
         QFETCH(QByteArray, file);
-        const Source s = source(SourceType::m3u, QStringLiteral("http://h/l.m3u"));
+        const Source s =
+            test::makeSource(QStringLiteral("S"), SourceType::m3u, QStringLiteral("http://h/l.m3u"));
         QDir().mkpath(m_lib);
         QFile f(pathOf(s));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(file);
         f.close();
-        const auto lib = await(CatalogCache::load(s));
+        const auto lib = waitTask(CatalogCache::load(s));
         QCOMPARE(lib.has_value(), QByteArray(QTest::currentDataTag()).startsWith("control"));
         if (lib) QCOMPARE(lib->blobs.value(0), QByteArray("#EXTM3U\n#EXTINF:-1,A\nhttp://a/1\n"));
     }
 
     void decompressedCapIsKept() {
-        const Source s = source(SourceType::m3u, QStringLiteral("http://h/big.m3u"));
-        await(CatalogCache::save(s, QStringLiteral("m"), {QByteArray(50000, 'a')}));
+        const Source s =
+            test::makeSource(QStringLiteral("S"), SourceType::m3u, QStringLiteral("http://h/big.m3u"));
+        waitTask(CatalogCache::save(s, QStringLiteral("m"), {QByteArray(50000, 'a')}));
         const qint64 old = DownloadLimits::decompressed;
         DownloadLimits::decompressed = 40000;
-        const bool loaded = await(CatalogCache::load(s)).has_value();
+        const bool loaded = waitTask(CatalogCache::load(s)).has_value();
         DownloadLimits::decompressed = old;
         QVERIFY(!loaded);
-        QVERIFY(await(CatalogCache::load(s)).has_value());
+        QVERIFY(waitTask(CatalogCache::load(s)).has_value());
     }
 
     void savesOfOneKeyRunOneAtATime() {
-        const Source s = source(SourceType::m3u, QStringLiteral("http://h/l.m3u"));
+        const Source s =
+            test::makeSource(QStringLiteral("S"), SourceType::m3u, QStringLiteral("http://h/l.m3u"));
         std::vector<QCoro::Task<void>> saves;
         for (int i = 0; i < 8; ++i)
             saves.push_back(CatalogCache::save(s, QStringLiteral("m"), {QByteArray(300000 + i, char('a' + i))}));
-        for (auto &t : saves) await(std::move(t));
-        const auto lib = await(CatalogCache::load(s));
+        for (auto &t : saves)
+            waitTask(std::move(t));
+        const auto lib = waitTask(CatalogCache::load(s));
         QVERIFY(lib);
         QCOMPARE(lib->blobs, QList<QByteArray>{QByteArray(300007, 'h')}); // the last call wins
         QCOMPARE(QDir(m_lib).entryList(QDir::Files), QStringList{CatalogCache::keyOf(s) + QStringLiteral(".lib")});
     }
 
     void sizeAndClear() {
-        const Source a = source(SourceType::m3u, QStringLiteral("http://a"));
-        const Source b = source(SourceType::xtream, QStringLiteral("http://b"), QStringLiteral("u"));
-        await(CatalogCache::save(a, QStringLiteral("m"), {QByteArray(1000, 'a')}));
-        await(CatalogCache::save(b, QStringLiteral("x"), kSix));
+        const Source a = test::makeSource(QStringLiteral("S"), SourceType::m3u, QStringLiteral("http://a"));
+        const Source b = test::makeSource(QStringLiteral("S"), SourceType::xtream, QStringLiteral("http://b"),
+                                          QStringLiteral("u"));
+        waitTask(CatalogCache::save(a, QStringLiteral("m"), {QByteArray(1000, 'a')}));
+        waitTask(CatalogCache::save(b, QStringLiteral("x"), kSix));
         QFile part(m_lib + QStringLiteral("/leftover.lib.part"));
         QVERIFY(part.open(QIODevice::WriteOnly));
         part.write("half");
@@ -167,21 +175,21 @@ private Q_SLOTS:
         foreign.write("keep");
         foreign.close();
 
-        QCOMPARE(await(CatalogCache::size()), QFileInfo(pathOf(a)).size() + QFileInfo(pathOf(b)).size());
-        await(CatalogCache::clear());
-        QCOMPARE(await(CatalogCache::size()), 0);
-        QVERIFY(!await(CatalogCache::load(a)));
+        QCOMPARE(waitTask(CatalogCache::size()), QFileInfo(pathOf(a)).size() + QFileInfo(pathOf(b)).size());
+        waitTask(CatalogCache::clear());
+        QCOMPARE(waitTask(CatalogCache::size()), 0);
+        QVERIFY(!waitTask(CatalogCache::load(a)));
         QVERIFY(part.exists());
         QVERIFY(foreign.exists());
     }
 
     void withoutAFolderNothingHappens() {
         CatalogCache::setBaseFolder(QStringLiteral("/proc/no-such-place"));
-        const Source s = source(SourceType::m3u, QStringLiteral("http://a"));
-        await(CatalogCache::save(s, QStringLiteral("m"), {QByteArray("x")}));
-        QVERIFY(!await(CatalogCache::load(s)));
-        QCOMPARE(await(CatalogCache::size()), 0);
-        await(CatalogCache::clear());
+        const Source s = test::makeSource(QStringLiteral("S"), SourceType::m3u, QStringLiteral("http://a"));
+        waitTask(CatalogCache::save(s, QStringLiteral("m"), {QByteArray("x")}));
+        QVERIFY(!waitTask(CatalogCache::load(s)));
+        QCOMPARE(waitTask(CatalogCache::size()), 0);
+        waitTask(CatalogCache::clear());
         CatalogCache::setBaseFolder(m_dir.path());
     }
 
@@ -196,7 +204,7 @@ private Q_SLOTS:
         QFETCH(bool, onWorker);
         PerfLog::start();
         QThread *ranOn = nullptr;
-        const CatalogPtr c = await(parseAway(QStringLiteral("parse library"), size, [&ranOn] {
+        const CatalogPtr c = waitTask(parseAway(QStringLiteral("parse library"), size, [&ranOn] {
             ranOn = QThread::currentThread();
             return emptyCatalog();
         }));
@@ -207,7 +215,8 @@ private Q_SLOTS:
         // a failing job passes its error on and is still timed
         PerfLog::start();
         try {
-            await(parseAway(QStringLiteral("parse saved library"), size, []() -> CatalogPtr { throw FormatError(QStringLiteral("broken")); }));
+            waitTask(parseAway(QStringLiteral("parse saved library"), size,
+                               []() -> CatalogPtr { throw FormatError(QStringLiteral("broken")); }));
             QFAIL("no error");
         } catch (const FormatError &e) {
             QCOMPARE(e.text(), QStringLiteral("broken"));

@@ -4,7 +4,7 @@
 #include "sources/free_playlists.h"
 #include "net/http_client.h"
 #include "net/net_config.h"
-#include "support/await.h"
+#include "support/task_failure.h"
 #include "support/loopback_server.h"
 
 #include <QTest>
@@ -87,7 +87,7 @@ private Q_SLOTS:
         FreeListSite::countriesUrl = server.url(QStringLiteral("/api/countries.json")).toString();
         NetConfig::userAgent = QStringLiteral("Custom/1");
         HttpClient client;
-        const QList<FreeList> lists = await(loadFreeCountries(&client));
+        const QList<FreeList> lists = waitTask(loadFreeCountries(&client));
         NetConfig::userAgent.clear();
         FreeListSite::countriesUrl = saved;
         QCOMPARE(names(lists), expected.isEmpty() ? names(fallbackCountries()) : expected);
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QStringList urls;
         for (int i = 0; i < 13; ++i) urls << server.url(QStringLiteral("/p%1").arg(i)).toString();
         NetConfig::userAgent = QStringLiteral("Custom/1");
-        const Catalog c = await(loadMergedPlaylists(urls));
+        const Catalog c = waitTask(loadMergedPlaylists(urls));
         NetConfig::userAgent.clear();
         QCOMPARE(inFlightAtStart, (QList<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 1}));
         QCOMPARE(server.lastRequest().header("User-Agent"), QByteArray("Custom/1"));
@@ -125,8 +125,9 @@ private Q_SLOTS:
         server.route(QStringLiteral("/a.m3u"), Reply::text(playlist(QStringLiteral("News"), {"one"})));
         server.route(QStringLiteral("/b.m3u"), Reply::status(404));
         server.route(QStringLiteral("/c.m3u"), Reply::text(playlist(QStringLiteral("Kids"), {"two"})));
-        const Catalog c = await(loadMergedPlaylists(
-            {server.url(QStringLiteral("/a.m3u")).toString(), server.url(QStringLiteral("/b.m3u")).toString(), server.url(QStringLiteral("/c.m3u")).toString()}));
+        const Catalog c = waitTask(loadMergedPlaylists({server.url(QStringLiteral("/a.m3u")).toString(),
+                                                        server.url(QStringLiteral("/b.m3u")).toString(),
+                                                        server.url(QStringLiteral("/c.m3u")).toString()}));
         QCOMPARE(c.live.size(), 2);
         QVERIFY(c.live.at(0)->id.startsWith(QStringLiteral("0-")));
         QVERIFY(c.live.at(1)->id.startsWith(QStringLiteral("2-"))); // the failed list keeps its place

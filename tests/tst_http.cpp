@@ -3,7 +3,7 @@
 #include "net/http_client.h"
 #include "net/http_client_io.h"
 #include "net/provider_url.h"
-#include "support/await.h"
+#include "support/task_failure.h"
 #include "support/fake_resolver.h"
 #include "support/loopback_server.h"
 
@@ -49,7 +49,7 @@ private Q_SLOTS:
         HttpRequest r = get(server.url(QStringLiteral("/a?x=1&y=%20")));
         r.headers.set(QStringLiteral("Referer"), QStringLiteral("http://one/"));
         r.headers.set(QStringLiteral("referer"), QStringLiteral("http://two/\r\nInjected: yes"));
-        const HttpResponse resp = await(m_client->fetch(r));
+        const HttpResponse resp = waitTask(m_client->fetch(r));
         QCOMPARE(resp.status, 200);
         QCOMPARE(resp.body, QByteArray("hello"));
         QCOMPARE(resp.header("x-thing"), QByteArray("1"));
@@ -67,15 +67,18 @@ private Q_SLOTS:
         HttpRequest post = get(server.url(QStringLiteral("/post")));
         post.method = "POST";
         post.body = "a=1&b=2";
-        QCOMPARE(await(m_client->fetch(post)).body, QByteArray("POST:a=1&b=2"));
+        QCOMPARE(waitTask(m_client->fetch(post)).body, QByteArray("POST:a=1&b=2"));
 
         // an international host name is looked up and sent in its ASCII form
         m_resolver->add(QStringLiteral("xn--bcher-kva.test"), {QStringLiteral("127.0.0.1")});
-        QCOMPARE(await(m_client->fetch(get(server.url(QStringLiteral("/a"), QStringLiteral("bücher.test"))))).body, QByteArray("hello"));
+        QCOMPARE(
+            waitTask(m_client->fetch(get(server.url(QStringLiteral("/a"), QStringLiteral("bücher.test")))))
+                .body,
+            QByteArray("hello"));
         QCOMPARE(server.lastRequest().header("Host"), "xn--bcher-kva.test:" + QByteArray::number(server.port()));
 
         // an error status is an answer, not a failure
-        QCOMPARE(await(m_client->fetch(get(server.url(QStringLiteral("/missing"))))).status, 404);
+        QCOMPARE(waitTask(m_client->fetch(get(server.url(QStringLiteral("/missing"))))).status, 404);
     }
 
     void tlsIsVerifiedAgainstTheHostName_data() {
@@ -101,7 +104,8 @@ private Q_SLOTS:
         plain.setResolver(m_resolver);
         HttpClient &client = trustCa ? *m_client : plain;
         if (ok) {
-            QCOMPARE(await(client.fetch(get(server.url(QStringLiteral("/"), host)))).body, QByteArray("secure"));
+            QCOMPARE(waitTask(client.fetch(get(server.url(QStringLiteral("/"), host)))).body,
+                     QByteArray("secure"));
             QVERIFY(server.lastRequest().tls);
         } else {
             const HttpError e = failureOf(client.fetch(get(server.url(QStringLiteral("/"), host))));
@@ -126,7 +130,9 @@ private Q_SLOTS:
         LoopbackServer server(LoopbackServer::Family::Both);
         server.route(QStringLiteral("/"), Reply::text("ok"));
         m_resolver->add(QStringLiteral("host.test"), v4, v6);
-        QCOMPARE(await(m_client->fetch(get(server.url(QStringLiteral("/"), QStringLiteral("host.test"))))).body, QByteArray("ok"));
+        QCOMPARE(
+            waitTask(m_client->fetch(get(server.url(QStringLiteral("/"), QStringLiteral("host.test"))))).body,
+            QByteArray("ok"));
         QCOMPARE(server.lastRequest().local, QHostAddress(expectedLocal));
         QCOMPARE(server.lastRequest().header("Host"), QByteArray("host.test:") + QByteArray::number(server.port()));
         QCOMPARE(m_resolver->lookups(), QStringList{QStringLiteral("host.test")});
@@ -139,8 +145,12 @@ private Q_SLOTS:
         second.route(QStringLiteral("/"), Reply::text("second"));
         m_resolver->add(QStringLiteral("a.test"), {QStringLiteral("127.0.0.5"), QStringLiteral("127.0.0.1")});
         m_resolver->add(QStringLiteral("b.test"), {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.5")});
-        QCOMPARE(await(m_client->fetch(get(first.url(QStringLiteral("/"), QStringLiteral("a.test"))))).body, QByteArray("second"));
-        QCOMPARE(await(m_client->fetch(get(first.url(QStringLiteral("/"), QStringLiteral("b.test"))))).body, QByteArray("first"));
+        QCOMPARE(
+            waitTask(m_client->fetch(get(first.url(QStringLiteral("/"), QStringLiteral("a.test"))))).body,
+            QByteArray("second"));
+        QCOMPARE(
+            waitTask(m_client->fetch(get(first.url(QStringLiteral("/"), QStringLiteral("b.test"))))).body,
+            QByteArray("first"));
     }
 
     void anIpv4HostNeverFallsBackToIpv6() {
@@ -181,7 +191,7 @@ private Q_SLOTS:
         r.connectTimeout = 300ms;
         QElapsedTimer t;
         t.start();
-        QCOMPARE(await(m_client->fetch(r)).body, QByteArray("alive"));
+        QCOMPARE(waitTask(m_client->fetch(r)).body, QByteArray("alive"));
         QVERIFY2(t.elapsed() >= 250, qPrintable(QString::number(t.elapsed())));
 
         r.url.setHost(QStringLiteral("hole.test"));
@@ -202,7 +212,7 @@ private Q_SLOTS:
 
     void theSystemResolverFindsLoopbackNames() {
         SystemResolver system;
-        const Resolver::Result r = await(system.resolve(QStringLiteral("localhost")));
+        const Resolver::Result r = waitTask(system.resolve(QStringLiteral("localhost")));
         QVERIFY(r.v4.contains(QStringLiteral("127.0.0.1")) || r.v6.contains(QStringLiteral("::1")));
         const HttpError e = failureOf(system.resolve(QStringLiteral("no-such-host.invalid")));
         QCOMPARE(e.kind(), HttpError::Kind::Lookup);
@@ -220,7 +230,7 @@ private Q_SLOTS:
         HttpRequest r = get(a.url(QStringLiteral("/r0"), QStringLiteral("a.test")));
         r.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer secret"));
         r.headers.set(QStringLiteral("X-Kept"), QStringLiteral("yes"));
-        const HttpResponse resp = await(m_client->fetch(r));
+        const HttpResponse resp = waitTask(m_client->fetch(r));
         QCOMPARE(resp.status, 200);
         QCOMPARE(resp.body, QByteArray("end:")); // credentials stay with the first host
         QCOMPARE(b.lastRequest().header("X-Kept"), QByteArray("yes"));
@@ -237,7 +247,7 @@ private Q_SLOTS:
         // only GET follows
         HttpRequest post = get(a.url(QStringLiteral("/r0")));
         post.method = "POST";
-        QCOMPARE(await(m_client->fetch(post)).status, 301);
+        QCOMPARE(waitTask(m_client->fetch(post)).status, 301);
     }
 
     void timeLimits() {
@@ -260,7 +270,7 @@ private Q_SLOTS:
         // a trickling body keeps an idle limit happy but not a total one
         HttpRequest trickle = get(server.url(QStringLiteral("/trickle")));
         trickle.idleTimeout = 1s;
-        QCOMPARE(await(m_client->fetch(trickle)).body, QByteArray(40, 'y'));
+        QCOMPARE(waitTask(m_client->fetch(trickle)).body, QByteArray(40, 'y'));
         trickle.totalTimeout = 150ms;
         QVERIFY(failureOf(m_client->fetch(trickle)).isTimeout());
         QTRY_COMPARE(server.inFlight(), 0);
@@ -294,7 +304,7 @@ private Q_SLOTS:
         QCOMPARE(e.kind(), HttpError::Kind::TooLarge);
         QCOMPARE(e.text(), QStringLiteral("The download is larger than 2 MB."));
         r.maxBodyBytes = 3 << 20;
-        QCOMPARE(await(m_client->fetch(r)).body.size(), 3 << 20);
+        QCOMPARE(waitTask(m_client->fetch(r)).body.size(), 3 << 20);
     }
 
     void streamsAreReadChunkByChunk() {
@@ -304,14 +314,14 @@ private Q_SLOTS:
         server.route(QStringLiteral("/big"), Reply::bytes(body));
         server.route(QStringLiteral("/gz"), Reply::text(body.left(1 << 20)).gzipped());
 
-        auto stream = await(m_client->open(get(server.url(QStringLiteral("/big")))));
+        auto stream = waitTask(m_client->open(get(server.url(QStringLiteral("/big")))));
         QCOMPARE(stream->status(), 200);
         // the reader is slow: the transfer pauses instead of buffering without end
         QTest::qWait(300);
         QByteArray got;
         int chunks = 0;
         for (;;) {
-            QByteArray c = await(stream->nextChunk());
+            QByteArray c = waitTask(stream->nextChunk());
             if (c.isEmpty()) break;
             QVERIFY(c.size() <= (16 << 20));
             got += c;
@@ -322,12 +332,12 @@ private Q_SLOTS:
         QVERIFY(chunks > 1);
 
         // compressed answers arrive decompressed
-        QVERIFY(await(m_client->fetch(get(server.url(QStringLiteral("/gz"))))).body == body.left(1 << 20));
+        QVERIFY(waitTask(m_client->fetch(get(server.url(QStringLiteral("/gz"))))).body == body.left(1 << 20));
 
         // aborting ends the transfer at once
-        auto s2 = await(m_client->open(get(server.url(QStringLiteral("/big")))));
+        auto s2 = waitTask(m_client->open(get(server.url(QStringLiteral("/big")))));
         s2->abort();
-        QCOMPARE(await(s2->nextChunk()), QByteArray());
+        QCOMPARE(waitTask(s2->nextChunk()), QByteArray());
         QTRY_COMPARE(server.inFlight(), 0);
     }
 
@@ -336,7 +346,8 @@ private Q_SLOTS:
         server.route(QStringLiteral("/wait"), Reply::text("done").delayHead(300ms));
         std::vector<QCoro::Task<HttpResponse>> tasks;
         for (int i = 0; i < 12; ++i) tasks.push_back(m_client->fetch(get(server.url(QStringLiteral("/wait")))));
-        for (auto &t : tasks) QCOMPARE(await(std::move(t)).body, QByteArray("done"));
+        for (auto &t : tasks)
+            QCOMPARE(waitTask(std::move(t)).body, QByteArray("done"));
         QCOMPARE(server.maxInFlight(), 12);
     }
 };

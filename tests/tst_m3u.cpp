@@ -1,6 +1,7 @@
 // The playlist parser and the merge of several playlists.
 #include "sources/m3u_parser.h"
 #include "support/items.h"
+#include "support/factories.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -10,11 +11,6 @@ using namespace kv;
 using kv::test::names;
 
 namespace {
-QByteArray fixture(const char *name) {
-    QFile f(QStringLiteral(KV_FIXTURES_DIR "/m3u/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", name);
-    return f.readAll();
-}
 QStringList ids(const CategoryList &l) {
     QStringList out;
     for (const auto &c : l) out << c.id;
@@ -26,7 +22,7 @@ class TestM3u : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void parsesAFullPlaylist() {
-        const CatalogPtr c = m3uParseJob(fixture("basic.m3u"));
+        const CatalogPtr c = m3uParseJob(test::fixture(QStringLiteral("m3u"), "basic.m3u"));
         QCOMPARE(c->guideUrl.value(), QStringLiteral("http://guide.test/a.xml.gz"));
         QCOMPARE(names(c->live), QStringList({"BBC One HD", "Channel 3", ""}));
         QCOMPARE(names(c->movies), QStringList({"Some Film (2020)", "Show S01E01"}));

@@ -5,6 +5,7 @@
 #include "guide/reminders.h"
 #include "util/clock.h"
 #include "util/wait.h"
+#include "support/factories.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -20,7 +21,7 @@
 using namespace kv;
 
 namespace {
-constexpr qint64 kNow = 1'709'294'400'000; // 2024-03-01 12:00:00 UTC
+constexpr qint64 kNow = test::kNoon;
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kNoService = QStringLiteral("no notification service is running.");

@@ -1,4 +1,5 @@
 // Provider links, friendly errors and redaction.
+#include "net/http_client.h"
 #include "net/provider_url.h"
 
 #include <QtTest>
@@ -54,6 +55,40 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, sentence);
         QCOMPARE(friendlyError(error), sentence);
+    }
+
+    // Our client's failures are told by their kind, whatever their text says.
+    void friendlyHttpErrors_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("sentence");
+        const QString noAnswer =
+            QStringLiteral("The server didn't answer. Check the address, port and your connection.");
+        QTest::newRow("look-up")
+            << int(HttpError::Kind::Lookup) << "Failed host lookup: 'tv.example.com'"
+            << "Couldn't look up 'tv.example.com'. Check the address and your internet connection.";
+        QTest::newRow("unreachable")
+            << int(HttpError::Kind::Unreachable)
+            << "No route to host (OS Error: x, errno = 113), address = 10.0.0.9, port = 80"
+            << "This device can't reach '10.0.0.9'. Check that you are online and that a VPN, "
+               "firewall or content filter isn't blocking Kestrovane, then try again.";
+        QTest::newRow("refused") << int(HttpError::Kind::Refused)
+                                 << "Connection refused (address = 1.2.3.4, port = 9)" << noAnswer;
+        QTest::newRow("no data in time")
+            << int(HttpError::Kind::Timeout) << "no data from tv.example.com" << noAnswer;
+        // Texts that would match a pattern do not decide for another kind.
+        QTest::newRow("closed, not timed out")
+            << int(HttpError::Kind::Other) << "Network error talking to h: Connection timed out after TLS"
+            << "Network error talking to h: Connection timed out after TLS";
+        QTest::newRow("too large keeps its text, masks secrets")
+            << int(HttpError::Kind::TooLarge) << "The download is larger than 5 MB. username=ann"
+            << "The download is larger than 5 MB. username=***";
+    }
+    void friendlyHttpErrors() {
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QString, sentence);
+        QCOMPARE(friendlyError(HttpError(HttpError::Kind(kind), text)), sentence);
     }
 
     void playerErrors_data() {

@@ -2,6 +2,7 @@
 #include "util/wait.h"
 #include "guide/reminders.h"
 #include "util/clock.h"
+#include "support/factories.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -9,7 +10,7 @@
 using namespace kv;
 
 namespace {
-constexpr qint64 kNow = 1'709'294'400'000; // 2024-03-01 12:00:00 UTC
+constexpr qint64 kNow = test::kNoon;
 constexpr qint64 kMin = 60'000;
 
 Reminder at(qint64 startMs, const QString &ch = QStringLiteral("live:17")) {

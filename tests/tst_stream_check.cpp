@@ -3,7 +3,7 @@
 #include "net/http_client_io.h"
 #include "net/net_config.h"
 #include "net/stream_check.h"
-#include "support/await.h"
+#include "support/task_failure.h"
 #include "support/fake_resolver.h"
 #include "support/loopback_server.h"
 
@@ -74,7 +74,7 @@ private Q_SLOTS:
             server.route(QStringLiteral("/stream"), reply);
             server.route(QStringLiteral("/live.ts"), Reply::bytes(kTsPacket, "video/mp2t"));
             const auto item = channel(QStringLiteral("c"), server.url(QStringLiteral("/stream"), QStringLiteral("dual.test")).toString());
-            const std::optional<QString> got = await(streamProblem(item, 300ms));
+            const std::optional<QString> got = waitTask(streamProblem(item, 300ms));
             QCOMPARE(got.value_or(QString()), problem);
             QCOMPARE(server.requests().value(0).header("Range"), QByteArray("bytes=0-2047"));
         }
@@ -95,7 +95,8 @@ private Q_SLOTS:
     void addressesThatCannotBeProbed() {
         QFETCH(std::optional<QString>, url);
         QFETCH(QString, problem);
-        QCOMPARE(await(streamProblem(channel(QStringLiteral("c"), url), 300ms)).value_or(QString()), problem);
+        QCOMPARE(waitTask(streamProblem(channel(QStringLiteral("c"), url), 300ms)).value_or(QString()),
+                 problem);
     }
 
     void probesSendTheItemsHeadersLast() {
@@ -105,7 +106,8 @@ private Q_SLOTS:
         Headers hdr;
         hdr.set(QStringLiteral("user-agent"), QStringLiteral("ItemAgent/2"));
         hdr.set(QStringLiteral("Referer"), QStringLiteral("http://portal.example/"));
-        QVERIFY(!await(streamProblem(channel(QStringLiteral("c"), server.url(QStringLiteral("/s")).toString(), hdr))));
+        QVERIFY(!waitTask(
+            streamProblem(channel(QStringLiteral("c"), server.url(QStringLiteral("/s")).toString(), hdr))));
         const RecordedRequest r = server.lastRequest();
         QCOMPARE(r.header("User-Agent"), QByteArray("ItemAgent/2"));
         QCOMPARE(r.header("Referer"), QByteArray("http://portal.example/"));
@@ -113,14 +115,15 @@ private Q_SLOTS:
 
         NetConfig::userAgent.clear();
         QVERIFY(NetConfig::headers().isEmpty());
-        QVERIFY(!await(streamProblem(channel(QStringLiteral("c"), server.url(QStringLiteral("/s")).toString()))));
+        QVERIFY(!waitTask(
+            streamProblem(channel(QStringLiteral("c"), server.url(QStringLiteral("/s")).toString()))));
         QCOMPARE(server.lastRequest().header("User-Agent"), HttpClient::defaultUserAgent());
     }
 
     void peekGivesStatusTypeAndFirstBytes() {
         LoopbackServer server;
         server.route(QStringLiteral("/p"), Reply::bytes(QByteArray(5000, 'a'), "Video/MP2T; charset=x").trickle(1000, 50ms));
-        const UrlPeek peek = await(peekUrl(server.url(QStringLiteral("/p")), {}, 2s));
+        const UrlPeek peek = waitTask(peekUrl(server.url(QStringLiteral("/p")), {}, 2s));
         QCOMPARE(peek.status, 200);
         QCOMPARE(peek.type, QStringLiteral("video/mp2t"));
         QCOMPARE(peek.bytes, QByteArray(1000, 'a'));
@@ -175,7 +178,7 @@ private Q_SLOTS:
         list << channel(QStringLiteral("none"), std::nullopt);
         QHash<QString, QString> results;
         QList<int> finishedCounts;
-        await(checkStreams(
+        waitTask(checkStreams(
             ItemList(ItemList::Vector(list.begin(), list.end())), [] { return false; },
             [&](const MediaItemPtr &item, const std::optional<QString> &problem, int finished) {
                 results.insert(item->id, problem.value_or(QStringLiteral("alive")));
@@ -197,7 +200,7 @@ private Q_SLOTS:
         for (int i = 0; i < 40; ++i) list.push_back(channel(QString::number(i), server.url(QStringLiteral("/ok")).toString()));
         bool stop = false;
         int reported = 0;
-        await(checkStreams(
+        waitTask(checkStreams(
             ItemList(list), [&] { return stop; },
             [&](const MediaItemPtr &, const std::optional<QString> &, int finished) {
                 QVERIFY(!stop);
@@ -213,8 +216,10 @@ private Q_SLOTS:
     void connectionReportOfAWorkingServer() {
         LoopbackServer server(LoopbackServer::Family::Both);
         server.route(QStringLiteral("/"), Reply::text("home"));
-        const QString report = await(diagnoseConnection(
-            QStringLiteral("http://dual.test:%1/player_api.php?username=joe&password=secret").arg(server.port()), appHttp()));
+        const QString report = waitTask(diagnoseConnection(
+            QStringLiteral("http://dual.test:%1/player_api.php?username=joe&password=secret")
+                .arg(server.port()),
+            appHttp()));
         const QStringList lines = report.split(u'\n');
         QCOMPARE(lines.size(), 6);
         QCOMPARE(lines.at(0), QStringLiteral("Host: dual.test:%1").arg(server.port()));
@@ -229,7 +234,8 @@ private Q_SLOTS:
 
     void connectionReportOfFailures() {
         // https without a port reports 443; a failed look-up shows on both families and the GET
-        QString report = await(diagnoseConnection(QStringLiteral("https://nowhere.test/x?password=secret"), appHttp()));
+        QString report =
+            waitTask(diagnoseConnection(QStringLiteral("https://nowhere.test/x?password=secret"), appHttp()));
         QCOMPARE(report, QStringLiteral("Host: nowhere.test:443\n"
                                         "DNS IPv4: Failed host lookup: 'nowhere.test'\n"
                                         "DNS IPv6: Failed host lookup: 'nowhere.test'\n"
@@ -238,7 +244,7 @@ private Q_SLOTS:
         const quint16 port = closedPort();
         m_resolver->add(QStringLiteral("three.test"),
                         {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")});
-        report = await(diagnoseConnection(QStringLiteral("http://three.test:%1").arg(port), appHttp()));
+        report = waitTask(diagnoseConnection(QStringLiteral("http://three.test:%1").arg(port), appHttp()));
         const QStringList lines = report.split(u'\n');
         QCOMPARE(lines.size(), 6);
         QCOMPARE(lines.at(1), QStringLiteral("DNS IPv4: 127.0.0.2, 127.0.0.3, 127.0.0.4"));

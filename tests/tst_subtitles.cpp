@@ -1,8 +1,9 @@
 // The subtitle search client: season and episode marks, the search query, the hits, and search,
 // log-in and download against a loopback OpenSubtitles.
 #include "metadata/subtitle_client.h"
-#include "support/await.h"
+#include "support/task_failure.h"
 #include "support/fake_opensubtitles.h"
+#include "support/factories.h"
 
 #include <QFile>
 #include <QTest>
@@ -11,12 +12,6 @@ using namespace kv;
 using namespace kv::test;
 
 namespace {
-
-QByteArray fixture(const QString &name) {
-    QFile f(QStringLiteral(KV_FIXTURES_DIR "/opensubtitles/") + name);
-    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
-    return f.readAll();
-}
 
 MediaItem film(const QString &name) {
     MediaItem m;
@@ -40,8 +35,8 @@ class TestSubtitles : public QObject {
 private Q_SLOTS:
     void init() {
         os = std::make_unique<FakeOpenSubtitles>(u"os-key"_qs, u"viewer"_qs, u"pa ss"_qs);
-        os->setSearchAnswer(fixture(u"search.json"_qs));
-        os->setFile(u"8724211"_qs, fixture(u"sample.srt"_qs));
+        os->setSearchAnswer(test::fixture(QStringLiteral("opensubtitles"), u"search.json"_qs));
+        os->setFile(u"8724211"_qs, test::fixture(QStringLiteral("opensubtitles"), u"sample.srt"_qs));
     }
     void cleanup() {
         QVERIFY2(os->problems().isEmpty(), qPrintable(os->problems().join(u"; ")));
@@ -98,7 +93,8 @@ private Q_SLOTS:
     }
 
     void hits() {
-        const QList<SubtitleHit> h = SubtitleSearch::parseHits(fixture(u"search.json"_qs));
+        const QList<SubtitleHit> h =
+            SubtitleSearch::parseHits(test::fixture(QStringLiteral("opensubtitles"), u"search.json"_qs));
         QCOMPARE(h.size(), 3);  // no files, no attributes and no file id are skipped
         QCOMPARE(h[0], kDune);
         QCOMPARE(h[1], (SubtitleHit{u"abc-77"_qs, u"Dune.2021.REPACK"_qs, QString(), 0, false}));
@@ -112,7 +108,7 @@ private Q_SLOTS:
     void search() {
         SubtitleSearch s(u"os-key"_qs, QString(), QString(), os->base());
         const Query q = SubtitleSearch::queryFor(film(u"Dune (2021)"_qs), std::nullopt, std::nullopt, u"en"_qs);
-        const QList<SubtitleHit> hits = await(s.search(q));
+        const QList<SubtitleHit> hits = waitTask(s.search(q));
         QCOMPARE(hits.size(), 3);
         QCOMPARE(hits[0], kDune);
         const RecordedRequest r = os->requestsTo(u"/api/v1/subtitles"_qs).first();
@@ -140,7 +136,8 @@ private Q_SLOTS:
 
     void downloadWithAccount() {
         SubtitleSearch s(u"os-key"_qs, u"viewer"_qs, u"pa ss"_qs, os->base());
-        QCOMPARE(await(s.download(kDune)), QStringLiteral("1\r\n00:00:01,000 --> 00:00:03,000\r\nCafé \ufffd ok\r\n"));
+        QCOMPARE(waitTask(s.download(kDune)),
+                 QStringLiteral("1\r\n00:00:01,000 --> 00:00:03,000\r\nCafé \ufffd ok\r\n"));
         const RecordedRequest login = os->requestsTo(u"/api/v1/login"_qs).first();
         const Json body = Json::parse(login.body.toStdString());
         QCOMPARE(jsonString(body, "username"), std::optional(u"viewer"_qs));
@@ -151,7 +148,7 @@ private Q_SLOTS:
 
         // no log-in is kept between calls; a text id goes back as text
         os->setFile(u"abc-77"_qs, QByteArray("x"));
-        QCOMPARE(await(s.download(SubtitleHit{u"abc-77"_qs, {}, {}, 0, false})), u"x"_qs);
+        QCOMPARE(waitTask(s.download(SubtitleHit{u"abc-77"_qs, {}, {}, 0, false})), u"x"_qs);
         QCOMPARE(os->requestsTo(u"/api/v1/login"_qs).size(), 2);
         QCOMPARE(os->fileIdTypes().last(), u"string"_qs);
     }
@@ -164,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(!os->requestsTo(u"/api/v1/download"_qs).first().hasHeader("Authorization"));
 
         os->setLoginRequired(false);
-        QCOMPARE(await(s.download(kDune)).left(1), u"1"_qs);
+        QCOMPARE(waitTask(s.download(kDune)).left(1), u"1"_qs);
     }
 
     void downloadFailures_data() {

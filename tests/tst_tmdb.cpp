@@ -1,8 +1,9 @@
 // Film data: title cleaning, certificates, technical facts, merging, the details and discovery
 // answers, and the client against a loopback TMDB.
 #include "metadata/tmdb_client.h"
-#include "support/await.h"
+#include "util/wait.h"
 #include "support/fake_tmdb.h"
+#include "support/factories.h"
 
 #include <QFile>
 #include <QTest>
@@ -13,15 +14,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray fixture(const QString &name) {
-    QFile f(QStringLiteral(KV_FIXTURES_DIR "/tmdb/") + name);
-    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
-    return f.readAll();
-}
-
 // JSON written with single quotes, to keep the tables readable.
 Json JJ(const char *text) { return Json::parse(QByteArray(text).replace('\'', '"').toStdString()); }
-Json fixtureJson(const QString &name) { return Json::parse(fixture(name).toStdString()); }
+Json fixtureJson(const QString &name) {
+    return Json::parse(test::fixture(QStringLiteral("tmdb"), name).toStdString());
+}
 
 MediaItem item(MediaKind kind, const QString &name) {
     MediaItem m;
@@ -44,11 +41,11 @@ class TestTmdb : public QObject {
 private Q_SLOTS:
     void init() {
         tmdb = std::make_unique<FakeTmdb>(u"k3y&x"_qs);
-        tmdb->setJson(u"search/movie"_qs, fixture(u"search_movie.json"_qs));
-        tmdb->setJson(u"movie/438631"_qs, fixture(u"movie_438631.json"_qs));
-        tmdb->setJson(u"search/tv"_qs, fixture(u"search_tv.json"_qs));
-        tmdb->setJson(u"tv/2316"_qs, fixture(u"tv_2316.json"_qs));
-        tmdb->setJson(u"trending/movie/week"_qs, fixture(u"trending.json"_qs));
+        tmdb->setJson(u"search/movie"_qs, test::fixture(QStringLiteral("tmdb"), u"search_movie.json"_qs));
+        tmdb->setJson(u"movie/438631"_qs, test::fixture(QStringLiteral("tmdb"), u"movie_438631.json"_qs));
+        tmdb->setJson(u"search/tv"_qs, test::fixture(QStringLiteral("tmdb"), u"search_tv.json"_qs));
+        tmdb->setJson(u"tv/2316"_qs, test::fixture(QStringLiteral("tmdb"), u"tv_2316.json"_qs));
+        tmdb->setJson(u"trending/movie/week"_qs, test::fixture(QStringLiteral("tmdb"), u"trending.json"_qs));
         savedBase = TmdbService::apiBase;
         TmdbService::apiBase = tmdb->base();
     }
@@ -236,7 +233,7 @@ private Q_SLOTS:
 
     void lookupFilm() {
         TmdbService s(u"k3y&x"_qs);
-        const auto info = await(s.lookup(item(MediaKind::movie, u"EN: Dune (1984) [HEVC]"_qs)));
+        const auto info = waitTask(s.lookup(item(MediaKind::movie, u"EN: Dune (1984) [HEVC]"_qs)));
         QVERIFY(info);
         QCOMPARE(info->runtime, std::optional(155));  // the first hit, although its year differs
         QCOMPARE(tmdb->paths(), (QStringList{u"search/movie"_qs, u"movie/438631"_qs}));
@@ -249,7 +246,7 @@ private Q_SLOTS:
 
     void lookupSeries() {
         TmdbService s(u"k3y&x"_qs);
-        const auto info = await(s.lookup(item(MediaKind::series, u"The Office (US)"_qs)));
+        const auto info = waitTask(s.lookup(item(MediaKind::series, u"The Office (US)"_qs)));
         QVERIFY(info);
         QCOMPARE(info->network, std::optional(u"NBC"_qs));
         QCOMPARE(tmdb->paths(), (QStringList{u"search/tv"_qs, u"tv/2316"_qs}));
@@ -257,11 +254,15 @@ private Q_SLOTS:
     }
 
     void noRequestWithoutKeyOrForChannels() {
-        QCOMPARE(await(TmdbService(QString()).lookup(item(MediaKind::movie, u"Dune"_qs))), std::nullopt);
-        QCOMPARE(await(TmdbService(QString()).posterFor(item(MediaKind::movie, u"Dune"_qs))), std::nullopt);
-        QCOMPARE(await(TmdbService(QString()).discoverList(u"trending/movie/week"_qs, false)), std::nullopt);
-        QCOMPARE(await(TmdbService(u"k3y&x"_qs).lookup(item(MediaKind::live, u"Dune TV"_qs))), std::nullopt);
-        QCOMPARE(await(TmdbService(u"k3y&x"_qs).posterFor(item(MediaKind::live, u"Dune TV"_qs))), std::nullopt);
+        QCOMPARE(waitTask(TmdbService(QString()).lookup(item(MediaKind::movie, u"Dune"_qs))), std::nullopt);
+        QCOMPARE(waitTask(TmdbService(QString()).posterFor(item(MediaKind::movie, u"Dune"_qs))),
+                 std::nullopt);
+        QCOMPARE(waitTask(TmdbService(QString()).discoverList(u"trending/movie/week"_qs, false)),
+                 std::nullopt);
+        QCOMPARE(waitTask(TmdbService(u"k3y&x"_qs).lookup(item(MediaKind::live, u"Dune TV"_qs))),
+                 std::nullopt);
+        QCOMPARE(waitTask(TmdbService(u"k3y&x"_qs).posterFor(item(MediaKind::live, u"Dune TV"_qs))),
+                 std::nullopt);
         QCOMPARE(tmdb->server.requestCount(), 0);
     }
 
@@ -285,44 +286,46 @@ private Q_SLOTS:
         QFETCH(int, detailsStatus);
         tmdb->rateLimitNext(rateLimited);
         if (detailsStatus) tmdb->setJson(u"movie/438631"_qs, detailsBody, detailsStatus);
-        QCOMPARE(await(TmdbService(key).lookup(item(MediaKind::movie, u"Dune"_qs))), std::nullopt);
+        QCOMPARE(waitTask(TmdbService(key).lookup(item(MediaKind::movie, u"Dune"_qs))), std::nullopt);
     }
 
     void slowServiceGivesNothing() {
         TmdbService::timeout = 300ms;
         tmdb->setReply(u"search/movie"_qs, Reply::silent());
-        QCOMPARE(await(TmdbService(u"k3y&x"_qs).lookup(item(MediaKind::movie, u"Dune"_qs))), std::nullopt);
+        QCOMPARE(waitTask(TmdbService(u"k3y&x"_qs).lookup(item(MediaKind::movie, u"Dune"_qs))), std::nullopt);
         tmdb->server.closeAllConnections();
     }
 
     void posters() {
         TmdbService s(u"k3y&x"_qs);
-        QCOMPARE(await(s.posterFor(item(MediaKind::movie, u"Dune (2021)"_qs))),
+        QCOMPARE(waitTask(s.posterFor(item(MediaKind::movie, u"Dune (2021)"_qs))),
                  std::optional(kImg + u"/w342/d5NXSklXo0qyIYkgV94XAgMIckC.jpg"));
         QCOMPARE(tmdb->queries().last().queryItemValue(u"primary_release_year"_qs), u"2021"_qs);
 
         // the first result with a poster; a series year goes in first_air_date_year
-        QCOMPARE(await(s.posterFor(item(MediaKind::series, u"The Office 2005"_qs))), std::optional(kImg + u"/w342/office.jpg"));
+        QCOMPARE(waitTask(s.posterFor(item(MediaKind::series, u"The Office 2005"_qs))),
+                 std::optional(kImg + u"/w342/office.jpg"));
         QCOMPARE(tmdb->queries().last().queryItemValue(u"first_air_date_year"_qs), u"2005"_qs);
         QCOMPARE(tmdb->queries().last().queryItemValue(u"query"_qs), u"The Office"_qs);
 
         // known, but without any poster: the empty text
-        tmdb->setJson(u"search/movie"_qs, fixture(u"search_no_posters.json"_qs));
-        QCOMPARE(await(s.posterFor(item(MediaKind::movie, u"Obscure"_qs))), std::optional(QString()));
+        tmdb->setJson(u"search/movie"_qs,
+                      test::fixture(QStringLiteral("tmdb"), u"search_no_posters.json"_qs));
+        QCOMPARE(waitTask(s.posterFor(item(MediaKind::movie, u"Obscure"_qs))), std::optional(QString()));
         QVERIFY(!tmdb->queries().last().hasQueryItem(u"primary_release_year"_qs));
 
         tmdb->rateLimitNext(1);
-        QCOMPARE(await(s.posterFor(item(MediaKind::movie, u"Obscure"_qs))), std::nullopt);
+        QCOMPARE(waitTask(s.posterFor(item(MediaKind::movie, u"Obscure"_qs))), std::nullopt);
     }
 
     void discovery() {
         TmdbService s(u"k3y&x"_qs);
-        const auto list = await(s.discoverList(u"trending/movie/week"_qs, false));
+        const auto list = waitTask(s.discoverList(u"trending/movie/week"_qs, false));
         QVERIFY(list);
         QCOMPARE(list->size(), 3);
         QCOMPARE(tmdb->paths(), QStringList{u"trending/movie/week"_qs});
         QCOMPARE(tmdb->queries().first().queryItems().size(), 1);  // the key alone
-        QCOMPARE(await(s.discoverList(u"tv/top_rated"_qs, true)), std::nullopt);  // 404
+        QCOMPARE(waitTask(s.discoverList(u"tv/top_rated"_qs, true)), std::nullopt); // 404
     }
 };
 

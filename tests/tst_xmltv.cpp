@@ -1,7 +1,7 @@
 // The XMLTV reader: times, the window, titles and descriptions, channel names, chunked and gzip
 // input, hostile documents, and the merge of guides.
 #include "guide/xmltv.h"
-#include "support/await.h"
+#include "support/task_failure.h"
 #include "support/loopback_server.h"
 
 #include <QDateTime>
@@ -11,16 +11,11 @@
 #include <QTimeZone>
 
 #include "../fuzz/xmltv_target.h"
+#include "support/factories.h"
 
 using namespace kv;
 
 namespace {
-
-QByteArray fixture(const QString &name) {
-    QFile f(QStringLiteral(KV_FIXTURES_DIR "/xmltv/") + name);
-    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
-    return f.readAll();
-}
 
 qint64 utc(int y, int mo, int d, int h, int mi, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc()).toMSecsSinceEpoch();
@@ -115,7 +110,8 @@ private Q_SLOTS:
     }
 
     void sampleDocument() {
-        const XmltvData d = parseXmltvBytesJob({fixture(u"sample.xml"_qs), kFrom, kTo});
+        const XmltvData d =
+            parseXmltvBytesJob({test::fixture(QStringLiteral("xmltv"), u"sample.xml"_qs), kFrom, kTo});
         QCOMPARE(d.programmes.keys(), (QList<QString>{u"bbc.one.uk"_qs, u"arte.fr"_qs, u"unlisted.channel"_qs}));
 
         const ProgrammeList bbc = d.programmes.value(u"bbc.one.uk"_qs);
@@ -146,7 +142,7 @@ private Q_SLOTS:
     }
 
     void textInputGivesTheSame() {
-        const QByteArray bytes = fixture(u"sample.xml"_qs);
+        const QByteArray bytes = test::fixture(QStringLiteral("xmltv"), u"sample.xml"_qs);
         QCOMPARE(dump(parseXmltv(QString::fromUtf8(bytes), kFrom, kTo)), dump(parseXmltvBytesJob({bytes, kFrom, kTo})));
     }
 
@@ -160,7 +156,7 @@ private Q_SLOTS:
     void chunkingDoesNotMatter() {
         QFETCH(QString, file);
         QFETCH(int, chunk);
-        const QByteArray bytes = fixture(file);
+        const QByteArray bytes = test::fixture(QStringLiteral("xmltv"), file);
         const QString whole = dump(parseXmltvBytesJob({bytes, kFrom, kTo}));
         QVERIFY(whole.contains(u"Brûlée"));
         QCOMPARE(dump(parseInChunks(bytes, chunk)), whole);
@@ -257,15 +253,17 @@ private Q_SLOTS:
     void badInput_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        const QByteArray gz = fixture(u"sample.xml.gz"_qs);
+        const QByteArray gz = test::fixture(QStringLiteral("xmltv"), u"sample.xml.gz"_qs);
         QByteArray damaged = gz;
         for (qsizetype i = 20; i < 60; ++i) damaged[i] = char(damaged[i] ^ 0x5A);
         QTest::newRow("mismatched tags") << QByteArray("<tv><programme></tv>") << u"not valid XML"_qs;
         QTest::newRow("unclosed document") << QByteArray("<tv><programme>") << u"not valid XML"_qs;
         QTest::newRow("empty body") << QByteArray() << u"not valid XML"_qs;
         QTest::newRow("undeclared entity") << QByteArray("<tv>&nbsp;</tv>") << u"not valid XML"_qs;
-        QTest::newRow("billion laughs") << fixture(u"billion_laughs.xml"_qs) << u"declares entities"_qs;
-        QTest::newRow("external entity") << fixture(u"external_entity.xml"_qs) << u"declares entities"_qs;
+        QTest::newRow("billion laughs")
+            << test::fixture(QStringLiteral("xmltv"), u"billion_laughs.xml"_qs) << u"declares entities"_qs;
+        QTest::newRow("external entity")
+            << test::fixture(QStringLiteral("xmltv"), u"external_entity.xml"_qs) << u"declares entities"_qs;
         QTest::newRow("truncated gzip") << gz.left(gz.size() / 2) << u"ends too early"_qs;
         QTest::newRow("gzip without its trailer") << gz.left(gz.size() - 4) << u"ends too early"_qs;
         QTest::newRow("damaged gzip") << damaged << u"damaged"_qs;
@@ -286,7 +284,7 @@ private Q_SLOTS:
     void gzipBombStopsAtTheCap() {
         XmltvStreamParser p(kFrom, kTo, 8 << 20);
         try {
-            p.feed(fixture(u"bomb.xml.gz"_qs));
+            p.feed(test::fixture(QStringLiteral("xmltv"), u"bomb.xml.gz"_qs));
             p.finish();
             QFAIL("no error");
         } catch (const XmltvError &e) {
@@ -305,12 +303,15 @@ private Q_SLOTS:
     }
 
     void decodeGzip() {
-        QCOMPARE(decodeXmltvBytes(fixture(u"sample.xml.gz"_qs)), QString::fromUtf8(fixture(u"sample.xml"_qs)));
-        QVERIFY_THROWS_EXCEPTION(XmltvError, decodeXmltvBytes(fixture(u"bomb.xml.gz"_qs), 1 << 20));
+        QCOMPARE(decodeXmltvBytes(test::fixture(QStringLiteral("xmltv"), u"sample.xml.gz"_qs)),
+                 QString::fromUtf8(test::fixture(QStringLiteral("xmltv"), u"sample.xml"_qs)));
+        QVERIFY_THROWS_EXCEPTION(
+            XmltvError, decodeXmltvBytes(test::fixture(QStringLiteral("xmltv"), u"bomb.xml.gz"_qs), 1 << 20));
     }
 
     void merge() {
-        const XmltvData a = parseXmltvBytesJob({fixture(u"sample.xml"_qs), kFrom, kTo});
+        const XmltvData a =
+            parseXmltvBytesJob({test::fixture(QStringLiteral("xmltv"), u"sample.xml"_qs), kFrom, kTo});
         const XmltvData b = parseXmltvBytesJob(
             {"<tv><channel id=\"z\"><display-name>BBC One</display-name><display-name>Zed</display-name></channel>"
              "<programme start=\"20240301050000\" stop=\"20240301060000\" channel=\"bbc.one.uk\"><title>Early</title></programme>"
@@ -344,14 +345,16 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(bool, contentEncoding);
         test::LoopbackServer server;
-        test::Reply reply = test::Reply::bytes(fixture(file), "application/xml");
+        test::Reply reply =
+            test::Reply::bytes(test::fixture(QStringLiteral("xmltv"), file), "application/xml");
         if (contentEncoding) reply.gzipped();
         else reply.trickle(97, std::chrono::milliseconds(1));
         server.route(u"/epg.xml"_qs, reply);
         Headers h;
         h.set(u"User-Agent"_qs, u"KV/1"_qs);
-        const XmltvData d = test::await(fetchXmltv(appHttp(), server.url(u"/epg.xml"_qs), h, kFrom, kTo));
-        QCOMPARE(dump(d), dump(parseXmltvBytesJob({fixture(u"sample.xml"_qs), kFrom, kTo})));
+        const XmltvData d = waitTask(fetchXmltv(appHttp(), server.url(u"/epg.xml"_qs), h, kFrom, kTo));
+        QCOMPARE(dump(d), dump(parseXmltvBytesJob(
+                              {test::fixture(QStringLiteral("xmltv"), u"sample.xml"_qs), kFrom, kTo})));
         QCOMPARE(server.lastRequest().header("User-Agent"), QByteArray("KV/1"));
     }
 
@@ -368,7 +371,7 @@ private Q_SLOTS:
         QVERIFY(doc.size() > 3 << 20);
         test::LoopbackServer server;
         server.route(u"/big.xml"_qs, test::Reply::bytes(doc, "text/xml").asChunked());
-        const XmltvData d = test::await(fetchXmltv(appHttp(), server.url(u"/big.xml"_qs), {}, kFrom, kTo));
+        const XmltvData d = waitTask(fetchXmltv(appHttp(), server.url(u"/big.xml"_qs), {}, kFrom, kTo));
         qsizetype n = 0;
         for (const auto &e : d.programmes) n += e.second.size();
         QCOMPARE(n, 10000);
@@ -379,7 +382,9 @@ private Q_SLOTS:
         test::LoopbackServer server;
         server.route(u"/missing.xml"_qs, test::Reply::status(404));
         server.route(u"/broken.xml"_qs, test::Reply::bytes("<tv><programme></tv>", "text/xml"));
-        server.route(u"/cut.xml.gz"_qs, test::Reply::bytes(fixture(u"sample.xml.gz"_qs).left(300)));
+        server.route(
+            u"/cut.xml.gz"_qs,
+            test::Reply::bytes(test::fixture(QStringLiteral("xmltv"), u"sample.xml.gz"_qs).left(300)));
         QCOMPARE(test::failure<AppError>(fetchXmltv(appHttp(), server.url(u"/missing.xml"_qs), {}, kFrom, kTo)).text(),
                  u"Guide returned 404"_qs);
         QVERIFY(test::failure<XmltvError>(fetchXmltv(appHttp(), server.url(u"/broken.xml"_qs), {}, kFrom, kTo))

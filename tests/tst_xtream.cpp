@@ -2,7 +2,7 @@
 // guide and addresses, and the client against a loopback Xtream server.
 #include "net/net_config.h"
 #include "sources/xtream_client.h"
-#include "support/await.h"
+#include "support/task_failure.h"
 #include "support/fake_xtream.h"
 
 #include <QDateTime>
@@ -12,6 +12,7 @@
 #include <QTimeZone>
 
 #include "../fuzz/xtream_target.h"
+#include "support/factories.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -19,19 +20,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray fixture(const QString &name) {
-    QFile f(QStringLiteral(KV_FIXTURES_DIR "/xtream/") + name);
-    if (!f.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
-    return f.readAll();
-}
-
 const char *const kListFiles[kXtreamListCount] = {"live_categories.json", "live_streams.json",
                                                   "vod_categories.json",  "vod_streams.json",
                                                   "series_categories.json", "series.json"};
 
 QList<QByteArray> fixtureLists() {
     QList<QByteArray> raw;
-    for (const char *f : kListFiles) raw.append(fixture(QLatin1String(f)));
+    for (const char *f : kListFiles)
+        raw.append(test::fixture(QStringLiteral("xtream"), QLatin1String(f)));
     return raw;
 }
 
@@ -232,7 +228,7 @@ private Q_SLOTS:
     }
 
     void accountFacts() {
-        const Json j = Json::parse(fixture(u"sign_in.json"_qs).toStdString());
+        const Json j = Json::parse(test::fixture(QStringLiteral("xtream"), u"sign_in.json"_qs).toStdString());
         const AccountInfo a = AccountInfo::fromUserInfo(j["user_info"]);
         QCOMPARE(a.status, u"Active"_qs);
         QCOMPARE(a.expires, std::optional<qint64>(qint64(1735689600) * 1000));
@@ -281,7 +277,8 @@ private Q_SLOTS:
     // --- details, episodes, short guide
 
     void filmDetails() {
-        const auto info = parseXtreamInfo(Json::parse(fixture(u"vod_info.json"_qs).toStdString()));
+        const auto info = parseXtreamInfo(
+            Json::parse(test::fixture(QStringLiteral("xtream"), u"vod_info.json"_qs).toStdString()));
         QVERIFY(info);
         QCOMPARE(info->overview, std::optional(u"Paul Atreides leads nomadic tribes."_qs));
         QCOMPARE(info->voteAverage, std::optional(7.8));
@@ -309,7 +306,8 @@ private Q_SLOTS:
     }
 
     void seriesDetails() {
-        const auto info = parseXtreamInfo(Json::parse(fixture(u"series_info.json"_qs).toStdString()));
+        const auto info = parseXtreamInfo(
+            Json::parse(test::fixture(QStringLiteral("xtream"), u"series_info.json"_qs).toStdString()));
         QVERIFY(info);
         QCOMPARE(info->overview, std::nullopt);     // null plot
         QCOMPARE(info->voteAverage, std::nullopt);  // rating 0
@@ -355,8 +353,9 @@ private Q_SLOTS:
     }
 
     void episodes() {
-        const QList<Episode> eps =
-            parseXtreamEpisodes(kBase, u"alice"_qs, kOddPass, Json::parse(fixture(u"series_info.json"_qs).toStdString()));
+        const QList<Episode> eps = parseXtreamEpisodes(
+            kBase, u"alice"_qs, kOddPass,
+            Json::parse(test::fixture(QStringLiteral("xtream"), u"series_info.json"_qs).toStdString()));
         QCOMPARE(eps.size(), 3);
         const QString prefix = u"http://tv.example:8080/series/alice/p%2Fa%3Fs%23s%25/"_qs;
         QCOMPARE(eps[0].id, u"5000"_qs);
@@ -381,7 +380,8 @@ private Q_SLOTS:
     }
 
     void shortGuide() {
-        const QList<EpgEntry> e = parseShortEpg(Json::parse(fixture(u"short_epg.json"_qs).toStdString()));
+        const QList<EpgEntry> e = parseShortEpg(
+            Json::parse(test::fixture(QStringLiteral("xtream"), u"short_epg.json"_qs).toStdString()));
         QCOMPARE(e.size(), 3);
         QCOMPARE(e[0].title, u"News at Ten"_qs);
         QCOMPARE(e[0].start, qint64(1709330400) * 1000);
@@ -399,10 +399,10 @@ private Q_SLOTS:
 
     void signIn() {
         FakeXtream xt(u"alice"_qs, kOddPass);
-        xt.setSignIn(Reply::json(fixture(u"sign_in.json"_qs)));
+        xt.setSignIn(Reply::json(test::fixture(QStringLiteral("xtream"), u"sign_in.json"_qs)));
         NetConfigAgent agent(u"KestrovaneTest/1"_qs);
         XtreamClient client(xt.serverAddress() + u"//", u"alice"_qs, kOddPass);
-        await(client.authenticate());
+        waitTask(client.authenticate());
         QVERIFY(client.userInfo);
         QCOMPARE(client.userInfo->maxConnections, std::optional(2));
         QCOMPARE(client.clockOffset, 7200);
@@ -442,9 +442,11 @@ private Q_SLOTS:
     void fetchRawAllAtOnceInOrder() {
         FakeXtream xt(u"alice"_qs, kOddPass);
         for (int i = 0; i < kXtreamListCount; ++i)
-            xt.setList(XtreamList(i), Reply::json(fixture(QLatin1String(kListFiles[i]))).delayHead(150ms));
+            xt.setList(XtreamList(i),
+                       Reply::json(test::fixture(QStringLiteral("xtream"), QLatin1String(kListFiles[i])))
+                           .delayHead(150ms));
         XtreamClient client(xt.serverAddress(), u"alice"_qs, kOddPass);
-        const QList<QByteArray> raw = await(client.fetchRaw());
+        const QList<QByteArray> raw = waitTask(client.fetchRaw());
         QCOMPARE(raw, fixtureLists());
         QCOMPARE(xt.server.maxInFlight(), kXtreamListCount);
         for (int i = 0; i < kXtreamListCount; ++i) QCOMPARE(xt.count(QLatin1String(xtreamAction(XtreamList(i)))), 1);
@@ -463,11 +465,13 @@ private Q_SLOTS:
     void slowListStillLoads() {
         // The limit applies to the head and to each pause, not to the whole transfer.
         FakeXtream xt;
-        xt.setList(XtreamList::Movies, Reply::json(fixture(u"vod_streams.json"_qs)).trickle(100, 120ms));
+        xt.setList(
+            XtreamList::Movies,
+            Reply::json(test::fixture(QStringLiteral("xtream"), u"vod_streams.json"_qs)).trickle(100, 120ms));
         XtreamClient client(xt.serverAddress(), u"alice"_qs, u"secret"_qs);
         client.timeout = 400ms;
-        const QList<QByteArray> raw = await(client.fetchRaw());
-        QCOMPARE(raw[3], fixture(u"vod_streams.json"_qs));
+        const QList<QByteArray> raw = waitTask(client.fetchRaw());
+        QCOMPARE(raw[3], test::fixture(QStringLiteral("xtream"), u"vod_streams.json"_qs));
     }
 
     void stalledOrSilentListTimesOut_data() {
@@ -488,18 +492,21 @@ private Q_SLOTS:
 
     void detailRequests() {
         FakeXtream xt(u"alice"_qs, kOddPass);
-        xt.setAnswer(u"get_vod_info"_qs, u"201"_qs, Reply::json(fixture(u"vod_info.json"_qs)));
-        xt.setAnswer(u"get_series_info"_qs, u"301"_qs, Reply::json(fixture(u"series_info.json"_qs)));
-        xt.setAnswer(u"get_short_epg"_qs, u"101"_qs, Reply::json(fixture(u"short_epg.json"_qs)));
+        xt.setAnswer(u"get_vod_info"_qs, u"201"_qs,
+                     Reply::json(test::fixture(QStringLiteral("xtream"), u"vod_info.json"_qs)));
+        xt.setAnswer(u"get_series_info"_qs, u"301"_qs,
+                     Reply::json(test::fixture(QStringLiteral("xtream"), u"series_info.json"_qs)));
+        xt.setAnswer(u"get_short_epg"_qs, u"101"_qs,
+                     Reply::json(test::fixture(QStringLiteral("xtream"), u"short_epg.json"_qs)));
         xt.setAnswer(u"get_vod_info"_qs, u"999"_qs, Reply::status(404));
         XtreamClient client(xt.serverAddress(), u"alice"_qs, kOddPass);
 
-        QCOMPARE(await(client.vodInfo(u"201"_qs))->year, std::optional(u"2021"_qs));
-        QCOMPARE(await(client.seriesInfo(u"301"_qs))->runtime, std::optional(22));
-        const QList<Episode> eps = await(client.episodes(u"301"_qs));
+        QCOMPARE(waitTask(client.vodInfo(u"201"_qs))->year, std::optional(u"2021"_qs));
+        QCOMPARE(waitTask(client.seriesInfo(u"301"_qs))->runtime, std::optional(22));
+        const QList<Episode> eps = waitTask(client.episodes(u"301"_qs));
         QCOMPARE(eps.size(), 3);
         QVERIFY(eps[0].url.startsWith(xt.serverAddress() + u"/series/alice/p%2Fa%3Fs%23s%25/"));
-        QCOMPARE(await(client.shortEpg(u"101"_qs)).first().title, u"News at Ten"_qs);
+        QCOMPARE(waitTask(client.shortEpg(u"101"_qs)).first().title, u"News at Ten"_qs);
         QCOMPARE(failure<AppError>(client.vodInfo(u"999"_qs)).text(), u"Server returned 404"_qs);
 
         const RecordedRequest epg = xt.requestsFor(u"get_short_epg"_qs).first();

@@ -13,6 +13,7 @@
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
 #include "state/sync_state.h"
+#include "util/app_log.h"
 #include "util/unhandled.h"
 
 #include <QGuiApplication>
@@ -53,6 +54,7 @@ void DesktopStartup::limitImageCache(const ImageCacheLimits &limits) {
 }
 
 void DesktopStartup::installToolkitErrorHook() {
+    AppLog::init(); // the hooks' own destination, with or without a playback session
     kv::installToolkitErrorHook([](const QString &entry) { CrashGuard::log(entry); });
 }
 

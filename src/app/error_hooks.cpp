@@ -1,5 +1,6 @@
 #include "error_hooks.h"
-#include "net/provider_url.h"
+#include "util/app_log.h"
+#include "util/redact.h"
 #include "util/unhandled.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,11 @@ ToolkitHook &toolkitHook() {
 
 thread_local bool t_inHandler = false;
 
-// Calls `log` with the entry on the application's thread.
+// Writes the entry to the application log at once, and calls `log` with it on the application's
+// thread.
 void deliver(const ErrorLog &log, const QString &entry) {
+    AppLog::append(entry);
+    if (!log) return;
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
         log(entry);
@@ -46,10 +50,11 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
         log = h.log;
     }
     if (previous) previous(type, context, message);
-    if (type == QtDebugMsg || type == QtInfoMsg || !log || t_inHandler) return;
+    if (type == QtDebugMsg || type == QtInfoMsg || t_inHandler) return;
     // Writing the entry must not report itself again.
     t_inHandler = true;
-    deliver(log, interfaceErrorEntry(message));
+    const bool ours = context.category && qstrncmp(context.category, "kv.", 3) == 0;
+    deliver(log, ours ? categoryEntry(context.category, message) : interfaceErrorEntry(message));
     t_inHandler = false;
 }
 
@@ -57,6 +62,10 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 
 QString interfaceErrorEntry(const QString &description) {
     return QStringLiteral("interface error: ") + redactUrls(description);
+}
+
+QString categoryEntry(const char *category, const QString &message) {
+    return QString::fromLatin1(category) + QStringLiteral(": ") + redactUrls(message);
 }
 
 QString unhandledErrorEntry(const QString &text) {
@@ -84,9 +93,8 @@ void removeToolkitErrorHook() {
 }
 
 void installAsyncErrorHook(ErrorLog log) {
-    setUnhandledErrorHook([log = std::move(log)](const QString &text) {
-        if (log) deliver(log, unhandledErrorEntry(text));
-    });
+    setUnhandledErrorHook(
+        [log = std::move(log)](const QString &text) { deliver(log, unhandledErrorEntry(text)); });
 }
 
 KvApplication::KvApplication(int &argc, char **argv) : QGuiApplication(argc, argv) {}

@@ -17,6 +17,7 @@
 #include "system/perf_log.h"
 #include "util/unhandled.h"
 #include "util/wait.h"
+#include "support/factories.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -33,13 +34,6 @@ namespace {
 const QByteArray kPlaylist = "#EXTM3U\n#EXTINF:-1 group-title=\"News\",News One\nhttp://127.0.0.1:1/one.ts\n"
                              "#EXTINF:-1 group-title=\"News\",News Two\nhttp://127.0.0.1:1/two.ts\n";
 
-Source m3u(const QString &name, const QUrl &url) {
-    Source s;
-    s.name = name;
-    s.type = SourceType::m3u;
-    s.url = url.toString();
-    return s;
-}
 } // namespace
 
 class TestRootView : public QObject {
@@ -146,8 +140,8 @@ private Q_SLOTS:
     void loadingAndFailureShowTheSetupScreen() {
         m_server.route(QStringLiteral("/missing.m3u"),
                        Reply::status(404).delayHead(std::chrono::milliseconds(300)));
-        startDetached(
-            app().addSource(m3u(QStringLiteral("Gone"), m_server.url(QStringLiteral("/missing.m3u")))));
+        startDetached(app().addSource(
+            test::m3uSource(QStringLiteral("Gone"), m_server.url(QStringLiteral("/missing.m3u")))));
         QTRY_VERIFY(app().loading());
         QCOMPARE(screenName(), QStringLiteral("setupScreen"));
         QTRY_VERIFY(app().hasError());
@@ -169,7 +163,8 @@ private Q_SLOTS:
 
         // A playlist loaded once leaves a saved copy; showing it again refreshes it quietly.
         m_server.route(QStringLiteral("/list.m3u"), Reply::text(kPlaylist, "audio/x-mpegurl"));
-        const Source news = m3u(QStringLiteral("News"), m_server.url(QStringLiteral("/list.m3u")));
+        const Source news =
+            test::m3uSource(QStringLiteral("News"), m_server.url(QStringLiteral("/list.m3u")));
         waitTask(app().addSource(news));
         QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
         QVERIFY(texts(find(QStringLiteral("shellScreen"))).contains(QStringLiteral("News One, News Two")));

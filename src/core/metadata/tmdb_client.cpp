@@ -1,4 +1,5 @@
 #include "metadata/tmdb_client.h"
+#include "util/log.h"
 
 #include <QRegularExpression>
 
@@ -187,6 +188,7 @@ QCoro::Task<std::optional<TmdbInfo>> TmdbService::lookup(MediaItem item) {
         if (!details) co_return std::nullopt;
         co_return infoFromDetails(*details, series);
     } catch (const std::exception &) {
+        logFailure(lcMetadata(), QStringLiteral("Film data could not be read"));
         co_return std::nullopt;
     }
 }
@@ -207,6 +209,7 @@ QCoro::Task<std::optional<QString>> TmdbService::posterFor(MediaItem item) {
         }
         co_return std::optional<QString>(QStringLiteral(""));
     } catch (const std::exception &) {
+        logFailure(lcMetadata(), QStringLiteral("A poster could not be looked up"));
         co_return std::nullopt;
     }
 }
@@ -218,6 +221,7 @@ QCoro::Task<std::optional<QList<DiscoverTitle>>> TmdbService::discoverList(QStri
         if (!answer) co_return std::nullopt;
         co_return parseDiscover(*answer, series);
     } catch (const std::exception &) {
+        logFailure(lcMetadata(), QStringLiteral("A film list could not be read"));
         co_return std::nullopt;
     }
 }

@@ -1,4 +1,5 @@
 #include "net/provider_url.h"
+#include "net/http_client.h"
 #include "util/error.h"
 
 #include <QRegularExpression>
@@ -25,6 +26,14 @@ QString queryParameter(const QString &query, const QString &name) {
         if (formComponent(key) == name) found = eq < 0 ? QString() : formComponent(pair.sliced(eq + 1));
     }
     return found;
+}
+const QString kNoAnswer =
+    QStringLiteral("The server didn't answer. Check the address, port and your connection.");
+
+QString unreachableSentence(const QString &where) {
+    return u"This device can't reach " + where +
+           u". Check that you are online and that a VPN, firewall or content filter isn't blocking "
+           u"Kestrovane, then try again.";
 }
 } // namespace
 
@@ -56,20 +65,48 @@ QString friendlyError(const QString &errorText) {
         text.contains(u"No route to host")) {
         static const QRegularExpression address(QStringLiteral("address = ([^,)]+)"));
         const auto m = address.match(text);
-        const QString where = m.hasMatch() ? u'\'' + m.captured(1) + u'\'' : QStringLiteral("the server");
-        return u"This device can't reach " + where +
-               u". Check that you are online and that a VPN, firewall or content filter isn't blocking "
-               u"Kestrovane, then try again.";
+        return unreachableSentence(m.hasMatch() ? u'\'' + m.captured(1) + u'\''
+                                                : QStringLiteral("the server"));
     }
 
     if (text.contains(u"Connection refused") || text.contains(u"Connection timed out") ||
         text.contains(u"TimeoutException"))
-        return QStringLiteral("The server didn't answer. Check the address, port and your connection.");
+        return kNoAnswer;
 
     return redactSecrets(text);
 }
 
-QString friendlyError(const std::exception &error) { return friendlyError(errorText(error)); }
+QString friendlyError(const std::exception &error) {
+    const auto *http = dynamic_cast<const HttpError *>(&error);
+    if (!http) return friendlyError(errorText(error));
+    // Our own client says what went wrong; its text only names the host or address.
+    const QString text = http->text();
+    using K = HttpError::Kind;
+    switch (http->kind()) {
+    case K::Lookup: {
+        static const QRegularExpression host(QStringLiteral("'([^']+)'"));
+        const auto m = host.match(text);
+        return u"Couldn't look up " +
+               (m.hasMatch() ? u'\'' + m.captured(1) + u'\'' : QStringLiteral("the server")) +
+               u". Check the address and your internet connection.";
+    }
+    case K::Unreachable: {
+        static const QRegularExpression address(QStringLiteral("address = ([^,)]+)"));
+        const auto m = address.match(text);
+        return unreachableSentence(m.hasMatch() ? u'\'' + m.captured(1) + u'\''
+                                                : QStringLiteral("the server"));
+    }
+    case K::Refused:
+    case K::Timeout:
+        return kNoAnswer;
+    case K::Tls:
+    case K::TooLarge:
+    case K::Cancelled:
+    case K::Other:
+        break;
+    }
+    return redactSecrets(text);
+}
 
 PlayerErrorText friendlyPlayerError(const QString &playerError) {
     static const QRegularExpression dns(QStringLiteral(
@@ -92,33 +129,6 @@ PlayerErrorText friendlyPlayerError(const QString &playerError) {
         "HTTP error 5\\d\\d"));
     if (network.match(playerError).hasMatch()) return {false, playerError};
     return {true, playerError};
-}
-
-QString redactSecrets(const QString &text) {
-    static const QRegularExpression secret(QStringLiteral("(username|password)=[^&\\s)'\"]+"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(secret, QStringLiteral("\\1=***"));
-    return out;
-}
-
-QString redactUrls(const QString &text) {
-    static const QRegularExpression address(
-        QStringLiteral("\\b(https?|rtmps?|rtsp|udp|rtp|mms)://([^/\\s\"')<>]*)[^\\s\"')<>]*"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out;
-    qsizetype last = 0;
-    auto it = address.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += QStringView(text).sliced(last, m.capturedStart() - last);
-        QString authority = m.captured(2);
-        if (int at = authority.lastIndexOf(u'@'); at >= 0) authority = authority.mid(at + 1);
-        out += m.captured(1) + u"://" + authority + u"/\u2026";
-        last = m.capturedEnd();
-    }
-    out += QStringView(text).sliced(last);
-    return out;
 }
 
 } // namespace kv

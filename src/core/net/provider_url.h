@@ -1,7 +1,9 @@
 #pragma once
 // The small text services around providers and failures: reading a pasted provider link, turning
 // network and player failures into sentences a viewer can act on, and masking secrets and
-// addresses before a text is shown or logged.
+// addresses before a text is shown or logged (util/redact.h).
+#include "util/redact.h"
+
 #include <QString>
 #include <exception>
 #include <optional>
@@ -17,7 +19,9 @@ struct ProviderLogin {
 // Splits a pasted get.php-style link into server, user and password; nullopt when it is not one.
 std::optional<ProviderLogin> parseProviderLink(const QString &text);
 
-// A sentence for the viewer from an error's text.
+// A sentence for the viewer from a failure. An HttpError is told by its kind (its text only
+// gives the host or address to name); any other error, and a bare text (the player's messages,
+// texts kept from earlier), by the patterns of its text.
 QString friendlyError(const QString &errorText);
 QString friendlyError(const std::exception &error);
 
@@ -26,11 +30,5 @@ struct PlayerErrorText {
     QString text;
 };
 PlayerErrorText friendlyPlayerError(const QString &playerError);
-
-// Masks the values of username= and password= parameters.
-QString redactSecrets(const QString &text);
-
-// Cuts every address down to its scheme and host (user information, path and query removed).
-QString redactUrls(const QString &text);
 
 } // namespace kv

@@ -3,6 +3,7 @@
 #include "net/http_client.h"
 #include "net/http_client_io.h"
 #include "net/net_config.h"
+#include "util/log.h"
 
 #include <QUrl>
 #include <algorithm>
@@ -30,6 +31,7 @@ QCoro::Task<std::optional<QString>> streamProblem(MediaItemPtr item, millisecond
         co_return e.isTimeout() ? QStringLiteral("timed out") : QStringLiteral("unreachable");
     } catch (...) {
         // A scan must always complete: whatever else went wrong, the stream cannot be reached.
+        logFailure(lcNet(), QStringLiteral("A stream check failed"));
         co_return QStringLiteral("unreachable");
     }
 
@@ -62,6 +64,7 @@ QCoro::Task<void> scanWorker(std::shared_ptr<ScanState> s) {
         try {
             problem = co_await streamProblem(item);
         } catch (...) {
+            logFailure(lcNet(), QStringLiteral("A stream check failed"));
             problem = QStringLiteral("unreachable");
         }
         if (s->stopped && s->stopped()) co_return;

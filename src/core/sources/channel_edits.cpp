@@ -1,5 +1,6 @@
 #include "sources/channel_edits.h"
 #include "util/error.h"
+#include "util/log.h"
 
 #include <QHash>
 
@@ -56,6 +57,7 @@ ChannelEdits ChannelEdits::fromJson(const Json &j) {
                 out.edits.insert(fromStd(e.key()), ChannelEdit::fromJson(e.value()));
             } catch (const FormatError &) {
                 // A damaged entry is dropped; the others stay.
+                logFailure(lcSources(), QStringLiteral("A damaged channel edit was dropped"));
             }
         }
     }

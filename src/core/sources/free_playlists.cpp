@@ -4,6 +4,7 @@
 #include "sources/m3u_parser.h"
 #include "net/net_config.h"
 #include "net/provider_url.h"
+#include "util/log.h"
 
 #include <algorithm>
 #include <memory>
@@ -109,6 +110,8 @@ QCoro::Task<QList<FreeList>> loadFreeCountries(HttpClient *client) {
             if (!lists.isEmpty()) co_return lists;
         }
     } catch (...) {
+        logFailure(lcSources(),
+                   QStringLiteral("The list of free countries could not be read; the built-in one is used"));
     }
     co_return fallbackCountries();
 }

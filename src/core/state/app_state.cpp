@@ -8,6 +8,7 @@
 #include "state/app_state_p.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
+#include "util/log.h"
 
 #include <cmath>
 
@@ -32,6 +33,8 @@ std::optional<Json> storedJson(const PrefsStore &store, const QString &key) {
     try {
         return Json::parse(v->get_ref<const std::string &>());
     } catch (const std::exception &) {
+        logFailure(lcState(),
+                   QStringLiteral("The stored value of ") + key + QStringLiteral(" could not be read"));
         return std::nullopt;
     }
 }
@@ -97,7 +100,7 @@ AppState::AppState(QObject *parent) : QObject(parent), m_catalog(emptyCatalog())
 }
 
 AppState::~AppState() {
-    m_alive.reset();
+    m_scope.disarm();
 }
 
 Source AppState::demoSource() {
@@ -159,7 +162,6 @@ void AppState::bindProfiles(ProfilesState *profiles) {
 }
 
 QCoro::Task<> AppState::init(PrefsStore *store) {
-    const std::weak_ptr<bool> alive = m_alive;
     m_prefs = store ? store : &PrefsStore::instance();
 
     bool carriedSecrets = false;
@@ -168,9 +170,8 @@ QCoro::Task<> AppState::init(PrefsStore *store) {
     for (const Source &s : stored) {
         std::optional<QString> secret;
         if (s.type != SourceType::demo) {
-            QCoro::Task<std::optional<QString>> reading = _readSecret(s.name);
+            QCoro::Task<std::optional<QString>> reading = m_scope.guard(_readSecret(s.name));
             secret = co_await reading;
-            if (gone(alive)) co_return;
         }
         restored.append(withSecret(s, secret));
     }
@@ -179,9 +180,8 @@ QCoro::Task<> AppState::init(PrefsStore *store) {
     // keychain now.
     if (carriedSecrets) {
         for (const Source &s : std::as_const(m_sources)) {
-            QCoro::Task<> keeping = _writeSecret(s);
+            QCoro::Task<> keeping = m_scope.guard(_writeSecret(s));
             co_await keeping;
-            if (gone(alive)) co_return;
         }
         _saveSources();
     }
@@ -208,10 +208,9 @@ QCoro::Task<> AppState::init(PrefsStore *store) {
 }
 
 QCoro::Task<> AppState::_startActiveLoad(Source source, quint64 generation) {
-    const std::weak_ptr<bool> alive = m_alive;
-    QCoro::Task<SavedShow> showing = _showSaved(source, generation);
+    QCoro::Task<SavedShow> showing = m_scope.guard(_showSaved(source, generation));
     const SavedShow shown = co_await showing;
-    if (gone(alive) || shown != SavedShow::none || generation != m_activation) co_return;
+    if (shown != SavedShow::none || generation != m_activation) co_return;
     QCoro::Task<> activating = activate(source);
     co_await activating;
 }

@@ -28,6 +28,7 @@
 #include "playback/watch_logic.h"
 #include "sources/xtream_client.h"
 #include "util/ordered_map.h"
+#include "util/task_scope.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -542,8 +543,9 @@ private:
     int m_runningLookups = 0;
     std::deque<std::coroutine_handle<>> m_lookupWaiters;
 
-    // Guards coroutines that outlive this object: they check it after each wait.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // The coroutines of this object; disarmed first by the destructor, so that none resumes into
+    // a half-destroyed object.
+    TaskScope m_scope;
 };
 
 } // namespace kv

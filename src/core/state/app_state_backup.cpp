@@ -6,6 +6,7 @@
 #include "sync/sync_policy.h"
 #include "sources/xtream_parse.h"
 #include "state/app_state_p.h"
+#include "util/log.h"
 
 #include <QRegularExpression>
 
@@ -254,6 +255,7 @@ void AppState::importData(const Json &data) {
             storeText(_k(QStringLiteral("channelEdits")), jsonTextOf(m_edits.toJson()));
             ++m_editVersion;
         } catch (const std::exception &) {
+            logFailure(lcState(), QStringLiteral("The channel edits of a backup could not be read"));
         }
     }
     // 9 and 10.
@@ -269,11 +271,10 @@ QCoro::Task<> AppState::forgetProfile(QString profileId) {
     static const char *const bases[] = {"favorites",   "positions",       "recents",   "searches",
                                         "collections", "profileSettings", "deckSkips", "channelEdits",
                                         "introSkips",  "watched",         "durations", "reminders"};
-    const std::weak_ptr<bool> alive = m_alive;
     for (const char *base : bases) {
-        if (gone(alive) || !m_prefs) co_return;
+        if (!m_prefs) co_return;
         m_prefs->remove(QString::fromLatin1(base) + u':' + profileId);
-        QCoro::Task<bool> flushing = m_prefs->flush();
+        QCoro::Task<bool> flushing = m_scope.guard(m_prefs->flush());
         co_await flushing;
     }
 }

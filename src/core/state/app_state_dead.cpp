@@ -38,7 +38,7 @@ int AppState::checkedCount() const {
 }
 
 QCoro::Task<> AppState::checkLive() {
-    const std::weak_ptr<bool> alive = m_alive;
+    const TaskScope::Token alive = m_scope.token();
     if (!m_current || m_checking || m_catalog->live.isEmpty()) co_return;
     const ItemList channels = m_catalog->live;
     const QString source = m_current->name;
@@ -54,7 +54,7 @@ QCoro::Task<> AppState::checkLive() {
     const int workers = gentle ? 2 : 10;
     auto found = std::make_shared<QSet<QString>>();
     qint64 lastProgress = clock().monotonicMs();
-    auto stopped = [this, alive] { return gone(alive) || m_cancelCheck; };
+    auto stopped = [this, alive] { return alive.gone() || m_cancelCheck; };
     StreamResult onResult = [this, found, &lastProgress](const MediaItemPtr &item,
                                                          const std::optional<QString> &problem,
                                                          int finished) {
@@ -74,7 +74,7 @@ QCoro::Task<> AppState::checkLive() {
     } catch (...) {
         failed = true;
     }
-    if (gone(alive)) co_return;
+    if (alive.gone()) co_return;
 
     // A check that did not run to its end adds what it found to what was known.
     const bool partial = m_cancelCheck || failed;

@@ -37,7 +37,6 @@ QList<QUrl> AppState::_guideUris() const {
 }
 
 QCoro::Task<> AppState::loadGuide(bool force) {
-    const std::weak_ptr<bool> alive = m_alive;
     const QList<QUrl> uris = _guideUris();
     if (uris.isEmpty()) co_return;
     if (m_guideLoading) co_return;
@@ -54,16 +53,19 @@ QCoro::Task<> AppState::loadGuide(bool force) {
     std::optional<QString> firstFailure;
     for (const QUrl &url : uris) {
         try {
-            QCoro::Task<XmltvData> fetching = fetchXmltv(http(), url, NetConfig::headers(), now - kDayMs,
-                                                         now + 8 * kHourMs, std::chrono::seconds(90));
+            QCoro::Task<XmltvData> fetching =
+                m_scope.guard(fetchXmltv(http(), url, NetConfig::headers(), now - kDayMs, now + 8 * kHourMs,
+                                         std::chrono::seconds(90)));
             XmltvData data = co_await fetching;
             guides.append(std::move(data));
+        } catch (const TaskScopeGone &) {
+            throw;
         } catch (const std::exception &e) {
             if (!firstFailure) firstFailure = errorText(e);
         } catch (...) {
             if (!firstFailure) firstFailure = QStringLiteral("The guide could not be read.");
         }
-        if (gone(alive) || library != m_library) co_return;
+        if (library != m_library) co_return;
     }
 
     if (!guides.isEmpty()) {
@@ -135,7 +137,6 @@ bool AppState::hasReminder(const MediaItem &item, const Programme &programme) co
 }
 
 QCoro::Task<AppState::ReminderAdded> AppState::addReminder(MediaItem item, Programme programme) {
-    const std::weak_ptr<bool> alive = m_alive;
     if (programme.start <= clock().nowMs()) co_return ReminderAdded{false, false};
     if (hasReminder(item, programme)) co_return ReminderAdded{true, m_notifier->supported()};
     Reminder r;
@@ -150,9 +151,8 @@ QCoro::Task<AppState::ReminderAdded> AppState::addReminder(MediaItem item, Progr
     notify();
 
     ReminderNotifier *notifier = m_notifier;
-    QCoro::Task<bool> asking = notifier->ensurePermission();
+    QCoro::Task<bool> asking = m_scope.guard(notifier->ensurePermission());
     const bool granted = co_await asking;
-    if (gone(alive)) co_return ReminderAdded{true, granted};
     if (granted) {
         QCoro::Task<> scheduling =
             notifier->schedule(r, reminderFireTime(r, reminderLead()), reminderBody(r, use24h()));
@@ -185,22 +185,21 @@ void AppState::attachNotifier(ReminderNotifier *notifier) {
 }
 
 QCoro::Task<> AppState::rescheduleReminders() {
-    const std::weak_ptr<bool> alive = m_alive;
     // A newer reschedule makes this one stop, so that two never interleave their schedules.
     const quint64 run = ++m_reschedule;
     ReminderNotifier *notifier = m_notifier;
-    QCoro::Task<> cancelling = notifier->cancelAll();
+    QCoro::Task<> cancelling = m_scope.guard(notifier->cancelAll());
     co_await cancelling;
-    if (gone(alive) || run != m_reschedule || m_reminders.isEmpty()) co_return;
-    QCoro::Task<bool> asking = notifier->ensurePermission();
+    if (run != m_reschedule || m_reminders.isEmpty()) co_return;
+    QCoro::Task<bool> asking = m_scope.guard(notifier->ensurePermission());
     const bool granted = co_await asking;
-    if (gone(alive) || run != m_reschedule || !granted) co_return;
+    if (run != m_reschedule || !granted) co_return;
     const ReminderList reminders = m_reminders;
     for (const Reminder &r : reminders) {
-        QCoro::Task<> scheduling =
-            notifier->schedule(r, reminderFireTime(r, reminderLead()), reminderBody(r, use24h()));
+        QCoro::Task<> scheduling = m_scope.guard(
+            notifier->schedule(r, reminderFireTime(r, reminderLead()), reminderBody(r, use24h())));
         co_await scheduling;
-        if (gone(alive) || run != m_reschedule) co_return;
+        if (run != m_reschedule) co_return;
     }
 }
 

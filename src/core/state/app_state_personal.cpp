@@ -8,6 +8,7 @@
 #include "state/settings_state.h"
 #include "util/clock.h"
 #include "util/text.h"
+#include "util/log.h"
 
 namespace kv {
 
@@ -65,6 +66,7 @@ void AppState::_loadPersonal() {
             try {
                 m_introSkips.insert(fromStd(it.key()), IntroWindow::fromJson(it.value()));
             } catch (const std::exception &) {
+                logFailure(lcState(), QStringLiteral("A damaged intro window was skipped"));
             }
         }
     }
@@ -87,6 +89,7 @@ void AppState::_loadPersonal() {
         try {
             if (const auto r = Reminder::fromJson(Json::parse(text.toStdString()))) reminders.append(*r);
         } catch (const std::exception &) {
+            logFailure(lcState(), QStringLiteral("A damaged reminder was skipped"));
         }
     }
     m_reminders = keepCurrent(reminders);
@@ -96,6 +99,7 @@ void AppState::_loadPersonal() {
         try {
             recents.push_back(makeItem(MediaItem::fromJson(Json::parse(text.toStdString()))));
         } catch (const std::exception &) {
+            logFailure(lcState(), QStringLiteral("A damaged recent item was skipped"));
         }
     }
     m_recents = ItemList(std::move(recents));

@@ -103,11 +103,11 @@ QCoro::Task<std::optional<QString>> AppState::_awaitLookup(std::shared_ptr<Poste
 }
 
 QCoro::Task<std::optional<QString>> AppState::_askTmdb(MediaItem item) {
-    const std::weak_ptr<bool> alive = m_alive;
+    const TaskScope::Token alive = m_scope.token();
     while (m_runningLookups >= kMaxLookups) {
         SlotAwaiter slot(this);
         co_await slot;
-        if (gone(alive)) co_return std::nullopt;
+        if (alive.gone()) co_return std::nullopt;
     }
     ++m_runningLookups;
     std::optional<QString> found;
@@ -119,7 +119,7 @@ QCoro::Task<std::optional<QString>> AppState::_askTmdb(MediaItem item) {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (gone(alive)) co_return std::nullopt;
+    if (alive.gone()) co_return std::nullopt;
     if (!failure && found) {
         m_posters.insert(item.key(), *found);
         while (m_posters.size() > kMaxPosters)

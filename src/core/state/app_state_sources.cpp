@@ -12,11 +12,12 @@
 #include "system/perf_log.h"
 #include "store/prefs_store.h"
 #include "store/secret_store.h"
-#include "sync/sync_policy.h"
+#include "net/address_secrets.h"
 #include "sources/xtream_client.h"
 #include "state/app_state_p.h"
 #include "util/clock.h"
 #include "util/text.h"
+#include "util/log.h"
 
 #include <QRegularExpression>
 
@@ -24,135 +25,6 @@ namespace kv {
 
 using namespace appstate;
 using namespace std::chrono_literals;
-
-namespace appstate {
-
-namespace {
-
-const QRegularExpression &paramPattern() {
-    static const QRegularExpression re(QStringLiteral("((?:password|passwd|pass|pwd)=)([^&\\s]*)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-
-const QRegularExpression &userPassPattern() {
-    static const QRegularExpression re(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):([^/@\\s]*)@"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-
-const QRegularExpression &bareUserPattern() {
-    static const QRegularExpression re(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):?@"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-
-} // namespace
-
-bool LineSecrets::any() const {
-    if (user && !user->isEmpty()) return true;
-    for (const QString &p : params)
-        if (!p.isEmpty()) return true;
-    return false;
-}
-
-AddressSecrets addressSecrets(const QString &field) {
-    AddressSecrets out;
-    for (const QString &line : field.split(u'\n')) {
-        LineSecrets s;
-        auto it = paramPattern().globalMatch(line);
-        while (it.hasNext())
-            s.params.append(it.next().captured(2));
-        // The user's password is read from the line without its parameter values, as it is taken
-        // out after them.
-        QString rest = line;
-        rest.replace(paramPattern(), QStringLiteral("\\1"));
-        if (const auto m = userPassPattern().match(rest); m.hasMatch()) s.user = m.captured(2);
-        out.append(s);
-    }
-    return out;
-}
-
-QString blankAddress(const QString &field) {
-    QStringList lines = field.split(u'\n');
-    for (QString &line : lines)
-        line = SyncPolicy::stripUrlPassword(line);
-    return lines.join(u'\n');
-}
-
-QString fillAddressSecrets(const QString &field, const AddressSecrets &secrets) {
-    QStringList lines = field.split(u'\n');
-    for (qsizetype i = 0; i < lines.size() && i < secrets.size(); ++i) {
-        const LineSecrets &s = secrets[i];
-        if (!s.any()) continue;
-        const QString &line = lines[i];
-        QString out;
-        qsizetype last = 0, index = 0;
-        auto it = paramPattern().globalMatch(line);
-        while (it.hasNext()) {
-            const auto m = it.next();
-            out += QStringView(line).sliced(last, m.capturedStart() - last);
-            const QString value =
-                m.captured(2).isEmpty() && index < s.params.size() ? s.params[index] : m.captured(2);
-            out += m.captured(1) + value;
-            last = m.capturedEnd();
-            ++index;
-        }
-        out += QStringView(line).sliced(last);
-        if (s.user && !s.user->isEmpty()) {
-            if (const auto m = bareUserPattern().match(out); m.hasMatch())
-                out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + u':' + *s.user + u'@');
-        }
-        lines[i] = out;
-    }
-    return lines.join(u'\n');
-}
-
-bool addressNeedsPassword(const QString &field) {
-    for (const QString &line : field.split(u'\n'))
-        if (SyncPolicy::urlPasswordBlank(trimmed(line))) return true;
-    return false;
-}
-
-Json secretsToJson(const AddressSecrets &secrets) {
-    Json lines = Json::array();
-    for (const LineSecrets &s : secrets) {
-        Json line = Json::object();
-        if (!s.params.isEmpty()) {
-            Json params = Json::array();
-            for (const QString &p : s.params)
-                params.push_back(toStd(p));
-            line["q"] = std::move(params);
-        }
-        if (s.user) line["u"] = toStd(*s.user);
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
-std::optional<AddressSecrets> secretsFromJson(const Json &value) {
-    if (!value.is_array()) return std::nullopt;
-    AddressSecrets out;
-    for (const Json &line : value) {
-        if (!line.is_object()) return std::nullopt;
-        LineSecrets s;
-        if (auto q = line.find("q"); q != line.end()) {
-            if (!q->is_array()) return std::nullopt;
-            for (const Json &p : *q) {
-                if (!p.is_string()) return std::nullopt;
-                s.params.append(fromStd(p.get_ref<const std::string &>()));
-            }
-        }
-        if (auto u = line.find("u"); u != line.end()) {
-            if (!u->is_string()) return std::nullopt;
-            s.user = fromStd(u->get_ref<const std::string &>());
-        }
-        out.append(s);
-    }
-    return out;
-}
-
-} // namespace appstate
 
 namespace {
 
@@ -249,6 +121,7 @@ QList<Source> AppState::readStoredSources(bool *carriedSecrets) const {
             out.append(s);
         } catch (const std::exception &) {
             // An entry that is not a source is skipped; the others are restored.
+            logFailure(lcState(), QStringLiteral("A stored entry that is not a source was skipped"));
         }
     }
     return out;
@@ -271,6 +144,9 @@ Source AppState::withSecret(const Source &stored, const std::optional<QString> &
         try {
             j = Json::parse(secret->toStdString());
         } catch (const std::exception &) {
+            // Without the parser's text: it may quote the secret.
+            logFailure(lcState(), QStringLiteral("A keychain entry is not in the form of address secrets"),
+                       QString());
         }
         const std::optional<AddressSecrets> lines =
             j && j->is_object() && j->contains("lines") ? secretsFromJson((*j)["lines"]) : std::nullopt;
@@ -281,7 +157,7 @@ Source AppState::withSecret(const Source &stored, const std::optional<QString> &
             // A bare password: it goes into each line's empty place.
             QStringList parts = s.url.split(u'\n');
             for (QString &line : parts)
-                if (SyncPolicy::urlPasswordBlank(line)) line = SyncPolicy::fillUrlPassword(line, *secret);
+                if (urlPasswordBlank(line)) line = fillUrlPassword(line, *secret);
             s.url = parts.join(u'\n');
         }
     }
@@ -294,7 +170,6 @@ void AppState::reportSecretError(const QString &text) {
 }
 
 QCoro::Task<> AppState::_writeSecret(Source source) {
-    const std::weak_ptr<bool> alive = m_alive;
     const QString key = kSecretPrefix + source.name;
     const std::optional<QString> secret = secretOf(source);
     if (!m_secrets) {
@@ -306,14 +181,13 @@ QCoro::Task<> AppState::_writeSecret(Source source) {
     }
     try {
         if (secret) {
-            QCoro::Task<> writing = m_secrets->write(key, *secret);
+            QCoro::Task<> writing = m_scope.guard(m_secrets->write(key, *secret));
             co_await writing;
         } else {
-            QCoro::Task<> removing = m_secrets->remove(key);
+            QCoro::Task<> removing = m_scope.guard(m_secrets->remove(key));
             co_await removing;
         }
     } catch (const std::exception &e) {
-        if (gone(alive)) co_return;
         reportSecretError(
             secret ? QStringLiteral("The password of %1 could not be kept in the keychain: %2")
                          .arg(source.name, errorText(e))
@@ -321,7 +195,6 @@ QCoro::Task<> AppState::_writeSecret(Source source) {
                          .arg(source.name, errorText(e)));
         co_return;
     }
-    if (gone(alive)) co_return;
     if (!m_secretError.isEmpty()) {
         m_secretError.clear();
         notify();
@@ -329,16 +202,14 @@ QCoro::Task<> AppState::_writeSecret(Source source) {
 }
 
 QCoro::Task<std::optional<QString>> AppState::_readSecret(QString name) {
-    const std::weak_ptr<bool> alive = m_alive;
     if (!m_secrets) co_return std::nullopt;
     try {
-        QCoro::Task<std::optional<QString>> reading = m_secrets->read(kSecretPrefix + name);
+        QCoro::Task<std::optional<QString>> reading = m_scope.guard(m_secrets->read(kSecretPrefix + name));
         std::optional<QString> value = co_await reading;
         co_return value;
     } catch (const std::exception &e) {
-        if (!gone(alive))
-            m_secretError = QStringLiteral("The password of %1 could not be read from the keychain: %2")
-                                .arg(name, errorText(e));
+        m_secretError = QStringLiteral("The password of %1 could not be read from the keychain: %2")
+                            .arg(name, errorText(e));
     }
     co_return std::nullopt;
 }
@@ -352,16 +223,14 @@ QCoro::Task<> AppState::_deleteSecret(QString name) {
 }
 
 QCoro::Task<> AppState::_fillSecrets() {
-    const std::weak_ptr<bool> alive = m_alive;
     bool changed = false;
     const QList<Source> snapshot = m_sources;
     for (const Source &s : snapshot) {
         const bool wants = (s.type == SourceType::xtream && s.pass.isEmpty()) ||
                            (s.type == SourceType::m3u && addressNeedsPassword(s.url));
         if (!wants) continue;
-        QCoro::Task<std::optional<QString>> reading = _readSecret(s.name);
+        QCoro::Task<std::optional<QString>> reading = m_scope.guard(_readSecret(s.name));
         const std::optional<QString> secret = co_await reading;
-        if (gone(alive)) co_return;
         if (!secret || secret->isEmpty()) continue;
         for (Source &mine : m_sources) {
             if (mine.name != s.name || !(mine == s)) continue;
@@ -379,24 +248,20 @@ QCoro::Task<> AppState::_fillSecrets() {
 // Source operations
 
 QCoro::Task<> AppState::addSource(Source source) {
-    const std::weak_ptr<bool> alive = m_alive;
     m_sources.removeIf([&](const Source &s) { return s.name == source.name; });
     m_sources.append(source);
-    QCoro::Task<> keeping = _writeSecret(source);
+    QCoro::Task<> keeping = m_scope.guard(_writeSecret(source));
     co_await keeping;
-    if (gone(alive)) co_return;
     _saveSources();
     if (m_prefs) {
-        QCoro::Task<bool> flushing = m_prefs->flush();
+        QCoro::Task<bool> flushing = m_scope.guard(m_prefs->flush());
         co_await flushing;
-        if (gone(alive)) co_return;
     }
     QCoro::Task<> activating = activate(source);
     co_await activating;
 }
 
 QCoro::Task<> AppState::removeSource(Source source) {
-    const std::weak_ptr<bool> alive = m_alive;
     const QString name = source.name;
     QList<Source> removed;
     for (const Source &s : std::as_const(m_sources))
@@ -405,14 +270,12 @@ QCoro::Task<> AppState::removeSource(Source source) {
     if (m_extraSources.remove(name)) {
         storeList(QStringLiteral("extraSources"), m_extraSources.list());
         if (m_prefs) {
-            QCoro::Task<bool> flushing = m_prefs->flush();
+            QCoro::Task<bool> flushing = m_scope.guard(m_prefs->flush());
             co_await flushing;
-            if (gone(alive)) co_return;
         }
     }
-    QCoro::Task<> deleting = _deleteSecret(name);
+    QCoro::Task<> deleting = m_scope.guard(_deleteSecret(name));
     co_await deleting;
-    if (gone(alive)) co_return;
     _saveSources();
     // Its saved library goes too, unless another saved source is known by the same address.
     for (const Source &s : std::as_const(removed)) {
@@ -422,29 +285,25 @@ QCoro::Task<> AppState::removeSource(Source source) {
             shared |= CatalogCache::keyOf(cacheIdentity(other)) == key;
         if (shared) continue;
         _forgetClock(s);
-        QCoro::Task<> clearing = CatalogCache::remove(cacheIdentity(s));
+        QCoro::Task<> clearing = m_scope.guard(CatalogCache::remove(cacheIdentity(s)));
         co_await clearing;
-        if (gone(alive)) co_return;
     }
     if (m_prefs) {
-        QCoro::Task<bool> flushing = m_prefs->flush();
+        QCoro::Task<bool> flushing = m_scope.guard(m_prefs->flush());
         co_await flushing;
-        if (gone(alive)) co_return;
     }
     if (m_current && m_current->name == name) {
         // A load of the removed source still running must not bring it back.
         dropCurrentSource();
         if (m_prefs) {
-            QCoro::Task<bool> flushing = m_prefs->flush();
+            QCoro::Task<bool> flushing = m_scope.guard(m_prefs->flush());
             co_await flushing;
-            if (gone(alive)) co_return;
         }
     }
     notify();
 }
 
 QCoro::Task<> AppState::setSourcePassword(Source source, QString password) {
-    const std::weak_ptr<bool> alive = m_alive;
     qsizetype at = -1;
     for (qsizetype i = 0; i < m_sources.size(); ++i)
         if (m_sources[i].name == source.name) {
@@ -458,19 +317,17 @@ QCoro::Task<> AppState::setSourcePassword(Source source, QString password) {
     } else {
         QStringList lines = copy.url.split(u'\n');
         for (QString &line : lines)
-            line = SyncPolicy::fillUrlPassword(line, password);
+            line = fillUrlPassword(line, password);
         copy.url = lines.join(u'\n');
         copy.pass.clear();
     }
     m_sources[at] = copy;
-    QCoro::Task<> keeping = _writeSecret(copy);
+    QCoro::Task<> keeping = m_scope.guard(_writeSecret(copy));
     co_await keeping;
-    if (gone(alive)) co_return;
     _saveSources();
     if (m_prefs) {
-        QCoro::Task<bool> flushing = m_prefs->flush();
+        QCoro::Task<bool> flushing = m_scope.guard(m_prefs->flush());
         co_await flushing;
-        if (gone(alive)) co_return;
     }
     if (!m_current || m_current->name == copy.name) {
         QCoro::Task<> activating = activate(copy);
@@ -498,14 +355,12 @@ bool AppState::sourceNeedsPasswordByName(const QString &name) const {
 }
 
 QCoro::Task<> AppState::setExtraSource(QString name, bool on) {
-    const std::weak_ptr<bool> alive = m_alive;
     const bool changed = on ? m_extraSources.add(name) : m_extraSources.remove(name);
     if (!changed) co_return;
     storeList(QStringLiteral("extraSources"), m_extraSources.list());
     if (m_prefs) {
-        QCoro::Task<bool> flushing = m_prefs->flush();
+        QCoro::Task<bool> flushing = m_scope.guard(m_prefs->flush());
         co_await flushing;
-        if (gone(alive)) co_return;
     }
     if (m_current) {
         QCoro::Task<> activating = activate(*m_current);
@@ -547,7 +402,6 @@ void AppState::signOut() {
 // Loading
 
 QCoro::Task<> AppState::activate(Source source, bool quiet) {
-    const std::weak_ptr<bool> alive = m_alive;
     const quint64 generation = ++m_activation;
     if (!quiet) {
         m_loading = true;
@@ -561,13 +415,15 @@ QCoro::Task<> AppState::activate(Source source, bool quiet) {
     LoadResult primary;
     std::exception_ptr failure;
     try {
-        QCoro::Task<LoadResult> loading = _load(source);
+        QCoro::Task<LoadResult> loading = m_scope.guard(_load(source));
         primary = co_await loading;
+    } catch (const TaskScopeGone &) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
     // Only the latest activation applies what it loaded; an older one ends quietly.
-    if (gone(alive) || generation != m_activation) co_return;
+    if (generation != m_activation) co_return;
 
     if (failure) {
         const QString text = sentenceOf(failure);
@@ -592,10 +448,11 @@ QCoro::Task<> AppState::activate(Source source, bool quiet) {
         running.push_back(_settle(s));
     QList<SourceOutcome> outcomes;
     for (auto &task : running) {
-        SourceOutcome o = co_await task;
+        QCoro::Task<SourceOutcome> settling = m_scope.guard(std::move(task));
+        SourceOutcome o = co_await settling;
         outcomes.append(std::move(o));
     }
-    if (gone(alive) || generation != m_activation) co_return;
+    if (generation != m_activation) co_return;
 
     m_client = primary.client;
     m_extraClients.clear();
@@ -625,9 +482,8 @@ QCoro::Task<> AppState::activate(Source source, bool quiet) {
     PerfLog::mark(quiet ? QStringLiteral("library refreshed") : QStringLiteral("library on screen"));
     storeText(QStringLiteral("active"), source.name);
     if (m_prefs) {
-        QCoro::Task<bool> flushing = m_prefs->flush();
+        QCoro::Task<bool> flushing = m_scope.guard(m_prefs->flush());
         co_await flushing;
-        if (gone(alive)) co_return;
     }
     notify();
 }
@@ -650,10 +506,8 @@ QCoro::Task<bool> AppState::activateFromSaved(Source source) {
 }
 
 QCoro::Task<AppState::SavedShow> AppState::_showSaved(Source source, quint64 generation) {
-    const std::weak_ptr<bool> alive = m_alive;
-    QCoro::Task<std::optional<LoadResult>> reading = _fromCache(source);
+    QCoro::Task<std::optional<LoadResult>> reading = m_scope.guard(_fromCache(source));
     const std::optional<LoadResult> primary = co_await reading;
-    if (gone(alive)) co_return SavedShow::superseded;
     if (generation != m_activation) co_return SavedShow::superseded;
     if (!primary) co_return SavedShow::none;
 
@@ -662,9 +516,8 @@ QCoro::Task<AppState::SavedShow> AppState::_showSaved(Source source, quint64 gen
     const QList<Source> snapshot = m_sources;
     for (const Source &s : snapshot) {
         if (s.name == source.name || !m_extraSources.contains(s.name)) continue;
-        QCoro::Task<std::optional<LoadResult>> extra = _fromCache(s);
+        QCoro::Task<std::optional<LoadResult>> extra = m_scope.guard(_fromCache(s));
         const std::optional<LoadResult> r = co_await extra;
-        if (gone(alive)) co_return SavedShow::superseded;
         if (!r) continue;
         kept.append({s.name, r->catalog});
         if (r->client) clients.insert(s.name, r->client);
@@ -697,12 +550,13 @@ QCoro::Task<> AppState::_refresh(Source source) {
     try {
         QCoro::Task<> activating = activate(source, true);
         co_await activating;
+    } catch (const TaskScopeGone &) {
     } catch (...) {
+        logFailure(lcState(), QStringLiteral("A quiet refresh failed"));
     }
 }
 
 QCoro::Task<AppState::LoadResult> AppState::_load(Source source) {
-    const std::weak_ptr<bool> alive = m_alive;
     switch (source.type) {
     case SourceType::demo: {
         LoadResult r;
@@ -731,13 +585,17 @@ QCoro::Task<AppState::LoadResult> AppState::_load(Source source) {
         try {
             auto client =
                 std::make_shared<XtreamClient>(login->server, login->username, login->password, &http());
-            QCoro::Task<LoadResult> loading = _loadXtream(source, client);
+            QCoro::Task<LoadResult> loading = m_scope.guard(_loadXtream(source, client));
             LoadResult r = co_await loading;
             co_return r;
+        } catch (const TaskScopeGone &) {
+            throw;
         } catch (...) {
             // The address is a playlist after all: it is downloaded as one.
+            logFailure(
+                lcState(),
+                QStringLiteral("The address did not answer as a provider account; read as a playlist"));
         }
-        if (gone(alive)) throw AppError(QStringLiteral("Loading was stopped."));
     }
     if (lines.isEmpty()) throw AppError(QStringLiteral("This source has no playlist address."));
     QCoro::Task<CatalogPtr> downloading = _downloadPlaylist(source, lines.first());
@@ -777,10 +635,9 @@ std::optional<ProviderLogin> AppState::_xtreamLogin(const Source &source) const 
 }
 
 QCoro::Task<AppState::LoadResult> AppState::_loadXtream(Source source, std::shared_ptr<XtreamClient> client) {
-    const std::weak_ptr<bool> alive = m_alive;
-    QCoro::Task<> signingIn = timedVoid(QStringLiteral("sign in"), client->authenticate());
+    QCoro::Task<> signingIn = m_scope.guard(timedVoid(QStringLiteral("sign in"), client->authenticate()));
     co_await signingIn;
-    if (!gone(alive)) _rememberClock(source, client->clockOffset);
+    _rememberClock(source, client->clockOffset);
     auto fetching = [client] { return client->fetchRaw(); };
     QCoro::Task<QList<QByteArray>> timed =
         PerfLog::time<QList<QByteArray>>(QStringLiteral("fetch library"), fetching);
@@ -801,7 +658,6 @@ QCoro::Task<AppState::LoadResult> AppState::_loadXtream(Source source, std::shar
 }
 
 QCoro::Task<std::optional<AppState::LoadResult>> AppState::_fromCache(Source source) {
-    const std::weak_ptr<bool> alive = m_alive;
     if (source.type == SourceType::demo) {
         LoadResult r;
         r.catalog = makeCatalog(demoCatalog());
@@ -810,10 +666,10 @@ QCoro::Task<std::optional<AppState::LoadResult>> AppState::_fromCache(Source sou
     try {
         const Source id = cacheIdentity(source);
         auto reading = [id] { return CatalogCache::load(id); };
-        QCoro::Task<std::optional<CachedLibrary>> timed =
-            PerfLog::time<std::optional<CachedLibrary>>(QStringLiteral("read saved library"), reading);
+        QCoro::Task<std::optional<CachedLibrary>> timed = m_scope.guard(
+            PerfLog::time<std::optional<CachedLibrary>>(QStringLiteral("read saved library"), reading));
         const std::optional<CachedLibrary> lib = co_await timed;
-        if (!lib || gone(alive)) co_return std::nullopt;
+        if (!lib) co_return std::nullopt;
         qint64 size = 0;
         for (const QByteArray &b : lib->blobs)
             size += b.size();
@@ -823,11 +679,10 @@ QCoro::Task<std::optional<AppState::LoadResult>> AppState::_fromCache(Source sou
             if (!login || lib->blobs.size() != kXtreamListCount) co_return std::nullopt;
             const XtreamParseJob job =
                 xtreamParseJob(_trimBase(login->server), login->username, login->password, lib->blobs);
-            QCoro::Task<CatalogPtr> parsing =
-                parseAway(QStringLiteral("parse saved library"), size, [job] { return makeCatalog(job()); });
+            QCoro::Task<CatalogPtr> parsing = m_scope.guard(
+                parseAway(QStringLiteral("parse saved library"), size, [job] { return makeCatalog(job()); }));
             LoadResult r;
             r.catalog = co_await parsing;
-            if (gone(alive)) co_return std::nullopt;
             r.client =
                 std::make_shared<XtreamClient>(login->server, login->username, login->password, &http());
             // Catch-up addresses need the provider's clock before the next sign-in tells it.
@@ -844,8 +699,12 @@ QCoro::Task<std::optional<AppState::LoadResult>> AppState::_fromCache(Source sou
             r.savedAt = lib->savedAt;
             co_return r;
         }
+    } catch (const TaskScopeGone &) {
+        throw;
     } catch (...) {
         // A saved copy that cannot be read counts as none.
+        logFailure(lcState(),
+                   QStringLiteral("The saved copy of ") + source.name + QStringLiteral(" could not be read"));
     }
     co_return std::nullopt;
 }
@@ -914,6 +773,7 @@ QCoro::Task<std::optional<TmdbInfo>> AppState::providerInfo(MediaItem item) {
         std::optional<TmdbInfo> info = co_await asking;
         co_return info;
     } catch (...) {
+        logFailure(lcState(), QStringLiteral("The provider's details of a title could not be read"));
     }
     co_return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "store/prefs_store.h"
 #include "store/secret_store.h"
 #include "state/profiles_state.h"
+#include "util/log.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -296,30 +297,26 @@ void SettingsState::set(const QString &key, const Json &value, bool notify) {
 }
 
 QCoro::Task<> SettingsState::keepOsPass(QString password) {
-    QPointer<SettingsState> self(this);
-    SecretStore *secrets = m_secrets;
+    const QString key = QString::fromLatin1(osPassSecretKey);
     try {
-        if (password.isEmpty())
-            co_await secrets->remove(QString::fromLatin1(osPassSecretKey));
-        else
-            co_await secrets->write(QString::fromLatin1(osPassSecretKey), password);
-        if (self && !self->m_secretError.isEmpty()) {
-            self->m_secretError.clear();
-            Q_EMIT self->secretErrorChanged();
+        QCoro::Task<> keeping =
+            m_scope.guard(password.isEmpty() ? m_secrets->remove(key) : m_secrets->write(key, password));
+        co_await keeping;
+        if (!m_secretError.isEmpty()) {
+            m_secretError.clear();
+            Q_EMIT secretErrorChanged();
         }
     } catch (const std::exception &e) {
-        if (self) self->reportSecretError(errorText(e));
+        reportSecretError(errorText(e));
     }
 }
 
 QCoro::Task<> SettingsState::setOsPass(QString password) {
-    QPointer<SettingsState> self(this);
     if (!m_secrets) throw SecretStoreError(QStringLiteral("No keychain is available to keep the password."));
-    if (password.isEmpty())
-        co_await m_secrets->remove(QString::fromLatin1(osPassSecretKey));
-    else
-        co_await m_secrets->write(QString::fromLatin1(osPassSecretKey), password);
-    if (!self) co_return;
+    const QString key = QString::fromLatin1(osPassSecretKey);
+    QCoro::Task<> keeping =
+        m_scope.guard(password.isEmpty() ? m_secrets->remove(key) : m_secrets->write(key, password));
+    co_await keeping;
     m_values.insert(QString::fromLatin1(kOsPass), toStd(password));
     if (!m_secretError.isEmpty()) {
         m_secretError.clear();
@@ -376,6 +373,7 @@ void SettingsState::syncProfile(bool notify) {
                         loaded = std::move(o);
                     }
                 } catch (const FormatError &) {
+                    logFailure(lcState(), QStringLiteral("The settings of a profile could not be read"));
                 }
             }
         }
@@ -467,6 +465,7 @@ void SettingsState::loadShaders() {
             try {
                 if (auto s = readCustomShader(parseJson(t.toUtf8()))) m_customShaders.append(*s);
             } catch (const FormatError &) {
+                logFailure(lcState(), QStringLiteral("A damaged custom shader was skipped"));
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "playback/shaders.h"
 #include "util/error.h"
 #include "util/json.h"
+#include "util/task_scope.h"
 
 #include <QHash>
 #include <QObject>
@@ -275,6 +276,8 @@ private:
     SecretStore *m_secrets = nullptr;
     QPointer<ProfilesState> m_profiles;
     QString m_secretError;
+    // Last, so it goes first: no keychain reply resumes into a half-destroyed object.
+    TaskScope m_scope;
 };
 
 } // namespace kv

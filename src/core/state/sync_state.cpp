@@ -4,6 +4,7 @@
 #include "util/clock.h"
 #include "util/error.h"
 #include "util/unhandled.h"
+#include "util/log.h"
 
 namespace kv {
 
@@ -33,6 +34,7 @@ QCoro::Task<> SyncState::init(PrefsStore *store, SecretStore *secrets) {
             auto read = secrets->read(QString::fromLatin1(tokenKey));
             token = co_await read;
         } catch (...) {
+            logFailure(lcSync(), QStringLiteral("The sync token could not be read from the keychain"));
             token.reset();
         }
     }

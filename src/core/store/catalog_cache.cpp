@@ -2,6 +2,7 @@
 
 #include "net/http_client.h"
 #include "system/perf_log.h"
+#include "util/log.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -291,13 +292,16 @@ QCoro::Task<void> CatalogCache::save(Source source, QString kind, QList<QByteArr
                 try {
                     writeCacheFile(path, kind, blobs);
                 } catch (...) {
+                    logFailure(lcStore(), QStringLiteral("A saved library could not be written"));
                 }
             });
             co_await written;
         } catch (...) {
+            logFailure(lcStore(), QStringLiteral("A saved library could not be written"));
         }
         saveGates().leave(path);
     } catch (...) {
+        logFailure(lcStore(), QStringLiteral("A library could not be saved"));
     }
 }
 
@@ -313,13 +317,16 @@ QCoro::Task<std::optional<CachedLibrary>> CatalogCache::load(Source source) {
             try {
                 return readCacheFile(path);
             } catch (...) {
-                return std::nullopt; // out of memory on a damaged file, among others
+                // Out of memory on a damaged file, among others.
+                logFailure(lcStore(), QStringLiteral("A saved library could not be read"));
+                return std::nullopt;
             }
         });
         std::optional<CachedLibrary> lib = co_await reading;
         if (lib) lib->savedAt = savedAt;
         co_return lib;
     } catch (...) {
+        logFailure(lcStore(), QStringLiteral("A saved library could not be read"));
         co_return std::nullopt;
     }
 }
@@ -334,6 +341,7 @@ QCoro::Task<void> CatalogCache::remove(Source source) {
         QFile::remove(path);
         saveGates().leave(path);
     } catch (...) {
+        logFailure(lcStore(), QStringLiteral("A saved library could not be removed"));
     }
 }
 

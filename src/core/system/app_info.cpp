@@ -1,4 +1,5 @@
 #include "system/app_info.h"
+#include "util/log.h"
 
 #include <QFile>
 #include <iterator>
@@ -66,6 +67,7 @@ QCoro::Task<bool> AppIconService::set(AppIcon icon) {
         const std::optional<bool> answer = co_await g_channel->invoke(QStringLiteral("setDockIcon"), png);
         co_return answer.value_or(false);
     } catch (...) {
+        logFailure(lcSystem(), QStringLiteral("The dock icon could not be set"));
         co_return false;
     }
 }

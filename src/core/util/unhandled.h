@@ -2,6 +2,9 @@
 // Failures that nobody waits for. A coroutine that is started and not awaited keeps its exception
 // to itself and drops it when it ends; startDetached() runs such a task and hands any failure to
 // the process-wide hook instead, so it is seen (the application logs it) and the process goes on.
+// A task whose owner went meanwhile (TaskScopeGone, util/task_scope.h) ends quietly.
+#include "util/task_scope.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <exception>
@@ -26,6 +29,8 @@ namespace detail {
 template <typename T> QCoro::Task<> runDetached(QCoro::Task<T> task) {
     try {
         co_await task;
+    } catch (const TaskScopeGone &) {
+        // Its owner went: nothing failed.
     } catch (...) {
         reportUnhandled(std::current_exception());
     }

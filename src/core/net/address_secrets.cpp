@@ -1,0 +1,208 @@
+#include "net/address_secrets.h"
+#include "util/text.h"
+
+#include <QRegularExpression>
+#include <cstring>
+
+namespace kv {
+
+namespace {
+
+constexpr auto kCaseless = QRegularExpression::CaseInsensitiveOption;
+
+QString percentEncode(const QString &text, const char *keep, bool spaceToPlus) {
+    const QByteArray utf8 = text.toUtf8();
+    QString out;
+    out.reserve(utf8.size());
+    static const char hex[] = "0123456789ABCDEF";
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (alnum || (c < 0x80 && c != 0 && std::strchr(keep, char(c)))) {
+            out += QChar(c);
+        } else if (c == ' ' && spaceToPlus) {
+            out += u'+';
+        } else {
+            out += u'%';
+            out += QChar(hex[c >> 4]);
+            out += QChar(hex[c & 15]);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString encodeQueryComponent(const QString &text) {
+    return percentEncode(text, "-._~", true);
+}
+
+QString encodeUriComponent(const QString &text) {
+    return percentEncode(text, "-_.!~*'()", false);
+}
+
+bool urlPasswordBlank(const QString &address) {
+    static const QRegularExpression emptyParam(QStringLiteral("(?:password|passwd|pass|pwd)=(?:&|$)"),
+                                               kCaseless);
+    static const QRegularExpression emptyUserPass(QStringLiteral("^[a-z][a-z0-9+.-]*://[^/@:\\s]*:?@"),
+                                                  kCaseless);
+    return emptyParam.match(address).hasMatch() || emptyUserPass.match(address).hasMatch();
+}
+
+QString fillUrlPassword(const QString &address, const QString &password) {
+    static const QRegularExpression emptyParam(QStringLiteral("((?:password|passwd|pass|pwd)=)(?=&|$)"),
+                                               kCaseless);
+    static const QRegularExpression emptyUserPass(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):?@"),
+                                                  kCaseless);
+    if (const auto m = emptyParam.match(address); m.hasMatch()) {
+        QString out = address;
+        out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + encodeQueryComponent(password));
+        if (out != address) return out;
+    }
+    if (const auto m = emptyUserPass.match(address); m.hasMatch()) {
+        QString out = address;
+        out.replace(m.capturedStart(), m.capturedLength(),
+                    m.captured(1) + u':' + encodeUriComponent(password) + u'@');
+        return out;
+    }
+    return address;
+}
+
+QString stripUrlPassword(const QString &address) {
+    static const QRegularExpression param(QStringLiteral("((?:password|passwd|pass|pwd)=)[^&\\s]*"),
+                                          kCaseless);
+    static const QRegularExpression userPass(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):[^/@\\s]*@"),
+                                             kCaseless);
+    QString out = address;
+    out.replace(param, QStringLiteral("\\1"));
+    if (const auto m = userPass.match(out); m.hasMatch())
+        out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + u'@');
+    return out;
+}
+
+namespace {
+
+const QRegularExpression &paramPattern() {
+    static const QRegularExpression re(QStringLiteral("((?:password|passwd|pass|pwd)=)([^&\\s]*)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression &userPassPattern() {
+    static const QRegularExpression re(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):([^/@\\s]*)@"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression &bareUserPattern() {
+    static const QRegularExpression re(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):?@"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+} // namespace
+
+bool LineSecrets::any() const {
+    if (user && !user->isEmpty()) return true;
+    for (const QString &p : params)
+        if (!p.isEmpty()) return true;
+    return false;
+}
+
+AddressSecrets addressSecrets(const QString &field) {
+    AddressSecrets out;
+    for (const QString &line : field.split(u'\n')) {
+        LineSecrets s;
+        auto it = paramPattern().globalMatch(line);
+        while (it.hasNext())
+            s.params.append(it.next().captured(2));
+        // The user's password is read from the line without its parameter values, as it is taken
+        // out after them.
+        QString rest = line;
+        rest.replace(paramPattern(), QStringLiteral("\\1"));
+        if (const auto m = userPassPattern().match(rest); m.hasMatch()) s.user = m.captured(2);
+        out.append(s);
+    }
+    return out;
+}
+
+QString blankAddress(const QString &field) {
+    QStringList lines = field.split(u'\n');
+    for (QString &line : lines)
+        line = stripUrlPassword(line);
+    return lines.join(u'\n');
+}
+
+QString fillAddressSecrets(const QString &field, const AddressSecrets &secrets) {
+    QStringList lines = field.split(u'\n');
+    for (qsizetype i = 0; i < lines.size() && i < secrets.size(); ++i) {
+        const LineSecrets &s = secrets[i];
+        if (!s.any()) continue;
+        const QString &line = lines[i];
+        QString out;
+        qsizetype last = 0, index = 0;
+        auto it = paramPattern().globalMatch(line);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            out += QStringView(line).sliced(last, m.capturedStart() - last);
+            const QString value =
+                m.captured(2).isEmpty() && index < s.params.size() ? s.params[index] : m.captured(2);
+            out += m.captured(1) + value;
+            last = m.capturedEnd();
+            ++index;
+        }
+        out += QStringView(line).sliced(last);
+        if (s.user && !s.user->isEmpty()) {
+            if (const auto m = bareUserPattern().match(out); m.hasMatch())
+                out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + u':' + *s.user + u'@');
+        }
+        lines[i] = out;
+    }
+    return lines.join(u'\n');
+}
+
+bool addressNeedsPassword(const QString &field) {
+    for (const QString &line : field.split(u'\n'))
+        if (urlPasswordBlank(trimmed(line))) return true;
+    return false;
+}
+
+Json secretsToJson(const AddressSecrets &secrets) {
+    Json lines = Json::array();
+    for (const LineSecrets &s : secrets) {
+        Json line = Json::object();
+        if (!s.params.isEmpty()) {
+            Json params = Json::array();
+            for (const QString &p : s.params)
+                params.push_back(toStd(p));
+            line["q"] = std::move(params);
+        }
+        if (s.user) line["u"] = toStd(*s.user);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::optional<AddressSecrets> secretsFromJson(const Json &value) {
+    if (!value.is_array()) return std::nullopt;
+    AddressSecrets out;
+    for (const Json &line : value) {
+        if (!line.is_object()) return std::nullopt;
+        LineSecrets s;
+        if (auto q = line.find("q"); q != line.end()) {
+            if (!q->is_array()) return std::nullopt;
+            for (const Json &p : *q) {
+                if (!p.is_string()) return std::nullopt;
+                s.params.append(fromStd(p.get_ref<const std::string &>()));
+            }
+        }
+        if (auto u = line.find("u"); u != line.end()) {
+            if (!u->is_string()) return std::nullopt;
+            s.user = fromStd(u->get_ref<const std::string &>());
+        }
+        out.append(s);
+    }
+    return out;
+}
+
+} // namespace kv
