@@ -3,10 +3,10 @@
 // programmes, catch-up addresses, and reminders with a recording notifier and the test clock.
 #include "app_state_fixture.h"
 #include "net/net_config.h"
+#include "support/factories.h"
 #include "support/fake_xtream.h"
 #include "support/loopback_server.h"
 #include "util/clock.h"
-#include "support/factories.h"
 
 #include <QFile>
 #include <QTest>
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QObject::connect(f.settings.get(), &SettingsState::userAgentApplied,
                          [](const QString &agent) { NetConfig::userAgent = agent; });
         f.settings->set(QStringLiteral("userAgent"), Json("Guide/1"));
-        waitTask(f.app->addSource(m3u(QStringLiteral("Lib"), web.url(QStringLiteral("/lib.m3u")))));
+        waitTask(f.app->addSource(m3uSource(QStringLiteral("Lib"), web.url(QStringLiteral("/lib.m3u")))));
         waitTask(f.app->loadGuide(true));
         QStringList titles;
         for (const Programme &p : f.app->programmesFor(*f.app->catalog()->live.at(0)))

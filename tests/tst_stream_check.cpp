@@ -3,9 +3,9 @@
 #include "net/http_client_io.h"
 #include "net/net_config.h"
 #include "net/stream_check.h"
-#include "support/task_failure.h"
 #include "support/fake_resolver.h"
 #include "support/loopback_server.h"
+#include "support/task_failure.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -48,18 +48,24 @@ private Q_SLOTS:
     void probeOutcomes_data() {
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("problem");
-        QTest::newRow("stream") << Reply::bytes(kTsPacket.repeated(20), "video/mp2t").withHeader("X", "y") << QString();
-        QTest::newRow("partial content") << Reply::bytes(kTsPacket, "video/mp2t").withHeader("Content-Range", "bytes 0-187/9999")
-                                         << QString();
+        QTest::newRow("stream") << Reply::bytes(kTsPacket.repeated(20), "video/mp2t").withHeader("X", "y")
+                                << QString();
+        QTest::newRow("partial content")
+            << Reply::bytes(kTsPacket, "video/mp2t").withHeader("Content-Range", "bytes 0-187/9999")
+            << QString();
         QTest::newRow("429 is alive") << Reply::status(429, "slow down") << QString();
         QTest::newRow("403") << Reply::status(403, "no") << QStringLiteral("HTTP 403");
         QTest::newRow("404") << Reply::status(404) << QStringLiteral("HTTP 404");
-        QTest::newRow("html page") << Reply::bytes(" \r\n\t<!DOCTYPE html><html><body>gone</body></html>") << QStringLiteral("not a stream");
-        QTest::newRow("html tag") << Reply::bytes("<HTML><body>login</body></HTML>", "application/octet-stream")
+        QTest::newRow("html page") << Reply::bytes(" \r\n\t<!DOCTYPE html><html><body>gone</body></html>")
+                                   << QStringLiteral("not a stream");
+        QTest::newRow("html tag") << Reply::bytes("<HTML><body>login</body></HTML>",
+                                                  "application/octet-stream")
                                   << QStringLiteral("not a stream");
-        QTest::newRow("html type") << Reply::bytes(kTsPacket, "text/html; charset=utf-8") << QStringLiteral("not a stream");
+        QTest::newRow("html type") << Reply::bytes(kTsPacket, "text/html; charset=utf-8")
+                                   << QStringLiteral("not a stream");
         QTest::newRow("empty body") << Reply::bytes({}, "video/mp2t") << QStringLiteral("no data");
-        QTest::newRow("no first bytes in time") << Reply::bytes(kTsPacket, "video/mp2t").stallAfterBytes(0) << QStringLiteral("no data");
+        QTest::newRow("no first bytes in time")
+            << Reply::bytes(kTsPacket, "video/mp2t").stallAfterBytes(0) << QStringLiteral("no data");
         QTest::newRow("no answer") << Reply::silent() << QStringLiteral("timed out");
         QTest::newRow("slow head") << Reply::bytes(kTsPacket).delayHead(2s) << QStringLiteral("timed out");
         QTest::newRow("dropped") << Reply::dropped() << QStringLiteral("unreachable");
@@ -73,7 +79,9 @@ private Q_SLOTS:
             if (tls) server.enableTls();
             server.route(QStringLiteral("/stream"), reply);
             server.route(QStringLiteral("/live.ts"), Reply::bytes(kTsPacket, "video/mp2t"));
-            const auto item = channel(QStringLiteral("c"), server.url(QStringLiteral("/stream"), QStringLiteral("dual.test")).toString());
+            const auto item =
+                channel(QStringLiteral("c"),
+                        server.url(QStringLiteral("/stream"), QStringLiteral("dual.test")).toString());
             const std::optional<QString> got = waitTask(streamProblem(item, 300ms));
             QCOMPARE(got.value_or(QString()), problem);
             QCOMPARE(server.requests().value(0).header("Range"), QByteArray("bytes=0-2047"));
@@ -84,13 +92,19 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("url");
         QTest::addColumn<QString>("problem");
         QTest::newRow("no address") << std::optional<QString>() << QString();
-        QTest::newRow("no scheme") << std::optional<QString>(QStringLiteral("/live/1.ts")) << QStringLiteral("bad address");
-        QTest::newRow("no host") << std::optional<QString>(QStringLiteral("http:///1.ts")) << QStringLiteral("bad address");
-        QTest::newRow("not an address") << std::optional<QString>(QStringLiteral("::::")) << QStringLiteral("bad address");
-        QTest::newRow("unknown host") << std::optional<QString>(QStringLiteral("http://nowhere.test/1.ts")) << QStringLiteral("unreachable");
-        QTest::newRow("refused") << std::optional<QString>(QStringLiteral("http://dead.test:%1/1.ts").arg(closedPort()))
+        QTest::newRow("no scheme") << std::optional<QString>(QStringLiteral("/live/1.ts"))
+                                   << QStringLiteral("bad address");
+        QTest::newRow("no host") << std::optional<QString>(QStringLiteral("http:///1.ts"))
+                                 << QStringLiteral("bad address");
+        QTest::newRow("not an address")
+            << std::optional<QString>(QStringLiteral("::::")) << QStringLiteral("bad address");
+        QTest::newRow("unknown host") << std::optional<QString>(QStringLiteral("http://nowhere.test/1.ts"))
+                                      << QStringLiteral("unreachable");
+        QTest::newRow("refused") << std::optional<QString>(
+                                        QStringLiteral("http://dead.test:%1/1.ts").arg(closedPort()))
                                  << QStringLiteral("unreachable");
-        QTest::newRow("other scheme") << std::optional<QString>(QStringLiteral("rtmp://dual.test/live")) << QStringLiteral("unreachable");
+        QTest::newRow("other scheme") << std::optional<QString>(QStringLiteral("rtmp://dual.test/live"))
+                                      << QStringLiteral("unreachable");
     }
     void addressesThatCannotBeProbed() {
         QFETCH(std::optional<QString>, url);
@@ -122,15 +136,17 @@ private Q_SLOTS:
 
     void peekGivesStatusTypeAndFirstBytes() {
         LoopbackServer server;
-        server.route(QStringLiteral("/p"), Reply::bytes(QByteArray(5000, 'a'), "Video/MP2T; charset=x").trickle(1000, 50ms));
+        server.route(QStringLiteral("/p"),
+                     Reply::bytes(QByteArray(5000, 'a'), "Video/MP2T; charset=x").trickle(1000, 50ms));
         const UrlPeek peek = waitTask(peekUrl(server.url(QStringLiteral("/p")), {}, 2s));
         QCOMPARE(peek.status, 200);
         QCOMPARE(peek.type, QStringLiteral("video/mp2t"));
         QCOMPARE(peek.bytes, QByteArray(1000, 'a'));
         // the probe does not read on: the server sees the connection go
         QTRY_COMPARE(server.inFlight(), 0);
-        QVERIFY(failure<HttpError>(peekUrl(server.url(QStringLiteral("/p"), QStringLiteral("nowhere.test")), {}, 1s)).kind() ==
-                HttpError::Kind::Lookup);
+        QVERIFY(failure<HttpError>(
+                    peekUrl(server.url(QStringLiteral("/p"), QStringLiteral("nowhere.test")), {}, 1s))
+                    .kind() == HttpError::Kind::Lookup);
     }
 
     // The limit caps the whole connect of a probe: a host whose first addresses are dead fails
@@ -147,7 +163,7 @@ private Q_SLOTS:
 
         const HttpError e = failure<HttpError>(peekUrl(url, {}, 400ms));
         QVERIFY2(e.isTimeout(), qPrintable(e.text()));
-        QCOMPARE(await(streamProblem(channel(QStringLiteral("c"), url.toString()), 400ms)),
+        QCOMPARE(waitTask(streamProblem(channel(QStringLiteral("c"), url.toString()), 400ms)),
                  std::optional<QString>(u"timed out"_qs));
         QCOMPARE(alive.requestCount(), 0);
 
@@ -155,7 +171,7 @@ private Q_SLOTS:
         m_resolver->add(QStringLiteral("first.test"),
                         {QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.1")});
         url.setHost(QStringLiteral("first.test"));
-        QCOMPARE(await(peekUrl(url, {}, 400ms)).status, 200);
+        QCOMPARE(waitTask(peekUrl(url, {}, 400ms)).status, 200);
     }
 
     void workerCounts_data() {
@@ -174,7 +190,9 @@ private Q_SLOTS:
         QList<MediaItemPtr> list;
         const int count = parallel == 1 ? 4 : parallel + 8;
         for (int i = 0; i < count; ++i)
-            list << channel(QString::number(i), server.url(i % 4 == 3 ? QStringLiteral("/bad") : QStringLiteral("/ok")).toString());
+            list << channel(
+                QString::number(i),
+                server.url(i % 4 == 3 ? QStringLiteral("/bad") : QStringLiteral("/ok")).toString());
         list << channel(QStringLiteral("none"), std::nullopt);
         QHash<QString, QString> results;
         QList<int> finishedCounts;
@@ -187,9 +205,11 @@ private Q_SLOTS:
             workers));
         QCOMPARE(results.size(), list.size());
         for (int i = 0; i < count; ++i)
-            QCOMPARE(results.value(QString::number(i)), i % 4 == 3 ? QStringLiteral("HTTP 403") : QStringLiteral("alive"));
+            QCOMPARE(results.value(QString::number(i)),
+                     i % 4 == 3 ? QStringLiteral("HTTP 403") : QStringLiteral("alive"));
         QCOMPARE(results.value(QStringLiteral("none")), QStringLiteral("alive"));
-        for (int i = 0; i < finishedCounts.size(); ++i) QCOMPARE(finishedCounts.at(i), i + 1);
+        for (int i = 0; i < finishedCounts.size(); ++i)
+            QCOMPARE(finishedCounts.at(i), i + 1);
         QCOMPARE(server.maxInFlight(), parallel);
     }
 
@@ -197,7 +217,8 @@ private Q_SLOTS:
         LoopbackServer server;
         server.route(QStringLiteral("/ok"), Reply::bytes(kTsPacket, "video/mp2t").delayHead(100ms));
         ItemList::Vector list;
-        for (int i = 0; i < 40; ++i) list.push_back(channel(QString::number(i), server.url(QStringLiteral("/ok")).toString()));
+        for (int i = 0; i < 40; ++i)
+            list.push_back(channel(QString::number(i), server.url(QStringLiteral("/ok")).toString()));
         bool stop = false;
         int reported = 0;
         waitTask(checkStreams(
@@ -225,8 +246,13 @@ private Q_SLOTS:
         QCOMPARE(lines.at(0), QStringLiteral("Host: dual.test:%1").arg(server.port()));
         QCOMPARE(lines.at(1), QStringLiteral("DNS IPv4: 127.0.0.1"));
         QCOMPARE(lines.at(2), QStringLiteral("DNS IPv6: ::1"));
-        QVERIFY2(QRegularExpression(QStringLiteral("^Connect 127\\.0\\.0\\.1: ok in \\d+ ms$")).match(lines.at(3)).hasMatch(), qPrintable(lines.at(3)));
-        QVERIFY2(QRegularExpression(QStringLiteral("^Connect ::1: ok in \\d+ ms$")).match(lines.at(4)).hasMatch(), qPrintable(lines.at(4)));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Connect 127\\.0\\.0\\.1: ok in \\d+ ms$"))
+                     .match(lines.at(3))
+                     .hasMatch(),
+                 qPrintable(lines.at(3)));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^Connect ::1: ok in \\d+ ms$")).match(lines.at(4)).hasMatch(),
+            qPrintable(lines.at(4)));
         QCOMPARE(lines.at(5), QStringLiteral("HTTP GET /: 200"));
         QCOMPARE(server.lastRequest().target, QByteArray("/"));
         QVERIFY(!report.contains(QStringLiteral("secret")));
@@ -242,20 +268,24 @@ private Q_SLOTS:
                                         "HTTP GET /: failed, Failed host lookup: 'nowhere.test'"));
 
         const quint16 port = closedPort();
-        m_resolver->add(QStringLiteral("three.test"),
-                        {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")});
+        m_resolver->add(
+            QStringLiteral("three.test"),
+            {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")});
         report = waitTask(diagnoseConnection(QStringLiteral("http://three.test:%1").arg(port), appHttp()));
         const QStringList lines = report.split(u'\n');
         QCOMPARE(lines.size(), 6);
         QCOMPARE(lines.at(1), QStringLiteral("DNS IPv4: 127.0.0.2, 127.0.0.3, 127.0.0.4"));
         QCOMPARE(lines.at(2), QStringLiteral("DNS IPv6: "));
-        QVERIFY2(QRegularExpression(QStringLiteral("^Connect 127\\.0\\.0\\.2: failed after \\d+ ms, Connection refused "
-                                                   "\\(OS Error: Connection refused, errno = 111\\)$"))
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^Connect 127\\.0\\.0\\.2: failed after \\d+ ms, Connection refused "
+                                    "\\(OS Error: Connection refused, errno = 111\\)$"))
                      .match(lines.at(3))
                      .hasMatch(),
                  qPrintable(lines.at(3)));
         QVERIFY(lines.at(4).startsWith(QStringLiteral("Connect 127.0.0.3: failed")));
-        QCOMPARE(lines.at(5), QStringLiteral("HTTP GET /: failed, Connection refused (address = 127.0.0.2, port = %1)").arg(port));
+        QCOMPARE(lines.at(5),
+                 QStringLiteral("HTTP GET /: failed, Connection refused (address = 127.0.0.2, port = %1)")
+                     .arg(port));
     }
 };
 

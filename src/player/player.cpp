@@ -16,7 +16,6 @@
 
 namespace kv {
 
-Q_LOGGING_CATEGORY(lcPlayer, "kv.player")
 
 namespace {
 

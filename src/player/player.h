@@ -12,6 +12,7 @@
 // freed, since the render context must go before its core.
 #include "models/media.h"
 #include "util/error.h"
+#include "util/log.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -27,8 +28,6 @@ struct mpv_handle;
 class QTimer;
 
 namespace kv {
-
-Q_DECLARE_LOGGING_CATEGORY(lcPlayer)
 
 // A refused request to the player (bad stream address or header, a property mpv refused).
 class PlayerError : public AppError {

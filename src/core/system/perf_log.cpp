@@ -1,15 +1,10 @@
 #include "system/perf_log.h"
 
-#include <QLoggingCategory>
+#include "util/log.h"
+
 #include <algorithm>
 
 namespace kv {
-
-namespace {
-// Every mark and fact as it is recorded, so that QT_LOGGING_RULES="kv.perf=true" shows the
-// start-up's own figures. Off unless a rule turns it on.
-Q_LOGGING_CATEGORY(lcPerf, "kv.perf", QtWarningMsg)
-} // namespace
 
 PerfLog::Data &PerfLog::data() {
     static Data d;
