@@ -110,6 +110,58 @@ private Q_SLOTS:
         }
     }
 
+    // Credentials (Authorization, Cookie, Api-Key) go only to the scheme, host and port they were
+    // meant for; a request carrying them is never led from https to http.
+    void redirectsKeepCredentialsWithTheirServer_data() {
+        QTest::addColumn<bool>("secureFirst");
+        QTest::addColumn<bool>("secureNext");
+        QTest::addColumn<bool>("otherHost");
+        QTest::addColumn<bool>("otherPort");
+        QTest::addColumn<QString>("outcome"); // "kept", "dropped" or "refused"
+        QTest::newRow("same server") << false << false << false << false << "kept";
+        QTest::newRow("same host, other port") << false << false << false << true << "dropped";
+        QTest::newRow("other host, same port") << false << false << true << false << "dropped";
+        QTest::newRow("http to https, same host") << false << true << false << true << "dropped";
+        QTest::newRow("https to http, same host") << true << false << false << true << "refused";
+        QTest::newRow("https to https, other port") << true << true << false << true << "dropped";
+    }
+    void redirectsKeepCredentialsWithTheirServer() {
+        QFETCH(bool, secureFirst);
+        QFETCH(bool, secureNext);
+        QFETCH(bool, otherHost);
+        QFETCH(bool, otherPort);
+        QFETCH(QString, outcome);
+        m_resolver->add(QStringLiteral("dual.test"), {QStringLiteral("127.0.0.1")});
+        m_resolver->add(QStringLiteral("other.test"), {QStringLiteral("127.0.0.1")});
+        LoopbackServer first, second;
+        if (secureFirst) first.enableTls();
+        if (secureNext) second.enableTls();
+        const auto echo = [](const RecordedRequest &r) {
+            return Reply::text(r.header("Authorization") + '|' + r.header("Cookie") + '|' +
+                               r.header("Api-Key"));
+        };
+        first.route(QStringLiteral("/end"), echo);
+        second.route(QStringLiteral("/end"), echo);
+        LoopbackServer &target = otherPort ? second : first;
+        const QUrl end = target.url(QStringLiteral("/end"),
+                                    otherHost ? QStringLiteral("other.test") : QStringLiteral("dual.test"));
+        first.route(QStringLiteral("/start"), Reply::redirect(302, end.toEncoded()));
+
+        HttpRequest r = get(first.url(QStringLiteral("/start"), QStringLiteral("dual.test")));
+        r.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer t"));
+        r.headers.set(QStringLiteral("Cookie"), QStringLiteral("c=1"));
+        r.headers.set(QStringLiteral("Api-Key"), QStringLiteral("k"));
+        if (outcome == u"refused") {
+            const HttpError e = failureOf(m_client->fetch(r));
+            QVERIFY2(e.text().contains(QStringLiteral("insecure")), qPrintable(e.text()));
+            QCOMPARE(second.requestCount(), 0);
+            return;
+        }
+        const HttpResponse resp = await(m_client->fetch(r));
+        QCOMPARE(resp.finalUrl, end);
+        QCOMPARE(resp.body, outcome == u"kept" ? QByteArray("Bearer t|c=1|k") : QByteArray("||"));
+    }
+
     void connectsOverIpv4First_data() {
         QTest::addColumn<QStringList>("v4");
         QTest::addColumn<QStringList>("v6");
