@@ -29,11 +29,7 @@ std::optional<Json> storedJson(const PrefsStore &store, const QString &key) {
     if (!v) return std::nullopt;
     if (v->is_object() || v->is_array()) return v;
     if (!v->is_string()) return std::nullopt;
-    try {
-        return Json::parse(v->get_ref<const std::string &>());
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
+    return tryParseJson(v->get_ref<const std::string &>());
 }
 
 QString jsonTextOf(const Json &value) {
@@ -51,17 +47,7 @@ QString sentenceOf(const std::exception_ptr &error) {
 }
 
 std::optional<qint64> wholeNumber(const Json &value) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
-            return std::nullopt;
-        return qint64(value.get<std::int64_t>());
-    }
-    if (value.is_number_float()) {
-        const double d = std::trunc(value.get<double>());
-        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
-        return qint64(d);
-    }
-    return std::nullopt;
+    return jsonWholeNumber(value);
 }
 
 } // namespace appstate
@@ -161,6 +147,7 @@ void AppState::bindProfiles(ProfilesState *profiles) {
 QCoro::Task<> AppState::init(PrefsStore *store) {
     const std::weak_ptr<bool> alive = m_alive;
     m_prefs = store ? store : &PrefsStore::instance();
+    connect(m_prefs, &PrefsStore::saveTroubleChanged, this, [this] { notify(); });
 
     bool carriedSecrets = false;
     const QList<Source> stored = readStoredSources(&carriedSecrets);
@@ -187,6 +174,7 @@ QCoro::Task<> AppState::init(PrefsStore *store) {
     }
 
     _loadPersonal();
+    _cleanStoredRecents();
     _loadDead();
     for (const QString &name : textList(*m_prefs, QStringLiteral("extraSources")))
         m_extraSources.add(name);
@@ -250,6 +238,10 @@ void AppState::reloadFromPrefs() {
             Q_UNUSED(activating);
         }
     }
+}
+
+QString AppState::saveError() const {
+    return m_prefs ? m_prefs->saveTrouble() : QString();
 }
 
 const Source *AppState::findSource(const QString &name) const {

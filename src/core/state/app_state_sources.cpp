@@ -58,7 +58,8 @@ bool LineSecrets::any() const {
 
 AddressSecrets addressSecrets(const QString &field) {
     AddressSecrets out;
-    for (const QString &line : field.split(u'\n')) {
+    for (const SyncPolicy::AddressLine &l : SyncPolicy::addressLines(field)) {
+        const QString &line = l.address;
         LineSecrets s;
         auto it = paramPattern().globalMatch(line);
         while (it.hasNext())
@@ -74,18 +75,15 @@ AddressSecrets addressSecrets(const QString &field) {
 }
 
 QString blankAddress(const QString &field) {
-    QStringList lines = field.split(u'\n');
-    for (QString &line : lines)
-        line = SyncPolicy::stripUrlPassword(line);
-    return lines.join(u'\n');
+    return SyncPolicy::stripUrlPassword(field);
 }
 
 QString fillAddressSecrets(const QString &field, const AddressSecrets &secrets) {
-    QStringList lines = field.split(u'\n');
+    QList<SyncPolicy::AddressLine> lines = SyncPolicy::addressLines(field);
     for (qsizetype i = 0; i < lines.size() && i < secrets.size(); ++i) {
         const LineSecrets &s = secrets[i];
         if (!s.any()) continue;
-        const QString &line = lines[i];
+        const QString &line = lines[i].address;
         QString out;
         qsizetype last = 0, index = 0;
         auto it = paramPattern().globalMatch(line);
@@ -103,15 +101,13 @@ QString fillAddressSecrets(const QString &field, const AddressSecrets &secrets) 
             if (const auto m = bareUserPattern().match(out); m.hasMatch())
                 out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + u':' + *s.user + u'@');
         }
-        lines[i] = out;
+        lines[i].address = out;
     }
-    return lines.join(u'\n');
+    return SyncPolicy::joinAddressLines(lines);
 }
 
 bool addressNeedsPassword(const QString &field) {
-    for (const QString &line : field.split(u'\n'))
-        if (SyncPolicy::urlPasswordBlank(trimmed(line))) return true;
-    return false;
+    return SyncPolicy::urlPasswordBlank(field);
 }
 
 Json secretsToJson(const AddressSecrets &secrets) {
@@ -189,14 +185,12 @@ std::optional<QString> secretOf(const Source &s) {
     return std::nullopt;
 }
 
-// The lines of an address field, each trimmed, without empty ones.
+// The addresses of an address field, without empty lines (split as the blanking of passwords
+// splits it).
 QStringList addressLines(const QString &field) {
-    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
     QStringList out;
-    for (const QString &line : field.split(breaks)) {
-        const QString t = trimmed(line);
-        if (!t.isEmpty()) out.append(t);
-    }
+    for (const SyncPolicy::AddressLine &l : SyncPolicy::addressLines(field))
+        if (!l.address.isEmpty()) out.append(l.address);
     return out;
 }
 
@@ -243,7 +237,7 @@ QList<Source> AppState::readStoredSources(bool *carriedSecrets) const {
     if (!m_prefs) return out;
     for (const QString &text : textList(*m_prefs, QStringLiteral("sources"))) {
         try {
-            Source s = Source::fromJson(Json::parse(text.toStdString()));
+            Source s = Source::fromJson(parseJson(text.toStdString()));
             if (!s.pass.isEmpty() || (s.type == SourceType::m3u && blankAddress(s.url) != s.url))
                 *carriedSecrets = true;
             out.append(s);
@@ -269,7 +263,7 @@ Source AppState::withSecret(const Source &stored, const std::optional<QString> &
     } else if (s.type == SourceType::m3u) {
         std::optional<Json> j;
         try {
-            j = Json::parse(secret->toStdString());
+            j = parseJson(secret->toStdString());
         } catch (const std::exception &) {
         }
         const std::optional<AddressSecrets> lines =
@@ -279,10 +273,9 @@ Source AppState::withSecret(const Source &stored, const std::optional<QString> &
             if (const auto p = jsonString(*j, "pass")) s.pass = *p;
         } else {
             // A bare password: it goes into each line's empty place.
-            QStringList parts = s.url.split(u'\n');
-            for (QString &line : parts)
-                if (SyncPolicy::urlPasswordBlank(line)) line = SyncPolicy::fillUrlPassword(line, *secret);
-            s.url = parts.join(u'\n');
+            s.url = SyncPolicy::mapAddressLines(s.url, [&](const QString &line) {
+                return SyncPolicy::urlPasswordBlank(line) ? SyncPolicy::fillUrlPassword(line, *secret) : line;
+            });
         }
     }
     return s;
@@ -456,10 +449,8 @@ QCoro::Task<> AppState::setSourcePassword(Source source, QString password) {
     if (copy.type == SourceType::xtream) {
         copy.pass = password;
     } else {
-        QStringList lines = copy.url.split(u'\n');
-        for (QString &line : lines)
-            line = SyncPolicy::fillUrlPassword(line, password);
-        copy.url = lines.join(u'\n');
+        copy.url = SyncPolicy::mapAddressLines(
+            copy.url, [&](const QString &line) { return SyncPolicy::fillUrlPassword(line, password); });
         copy.pass.clear();
     }
     m_sources[at] = copy;
@@ -874,7 +865,10 @@ std::optional<qint64> AppState::_knownClock(const Source &source) const {
     if (!all || !all->is_object()) return std::nullopt;
     const auto it = all->find(toStd(CatalogCache::keyOf(cacheIdentity(source))));
     if (it == all->end()) return std::nullopt;
-    return wholeNumber(*it);
+    // Offsets are quarter hours within 14 hours; anything else in the file is not one.
+    const std::optional<qint64> offset = wholeNumber(*it);
+    if (!offset || std::llabs(*offset) > 50400) return std::nullopt;
+    return offset;
 }
 
 void AppState::_forgetClock(const Source &source) {

@@ -1,4 +1,5 @@
 #include "sync/sync_policy.h"
+#include "util/text.h"
 
 #include <QRegularExpression>
 #include <cstring>
@@ -50,7 +51,9 @@ bool SyncPolicy::urlPasswordBlank(const QString &address) {
                                                kCaseless);
     static const QRegularExpression emptyUserPass(QStringLiteral("^[a-z][a-z0-9+.-]*://[^/@:\\s]*:?@"),
                                                   kCaseless);
-    return emptyParam.match(address).hasMatch() || emptyUserPass.match(address).hasMatch();
+    for (const AddressLine &l : addressLines(address))
+        if (emptyParam.match(l.address).hasMatch() || emptyUserPass.match(l.address).hasMatch()) return true;
+    return false;
 }
 
 QString SyncPolicy::fillUrlPassword(const QString &address, const QString &password) {
@@ -72,16 +75,58 @@ QString SyncPolicy::fillUrlPassword(const QString &address, const QString &passw
     return address;
 }
 
+QList<SyncPolicy::AddressLine> SyncPolicy::addressLines(const QString &field) {
+    QList<AddressLine> out;
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = start;
+        while (end < field.size() && field[end] != u'\r' && field[end] != u'\n')
+            ++end;
+        AddressLine line;
+        const QStringView text = QStringView(field).sliced(start, end - start);
+        const QStringView core = trimmedView(text);
+        const qsizetype lead = core.isEmpty() ? text.size() : core.data() - text.data();
+        line.before = text.first(lead).toString();
+        line.address = core.toString();
+        line.after = text.sliced(lead + core.size()).toString();
+        if (end >= field.size()) {
+            out.append(std::move(line));
+            return out;
+        }
+        const qsizetype breakSize =
+            field[end] == u'\r' && end + 1 < field.size() && field[end + 1] == u'\n' ? 2 : 1;
+        line.lineBreak = field.sliced(end, breakSize);
+        out.append(std::move(line));
+        start = end + breakSize;
+    }
+}
+
+QString SyncPolicy::joinAddressLines(const QList<AddressLine> &lines) {
+    QString out;
+    for (const AddressLine &l : lines)
+        out += l.before + l.address + l.after + l.lineBreak;
+    return out;
+}
+
+QString SyncPolicy::mapAddressLines(const QString &field, const std::function<QString(const QString &)> &f) {
+    QList<AddressLine> lines = addressLines(field);
+    for (AddressLine &l : lines)
+        if (!l.address.isEmpty()) l.address = f(l.address);
+    return joinAddressLines(lines);
+}
+
 QString SyncPolicy::stripUrlPassword(const QString &address) {
     static const QRegularExpression param(QStringLiteral("((?:password|passwd|pass|pwd)=)[^&\\s]*"),
                                           kCaseless);
     static const QRegularExpression userPass(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):[^/@\\s]*@"),
                                              kCaseless);
-    QString out = address;
-    out.replace(param, QStringLiteral("\\1"));
-    if (const auto m = userPass.match(out); m.hasMatch())
-        out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + u'@');
-    return out;
+    return mapAddressLines(address, [](const QString &line) {
+        QString out = line;
+        out.replace(param, QStringLiteral("\\1"));
+        if (const auto m = userPass.match(out); m.hasMatch())
+            out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + u'@');
+        return out;
+    });
 }
 
 Json SyncPolicy::sanitizeSource(const Json &source) {

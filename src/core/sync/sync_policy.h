@@ -5,7 +5,9 @@
 // out of addresses before a source list leaves the keychain's care.
 #include "util/json.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 namespace kv {
 
@@ -17,7 +19,7 @@ public:
 
     // True when the address has a place for a password that is empty: a password parameter
     // (password, passwd, pass, pwd; letter case ignored) whose "=" is followed by "&" or the end,
-    // or a user name followed directly by "@" or by ":@".
+    // or a user name followed directly by "@" or by ":@". Any line of a field counts.
     static bool urlPasswordBlank(const QString &address);
 
     // Puts the password into the first empty password parameter (encoded as a query component, a
@@ -27,8 +29,24 @@ public:
     static QString fillUrlPassword(const QString &address, const QString &password);
 
     // The address without passwords: every password parameter keeps its name and "=" but loses
-    // its value, and a password after the user name goes with its ":".
+    // its value, and a password after the user name goes with its ":". A field of several lines
+    // is taken line by line, as addressLines() splits it.
     static QString stripUrlPassword(const QString &address);
+
+    // One line of an address field as loading reads it: the field is split at CR LF, CR or LF, and
+    // the address is the line without the white space around it (kept apart, so that the field
+    // can be put back together exactly).
+    struct AddressLine {
+        QString before;    // white space before the address
+        QString address;   // trimmed; empty for a blank line
+        QString after;     // white space after it
+        QString lineBreak; // what ended the line ("" for the last)
+    };
+    static QList<AddressLine> addressLines(const QString &field);
+    static QString joinAddressLines(const QList<AddressLine> &lines);
+    // The field with each non-empty line's address replaced by f(address); white space and line
+    // breaks stay as they were.
+    static QString mapAddressLines(const QString &field, const std::function<QString(const QString &)> &f);
 
     // A copy of a decoded source object without its secrets: "pass" set to "" and "url" stripped of
     // passwords. Members keep their order; a missing "pass" or "url" is added at the end, "pass"
