@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QCoro/QCoroSignal>
 
 #include <cerrno>
 #include <cmath>
@@ -70,10 +69,17 @@ PrefsStore::~PrefsStore() {
         if (r.error.isEmpty()) m_written = std::max(m_written, r.generation);
     }
     if (m_written != m_generation) flushNow();
-    // Whoever still waits in flush() or reload() hears the end now, rather than staying suspended
-    // for ever (and leaking its coroutine frames).
+    // Calls still waiting in flush() are not resumed here: what awaits them may be gone already.
     m_closing = true;
     Q_EMIT writeFinished(m_lastWriteOk);
+}
+
+void PrefsStore::wakeWaiters() {
+    // Resumed ones may wait again: they go on the next round's list.
+    std::vector<std::coroutine_handle<>> waiting;
+    waiting.swap(m_waiters);
+    for (std::coroutine_handle<> h : waiting)
+        h.resume();
 }
 
 QString PrefsStore::defaultPath() {
@@ -257,6 +263,7 @@ void PrefsStore::writeDone() {
             startWrite();
     }
     Q_EMIT writeFinished(m_lastWriteOk);
+    wakeWaiters();
 }
 
 bool PrefsStore::flushNow() {
@@ -280,7 +287,7 @@ QCoro::Task<bool> PrefsStore::flush() {
         if (tried && m_attempted >= target && !m_lastWriteOk) co_return false;
         if (!m_scheduled && !m_watcher.isRunning()) startWrite();
         tried = true;
-        co_await qCoro(this, &PrefsStore::writeFinished);
+        co_await NextWrite{this};
     }
     co_return true;
 }

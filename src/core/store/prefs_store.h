@@ -23,7 +23,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <QCoro/QCoroTask>
+#include <coroutine>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -102,6 +104,15 @@ private:
     void writeDone();
     void wrote(quint64 generation, const QString &error);
     void removeStaleCopies() const;
+    void wakeWaiters();
+
+    // Suspends the caller until the next write finishes (or the store goes away).
+    struct NextWrite {
+        PrefsStore *store;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) { store->m_waiters.push_back(h); }
+        void await_resume() const noexcept {}
+    };
     static QString writeFile(const QString &path, const QByteArray &bytes);
 
     QString m_path;
@@ -117,6 +128,7 @@ private:
     QString m_lastError;
     QString m_trouble;
     QTimer m_retry;
+    std::vector<std::coroutine_handle<>> m_waiters; // flush() calls waiting for a write
     QFutureWatcher<WriteResult> m_watcher;
 };
 
