@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: deps configure build run test bench fuzz shots clean
+.PHONY: deps configure build run test bench fuzz shots sanitize clean
 
 deps:
 	@scripts/install-deps
@@ -32,6 +32,10 @@ shots: build
 
 fuzz: deps
 	scripts/run-fuzzers
+
+# AddressSanitizer and UndefinedBehaviorSanitizer over every test, leak detection on, in build-sanitize/.
+sanitize: deps
+	scripts/run-sanitize $(ARGS)
 
 clean:
 	rm -rf $(BUILD)

@@ -33,6 +33,7 @@ struct StateFixture {
     }
     ~StateFixture() {
         settle();
+        drain();
         app.reset();
         CatalogCache::setBaseFolder(QString());
     }
@@ -59,12 +60,18 @@ struct StateFixture {
     // The next run on the same files (the keychain stays).
     void restart() {
         settle();
+        drain();
         app.reset();
         profiles.reset();
         settings.reset();
         store.reset();
         openStore();
         start();
+    }
+
+    // Lets the writes in progress end, so that nothing still waits on them when the state goes.
+    void drain() {
+        if (store) kv::waitTask(store->flush());
     }
 
     // Waits until no load and no refresh runs.

@@ -1,7 +1,9 @@
 // Backup export and import of the application state: a round trip into a fresh device, the
 // merging rules, no password or account name inside any exported address, and a damaged backup
 // that changes nothing.
+#include "../fuzz/backup_target.h"
 #include "app_state_fixture.h"
+#include "support/fuzz_corpus.h"
 #include "util/clock.h"
 #include "support/factories.h"
 
@@ -166,6 +168,8 @@ private Q_SLOTS:
         QTest::newRow("recent not an item") << "{\"watched\":[\"movie:3\"],\"recents\":[{\"id\":\"1\"}]}";
         QTest::newRow("collection not a list") << "{\"collections\":{\"A\":\"movie:1\"}}";
         QTest::newRow("reminders not a list") << "{\"favorites\":[\"movie:1\"],\"reminders\":7}";
+        QTest::newRow("a favourite nested 100,000 deep")
+            << "{\"favorites\":[" + QString(100000, u'[') + QString(100000, u']') + "]}";
     }
     void badBackupChangesNothing() {
         QFETCH(QString, backup);
@@ -192,6 +196,10 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), stored);
     }
+
+    // Every seed of the fuzz target (deep nesting, huge numbers, CR-only lines...) and every input
+    // that once broke it goes through the same entry point again.
+    void fuzzCorpus() { QVERIFY(kv::test::replayFuzzCorpus(QStringLiteral("backup"), kvFuzzBackup) > 0); }
 };
 
 QTEST_GUILESS_MAIN(TstAppStateBackup)

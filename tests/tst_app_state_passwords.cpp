@@ -90,6 +90,8 @@ private Q_SLOTS:
                               << "http://u@h/get.php?username=u&password=&type=x";
         QTest::newRow("name that ends in a password word") << "http://h/?bypass=1&PASSWD=z"
                                                            << "http://h/?bypass=&PASSWD=";
+        QTest::newRow("indented lines, CR alone") << " http://u:pw@h/a\r\thttp://v:pw2@h/b?pass=3 "
+                                                  << " http://u@h/a\r\thttp://v@h/b?pass= ";
     }
     void stripUrlPassword() {
         QFETCH(QString, address);
@@ -112,6 +114,12 @@ private Q_SLOTS:
         QTest::newRow("user part and parameters")
             << "http://u:s%40cret@h/get.php?pass=one&x=1&pwd=two\nhttp://h/other.m3u\nhttp://v:w@h2/list";
         QTest::newRow("an empty place stays empty") << "http://h/get.php?password=&username=u";
+        // Split and trimmed as loading reads the field.
+        QTest::newRow("first line indented") << " \thttp://u:s%40cret@h/list?pwd=two";
+        QTest::newRow("second line indented") << "http://h/a.m3u\n   http://u:s%40cret@h/list?pwd=two  ";
+        QTest::newRow("lines separated by CR alone")
+            << "http://h/a.m3u\rhttp://u:s%40cret@h/list\r\rhttp://h/get.php?pwd=two";
+        QTest::newRow("CR LF and a blank line") << "http://v:s%40cret@h2/x\r\n\r\n\thttp://h/?pwd=two\r\n";
     }
     void blankAndFillAgain() {
         QFETCH(QString, field);
@@ -216,6 +224,59 @@ private Q_SLOTS:
         waitTask(f.app->setSourcePassword(acc, QStringLiteral("pw")));
         QCOMPARE(f.secrets.contents().value(QStringLiteral("pass:Acc")), QStringLiteral("pw"));
         QVERIFY(!f.app->sourceNeedsPasswordByName(QStringLiteral("Acc")));
+    }
+
+    // Recently watched stream addresses rest without the account's password, which comes back
+    // from the source; recents stored with it by an older version are cleaned at start-up, in
+    // every profile.
+    void recentsRestWithoutTheAccountPassword() {
+        StateFixture f;
+        Source acc;
+        acc.name = QStringLiteral("Acc");
+        acc.type = SourceType::xtream;
+        acc.url = QStringLiteral("http://127.0.0.1:9");
+        acc.user = QStringLiteral("alice");
+        acc.pass = QStringLiteral("x/pa ss");
+        waitTask(f.app->addSource(acc));
+        const QString full = QStringLiteral("http://127.0.0.1:9/live/alice/x%2Fpa%20ss/7.m3u8");
+        const QString other = QStringLiteral("http://v.test/live/bob/other/8.ts");
+        MediaItem live;
+        live.id = QStringLiteral("7");
+        live.name = QStringLiteral("Seven");
+        live.url = full;
+        MediaItem film = live;
+        film.id = QStringLiteral("8");
+        film.kind = MediaKind::movie;
+        film.url = other;
+        f.app->markWatched(makeItem(std::move(film)));
+        f.app->markWatched(makeItem(std::move(live)));
+        QCOMPARE(*f.app->recents().at(0)->url, full);
+        QVERIFY(waitTask(f.store->flush()));
+        const auto readFile = [&] {
+            QFile file(f.store->filePath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QVERIFY(!readFile().contains("x%2Fpa%20ss"));
+        QVERIFY(readFile().contains("/live/alice//7.m3u8"));
+        QVERIFY(readFile().contains("/live/bob/other/8.ts")); // not an account of this device
+
+        f.restart();
+        QVERIFY(f.settle());
+        QCOMPARE(*f.app->recents().at(0)->url, full);
+        QCOMPARE(*f.app->recents().at(1)->url, other);
+
+        // As an older version stored them, also for another profile.
+        Json old = f.app->recents().at(0)->toJson();
+        const QString oldText = QString::fromUtf8(dumpJson(old));
+        f.store->setStringList(QStringLiteral("recents"), {oldText});
+        f.store->setStringList(QStringLiteral("recents:kid"), {oldText});
+        QVERIFY(waitTask(f.store->flush()));
+        QVERIFY(readFile().contains("x%2Fpa%20ss"));
+        f.restart();
+        QVERIFY(f.settle());
+        QVERIFY(waitTask(f.store->flush()));
+        QVERIFY(!readFile().contains("x%2Fpa%20ss"));
+        QCOMPARE(*f.app->recents().at(0)->url, full);
     }
 
     // After a sync wrote the source list: known passwords stay, unknown ones come from the keychain.

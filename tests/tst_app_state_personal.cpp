@@ -155,6 +155,28 @@ private Q_SLOTS:
         QVERIFY(!f.store->contains(QStringLiteral("recents")));
     }
 
+    // The preferences cannot be written (their name is taken by a folder): the state keeps what
+    // it holds and says so once, in plain words; it stops saying it once a save works.
+    void aLastingSaveFailureIsTold() {
+        StateFixture f;
+        f.store->setRetryDelay(20ms);
+        const QString path = f.store->filePath();
+        QFile::remove(path); // when start-up wrote it already
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/taken")));
+        const int before = f.notifications;
+        f.app->markWatched(film(QStringLiteral("1")));
+        QVERIFY(QTest::qWaitFor([&] { return !f.app->saveError().isEmpty(); }, 5000));
+        QVERIFY(f.app->saveError().contains(QStringLiteral("could not be saved")));
+        QVERIFY(f.notifications > before);
+        QCOMPARE(f.app->recents().size(), 1);
+        QVERIFY(QDir(path).removeRecursively());
+        f.app->markWatched(film(QStringLiteral("2")));
+        QVERIFY(waitTask(f.store->flush()));
+        QVERIFY(f.app->saveError().isEmpty());
+        f.restart();
+        QCOMPARE(keysOf(f.app->recents()), (QStringList{"movie:2", "movie:1"}));
+    }
+
     void setWatched() {
         StateFixture f;
         const MediaItemPtr a = film(QStringLiteral("a")), b = film(QStringLiteral("b"));

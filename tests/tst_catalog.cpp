@@ -64,6 +64,25 @@ private Q_SLOTS:
         QCOMPARE(MediaItem::fromJson(m.toJson()).toJson().dump(), m.toJson().dump());
     }
 
+    // Days of archive beyond the field's range saturate; below zero there is none.
+    void itemArchiveSaturates_data() {
+        QTest::addColumn<QString>("arch");
+        QTest::addColumn<int>("days");
+        QTest::newRow("1e300") << "1e300" << INT_MAX;
+        QTest::newRow("beyond int64") << "18446744073709551615" << INT_MAX;
+        QTest::newRow("beyond int") << "4294967298" << INT_MAX;
+        QTest::newRow("-1e300") << "-1e300" << 0;
+        QTest::newRow("negative") << "-4294967295" << 0;
+        QTest::newRow("ordinary") << "7" << 7;
+    }
+    void itemArchiveSaturates() {
+        QFETCH(QString, arch);
+        QFETCH(int, days);
+        const MediaItem m = MediaItem::fromJson(
+            Json::parse(QString(u"{\"id\":\"1\",\"name\":\"A\",\"kind\":\"live\",\"arch\":" + arch + u"}").toStdString()));
+        QCOMPARE(m.arch, days);
+    }
+
     void itemJsonRejects_data() {
         QTest::addColumn<QString>("json");
         QTest::newRow("no id") << R"({"name":"A","kind":"live"})";

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace kv;
 
@@ -93,6 +94,19 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(session()));
         QCOMPARE(readFile(last()), text);
         QCOMPARE(CrashGuard::lastLog(), text);
+    }
+
+    // The journal names what was played: its folder and files are the user's alone.
+    void theJournalIsPrivate() {
+        const auto mode = [](const QString &path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+        };
+        QCOMPARE(mode(m_dir.filePath(QStringLiteral("j"))), mode_t(0700));
+        CrashGuard::begin(QStringLiteral("live example.com"));
+        QCOMPARE(mode(session()), mode_t(0600));
+        CrashGuard::end();
+        QCOMPARE(mode(last()), mode_t(0600));
     }
 
     void nothingIsWrittenOutsideASession() {

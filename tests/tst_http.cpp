@@ -3,9 +3,9 @@
 #include "net/http_client.h"
 #include "net/http_client_io.h"
 #include "net/provider_url.h"
-#include "support/task_failure.h"
 #include "support/fake_resolver.h"
 #include "support/loopback_server.h"
+#include "support/task_failure.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -17,7 +17,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-template <typename T> HttpError failureOf(QCoro::Task<T> &&task) { return failure<HttpError>(std::move(task)); }
+template <typename T> HttpError failureOf(QCoro::Task<T> &&task) {
+    return failure<HttpError>(std::move(task));
+}
 
 HttpRequest get(const QUrl &url) {
     HttpRequest r;
@@ -43,8 +45,10 @@ private Q_SLOTS:
 
     void fetchSendsHeadersAndReadsTheAnswer() {
         LoopbackServer server;
-        server.route(QStringLiteral("/a"), Reply::text("hello", "text/plain; charset=utf-8").withHeader("X-Thing", "1"));
-        server.route(QStringLiteral("/post"), [](const RecordedRequest &r) { return Reply::text(r.method + ':' + r.body); });
+        server.route(QStringLiteral("/a"),
+                     Reply::text("hello", "text/plain; charset=utf-8").withHeader("X-Thing", "1"));
+        server.route(QStringLiteral("/post"),
+                     [](const RecordedRequest &r) { return Reply::text(r.method + ':' + r.body); });
 
         HttpRequest r = get(server.url(QStringLiteral("/a?x=1&y=%20")));
         r.headers.set(QStringLiteral("Referer"), QStringLiteral("http://one/"));
@@ -75,7 +79,8 @@ private Q_SLOTS:
             waitTask(m_client->fetch(get(server.url(QStringLiteral("/a"), QStringLiteral("bücher.test")))))
                 .body,
             QByteArray("hello"));
-        QCOMPARE(server.lastRequest().header("Host"), "xn--bcher-kva.test:" + QByteArray::number(server.port()));
+        QCOMPARE(server.lastRequest().header("Host"),
+                 "xn--bcher-kva.test:" + QByteArray::number(server.port()));
 
         // an error status is an answer, not a failure
         QCOMPARE(waitTask(m_client->fetch(get(server.url(QStringLiteral("/missing"))))).status, 404);
@@ -114,12 +119,66 @@ private Q_SLOTS:
         }
     }
 
+    // Credentials (Authorization, Cookie, Api-Key) go only to the scheme, host and port they were
+    // meant for; a request carrying them is never led from https to http.
+    void redirectsKeepCredentialsWithTheirServer_data() {
+        QTest::addColumn<bool>("secureFirst");
+        QTest::addColumn<bool>("secureNext");
+        QTest::addColumn<bool>("otherHost");
+        QTest::addColumn<bool>("otherPort");
+        QTest::addColumn<QString>("outcome"); // "kept", "dropped" or "refused"
+        QTest::newRow("same server") << false << false << false << false << "kept";
+        QTest::newRow("same host, other port") << false << false << false << true << "dropped";
+        QTest::newRow("other host, same port") << false << false << true << false << "dropped";
+        QTest::newRow("http to https, same host") << false << true << false << true << "dropped";
+        QTest::newRow("https to http, same host") << true << false << false << true << "refused";
+        QTest::newRow("https to https, other port") << true << true << false << true << "dropped";
+    }
+    void redirectsKeepCredentialsWithTheirServer() {
+        QFETCH(bool, secureFirst);
+        QFETCH(bool, secureNext);
+        QFETCH(bool, otherHost);
+        QFETCH(bool, otherPort);
+        QFETCH(QString, outcome);
+        m_resolver->add(QStringLiteral("dual.test"), {QStringLiteral("127.0.0.1")});
+        m_resolver->add(QStringLiteral("other.test"), {QStringLiteral("127.0.0.1")});
+        LoopbackServer first, second;
+        if (secureFirst) first.enableTls();
+        if (secureNext) second.enableTls();
+        const auto echo = [](const RecordedRequest &r) {
+            return Reply::text(r.header("Authorization") + '|' + r.header("Cookie") + '|' +
+                               r.header("Api-Key"));
+        };
+        first.route(QStringLiteral("/end"), echo);
+        second.route(QStringLiteral("/end"), echo);
+        LoopbackServer &target = otherPort ? second : first;
+        const QUrl end = target.url(QStringLiteral("/end"),
+                                    otherHost ? QStringLiteral("other.test") : QStringLiteral("dual.test"));
+        first.route(QStringLiteral("/start"), Reply::redirect(302, end.toEncoded()));
+
+        HttpRequest r = get(first.url(QStringLiteral("/start"), QStringLiteral("dual.test")));
+        r.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer t"));
+        r.headers.set(QStringLiteral("Cookie"), QStringLiteral("c=1"));
+        r.headers.set(QStringLiteral("Api-Key"), QStringLiteral("k"));
+        if (outcome == u"refused") {
+            const HttpError e = failureOf(m_client->fetch(r));
+            QVERIFY2(e.text().contains(QStringLiteral("insecure")), qPrintable(e.text()));
+            QCOMPARE(second.requestCount(), 0);
+            return;
+        }
+        const HttpResponse resp = waitTask(m_client->fetch(r));
+        QCOMPARE(resp.finalUrl, end);
+        QCOMPARE(resp.body, outcome == u"kept" ? QByteArray("Bearer t|c=1|k") : QByteArray("||"));
+    }
+
     void connectsOverIpv4First_data() {
         QTest::addColumn<QStringList>("v4");
         QTest::addColumn<QStringList>("v6");
         QTest::addColumn<QString>("expectedLocal");
-        QTest::newRow("dual-stack uses IPv4") << QStringList{"127.0.0.1"} << QStringList{"::1"} << "127.0.0.1";
-        QTest::newRow("IPv6 only falls back to the system connect") << QStringList{} << QStringList{"::1"} << "::1";
+        QTest::newRow("dual-stack uses IPv4")
+            << QStringList{"127.0.0.1"} << QStringList{"::1"} << "127.0.0.1";
+        QTest::newRow("IPv6 only falls back to the system connect")
+            << QStringList{} << QStringList{"::1"} << "::1";
         QTest::newRow("dead IPv4 addresses are skipped in order")
             << QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.1"} << QStringList{"::1"} << "127.0.0.1";
     }
@@ -134,7 +193,8 @@ private Q_SLOTS:
             waitTask(m_client->fetch(get(server.url(QStringLiteral("/"), QStringLiteral("host.test"))))).body,
             QByteArray("ok"));
         QCOMPARE(server.lastRequest().local, QHostAddress(expectedLocal));
-        QCOMPARE(server.lastRequest().header("Host"), QByteArray("host.test:") + QByteArray::number(server.port()));
+        QCOMPARE(server.lastRequest().header("Host"),
+                 QByteArray("host.test:") + QByteArray::number(server.port()));
         QCOMPARE(m_resolver->lookups(), QStringList{QStringLiteral("host.test")});
     }
 
@@ -156,28 +216,37 @@ private Q_SLOTS:
     void anIpv4HostNeverFallsBackToIpv6() {
         LoopbackServer server(LoopbackServer::Family::V6);
         m_resolver->add(QStringLiteral("dual.test"), {QStringLiteral("127.0.0.1")}, {QStringLiteral("::1")});
-        const HttpError e = failureOf(m_client->fetch(get(server.url(QStringLiteral("/"), QStringLiteral("dual.test")))));
+        const HttpError e =
+            failureOf(m_client->fetch(get(server.url(QStringLiteral("/"), QStringLiteral("dual.test")))));
         QCOMPARE(e.kind(), HttpError::Kind::Refused);
         QCOMPARE(server.requestCount(), 0);
     }
 
     void theFirstFailureIsReported() {
         const quint16 port = closedPort();
-        m_resolver->add(QStringLiteral("dead.test"), {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")});
-        const HttpError e = failureOf(m_client->fetch(get(QUrl(QStringLiteral("http://dead.test:%1/").arg(port)))));
+        m_resolver->add(
+            QStringLiteral("dead.test"),
+            {QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")});
+        const HttpError e =
+            failureOf(m_client->fetch(get(QUrl(QStringLiteral("http://dead.test:%1/").arg(port)))));
         QCOMPARE(e.kind(), HttpError::Kind::Refused);
         QCOMPARE(e.text(), QStringLiteral("Connection refused (address = 127.0.0.2, port = %1)").arg(port));
-        QCOMPARE(friendlyError(e.text()), QStringLiteral("The server didn't answer. Check the address, port and your connection."));
+        QCOMPARE(friendlyError(e.text()),
+                 QStringLiteral("The server didn't answer. Check the address, port and your connection."));
     }
 
     void anUnreachableNetworkNamesErrnoAndAddress() {
         // Linux refuses a TCP connect to a multicast address with ENETUNREACH.
-        m_resolver->add(QStringLiteral("unreachable.test"), {QStringLiteral("224.0.0.1"), QStringLiteral("224.0.0.2")});
-        const HttpError e = failureOf(m_client->fetch(get(QUrl(QStringLiteral("http://unreachable.test:8080/")))));
+        m_resolver->add(QStringLiteral("unreachable.test"),
+                        {QStringLiteral("224.0.0.1"), QStringLiteral("224.0.0.2")});
+        const HttpError e =
+            failureOf(m_client->fetch(get(QUrl(QStringLiteral("http://unreachable.test:8080/")))));
         QCOMPARE(e.kind(), HttpError::Kind::Unreachable);
-        QCOMPARE(e.text(), QStringLiteral("Network is unreachable (OS Error: Network is unreachable, errno = 101), address = 224.0.0.1, port = 8080"));
+        QCOMPARE(e.text(), QStringLiteral("Network is unreachable (OS Error: Network is unreachable, errno = "
+                                          "101), address = 224.0.0.1, port = 8080"));
         QCOMPARE(friendlyError(e.text()),
-                 QStringLiteral("This device can't reach '224.0.0.1'. Check that you are online and that a VPN, firewall or content "
+                 QStringLiteral("This device can't reach '224.0.0.1'. Check that you are online and that a "
+                                "VPN, firewall or content "
                                 "filter isn't blocking Kestrovane, then try again."));
     }
 
@@ -185,8 +254,10 @@ private Q_SLOTS:
         BlackholePort hole;
         LoopbackServer alive(QHostAddress(QStringLiteral("127.0.0.5")), hole.port());
         alive.route(QStringLiteral("/"), Reply::text("alive"));
-        m_resolver->add(QStringLiteral("slow.test"), {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.5")});
-        m_resolver->add(QStringLiteral("hole.test"), {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1")});
+        m_resolver->add(QStringLiteral("slow.test"),
+                        {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.5")});
+        m_resolver->add(QStringLiteral("hole.test"),
+                        {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1")});
         HttpRequest r = get(QUrl(QStringLiteral("http://slow.test:%1/").arg(hole.port())));
         r.connectTimeout = 300ms;
         QElapsedTimer t;
@@ -199,8 +270,10 @@ private Q_SLOTS:
         const HttpError e = failureOf(m_client->fetch(r));
         QVERIFY(t.elapsed() >= 550);
         QVERIFY(e.isTimeout());
-        QCOMPARE(e.text(), QStringLiteral("Connection timed out (address = 127.0.0.1, port = %1)").arg(hole.port()));
-        QCOMPARE(friendlyError(e.text()), QStringLiteral("The server didn't answer. Check the address, port and your connection."));
+        QCOMPARE(e.text(),
+                 QStringLiteral("Connection timed out (address = 127.0.0.1, port = %1)").arg(hole.port()));
+        QCOMPARE(friendlyError(e.text()),
+                 QStringLiteral("The server didn't answer. Check the address, port and your connection."));
     }
 
     void aFailedLookUpNamesTheHost() {
@@ -223,9 +296,12 @@ private Q_SLOTS:
         m_resolver->add(QStringLiteral("a.test"), {QStringLiteral("127.0.0.1")});
         m_resolver->add(QStringLiteral("b.test"), {}, {QStringLiteral("::1")});
         for (int i = 0; i < 4; ++i)
-            a.route(QStringLiteral("/r%1").arg(i), Reply::redirect(i % 2 ? 302 : 301, QStringLiteral("/r%1").arg(i + 1).toUtf8()));
-        a.route(QStringLiteral("/r4"), Reply::redirect(307, b.url(QStringLiteral("/end"), QStringLiteral("b.test")).toEncoded()));
-        b.route(QStringLiteral("/end"), [](const RecordedRequest &r) { return Reply::text("end:" + r.header("Authorization")); });
+            a.route(QStringLiteral("/r%1").arg(i),
+                    Reply::redirect(i % 2 ? 302 : 301, QStringLiteral("/r%1").arg(i + 1).toUtf8()));
+        a.route(QStringLiteral("/r4"),
+                Reply::redirect(307, b.url(QStringLiteral("/end"), QStringLiteral("b.test")).toEncoded()));
+        b.route(QStringLiteral("/end"),
+                [](const RecordedRequest &r) { return Reply::text("end:" + r.header("Authorization")); });
 
         HttpRequest r = get(a.url(QStringLiteral("/r0"), QStringLiteral("a.test")));
         r.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer secret"));
@@ -241,7 +317,8 @@ private Q_SLOTS:
         // six hops are one too many
         a.route(QStringLiteral("/r4"), Reply::redirect(302, "/r5"));
         a.route(QStringLiteral("/r5"), Reply::redirect(302, "/r6"));
-        const HttpError e = failureOf(m_client->fetch(get(a.url(QStringLiteral("/r0"), QStringLiteral("a.test")))));
+        const HttpError e =
+            failureOf(m_client->fetch(get(a.url(QStringLiteral("/r0"), QStringLiteral("a.test")))));
         QVERIFY(e.text().startsWith(QStringLiteral("Redirect limit exceeded")));
 
         // only GET follows
@@ -310,7 +387,8 @@ private Q_SLOTS:
     void streamsAreReadChunkByChunk() {
         LoopbackServer server;
         QByteArray body;
-        for (int i = 0; i < (24 << 20) / 8; ++i) body += QByteArray::number(i % 10000000).rightJustified(8, '0');
+        for (int i = 0; i < (24 << 20) / 8; ++i)
+            body += QByteArray::number(i % 10000000).rightJustified(8, '0');
         server.route(QStringLiteral("/big"), Reply::bytes(body));
         server.route(QStringLiteral("/gz"), Reply::text(body.left(1 << 20)).gzipped());
 
@@ -345,7 +423,8 @@ private Q_SLOTS:
         LoopbackServer server;
         server.route(QStringLiteral("/wait"), Reply::text("done").delayHead(300ms));
         std::vector<QCoro::Task<HttpResponse>> tasks;
-        for (int i = 0; i < 12; ++i) tasks.push_back(m_client->fetch(get(server.url(QStringLiteral("/wait")))));
+        for (int i = 0; i < 12; ++i)
+            tasks.push_back(m_client->fetch(get(server.url(QStringLiteral("/wait")))));
         for (auto &t : tasks)
             QCOMPARE(waitTask(std::move(t)).body, QByteArray("done"));
         QCOMPARE(server.maxInFlight(), 12);

@@ -1,5 +1,7 @@
 // The playlist parser and the merge of several playlists.
+#include "../fuzz/m3u_target.h"
 #include "sources/m3u_parser.h"
+#include "support/fuzz_corpus.h"
 #include "support/items.h"
 #include "support/factories.h"
 
@@ -174,6 +176,10 @@ private Q_SLOTS:
         auto p = makeCatalog(std::move(noUrl));
         QCOMPARE(mergeCatalogs({p, p}).live.size(), 2);
     }
+
+    // Every seed of the fuzz target (deep nesting, huge numbers, CR-only lines...) and every input
+    // that once broke it goes through the same entry point again.
+    void fuzzCorpus() { QVERIFY(kv::test::replayFuzzCorpus(QStringLiteral("m3u"), kvFuzzM3u) > 0); }
 };
 
 QTEST_GUILESS_MAIN(TestM3u)

@@ -2,10 +2,13 @@
 // atomic and private, damaged files are kept aside and never crash the start.
 #include "util/wait.h"
 #include "store/prefs_store.h"
+#include "../fuzz/prefs_target.h"
+#include "support/fuzz_corpus.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -156,6 +159,8 @@ private Q_SLOTS:
         QTest::newRow("a bare value") << QByteArray("42");
         QTest::newRow("binary") << QByteArray("\x00\xff\xfe{\x01", 5);
         QTest::newRow("invalid UTF-8") << QByteArray("{\"a\": \"\xc3\x28\"}");
+        QTest::newRow("nested 100,000 deep")
+            << QByteArray("{\"recents\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}");
     }
     void aDamagedFileStartsEmptyAndIsKeptAside() {
         QFETCH(QByteArray, content);
@@ -177,6 +182,100 @@ private Q_SLOTS:
         QCOMPARE(readAll(s.badCopyPath()), content);
     }
 
+    void foldersAndFilesAreTheUsersAloneAndStaleCopiesGo() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("cfg"));
+        const QString path = folder + QStringLiteral("/preferences.json");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+        writeRaw(path, "{\"a\": 1}");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        // Copies of an earlier write that was killed halfway, and files that only look alike.
+        writeRaw(path + QStringLiteral(".tmp-Ab12Cd"), "{\"a\": 0, \"secret\": \"x\"}");
+        writeRaw(path + QStringLiteral(".tmp-zzzzzz"), "{}");
+        writeRaw(folder + QStringLiteral("/other.json.tmp-Ab12Cd"), "{}");
+        PrefsStore s(path);
+        QCOMPARE(s.getInt(QStringLiteral("a")), std::optional<qint64>(1));
+        QCOMPARE(modeOf(folder), mode_t(0700));
+        QCOMPARE(modeOf(path), mode_t(0600));
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("other.json.tmp-Ab12Cd"), QStringLiteral("preferences.json")}));
+
+        // A folder the store makes itself.
+        const QString fresh = dir.filePath(QStringLiteral("new/deeper/p.json"));
+        PrefsStore t(fresh);
+        t.setInt(QStringLiteral("a"), 1);
+        QVERIFY(kv::waitTask(t.flush()));
+        QCOMPARE(modeOf(dir.filePath(QStringLiteral("new/deeper"))), mode_t(0700));
+    }
+
+    // A full disk, played by a file where the folder should be: the copy in memory stays the
+    // authority, the write is tried again on the next change, a little later and at quit, and a
+    // failure that outlasts its retry is told once.
+    void aFailedWriteIsTriedAgainAndALastingOneIsToldOnce() {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(QStringLiteral("cfg"));
+        const QString path = blocker + QStringLiteral("/p.json");
+        writeRaw(blocker, "a file where the folder should be");
+        PrefsStore s(path);
+        s.setRetryDelay(std::chrono::milliseconds(50));
+        QSignalSpy told(&s, &PrefsStore::saveTroubleChanged);
+        s.setInt(QStringLiteral("a"), 1);
+        QVERIFY(!kv::waitTask(s.flush()));
+        QVERIFY(!s.lastError().isEmpty());
+        QVERIFY(s.saveTrouble().isEmpty()); // one failure may pass
+        // Nothing changes: it is tried again on its own, and this failure lasts.
+        QVERIFY(told.wait(2000));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(s.saveTrouble().contains(QStringLiteral("could not be saved")));
+        s.setInt(QStringLiteral("b"), 2);
+        QVERIFY(!kv::waitTask(s.flush()));
+        s.setInt(QStringLiteral("c"), 3);
+        QVERIFY(!kv::waitTask(s.flush()));
+        QCOMPARE(told.size(), 1); // told once
+        QCOMPARE(s.getInt(QStringLiteral("a")), std::optional<qint64>(1));
+
+        // The disk has room again: the next change writes everything.
+        QVERIFY(QFile::remove(blocker));
+        s.setInt(QStringLiteral("d"), 4);
+        QVERIFY(kv::waitTask(s.flush()));
+        QCOMPARE(told.size(), 2);
+        QVERIFY(s.saveTrouble().isEmpty());
+        QCOMPARE(PrefsStore(path).keys(), (QStringList{"a", "b", "c", "d"}));
+    }
+
+    void aFailedWriteIsTriedAgainAtQuit() {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(QStringLiteral("cfg"));
+        const QString path = blocker + QStringLiteral("/p.json");
+        writeRaw(blocker, "a file where the folder should be");
+        {
+            PrefsStore s(path);
+            s.setString(QStringLiteral("last"), QStringLiteral("kept"));
+            QVERIFY(!kv::waitTask(s.flush()));
+            QVERIFY(QFile::remove(blocker));
+        }
+        QCOMPARE(PrefsStore(path).getString(QStringLiteral("last")),
+                 std::optional<QString>(QStringLiteral("kept")));
+    }
+
+    // A reload waits for the write in progress; a change made meanwhile is written before the
+    // file is read again, so it survives in memory and on disk.
+    void aChangeMadeWhileReloadWaitsIsKept() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.json"));
+        PrefsStore s(path);
+        for (int round = 0; round < 20; ++round) {
+            s.setInt(QStringLiteral("a"), round);
+            QCoro::Task<bool> reloading = s.reload();
+            s.setInt(QStringLiteral("b%1").arg(round), round);
+            QVERIFY(kv::waitTask(std::move(reloading)));
+            QCOMPARE(s.getInt(QStringLiteral("b%1").arg(round)), std::optional<qint64>(round));
+            QCOMPARE(PrefsStore(path).getInt(QStringLiteral("b%1").arg(round)), std::optional<qint64>(round));
+            QCOMPARE(s.getInt(QStringLiteral("a")), std::optional<qint64>(round));
+        }
+    }
+
     void anEmptyFileIsNoDamage() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.json"));
@@ -185,6 +284,10 @@ private Q_SLOTS:
         QVERIFY(s.keys().isEmpty());
         QVERIFY(s.badCopyPath().isEmpty());
     }
+
+    // Every seed of the fuzz target (deep nesting, huge numbers, CR-only lines...) and every input
+    // that once broke it goes through the same entry point again.
+    void fuzzCorpus() { QVERIFY(kv::test::replayFuzzCorpus(QStringLiteral("prefs"), kvFuzzPrefs) > 0); }
 };
 
 QTEST_GUILESS_MAIN(TstPrefs)

@@ -1,6 +1,8 @@
 // Provider links, friendly errors and redaction.
 #include "net/http_client.h"
+#include "../fuzz/provider_target.h"
 #include "net/provider_url.h"
+#include "support/fuzz_corpus.h"
 
 #include <QtTest>
 
@@ -132,6 +134,10 @@ private Q_SLOTS:
     void secrets() {
         QCOMPARE(redactSecrets(QStringLiteral("a?Username=ann&PASSWORD=p'w x")), QStringLiteral("a?Username=***&PASSWORD=***'w x"));
     }
+
+    // Every seed of the fuzz target (deep nesting, huge numbers, CR-only lines...) and every input
+    // that once broke it goes through the same entry point again.
+    void fuzzCorpus() { QVERIFY(kv::test::replayFuzzCorpus(QStringLiteral("provider"), kvFuzzProvider) > 0); }
 };
 
 QTEST_GUILESS_MAIN(TestProviderUrl)

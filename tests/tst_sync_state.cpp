@@ -7,6 +7,7 @@
 #include "util/wait.h"
 
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
@@ -29,8 +30,15 @@ public:
     QCoro::Task<> run(std::function<void()> applied) override {
         ++m_plan->runs;
         if (m_plan->hold) {
-            auto released = qCoro(m_plan->release, &QTimer::timeout);
-            co_await released;
+            // The timer's signal is watched by a slot without arguments: awaiting it directly would
+            // bind its private-signal tag to a null reference.
+            bool fired = false;
+            const auto watch = QObject::connect(m_plan->release, &QTimer::timeout, [&fired] { fired = true; });
+            while (!fired) {
+                auto pause = QCoro::sleepFor(std::chrono::milliseconds(5));
+                co_await pause;
+            }
+            QObject::disconnect(watch);
         }
         if (m_plan->fail) m_plan->fail();
         if (m_plan->writeKeys) applied();

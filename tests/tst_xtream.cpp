@@ -191,9 +191,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("89 seconds use 1 minute") << qint64(89000) << qint64(0) << u"1/2024-03-01:18-05/42.ts"_qs;
         QTest::newRow("0 seconds use 1 minute") << qint64(0) << qint64(0) << u"1/2024-03-01:18-05/42.ts"_qs;
-        QTest::newRow("whole minutes, truncated") << qint64(60 * 60000 + 59000) << qint64(0) << u"60/2024-03-01:18-05/42.ts"_qs;
-        QTest::newRow("server two hours ahead") << qint64(30 * 60000) << qint64(7200) << u"30/2024-03-01:20-05/42.ts"_qs;
-        QTest::newRow("server behind, across midnight") << qint64(30 * 60000) << qint64(-19 * 3600) << u"30/2024-02-29:23-05/42.ts"_qs;
+        QTest::newRow("whole minutes, truncated")
+            << qint64(60 * 60000 + 59000) << qint64(0) << u"60/2024-03-01:18-05/42.ts"_qs;
+        QTest::newRow("server two hours ahead")
+            << qint64(30 * 60000) << qint64(7200) << u"30/2024-03-01:20-05/42.ts"_qs;
+        QTest::newRow("server behind, across midnight")
+            << qint64(30 * 60000) << qint64(-19 * 3600) << u"30/2024-02-29:23-05/42.ts"_qs;
+        QTest::newRow("an offset beyond range is none")
+            << qint64(30 * 60000) << qint64(9223372036854776) << u"30/2024-03-01:18-05/42.ts"_qs;
     }
     void timeshift() {
         QFETCH(qint64, durationMs);
@@ -220,6 +225,9 @@ private Q_SLOTS:
         QTest::newRow("no timestamp") << QByteArray(J("{'time_now':'2024-03-01 20:00:00'}")) << qint64(0);
         QTest::newRow("unreadable wall time") << QByteArray(J("{'timestamp_now':1709316000,'time_now':'20:00'}")) << qint64(0);
         QTest::newRow("not an object") << QByteArray("[]") << qint64(0);
+        QTest::newRow("timestamp at the bottom of the range")
+            << QByteArray(J("{'timestamp_now':-9223372036854775807,'time_now':'2024-03-01 20:07:00'}"))
+            << qint64(0);
     }
     void clockOffset() {
         QFETCH(QByteArray, serverInfo);
@@ -344,6 +352,9 @@ private Q_SLOTS:
         QTest::newRow("seconds win") << QByteArray(J("{'duration_secs':2730,'duration':'01:00:00'}")) << 46;
         QTest::newRow("zero seconds fall through") << QByteArray(J("{'duration_secs':'0','duration':'00:30:00'}")) << 30;
         QTest::newRow("four parts") << QByteArray(J("{'duration':'1:2:3:4'}")) << -1;
+        // 307445734561825861 hours are beyond any count of minutes (times 60 they wrap to 44).
+        QTest::newRow("huge hours") << QByteArray(J("{'duration':'307445734561825861:00:00'}")) << -1;
+        QTest::newRow("huge minutes") << QByteArray(J("{'duration':'9223372036854775807:59'}")) << -1;
         QTest::newRow("nothing") << QByteArray("{}") << -1;
     }
     void episodeMinutes() {
@@ -393,6 +404,13 @@ private Q_SLOTS:
         QCOMPARE(e[2].title, u"/w=="_qs);  // Base64 of a byte that is not UTF-8
         QVERIFY(parseShortEpg(Json::parse("[]")).isEmpty());
         QVERIFY(parseShortEpg(JJ("{'epg_listings':null}")).isEmpty());
+        // Times whose milliseconds do not fit read as none.
+        const QList<EpgEntry> huge =
+            parseShortEpg(JJ("{'epg_listings':[{'title':'x','start_timestamp':'9300000000000000','stop_"
+                             "timestamp':-9300000000000000}]}"));
+        QCOMPARE(huge.size(), 1);
+        QCOMPARE(huge[0].start, 0);
+        QCOMPARE(huge[0].stop, 0);
     }
 
     // --- against the loopback server
@@ -425,6 +443,11 @@ private Q_SLOTS:
         QTest::newRow("auth as text \"1\" is fine, \"true\" is not") << QByteArray(J("{'user_info':{'auth':true}}")) << 200 << u"pw"_qs << u"Invalid credentials"_qs;
         QTest::newRow("server error") << QByteArray("oops") << 500 << u"pw"_qs << u"Server returned 500"_qs;
         QTest::newRow("not JSON") << QByteArray("<html>") << 200 << u"pw"_qs << u"could not be read"_qs;
+        // 100,000 nested arrays (200 KB) where the account status should be.
+        QTest::newRow("nested 100,000 deep")
+            << QByteArray("{\"user_info\":{\"auth\":1,\"status\":" + QByteArray(100000, '[') +
+                          QByteArray(100000, ']') + "}}")
+            << 200 << u"pw"_qs << u"could not be read"_qs;
     }
     void signInFailures() {
         QFETCH(QByteArray, body);
@@ -472,6 +495,21 @@ private Q_SLOTS:
         client.timeout = 400ms;
         const QList<QByteArray> raw = waitTask(client.fetchRaw());
         QCOMPARE(raw[3], test::fixture(QStringLiteral("xtream"), u"vod_streams.json"_qs));
+    }
+
+    void aTricklingListMeetsTheDeadline() {
+        // A byte every 100 ms keeps every pause short, but the whole answer must come in time.
+        FakeXtream xt;
+        xt.setList(XtreamList::Series, Reply::json(QByteArray(200, ' ') + "[]").trickle(1, 100ms));
+        XtreamClient client(xt.serverAddress(), u"alice"_qs, u"secret"_qs);
+        client.timeout = 400ms;
+        client.deadline = 800ms;
+        QElapsedTimer timer;
+        timer.start();
+        const HttpError e = failure<HttpError>(client.fetchRaw());
+        QVERIFY(e.isTimeout());
+        QVERIFY(timer.elapsed() < 10000);
+        xt.server.closeAllConnections();
     }
 
     void stalledOrSilentListTimesOut_data() {

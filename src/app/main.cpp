@@ -1,12 +1,17 @@
 #include "app_state_adapter.h"
 #include "desktop_startup.h"
 #include "shots/shot_driver.h"
+#include "platform/single_instance.h"
 #include "startup.h"
 #include "util/unhandled.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 
 int main(int argc, char *argv[]) {
+    // One instance per user: a later start brings the running one forward and ends here.
+    kv::SingleInstance instance;
+    if (!instance.claim()) return 0;
     kv::DesktopStartup platform(argc, argv, {.appState = &kv::createApplicationState});
     kv::Startup startup(platform);
     // The steps up to the first one that has to wait run now (the application object exists after
@@ -14,6 +19,15 @@ int main(int argc, char *argv[]) {
     kv::startDetached(startup.run());
     if (!QCoreApplication::instance()) return 1;
     kv::startShotsIfAsked(platform); // only with KV_SHOTS set (`make shots`)
+    instance.listen();
+    QObject::connect(&instance, &kv::SingleInstance::activationRequested, [&platform] {
+        if (QQuickWindow *w = platform.window()) {
+            w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
+            w->show();
+            w->raise();
+            w->requestActivate();
+        }
+    });
     const int code = QGuiApplication::exec();
     platform.closeRootView();
     return code;

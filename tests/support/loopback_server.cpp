@@ -364,6 +364,8 @@ void LoopbackServer::listenOn(const QList<QHostAddress> &addresses, quint16 want
 LoopbackServer::~LoopbackServer() {
     closeAllConnections();
     for (Listener *l : std::as_const(m_listeners)) l->close();
+    qDeleteAll(m_listeners); // they have no parent
+    m_listeners.clear();
 }
 
 void LoopbackServer::enableTls(const TestCertificate &cert) { m_cert = cert; }

@@ -1,6 +1,7 @@
 #include "models/media.h"
 #include "util/error.h"
 
+#include <climits>
 #include <cmath>
 
 namespace kv {
@@ -121,11 +122,14 @@ MediaItem MediaItem::fromJson(const Json &j) {
     }
     if (auto it = j.find("arch"); it != j.end() && !it->is_null()) {
         if (!it->is_number()) throw FormatError(QStringLiteral("\"arch\" must be a number"));
-        if (it->is_number_integer()) {
-            m.arch = int(it->get<std::int64_t>());
+        // Days of archive, saturated to the range of the field; none below zero.
+        if (it->is_number_unsigned()) {
+            m.arch = int(std::min<std::uint64_t>(it->get<std::uint64_t>(), INT_MAX));
+        } else if (it->is_number_integer()) {
+            m.arch = int(std::clamp<std::int64_t>(it->get<std::int64_t>(), 0, INT_MAX));
         } else {
             const double d = it->get<double>();
-            m.arch = std::isfinite(d) ? int(std::trunc(d)) : 0;
+            m.arch = std::isfinite(d) ? int(std::clamp(std::trunc(d), 0.0, double(INT_MAX))) : 0;
         }
     }
     m.src = readOptText(j, "src");

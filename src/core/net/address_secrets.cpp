@@ -41,12 +41,54 @@ QString encodeUriComponent(const QString &text) {
     return percentEncode(text, "-_.!~*'()", false);
 }
 
+QList<AddressLine> addressLines(const QString &field) {
+    QList<AddressLine> out;
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = start;
+        while (end < field.size() && field[end] != u'\r' && field[end] != u'\n')
+            ++end;
+        AddressLine line;
+        const QStringView text = QStringView(field).sliced(start, end - start);
+        const QStringView core = trimmedView(text);
+        const qsizetype lead = core.isEmpty() ? text.size() : core.data() - text.data();
+        line.before = text.first(lead).toString();
+        line.address = core.toString();
+        line.after = text.sliced(lead + core.size()).toString();
+        if (end >= field.size()) {
+            out.append(std::move(line));
+            return out;
+        }
+        const qsizetype breakSize =
+            field[end] == u'\r' && end + 1 < field.size() && field[end + 1] == u'\n' ? 2 : 1;
+        line.lineBreak = field.sliced(end, breakSize);
+        out.append(std::move(line));
+        start = end + breakSize;
+    }
+}
+
+QString joinAddressLines(const QList<AddressLine> &lines) {
+    QString out;
+    for (const AddressLine &l : lines)
+        out += l.before + l.address + l.after + l.lineBreak;
+    return out;
+}
+
+QString mapAddressLines(const QString &field, const std::function<QString(const QString &)> &f) {
+    QList<AddressLine> lines = addressLines(field);
+    for (AddressLine &l : lines)
+        if (!l.address.isEmpty()) l.address = f(l.address);
+    return joinAddressLines(lines);
+}
+
 bool urlPasswordBlank(const QString &address) {
     static const QRegularExpression emptyParam(QStringLiteral("(?:password|passwd|pass|pwd)=(?:&|$)"),
                                                kCaseless);
     static const QRegularExpression emptyUserPass(QStringLiteral("^[a-z][a-z0-9+.-]*://[^/@:\\s]*:?@"),
                                                   kCaseless);
-    return emptyParam.match(address).hasMatch() || emptyUserPass.match(address).hasMatch();
+    for (const AddressLine &l : addressLines(address))
+        if (emptyParam.match(l.address).hasMatch() || emptyUserPass.match(l.address).hasMatch()) return true;
+    return false;
 }
 
 QString fillUrlPassword(const QString &address, const QString &password) {
@@ -73,11 +115,13 @@ QString stripUrlPassword(const QString &address) {
                                           kCaseless);
     static const QRegularExpression userPass(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):[^/@\\s]*@"),
                                              kCaseless);
-    QString out = address;
-    out.replace(param, QStringLiteral("\\1"));
-    if (const auto m = userPass.match(out); m.hasMatch())
-        out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + u'@');
-    return out;
+    return mapAddressLines(address, [](const QString &line) {
+        QString out = line;
+        out.replace(param, QStringLiteral("\\1"));
+        if (const auto m = userPass.match(out); m.hasMatch())
+            out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + u'@');
+        return out;
+    });
 }
 
 namespace {
@@ -111,7 +155,8 @@ bool LineSecrets::any() const {
 
 AddressSecrets addressSecrets(const QString &field) {
     AddressSecrets out;
-    for (const QString &line : field.split(u'\n')) {
+    for (const AddressLine &l : addressLines(field)) {
+        const QString &line = l.address;
         LineSecrets s;
         auto it = paramPattern().globalMatch(line);
         while (it.hasNext())
@@ -127,18 +172,15 @@ AddressSecrets addressSecrets(const QString &field) {
 }
 
 QString blankAddress(const QString &field) {
-    QStringList lines = field.split(u'\n');
-    for (QString &line : lines)
-        line = stripUrlPassword(line);
-    return lines.join(u'\n');
+    return stripUrlPassword(field);
 }
 
 QString fillAddressSecrets(const QString &field, const AddressSecrets &secrets) {
-    QStringList lines = field.split(u'\n');
+    QList<AddressLine> lines = addressLines(field);
     for (qsizetype i = 0; i < lines.size() && i < secrets.size(); ++i) {
         const LineSecrets &s = secrets[i];
         if (!s.any()) continue;
-        const QString &line = lines[i];
+        const QString &line = lines[i].address;
         QString out;
         qsizetype last = 0, index = 0;
         auto it = paramPattern().globalMatch(line);
@@ -156,15 +198,13 @@ QString fillAddressSecrets(const QString &field, const AddressSecrets &secrets) 
             if (const auto m = bareUserPattern().match(out); m.hasMatch())
                 out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + u':' + *s.user + u'@');
         }
-        lines[i] = out;
+        lines[i].address = out;
     }
-    return lines.join(u'\n');
+    return joinAddressLines(lines);
 }
 
 bool addressNeedsPassword(const QString &field) {
-    for (const QString &line : field.split(u'\n'))
-        if (urlPasswordBlank(trimmed(line))) return true;
-    return false;
+    return urlPasswordBlank(field);
 }
 
 Json secretsToJson(const AddressSecrets &secrets) {

@@ -5,17 +5,35 @@
 //
 // One address: a password place is a password parameter (password, passwd, pass, pwd; letter case
 // ignored) or the password after the user name ("scheme://user:secret@host").
-// An address field: one address a line, handled line by line.
+// An address field: one address a line, handled line by line, split exactly as loading splits it.
 #include "util/json.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kv {
 
+// One line of an address field as loading reads it: the field is split at CR LF, CR or LF, and the
+// address is the line without the white space around it (kept apart, so that the field can be put
+// back together exactly).
+struct AddressLine {
+    QString before;    // white space before the address
+    QString address;   // trimmed; empty for a blank line
+    QString after;     // white space after it
+    QString lineBreak; // what ended the line ("" for the last)
+};
+QList<AddressLine> addressLines(const QString &field);
+QString joinAddressLines(const QList<AddressLine> &lines);
+// The field with each non-empty line's address replaced by f(address); white space and line breaks
+// stay as they were.
+QString mapAddressLines(const QString &field, const std::function<QString(const QString &)> &f);
+
 // True when the address has a place for a password that is empty: a password parameter whose "="
-// is followed by "&" or the end, or a user name followed directly by "@" or by ":@".
+// is followed by "&" or the end, or a user name followed directly by "@" or by ":@". Any line of a
+// field counts.
 bool urlPasswordBlank(const QString &address);
 
 // Puts the password into the first empty password parameter (encoded as a query component, a
@@ -25,7 +43,8 @@ bool urlPasswordBlank(const QString &address);
 QString fillUrlPassword(const QString &address, const QString &password);
 
 // The address without passwords: every password parameter keeps its name and "=" but loses its
-// value, and a password after the user name goes with its ":".
+// value, and a password after the user name goes with its ":". A field of several lines is taken
+// line by line, as addressLines() splits it.
 QString stripUrlPassword(const QString &address);
 
 // Encoders of the two password places (exposed for the callers that must undo them exactly).

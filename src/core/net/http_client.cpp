@@ -448,6 +448,26 @@ bool isRedirect(int status) { return status == 301 || status == 302 || status ==
 
 int defaultPort(const QUrl &url) { return url.port(url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80); }
 
+// Headers that carry a credential of the server they were meant for.
+bool isCredentialHeader(const QString &name) {
+    for (const char *h : {"Authorization", "Proxy-Authorization", "Cookie", "Api-Key", "X-Api-Key"})
+        if (name.compare(QLatin1String(h), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+bool carriesCredentials(const HttpRequest &request) {
+    if (!request.url.userInfo().isEmpty()) return true;
+    for (const auto &[n, v] : request.headers)
+        if (isCredentialHeader(n)) return true;
+    return false;
+}
+
+// The same origin: scheme, host and port.
+bool sameOrigin(const QUrl &a, const QUrl &b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
+}
+
 // Header values travel as given, but a line break would let a value start a header or a request of
 // its own: such characters are dropped.
 QByteArray headerSafe(const QString &s) {
@@ -668,6 +688,7 @@ QByteArray HttpClient::defaultUserAgent() { return QByteArrayLiteral("Kestrovane
 QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::open(HttpRequest request) {
     const Deadline total = Deadline::after(request.totalTimeout);
     QUrl url = request.url;
+    const bool credentials = carriesCredentials(request);
     int hops = 0;
     for (;;) {
         const QString scheme = url.scheme().toLower();
@@ -700,12 +721,20 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::open(HttpRequest request) {
                     throw HttpError(HttpError::Kind::Other,
                                     QStringLiteral("Redirect limit exceeded (more than %1 redirects)").arg(request.maxRedirects));
                 const QUrl next = url.resolved(QUrl::fromEncoded(location));
-                if (next.host().compare(url.host(), Qt::CaseInsensitive) != 0) {
-                    // Credentials meant for one host are not handed to another.
+                // A request with credentials is never led from an encrypted connection to a plain one.
+                if (credentials && url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 &&
+                    next.scheme().compare(u"http", Qt::CaseInsensitive) == 0) {
+                    t->stop();
+                    throw HttpError(
+                        HttpError::Kind::Tls,
+                        QStringLiteral("Refused a redirect from a secure to an insecure address (%1)")
+                            .arg(url.host()));
+                }
+                if (!sameOrigin(next, url)) {
+                    // Credentials meant for one server (scheme, host and port) are not handed to another.
                     Headers kept;
                     for (const auto &[n, v] : request.headers)
-                        if (n.compare(u"Authorization", Qt::CaseInsensitive) != 0 && n.compare(u"Cookie", Qt::CaseInsensitive) != 0)
-                            kept.set(n, v);
+                        if (!isCredentialHeader(n)) kept.set(n, v);
                     request.headers = kept;
                 }
                 t->stop();

@@ -3,14 +3,15 @@
 #include "net/provider_url.h"
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QSocketNotifier>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <coroutine>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -79,6 +80,43 @@ HttpError lookupError(const QString &host) {
     return HttpError(HttpError::Kind::Lookup, QStringLiteral("Failed host lookup: '%1'").arg(host));
 }
 
+// Waits until a socket notifier fires (true) or the limit runs out (false). The notifier's signal
+// is connected to a slot without arguments: its private-signal tag is never bound to anything
+// (awaiting the signal itself binds it as a null reference). The coroutine resumes from the event
+// loop, never inside the notifier's own emission, and a wait whose frame goes away ends quietly.
+class NotifierWait {
+public:
+    NotifierWait(QSocketNotifier &notifier, milliseconds limit)
+        : m_notifier(&notifier), m_limit(limit), m_state(std::make_shared<State>()) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) {
+        State *st = m_state.get();
+        QSocketNotifier *notifier = m_notifier;
+        const auto done = [st, notifier, h](bool fired) {
+            st->fired = fired;
+            notifier->disconnect(&st->context);
+            st->timer.disconnect(&st->context);
+            st->timer.stop();
+            QMetaObject::invokeMethod(&st->context, [h] { h.resume(); }, Qt::QueuedConnection);
+        };
+        QObject::connect(notifier, &QSocketNotifier::activated, &st->context, [done] { done(true); });
+        st->timer.setSingleShot(true);
+        QObject::connect(&st->timer, &QTimer::timeout, &st->context, [done] { done(false); });
+        st->timer.start(m_limit);
+    }
+    bool await_resume() const noexcept { return m_state->fired; }
+
+private:
+    struct State {
+        QObject context;
+        QTimer timer;
+        bool fired = false;
+    };
+    QSocketNotifier *m_notifier;
+    milliseconds m_limit;
+    std::shared_ptr<State> m_state; // shared by the copies the awaiting may make
+};
+
 // A plain TCP connect to one address, closed at once; gives the error text or none.
 QCoro::Task<std::optional<QString>> tcpProbe(QString ip, int port, milliseconds limit) {
     const QHostAddress addr(ip);
@@ -108,7 +146,8 @@ QCoro::Task<std::optional<QString>> tcpProbe(QString ip, int port, milliseconds 
     int err = rc == 0 ? 0 : errno;
     if (rc != 0 && err == EINPROGRESS) {
         QSocketNotifier notifier(fd, QSocketNotifier::Write);
-        const auto fired = co_await qCoro(&notifier, &QSocketNotifier::activated, limit);
+        NotifierWait waiting(notifier, limit);
+        const bool fired = co_await waiting;
         if (!fired) {
             ::close(fd);
             co_return QStringLiteral("Connection timed out");

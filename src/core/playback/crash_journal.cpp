@@ -1,4 +1,5 @@
 #include "playback/crash_journal.h"
+#include "system/private_files.h"
 #include "util/clock.h"
 
 #include <QDir>
@@ -29,7 +30,9 @@ QString now() { return clock().now().toLocalTime().toString(QStringLiteral("HH:m
 bool writeText(const QString &path, const QString &text, bool truncate) {
     QFile f(path);
     const QIODevice::OpenMode mode = QIODevice::WriteOnly | (truncate ? QIODevice::Truncate : QIODevice::Append);
-    if (!f.open(mode)) return false;
+    // The user's alone, also a file made by an older version.
+    if (!f.open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = text.toUtf8();
     const bool ok = f.write(bytes) == bytes.size() && f.flush();
     f.close();
@@ -68,7 +71,7 @@ void CrashGuard::initIn(const QString &folder) {
     Journal &j = journal();
     j = Journal{};
     pendingReport.reset();
-    if (folder.isEmpty() || !QDir().mkpath(folder)) return;
+    if (!makePrivateFolder(folder)) return;
     const QString session = folder + QStringLiteral("/playback.session");
     const QString last = folder + QStringLiteral("/last_playback.log");
     if (QFile::exists(session)) {

@@ -54,8 +54,8 @@ QList<Chapter> parseChapters(const QString &json) {
     const QString text = trimmed(json);
     if (text.isEmpty()) return {};
     const QByteArray utf8 = text.toUtf8();
-    const Json list = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
-    if (!list.is_array()) return {}; // also what a parse error gives (a discarded value)
+    const Json list = tryParseJson(utf8).value_or(Json());
+    if (!list.is_array()) return {}; // also what a parse error gives
 
     QList<Chapter> out;
     for (const Json &e : list) {

@@ -105,7 +105,7 @@ QCoro::Task<QList<FreeList>> loadFreeCountries(HttpClient *client) {
         const HttpResponse resp = co_await http.fetch(req);
         if (resp.status == 200) {
             // nlohmann's parser rejects malformed UTF-8, as the strict decode asks.
-            const Json doc = Json::parse(resp.body.constData(), resp.body.constData() + resp.body.size());
+            const Json doc = parseJson(resp.body);
             QList<FreeList> lists = freeCountriesFrom(doc);
             if (!lists.isEmpty()) co_return lists;
         }

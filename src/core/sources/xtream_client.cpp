@@ -13,13 +13,13 @@ QCoro::Task<QByteArray> XtreamClient::_getBytes(QString action, Params extra, bo
     req.url = xtreamApiUrl(base, username, password, action, extra);
     req.headers = NetConfig::headers();
     if (catalogue) {
-        // A long list on a slow line may take minutes; only a server that does not start to
-        // answer, or stops sending, runs out of time.
+        // A server that does not start to answer, or stops sending, runs out of time early.
         req.headTimeout = timeout;
         req.idleTimeout = timeout;
-    } else {
-        req.totalTimeout = timeout;
     }
+    // Every answer is complete within the deadline: a server that trickles a byte now and then
+    // cannot hold a load forever.
+    req.totalTimeout = catalogue ? deadline : std::min(timeout, deadline);
     const HttpResponse r = co_await client->fetch(std::move(req));
     if (r.status != 200) throw AppError(QStringLiteral("Server returned ") + QString::number(r.status));
     co_return r.body;

@@ -27,6 +27,8 @@ public:
     std::optional<AccountInfo> userInfo;
     qint64 clockOffset = 0;  // seconds the server's wall clock is ahead of UTC
     std::chrono::milliseconds timeout = kTimeout;
+    // The complete answer of any request, catalogue lists included, within this time.
+    std::chrono::milliseconds deadline = kTimeout;
 
     // Signs in; sets userInfo and clockOffset. Fails with "Invalid credentials".
     QCoro::Task<void> authenticate();

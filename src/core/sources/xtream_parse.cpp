@@ -53,6 +53,13 @@ std::optional<QString> firstStr(const Json &obj, std::initializer_list<const cha
     return std::nullopt;
 }
 
+// Seconds written as text, as milliseconds; 0 when they do not read or do not fit.
+qint64 msOfSecondsText(const QString &text) {
+    qint64 ms = 0;
+    const auto s = intOfText(text);
+    return s && !__builtin_mul_overflow(*s, qint64(1000), &ms) ? ms : 0;
+}
+
 std::optional<int> intOf(const Json *v) {
     if (!v) return std::nullopt;
     const auto n = intOfText(jsonText(*v));
@@ -260,7 +267,11 @@ QUrl xtreamXmltvUrl(const QString &base, const QString &user, const QString &pas
 
 QString xtreamTimeshiftUrl(const QString &base, const QString &user, const QString &pass, const QString &streamId,
                            qint64 startMs, qint64 durationMs, qint64 clockOffsetSecs) {
-    const QDateTime wall = QDateTime::fromMSecsSinceEpoch(startMs + clockOffsetSecs * 1000, QTimeZone::utc());
+    qint64 shift = 0, shifted = 0;
+    if (__builtin_mul_overflow(clockOffsetSecs, qint64(1000), &shift) ||
+        __builtin_add_overflow(startMs, shift, &shifted))
+        shifted = startMs; // an offset that large is none
+    const QDateTime wall = QDateTime::fromMSecsSinceEpoch(shifted, QTimeZone::utc());
     const qint64 minutes = std::max<qint64>(1, durationMs / 60000);
     return base + u"/timeshift/" + xtreamPathSegment(user) + u'/' + xtreamPathSegment(pass) + u'/' +
            QString::number(minutes) + u'/' + wall.toString(QStringLiteral("yyyy-MM-dd:hh-mm")) + u'/' + streamId +
@@ -381,7 +392,8 @@ qint64 serverClockOffset(const Json &serverInfo) {
     const auto now = intOfText(textOf(member(serverInfo, "timestamp_now")));
     static const QRegularExpression wallRe(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})[ T](\\d{2}):(\\d{2}):(\\d{2})"));
     const Json *wallValue = member(serverInfo, "time_now");
-    if (!now || !wallValue || wallValue->is_null()) return 0;
+    // A server time beyond any calendar date reads as none (and keeps the difference in range).
+    if (!now || std::llabs(*now) > (qint64(1) << 40) || !wallValue || wallValue->is_null()) return 0;
     const auto m = wallRe.match(jsonText(*wallValue));
     if (!m.hasMatch()) return 0;
     auto n = [&](int i) { return m.capturedView(i).toLongLong(); };
@@ -530,7 +542,8 @@ std::optional<int> episodeMinutes(const Json &info) {
     QList<qint64> n;
     for (const QString &p : parts) {
         const auto v = intOfText(p);
-        if (!v) return std::nullopt;
+        // Parts beyond the integer range give no length (and keep the sums below in range).
+        if (!v || *v < INT_MIN || *v > INT_MAX) return std::nullopt;
         n.append(*v);
     }
     qint64 minutes;
@@ -595,8 +608,8 @@ QList<EpgEntry> parseShortEpg(const Json &answer) {
             const QString text = utf8.decode(*decoded);
             if (!utf8.hasError()) entry.title = text;
         }
-        entry.start = intOfText(textOf(member(e, "start_timestamp"))).value_or(0) * 1000;
-        entry.stop = intOfText(textOf(member(e, "stop_timestamp"))).value_or(0) * 1000;
+        entry.start = msOfSecondsText(textOf(member(e, "start_timestamp")));
+        entry.stop = msOfSecondsText(textOf(member(e, "stop_timestamp")));
         out.append(std::move(entry));
     }
     return out;
@@ -604,8 +617,8 @@ QList<EpgEntry> parseShortEpg(const Json &answer) {
 
 Json parseXtreamJson(const QByteArray &body) {
     try {
-        return Json::parse(body.constBegin(), body.constEnd());
-    } catch (const Json::exception &) {
+        return parseJson(body); // also refuses nesting deeper than any answer has
+    } catch (const FormatError &) {
         throw FormatError(QStringLiteral("The provider's answer could not be read."));
     }
 }

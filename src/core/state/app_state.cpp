@@ -3,11 +3,11 @@
 #include "state/app_state.h"
 
 #include "net/http_client.h"
-#include "store/prefs_store.h"
 #include "net/provider_url.h"
 #include "state/app_state_p.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
+#include "store/prefs_store.h"
 #include "util/log.h"
 
 #include <cmath>
@@ -30,13 +30,12 @@ std::optional<Json> storedJson(const PrefsStore &store, const QString &key) {
     if (!v) return std::nullopt;
     if (v->is_object() || v->is_array()) return v;
     if (!v->is_string()) return std::nullopt;
-    try {
-        return Json::parse(v->get_ref<const std::string &>());
-    } catch (const std::exception &) {
+    std::optional<Json> parsed = tryParseJson(v->get_ref<const std::string &>());
+    if (!parsed)
         logFailure(lcState(),
-                   QStringLiteral("The stored value of ") + key + QStringLiteral(" could not be read"));
-        return std::nullopt;
-    }
+                   QStringLiteral("The stored value of ") + key + QStringLiteral(" could not be read"),
+                   QString());
+    return parsed;
 }
 
 QString jsonTextOf(const Json &value) {
@@ -54,17 +53,7 @@ QString sentenceOf(const std::exception_ptr &error) {
 }
 
 std::optional<qint64> wholeNumber(const Json &value) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
-            return std::nullopt;
-        return qint64(value.get<std::int64_t>());
-    }
-    if (value.is_number_float()) {
-        const double d = std::trunc(value.get<double>());
-        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
-        return qint64(d);
-    }
-    return std::nullopt;
+    return jsonWholeNumber(value);
 }
 
 } // namespace appstate
@@ -163,6 +152,7 @@ void AppState::bindProfiles(ProfilesState *profiles) {
 
 QCoro::Task<> AppState::init(PrefsStore *store) {
     m_prefs = store ? store : &PrefsStore::instance();
+    connect(m_prefs, &PrefsStore::saveTroubleChanged, this, [this] { notify(); });
 
     bool carriedSecrets = false;
     const QList<Source> stored = readStoredSources(&carriedSecrets);
@@ -187,6 +177,7 @@ QCoro::Task<> AppState::init(PrefsStore *store) {
     }
 
     _loadPersonal();
+    _cleanStoredRecents();
     _loadDead();
     for (const QString &name : textList(*m_prefs, QStringLiteral("extraSources")))
         m_extraSources.add(name);
@@ -249,6 +240,10 @@ void AppState::reloadFromPrefs() {
             Q_UNUSED(activating);
         }
     }
+}
+
+QString AppState::saveError() const {
+    return m_prefs ? m_prefs->saveTrouble() : QString();
 }
 
 const Source *AppState::findSource(const QString &name) const {

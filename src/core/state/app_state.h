@@ -90,6 +90,7 @@ class AppState : public QObject {
     Q_PROPERTY(QStringList extraSources READ extraSourceNames NOTIFY changed)
     Q_PROPERTY(int sourceCount READ sourceCount NOTIFY changed)
     Q_PROPERTY(QString secretError READ secretError NOTIFY changed)
+    Q_PROPERTY(QString saveError READ saveError NOTIFY changed)
     Q_PROPERTY(QString profileId READ profileId NOTIFY changed)
     Q_PROPERTY(int editVersion READ editVersion NOTIFY changed)
     Q_PROPERTY(bool guideLoading READ guideLoading NOTIFY changed)
@@ -171,6 +172,12 @@ public:
     QCoro::Task<> _refresh(Source source);
     QCoro::Task<LoadResult> _load(Source source);
     std::optional<ProviderLogin> _xtreamLogin(const Source &source) const;
+    // The provider accounts this device knows: of its sources and of the clients in use.
+    QList<ProviderLogin> _knownLogins() const;
+    // A stream address without / with the password of a known account in its account segments
+    // ("/<user>/<password>/" rests as "/<user>//").
+    QString _withoutLogins(const QString &address) const;
+    QString _withLogins(const QString &address) const;
     QCoro::Task<LoadResult> _loadXtream(Source source, std::shared_ptr<XtreamClient> client);
     QCoro::Task<std::optional<LoadResult>> _fromCache(Source source);
     static QString _trimBase(const QString &address);
@@ -189,6 +196,9 @@ public:
     int editVersion() const { return m_editVersion; }
     // The last keychain failure in plain words; empty when the keychain did what was asked.
     const QString &secretError() const { return m_secretError; }
+    // A failure to save the preferences that outlasted its retry, in plain words (told once, by
+    // `changed`); empty while saving works.
+    QString saveError() const;
 
     // --- Provider pass-throughs ---
     QCoro::Task<QList<EpgEntry>> epg(MediaItem item);
@@ -414,6 +424,8 @@ private:
     void _saveCollections();
     void storeCollections();
     void _saveRecents();
+    // Takes account passwords out of the recents of every profile stored by an older version.
+    void _cleanStoredRecents();
     void _savePositions();
     void _saveDurations();
     void _saveWatched();

@@ -6,6 +6,7 @@
 #include "sync/sync_policy.h"
 #include "sources/xtream_parse.h"
 #include "state/app_state_p.h"
+#include "state/backup_read.h"
 #include "util/log.h"
 
 #include <QRegularExpression>
@@ -39,58 +40,6 @@ bool carriesCredentials(const QString &address, const QList<Credentials> &known)
             return true;
     }
     return false;
-}
-
-[[noreturn]] void badBackup(const char *member) {
-    throw FormatError(
-        QStringLiteral("This is not a valid backup: its \u201C%1\u201D part is damaged. Nothing was changed.")
-            .arg(QString::fromLatin1(member)));
-}
-
-// Checks every member that the import reads without a guard, before anything changes.
-void checkBackup(const Json &data) {
-    if (!data.is_object())
-        throw FormatError(QStringLiteral("This is not a valid backup. Nothing was changed."));
-    auto member = [&](const char *name) -> const Json * {
-        const auto it = data.find(name);
-        return it == data.end() || it->is_null() ? nullptr : &*it;
-    };
-    if (const Json *m = member("sources")) {
-        if (!m->is_array()) badBackup("sources");
-        for (const Json &e : *m) {
-            try {
-                Source::fromJson(e);
-            } catch (const std::exception &) {
-                badBackup("sources");
-            }
-        }
-    }
-    for (const char *name : {"favorites", "watched", "reminders"})
-        if (const Json *m = member(name); m && !m->is_array()) badBackup(name);
-    if (const Json *m = member("positions")) {
-        if (!m->is_object()) badBackup("positions");
-        for (const auto &[k, v] : m->items())
-            if (!wholeNumber(v)) badBackup("positions");
-    }
-    if (const Json *m = member("recents")) {
-        if (!m->is_array()) badBackup("recents");
-        for (const Json &e : *m) {
-            try {
-                MediaItem::fromJson(e);
-            } catch (const std::exception &) {
-                badBackup("recents");
-            }
-        }
-    }
-    if (const Json *m = member("collections")) {
-        if (!m->is_object()) badBackup("collections");
-        for (const auto &[k, v] : m->items())
-            if (!v.is_array()) badBackup("collections");
-    }
-}
-
-QString keyText(const Json &v) {
-    return jsonText(v);
 }
 
 } // namespace
@@ -128,12 +77,8 @@ Json AppState::exportData() const {
 
     // Stream addresses that hold an account's user name or password leave without their address.
     QList<Credentials> known;
-    for (const Source &s : m_sources) {
-        if (const auto login = _xtreamLogin(s)) known.append({login->username, login->password});
-    }
-    if (m_client) known.append({m_client->username, m_client->password});
-    for (const auto &[name, c] : m_extraClients)
-        if (c) known.append({c->username, c->password});
+    for (const ProviderLogin &login : _knownLogins())
+        known.append({login.username, login.password});
     Json recents = Json::array();
     for (const MediaItemPtr &item : m_recents) {
         Json j = item->toJson();
@@ -155,16 +100,12 @@ Json AppState::exportData() const {
 }
 
 void AppState::importData(const Json &data) {
-    checkBackup(data);
-    auto member = [&](const char *name) -> const Json * {
-        const auto it = data.find(name);
-        return it == data.end() || it->is_null() ? nullptr : &*it;
-    };
+    // Everything is read and checked first: a damaged backup changes nothing.
+    BackupContent in = readBackup(data);
 
     // 1. Sources that this device does not know yet.
-    if (const Json *m = member("sources")) {
-        for (const Json &e : *m) {
-            const Source s = Source::fromJson(e);
+    if (in.sources) {
+        for (const Source &s : *in.sources) {
             if (findSource(s.name)) continue;
             m_sources.append(s);
             // A password that came with it is kept where passwords belong.
@@ -175,28 +116,29 @@ void AppState::importData(const Json &data) {
         }
     }
     // 2. Favourites.
-    if (const Json *m = member("favorites"))
-        for (const Json &e : *m)
-            m_favorites.add(keyText(e));
+    if (in.favorites)
+        for (const QString &k : *in.favorites)
+            m_favorites.add(k);
     // 3. Positions.
-    if (const Json *m = member("positions"))
-        for (const auto &[k, v] : m->items())
-            m_positions.insert(fromStd(k), *wholeNumber(v));
+    if (in.positions)
+        for (const auto &[k, v] : *in.positions)
+            m_positions.insert(k, v);
     // 4. Watched marks.
-    if (const Json *m = member("watched")) {
-        for (const Json &e : *m)
-            m_watched.add(keyText(e));
+    if (in.watched) {
+        for (const QString &k : *in.watched)
+            m_watched.add(k);
         _saveWatched();
     }
     // 5. Reminders.
-    if (const Json *m = member("reminders")) {
+    if (in.reminders) {
         ReminderList merged = m_reminders;
-        for (const Json &e : *m) {
-            const std::optional<Reminder> r = Reminder::fromJson(e);
-            if (!r) continue;
-            const bool known = std::any_of(merged.begin(), merged.end(),
-                                           [&](const Reminder &x) { return x.sameProgramme(*r); });
-            if (!known) merged.append(*r);
+        QSet<std::pair<QString, qint64>> programmes; // what sameProgramme compares
+        for (const Reminder &x : merged)
+            programmes.insert({x.channelKey, x.at});
+        for (const Reminder &r : *in.reminders) {
+            if (programmes.contains({r.channelKey, r.at})) continue;
+            programmes.insert({r.channelKey, r.at});
+            merged.append(r);
         }
         m_reminders = keepCurrent(merged);
         _saveReminders();
@@ -204,59 +146,49 @@ void AppState::importData(const Json &data) {
         Q_UNUSED(rescheduling);
     }
     // 6. Recently watched, appended after the present ones.
-    if (const Json *m = member("recents")) {
+    if (in.recents) {
         ItemList::Vector list(m_recents.begin(), m_recents.end());
         QSet<QString> keys;
         for (const MediaItemPtr &r : m_recents)
             keys.insert(r->key());
-        for (const Json &e : *m) {
-            MediaItemPtr item = makeItem(MediaItem::fromJson(e));
+        for (MediaItem &e : *in.recents) {
+            MediaItemPtr item = makeItem(std::move(e));
             if (keys.contains(item->key())) continue;
             keys.insert(item->key());
             list.push_back(std::move(item));
         }
         m_recents = ItemList(std::move(list));
     }
-    // 7. Collections.
-    if (const Json *m = member("collections")) {
-        for (const auto &[name, entries] : m->items()) {
-            QStringList *keys = m_collections.find(fromStd(name));
+    // 7. Collections; a set beside each list keeps the merge linear in the entries.
+    if (in.collections) {
+        for (const auto &[name, entries] : *in.collections) {
+            QStringList *keys = m_collections.find(name);
             if (!keys) {
-                m_collections.insert(fromStd(name), {});
-                keys = m_collections.find(fromStd(name));
+                m_collections.insert(name, {});
+                keys = m_collections.find(name);
             }
-            for (const Json &e : entries) {
-                const QString k = keyText(e);
-                if (!keys->contains(k)) keys->append(k);
+            QSet<QString> present(keys->begin(), keys->end());
+            for (const QString &k : entries) {
+                if (present.contains(k)) continue;
+                present.insert(k);
+                keys->append(k);
             }
         }
     }
-    // 8. Channel edits: present ones win; a damaged part ends this step only.
-    if (const Json *m = member("channelEdits")) {
-        try {
-            if (!m->is_object()) throw FormatError(QStringLiteral("Channel edits must be an object"));
-            if (const auto edits = m->find("edits"); edits != m->end()) {
-                if (!edits->is_object()) throw FormatError(QStringLiteral("Channel edits must be an object"));
-                for (const auto &[key, edit] : edits->items()) {
-                    const QString k = fromStd(key);
-                    if (m_edits.edits.contains(k)) continue;
-                    const ChannelEdit e = ChannelEdit::fromJson(edit);
-                    if (e.name || e.hidden)
-                        m_edits.edits.insert(k, e); // an edit that changes nothing is not kept
-                }
-            }
-            if (const auto pins = m->find("pins"); pins != m->end()) {
-                if (!pins->is_array()) throw FormatError(QStringLiteral("Pins must be a list"));
-                for (const Json &p : *pins) {
-                    const QString k = keyText(p);
-                    if (!m_edits.pins.contains(k)) m_edits.pins.append(k);
-                }
-            }
-            storeText(_k(QStringLiteral("channelEdits")), jsonTextOf(m_edits.toJson()));
-            ++m_editVersion;
-        } catch (const std::exception &) {
-            logFailure(lcState(), QStringLiteral("The channel edits of a backup could not be read"));
+    // 8. Channel edits: present ones win; a damaged part was left out whole.
+    if (in.edits && in.pins) {
+        for (const auto &[k, e] : *in.edits) {
+            if (m_edits.edits.contains(k)) continue;
+            if (e.name || e.hidden) m_edits.edits.insert(k, e); // an edit that changes nothing is not kept
         }
+        QSet<QString> pinned(m_edits.pins.begin(), m_edits.pins.end());
+        for (const QString &k : *in.pins) {
+            if (pinned.contains(k)) continue;
+            pinned.insert(k);
+            m_edits.pins.append(k);
+        }
+        storeText(_k(QStringLiteral("channelEdits")), jsonTextOf(m_edits.toJson()));
+        ++m_editVersion;
     }
     // 9 and 10.
     storeCollections();

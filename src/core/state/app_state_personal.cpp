@@ -4,6 +4,8 @@
 #include "state/app_state.h"
 
 #include "store/prefs_store.h"
+#include "sources/xtream_client.h"
+#include "sources/xtream_parse.h"
 #include "state/app_state_p.h"
 #include "state/settings_state.h"
 #include "util/clock.h"
@@ -40,6 +42,20 @@ OrderedMap<QString, qint64> readNumberMap(const PrefsStore &store, const QString
 
 bool sameIgnoringCase(const QString &a, const QString &b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Where the path of an address starts (after "scheme://authority"); 0 for a bare path.
+qsizetype pathStart(const QString &address) {
+    const qsizetype scheme = address.indexOf(u"://");
+    if (scheme < 0) return 0;
+    const qsizetype slash = address.indexOf(u'/', scheme + 3);
+    return slash < 0 ? address.size() : slash;
+}
+
+bool sameServer(const QString &server, const QUrl &address) {
+    const QUrl s(server);
+    return s.host().compare(address.host(), Qt::CaseInsensitive) == 0 &&
+           s.port(s.scheme() == u"https" ? 443 : 80) == address.port(address.scheme() == u"https" ? 443 : 80);
 }
 
 } // namespace
@@ -87,7 +103,7 @@ void AppState::_loadPersonal() {
     ReminderList reminders;
     for (const QString &text : textList(store, _k(QStringLiteral("reminders")))) {
         try {
-            if (const auto r = Reminder::fromJson(Json::parse(text.toStdString()))) reminders.append(*r);
+            if (const auto r = Reminder::fromJson(parseJson(text.toStdString()))) reminders.append(*r);
         } catch (const std::exception &) {
             logFailure(lcState(), QStringLiteral("A damaged reminder was skipped"));
         }
@@ -97,7 +113,10 @@ void AppState::_loadPersonal() {
     ItemList::Vector recents;
     for (const QString &text : textList(store, _k(QStringLiteral("recents")))) {
         try {
-            recents.push_back(makeItem(MediaItem::fromJson(Json::parse(text.toStdString()))));
+            MediaItem item = MediaItem::fromJson(parseJson(text.toStdString()));
+            // Stored without the account's password; it comes back from the source.
+            if (item.url) item.url = _withLogins(*item.url);
+            recents.push_back(makeItem(std::move(item)));
         } catch (const std::exception &) {
             logFailure(lcState(), QStringLiteral("A damaged recent item was skipped"));
         }
@@ -115,9 +134,77 @@ void AppState::_saveFavorites() {
 
 void AppState::_saveRecents() {
     QStringList list;
-    for (const MediaItemPtr &item : m_recents)
-        list.append(jsonTextOf(item->toJson()));
+    for (const MediaItemPtr &item : m_recents) {
+        Json j = item->toJson();
+        if (item->url) j["url"] = toStd(_withoutLogins(*item->url));
+        list.append(jsonTextOf(j));
+    }
     storeList(_k(QStringLiteral("recents")), list);
+}
+
+void AppState::_cleanStoredRecents() {
+    if (!m_prefs) return;
+    for (const QString &key : m_prefs->keys()) {
+        if (key != u"recents" && !key.startsWith(u"recents:")) continue;
+        QStringList list = textList(*m_prefs, key);
+        bool changed = false;
+        for (QString &text : list) {
+            std::optional<Json> j = tryParseJson(text.toStdString());
+            const std::optional<QString> url = j ? jsonString(*j, "url") : std::nullopt;
+            if (!url) continue;
+            const QString blank = _withoutLogins(*url);
+            if (blank == *url) continue;
+            (*j)["url"] = toStd(blank);
+            text = jsonTextOf(*j);
+            changed = true;
+        }
+        if (changed) m_prefs->setStringList(key, list);
+    }
+}
+
+QList<ProviderLogin> AppState::_knownLogins() const {
+    QList<ProviderLogin> out;
+    for (const Source &s : m_sources)
+        if (const auto login = _xtreamLogin(s)) out.append(*login);
+    if (m_client) out.append({m_client->base, m_client->username, m_client->password});
+    for (const auto &[name, c] : m_extraClients)
+        if (c) out.append({c->base, c->username, c->password});
+    return out;
+}
+
+QString AppState::_withoutLogins(const QString &address) const {
+    const qsizetype from = pathStart(address);
+    for (const ProviderLogin &login : _knownLogins()) {
+        if (login.password.isEmpty() || login.username.isEmpty()) continue;
+        const QString user = xtreamPathSegment(login.username);
+        const QString segments = u'/' + user + u'/' + xtreamPathSegment(login.password) + u'/';
+        const qsizetype at = address.indexOf(segments, from);
+        if (at >= 0) return address.left(at) + u'/' + user + u"//" + address.mid(at + segments.size());
+    }
+    return address;
+}
+
+QString AppState::_withLogins(const QString &address) const {
+    const qsizetype from = pathStart(address);
+    if (address.indexOf(u"//", from) < 0) return address;
+    const QUrl url(address);
+    // The account of the same server, or else the only password known for that user name.
+    std::optional<QString> byName;
+    bool ambiguous = false;
+    qsizetype holeEnd = -1;
+    for (const ProviderLogin &login : _knownLogins()) {
+        if (login.password.isEmpty() || login.username.isEmpty()) continue;
+        const QString hole = u'/' + xtreamPathSegment(login.username) + u"//";
+        const qsizetype at = address.indexOf(hole, from);
+        if (at < 0) continue;
+        holeEnd = at + hole.size() - 1;
+        if (sameServer(login.server, url))
+            return address.left(holeEnd) + xtreamPathSegment(login.password) + address.mid(holeEnd);
+        ambiguous |= byName && *byName != login.password;
+        byName = login.password;
+    }
+    if (!byName || ambiguous) return address;
+    return address.left(holeEnd) + xtreamPathSegment(*byName) + address.mid(holeEnd);
 }
 
 void AppState::_savePositions() {

@@ -2,22 +2,22 @@
 // source and the extra sources into the library.
 #include "state/app_state.h"
 
-#include "store/catalog_cache.h"
+#include "net/address_secrets.h"
+#include "net/http_client.h"
+#include "net/net_config.h"
 #include "sources/combine_sources.h"
 #include "sources/demo_catalog.h"
 #include "sources/free_playlists.h"
-#include "net/http_client.h"
 #include "sources/m3u_parser.h"
-#include "net/net_config.h"
-#include "system/perf_log.h"
-#include "store/prefs_store.h"
-#include "store/secret_store.h"
-#include "net/address_secrets.h"
 #include "sources/xtream_client.h"
 #include "state/app_state_p.h"
+#include "store/catalog_cache.h"
+#include "store/prefs_store.h"
+#include "store/secret_store.h"
+#include "system/perf_log.h"
 #include "util/clock.h"
-#include "util/text.h"
 #include "util/log.h"
+#include "util/text.h"
 
 #include <QRegularExpression>
 
@@ -61,14 +61,12 @@ std::optional<QString> secretOf(const Source &s) {
     return std::nullopt;
 }
 
-// The lines of an address field, each trimmed, without empty ones.
-QStringList addressLines(const QString &field) {
-    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+// The addresses of an address field, without empty lines (split as the blanking of passwords
+// splits it).
+QStringList playlistAddresses(const QString &field) {
     QStringList out;
-    for (const QString &line : field.split(breaks)) {
-        const QString t = trimmed(line);
-        if (!t.isEmpty()) out.append(t);
-    }
+    for (const AddressLine &l : addressLines(field))
+        if (!l.address.isEmpty()) out.append(l.address);
     return out;
 }
 
@@ -115,7 +113,7 @@ QList<Source> AppState::readStoredSources(bool *carriedSecrets) const {
     if (!m_prefs) return out;
     for (const QString &text : textList(*m_prefs, QStringLiteral("sources"))) {
         try {
-            Source s = Source::fromJson(Json::parse(text.toStdString()));
+            Source s = Source::fromJson(parseJson(text.toStdString()));
             if (!s.pass.isEmpty() || (s.type == SourceType::m3u && blankAddress(s.url) != s.url))
                 *carriedSecrets = true;
             out.append(s);
@@ -142,7 +140,7 @@ Source AppState::withSecret(const Source &stored, const std::optional<QString> &
     } else if (s.type == SourceType::m3u) {
         std::optional<Json> j;
         try {
-            j = Json::parse(secret->toStdString());
+            j = parseJson(secret->toStdString());
         } catch (const std::exception &) {
             // Without the parser's text: it may quote the secret.
             logFailure(lcState(), QStringLiteral("A keychain entry is not in the form of address secrets"),
@@ -155,10 +153,9 @@ Source AppState::withSecret(const Source &stored, const std::optional<QString> &
             if (const auto p = jsonString(*j, "pass")) s.pass = *p;
         } else {
             // A bare password: it goes into each line's empty place.
-            QStringList parts = s.url.split(u'\n');
-            for (QString &line : parts)
-                if (urlPasswordBlank(line)) line = fillUrlPassword(line, *secret);
-            s.url = parts.join(u'\n');
+            s.url = mapAddressLines(s.url, [&](const QString &line) {
+                return urlPasswordBlank(line) ? fillUrlPassword(line, *secret) : line;
+            });
         }
     }
     return s;
@@ -315,10 +312,8 @@ QCoro::Task<> AppState::setSourcePassword(Source source, QString password) {
     if (copy.type == SourceType::xtream) {
         copy.pass = password;
     } else {
-        QStringList lines = copy.url.split(u'\n');
-        for (QString &line : lines)
-            line = fillUrlPassword(line, password);
-        copy.url = lines.join(u'\n');
+        copy.url =
+            mapAddressLines(copy.url, [&](const QString &line) { return fillUrlPassword(line, password); });
         copy.pass.clear();
     }
     m_sources[at] = copy;
@@ -573,7 +568,7 @@ QCoro::Task<AppState::LoadResult> AppState::_load(Source source) {
         break;
     }
 
-    const QStringList lines = addressLines(source.url);
+    const QStringList lines = playlistAddresses(source.url);
     if (lines.size() >= 2) {
         QCoro::Task<Catalog> merging = loadMergedPlaylists(lines);
         Catalog merged = co_await merging;
@@ -733,7 +728,10 @@ std::optional<qint64> AppState::_knownClock(const Source &source) const {
     if (!all || !all->is_object()) return std::nullopt;
     const auto it = all->find(toStd(CatalogCache::keyOf(cacheIdentity(source))));
     if (it == all->end()) return std::nullopt;
-    return wholeNumber(*it);
+    // Offsets are quarter hours within 14 hours; anything else in the file is not one.
+    const std::optional<qint64> offset = wholeNumber(*it);
+    if (!offset || std::llabs(*offset) > 50400) return std::nullopt;
+    return offset;
 }
 
 void AppState::_forgetClock(const Source &source) {

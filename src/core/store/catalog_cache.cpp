@@ -3,6 +3,7 @@
 #include "net/http_client.h"
 #include "system/perf_log.h"
 #include "util/log.h"
+#include "system/private_files.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -31,7 +32,6 @@ QString &baseOverride() {
 }
 
 constexpr QFileDevice::Permissions kUserOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kUserOnlyDir = kUserOnlyFile | QFileDevice::ExeOwner;
 
 void putU32(QByteArray &out, quint32 v) {
     const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
@@ -266,8 +266,7 @@ QString CatalogCache::folder() {
     if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (base.isEmpty()) return {};
     const QString dir = base + QStringLiteral("/library");
-    if (!QDir().mkpath(dir)) return {};
-    QFile::setPermissions(dir, kUserOnlyDir);
+    if (!makePrivateFolder(base) || !makePrivateFolder(dir)) return {};
     return dir;
 }
 

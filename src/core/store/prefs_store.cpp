@@ -1,4 +1,6 @@
 #include "store/prefs_store.h"
+#include "store/prefs_file.h"
+#include "system/private_files.h"
 #include "util/clock.h"
 #include "util/error.h"
 
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QCoro/QCoroSignal>
 
 #include <cerrno>
 #include <cmath>
@@ -54,6 +55,9 @@ bool writePrivateCopy(const QString &path, const QByteArray &bytes) {
 
 PrefsStore::PrefsStore(QString filePath, QObject *parent) : QObject(parent), m_path(std::move(filePath)) {
     connect(&m_watcher, &QFutureWatcher<WriteResult>::finished, this, &PrefsStore::writeDone);
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(std::chrono::seconds(10));
+    connect(&m_retry, &QTimer::timeout, this, &PrefsStore::startWrite);
     load();
 }
 
@@ -62,9 +66,20 @@ PrefsStore::~PrefsStore() {
     if (m_watcher.isRunning()) {
         m_watcher.waitForFinished();
         const WriteResult r = m_watcher.result();
-        if (r.error.isEmpty()) m_written = r.generation;
+        if (r.error.isEmpty()) m_written = std::max(m_written, r.generation);
     }
     if (m_written != m_generation) flushNow();
+    // Calls still waiting in flush() are not resumed here: what awaits them may be gone already.
+    m_closing = true;
+    Q_EMIT writeFinished(m_lastWriteOk);
+}
+
+void PrefsStore::wakeWaiters() {
+    // Resumed ones may wait again: they go on the next round's list.
+    std::vector<std::coroutine_handle<>> waiting;
+    waiting.swap(m_waiters);
+    for (std::coroutine_handle<> h : waiting)
+        h.resume();
 }
 
 QString PrefsStore::defaultPath() {
@@ -84,9 +99,22 @@ PrefsStore &PrefsStore::instance() {
     return *store;
 }
 
+void PrefsStore::removeStaleCopies() const {
+    // Only this process writes the file (one instance per user), and no write is running when the
+    // file is read: every temporary copy is a leftover of a write that was interrupted.
+    const QFileInfo info(m_path);
+    QDir dir = info.absoluteDir();
+    const QStringList stale = dir.entryList({info.fileName() + QStringLiteral(".tmp-??????")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : stale)
+        dir.remove(name);
+}
+
 void PrefsStore::load() {
     m_data = Json::object();
     m_badCopy.clear();
+    removeStaleCopies();
+    makePrivateFolder(QFileInfo(m_path).absolutePath());
     QFile f(m_path);
     if (!f.exists()) return;
     const QString stamp = clock().now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
@@ -99,14 +127,10 @@ void PrefsStore::load() {
     }
     const QByteArray bytes = f.readAll();
     f.close();
-    if (bytes.trimmed().isEmpty()) return;
-    try {
-        Json doc = parseJson(bytes);
-        if (doc.is_object()) {
-            m_data = std::move(doc);
-            return;
-        }
-    } catch (const FormatError &) {
+    makePrivateFile(m_path);
+    if (std::optional<Json> doc = prefsfile::readDocument(bytes)) {
+        m_data = std::move(*doc);
+        return;
     }
     // Keep the damaged file for the user (and for support) before it is ever overwritten.
     if (writePrivateCopy(aside, bytes)) m_badCopy = aside;
@@ -129,45 +153,23 @@ std::optional<Json> PrefsStore::value(const QString &key) const {
 }
 
 std::optional<QString> PrefsStore::getString(const QString &key) const {
-    auto it = m_data.find(key8(key));
-    if (it == m_data.end() || !it->is_string()) return std::nullopt;
-    return fromStd(it->get_ref<const std::string &>());
+    return prefsfile::getString(m_data, key);
 }
 
 std::optional<QStringList> PrefsStore::getStringList(const QString &key) const {
-    auto it = m_data.find(key8(key));
-    if (it == m_data.end() || !it->is_array()) return std::nullopt;
-    QStringList out;
-    out.reserve(qsizetype(it->size()));
-    for (const auto &e : *it) {
-        if (!e.is_string()) return std::nullopt;
-        out.append(fromStd(e.get_ref<const std::string &>()));
-    }
-    return out;
+    return prefsfile::getStringList(m_data, key);
 }
 
 std::optional<qint64> PrefsStore::getInt(const QString &key) const {
-    auto it = m_data.find(key8(key));
-    if (it == m_data.end()) return std::nullopt;
-    if (it->is_number_unsigned()) {
-        const auto u = it->get<std::uint64_t>();
-        if (u > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
-        return qint64(u);
-    }
-    if (it->is_number_integer()) return it->get<std::int64_t>();
-    return std::nullopt;
+    return prefsfile::getInt(m_data, key);
 }
 
 std::optional<double> PrefsStore::getDouble(const QString &key) const {
-    auto it = m_data.find(key8(key));
-    if (it == m_data.end() || !it->is_number()) return std::nullopt;
-    return it->get<double>();
+    return prefsfile::getDouble(m_data, key);
 }
 
 std::optional<bool> PrefsStore::getBool(const QString &key) const {
-    auto it = m_data.find(key8(key));
-    if (it == m_data.end() || !it->is_boolean()) return std::nullopt;
-    return it->get<bool>();
+    return prefsfile::getBool(m_data, key);
 }
 
 void PrefsStore::setString(const QString &key, const QString &value) { setValue(key, toStd(value)); }
@@ -208,6 +210,7 @@ void PrefsStore::clear() {
 
 void PrefsStore::touched() {
     ++m_generation;
+    m_retry.stop(); // the write for this change is the retry
     if (m_scheduled || m_watcher.isRunning()) return;
     // Changes made in the same turn of the event loop go to disk in one write.
     m_scheduled = true;
@@ -216,6 +219,7 @@ void PrefsStore::touched() {
 
 void PrefsStore::startWrite() {
     m_scheduled = false;
+    m_retry.stop();
     if (m_watcher.isRunning() || m_written == m_generation) return;
     const quint64 gen = m_generation;
     m_watcher.setFuture(QtConcurrent::run([path = m_path, data = m_data, gen]() {
@@ -226,49 +230,87 @@ void PrefsStore::startWrite() {
     }));
 }
 
+void PrefsStore::wrote(quint64 generation, const QString &error) {
+    m_attempted = std::max(m_attempted, generation);
+    m_lastWriteOk = error.isEmpty();
+    m_lastError = error;
+    if (m_lastWriteOk) {
+        // Only a write that reached the disk counts: a failed one leaves its changes pending.
+        m_written = std::max(m_written, generation);
+        m_failures = 0;
+        if (!m_trouble.isEmpty()) {
+            m_trouble.clear();
+            Q_EMIT saveTroubleChanged();
+        }
+        return;
+    }
+    // The first failure may pass (a moment of a full disk); one that outlasts its retry is told.
+    if (++m_failures >= 2 && m_trouble.isEmpty()) {
+        m_trouble = QStringLiteral("Your settings and lists could not be saved to disk (%1). They are kept "
+                                   "while the application runs and saved as soon as writing works again.")
+                        .arg(error);
+        Q_EMIT saveTroubleChanged();
+    }
+}
+
 void PrefsStore::writeDone() {
     const WriteResult r = m_watcher.result();
-    m_written = std::max(m_written, r.generation);
-    m_lastWriteOk = r.error.isEmpty();
-    m_lastError = r.error;
-    if (m_written != m_generation) startWrite();
+    wrote(r.generation, r.error);
+    if (m_written != m_generation) {
+        if (!m_lastWriteOk && r.generation == m_generation)
+            m_retry.start(); // nothing changed since: try again a little later
+        else
+            startWrite();
+    }
     Q_EMIT writeFinished(m_lastWriteOk);
+    wakeWaiters();
 }
 
 bool PrefsStore::flushNow() {
+    m_retry.stop();
     if (m_watcher.isRunning()) {
         m_watcher.waitForFinished();
         const WriteResult r = m_watcher.result();
-        if (r.error.isEmpty()) m_written = std::max(m_written, r.generation);
+        wrote(r.generation, r.error);
     }
-    if (m_written == m_generation) return m_lastWriteOk;
-    const QString err = writeFile(m_path, dumpJson(m_data));
-    m_written = m_generation;
-    m_lastWriteOk = err.isEmpty();
-    m_lastError = err;
+    if (m_written == m_generation) return true;
+    wrote(m_generation, writeFile(m_path, dumpJson(m_data)));
     return m_lastWriteOk;
 }
 
 QCoro::Task<bool> PrefsStore::flush() {
     const quint64 target = m_generation;
+    bool tried = false;
     while (m_written < target) {
+        if (m_closing) co_return false;
+        // A write that covered the target and failed ends the wait; the first one tried again.
+        if (tried && m_attempted >= target && !m_lastWriteOk) co_return false;
         if (!m_scheduled && !m_watcher.isRunning()) startWrite();
-        co_await qCoro(this, &PrefsStore::writeFinished);
+        tried = true;
+        co_await NextWrite{this};
     }
-    co_return m_lastWriteOk;
+    co_return true;
 }
 
-QCoro::Task<> PrefsStore::reload() {
-    co_await flush();
+QCoro::Task<bool> PrefsStore::reload() {
+    // Changes made while this waits are written first, then the file is read in the same turn of
+    // the event loop as the last check: nothing can come in between.
+    while (m_written != m_generation || m_watcher.isRunning()) {
+        QCoro::Task<bool> flushing = flush();
+        if (!co_await flushing || m_closing) co_return false;
+    }
+    if (m_closing) co_return false;
     load();
     // What was loaded is what the file holds.
-    m_written = m_generation;
+    m_written = m_attempted = m_generation;
+    co_return true;
 }
 
 QString PrefsStore::writeFile(const QString &path, const QByteArray &bytes) {
     const QFileInfo info(path);
     const QString dir = info.absolutePath();
-    if (!QDir().mkpath(dir)) return QStringLiteral("The preferences folder %1 could not be created.").arg(dir);
+    if (!makePrivateFolder(dir))
+        return QStringLiteral("The preferences folder %1 could not be created.").arg(dir);
 
     QByteArray tmpl = QFile::encodeName(path + QStringLiteral(".tmp-XXXXXX"));
     const int fd = ::mkstemp(tmpl.data());  // created readable and writable by the user alone

@@ -4,17 +4,28 @@
 // the file is rewritten in the background, always to a temporary name that is then renamed over
 // the old file, so a failed or interrupted write never leaves a half file behind.
 //
+// The copy in memory is the authority: a write that fails (a full disk, a folder that cannot be
+// written) is tried again at the next change, a little later on its own, and at quit; a failure that
+// lasts past a retry is announced once through saveTrouble(). Reloading the file and writing it
+// are one ordered sequence: a reload runs only once every change made before it is on disk, and
+// never while changes are unwritten.
+//
 // Everything read back is outside input: a value of another type than the one asked for reads
 // as absent. A file that is not a JSON object (truncated, damaged, not JSON at all) is copied
-// aside as "<file>.bad-<time>" and the store starts empty.
+// aside as "<file>.bad-<time>" and the store starts empty; so is one nested deeper than
+// kMaxJsonDepth. Temporary copies left behind by an interrupted write are removed when the file is
+// read. The file is the user's alone (0600) and so is its folder (0700).
 #include "util/json.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QCoro/QCoroTask>
+#include <coroutine>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -59,20 +70,27 @@ public:
     void remove(const QString &key);
     void clear();
 
-    // Completes when every change made before the call is on disk (or its write failed); true
-    // when the last write succeeded.
+    // Completes when every change made before the call is on disk (true), or when a write that
+    // covered them failed (false; the changes stay in memory and are written later).
     QCoro::Task<bool> flush();
-    // Waits for pending writes, then reads the file again.
-    QCoro::Task<> reload();
+    // Writes every change made so far (also those made while it waits), then reads the file again.
+    // When a write fails the file is not read: the copy in memory stays. False in that case.
+    QCoro::Task<bool> reload();
     // Writes what is pending now, on the calling thread.
     bool flushNow();
 
     // The sentence of the last failed write or read; empty when the last one worked.
     const QString &lastError() const { return m_lastError; }
+    // The plain-words notice of a failure that lasted past a retry; empty once a write worked.
+    const QString &saveTrouble() const { return m_trouble; }
+    // How long after a failed write it is tried again when nothing changes (default 10 s).
+    void setRetryDelay(std::chrono::milliseconds delay) { m_retry.setInterval(delay); }
 
 Q_SIGNALS:
     // A background write finished (successfully or not).
     void writeFinished(bool ok);
+    // saveTrouble() changed: emitted once when a failure lasts, and once when writing works again.
+    void saveTroubleChanged();
 
 private:
     struct WriteResult {
@@ -84,16 +102,33 @@ private:
     void touched();
     void startWrite();
     void writeDone();
+    void wrote(quint64 generation, const QString &error);
+    void removeStaleCopies() const;
+    void wakeWaiters();
+
+    // Suspends the caller until the next write finishes (or the store goes away).
+    struct NextWrite {
+        PrefsStore *store;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) { store->m_waiters.push_back(h); }
+        void await_resume() const noexcept {}
+    };
     static QString writeFile(const QString &path, const QByteArray &bytes);
 
     QString m_path;
     QString m_badCopy;
     Json m_data = Json::object();
-    quint64 m_generation = 0;   // counts changes
-    quint64 m_written = 0;      // the change count that the file reflects
+    quint64 m_generation = 0; // counts changes
+    quint64 m_written = 0;    // the change count that the file reflects
+    quint64 m_attempted = 0;  // the change count of the last finished write, failed or not
+    int m_failures = 0;       // failed writes in a row
     bool m_scheduled = false;
+    bool m_closing = false; // the destructor runs
     bool m_lastWriteOk = true;
     QString m_lastError;
+    QString m_trouble;
+    QTimer m_retry;
+    std::vector<std::coroutine_handle<>> m_waiters; // flush() calls waiting for a write
     QFutureWatcher<WriteResult> m_watcher;
 };
 
