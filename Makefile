@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: deps configure build run test bench fuzz clean
+.PHONY: deps configure build run test bench fuzz shots clean
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,10 @@ test: build
 
 bench: build
 	scripts/run-benchmarks $(BUILD)
+
+# Pictures of every screen and state under Xvfb, in $(BUILD)/shots/ (not part of `make test`).
+shots: build
+	scripts/shots $(BUILD)
 
 fuzz: deps
 	scripts/run-fuzzers

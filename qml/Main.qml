@@ -3,6 +3,9 @@ import QtQuick.Window
 import Kestrovane.State
 import Kestrovane.Screens
 import Kestrovane.Widgets
+import Kestrovane.Theme
+import Kestrovane.Controls
+import Kestrovane.Gallery
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
@@ -13,10 +16,12 @@ Window {
     height: 720
     visible: true
     title: "Kestrovane"
-    color: "#0b0d12"
+    color: Theme.bg
 
     // The screen the state objects call for.
     readonly property int screen: RootView.screen
+    // The gallery of the interface kit replaces the first screen (pictures and tests only).
+    property bool gallery: false
 
     TvCanvas {
         id: canvas
@@ -45,6 +50,8 @@ Window {
                         objectName: "route"
                         anchors.fill: parent
                         sourceComponent: {
+                            if (root.gallery)
+                                return galleryScreen
                             switch (root.screen) {
                             case RootView.Onboarding: return onboarding
                             case RootView.ProfilePicker: return profilePicker
@@ -53,6 +60,11 @@ Window {
                             }
                             return null
                         }
+                    }
+                    // Sheets and dialogs open above the route, below the hosts.
+                    SheetHost {
+                        objectName: "sheetHost"
+                        anchors.fill: parent
                     }
 
                     RefreshLine {
@@ -103,5 +115,9 @@ Window {
         Shell {
             textScale: SettingsState.uiScale
         }
+    }
+    Component {
+        id: galleryScreen
+        Gallery {}
     }
 }

@@ -1,5 +1,7 @@
 #include "app_setup.h"
 #include "qml_states.h"
+#include "startup.h"
+#include "theme/theme.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -23,6 +25,11 @@ void afterApplicationCreated(QGuiApplication &) {
 
 void setStateSingletons(const StartupStates &states, RootView *rootView) {
     QmlStates::set(states, rootView);
+    // The theme follows the layout, accent, background and TV settings; its fonts come from the
+    // system's font folders.
+    Theme::loadFonts();
+    Theme::instance().follow(states.settings);
+    Theme::followLanguageLocale();
 }
 
 bool loadRootView(QQmlApplicationEngine &engine) {

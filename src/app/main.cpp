@@ -1,5 +1,6 @@
 #include "app_state_adapter.h"
 #include "desktop_startup.h"
+#include "shots/shot_driver.h"
 #include "startup.h"
 #include "util/unhandled.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[]) {
     // them); the rest continue on the event loop.
     kv::startDetached(startup.run());
     if (!QCoreApplication::instance()) return 1;
+    kv::startShotsIfAsked(platform); // only with KV_SHOTS set (`make shots`)
     const int code = QGuiApplication::exec();
     platform.closeRootView();
     return code;

@@ -1,0 +1,56 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kestrovane.Theme
+import Kestrovane.Controls
+
+// A horizontally scrolling row of choice chips. `labels` are shown unchanged (callers translate);
+// the chip at `selected` is drawn in the accent; choosing one calls `select` with its index (the
+// caller keeps the selection).
+ListView {
+    id: chips
+    property var labels: []
+    property int selected: -1
+    property real insets: 0
+    signal select(int index)
+
+    implicitHeight: 56
+    orientation: ListView.Horizontal
+    spacing: 8
+    leftMargin: insets
+    rightMargin: insets
+    topMargin: insets
+    bottomMargin: insets
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    keyNavigationEnabled: false
+    model: labels
+
+    delegate: FocusSurface {
+        id: chip
+        required property int index
+        required property string modelData
+        readonly property bool chosen: index === chips.selected
+        objectName: "chip" + index
+        height: 40
+        y: Math.max(0, (chips.height - chips.topMargin - chips.bottomMargin - height) / 2)
+        width: caption.implicitWidth + 32 + 2 * ringWidth
+        radius: 22
+        semanticsLabel: modelData
+        onTapped: chips.select(index)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: chip.innerRadius + 2
+            color: chip.chosen ? Theme.accent : Theme.washColor
+        }
+        Text {
+            id: caption
+            anchors.centerIn: parent
+            text: chip.modelData
+            color: chip.chosen ? Theme.onAccent : Theme.text
+            font.family: Theme.textFont
+            font.pixelSize: 15
+            font.weight: chip.chosen ? Font.Bold : Font.Medium
+        }
+    }
+}

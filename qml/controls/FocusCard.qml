@@ -1,0 +1,95 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kestrovane.Theme
+import Kestrovane.Controls
+
+// The focus frame of poster and channel cards: while it holds the focus it grows (1.12 in TV mode,
+// 1.06 otherwise, over 120 ms) and may overlap its neighbours without pushing them; its ring is 4
+// pixels wide in TV mode, 3 otherwise; in TV mode it glows. Taps, clicks and activation keys run
+// `tapped`, a press-and-hold `longPressed`; a card has no long-press keys.
+Item {
+    id: card
+
+    property real radius: 8
+    property bool autofocus: false
+    property string semanticsLabel: ""
+    readonly property bool focused: activeFocus
+    readonly property bool tv: TvScope.tv
+    readonly property real ringWidth: tv ? 4 : 3
+    default property alias content: face.data
+
+    signal tapped
+    signal longPressed
+    signal focusChange(bool focused)
+
+    z: focused ? 1 : 0
+    scale: focused ? (tv ? 1.12 : 1.06) : 1.0
+    Behavior on scale {
+        NumberAnimation {
+            duration: 120
+            easing.type: Easing.OutCubic
+        }
+    }
+    activeFocusOnTab: enabled
+    Nav.focusable: enabled
+    Accessible.role: Accessible.Button
+    Accessible.name: semanticsLabel
+    Accessible.ignored: semanticsLabel.length === 0
+
+    onActiveFocusChanged: card.focusChange(activeFocus)
+    Component.onCompleted: if (autofocus) card.forceActiveFocus()
+
+    Keys.onPressed: event => {
+        if (RemoteKeys.isActivate(event.key)) {
+            event.accepted = true
+            if (!event.isAutoRepeat)
+                card.tapped()
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        anchors.margins: -(24 + 2 + card.ringWidth)
+        active: card.tv && card.focused
+        z: -1
+        sourceComponent: Glow {
+            radius: card.radius + 3
+            blur: 24
+            spread: 2
+            color: Theme.alpha(Theme.accent, 0.55)
+        }
+    }
+
+    Item {
+        id: face
+        anchors.fill: parent
+        clip: true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -card.ringWidth
+        radius: card.radius + 3
+        color: "transparent"
+        border.width: card.ringWidth
+        border.color: card.focused ? (card.tv ? Theme.ring : Theme.accent) : "transparent"
+        Behavior on border.color {
+            ColorAnimation {
+                duration: 120
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: card.enabled
+        onClicked: {
+            card.forceActiveFocus(Qt.MouseFocusReason)
+            card.tapped()
+        }
+        onPressAndHold: {
+            card.forceActiveFocus(Qt.MouseFocusReason)
+            card.longPressed()
+        }
+    }
+}

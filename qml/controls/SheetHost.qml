@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Window
+import Kestrovane.Controls
+
+// The layer above every route where sheets, dialogs and the message bar open (inside the TV
+// canvas, so they scale with it). The root view places one; Kit reaches it.
+Item {
+    id: host
+    // How many sheets are open.
+    readonly property int count: stack.children.length
+    readonly property alias toastBar: bar
+
+    Component.onCompleted: Kit.host = host
+    Component.onDestruction: {
+        if (Kit.host === host)
+            Kit.host = null
+    }
+
+    // qmllint disable compiler
+    // Sheets of any kind, and promises, are script objects here.
+
+    // Opens a sheet made from the component with the properties, above the others; the focus
+    // returns to where it is now when it closes.
+    function open(component: Component, properties: var): var {
+        var before = host.Window.activeFocusItem
+        var sheet = component.createObject(stack, properties)
+        if (sheet)
+            sheet.returnFocus = before
+        return sheet
+    }
+    // Closes the topmost sheet as dismissed; false when none is open.
+    function closeTop(): bool {
+        if (stack.children.length === 0)
+            return false
+        stack.children[stack.children.length - 1].close(undefined)
+        return true
+    }
+    function confirm(message: string, confirmText: string, title: string): var {
+        return new Promise(resolve => {
+            var sheet = host.open(confirmComponent, { message: message, confirm: confirmText, title: title })
+            if (!sheet)
+                resolve(false)
+            else
+                sheet.closed.connect(result => resolve(result === true))
+        })
+    }
+    function choose(title: string, options: var, current: var): var {
+        return new Promise(resolve => {
+            var sheet = host.open(choiceComponent, { title: title, options: options, current: current })
+            if (!sheet)
+                resolve(undefined)
+            else
+                sheet.closed.connect(result => resolve(result))
+        })
+    }
+    // qmllint enable compiler
+    function toast(text: string) {
+        bar.show(text)
+    }
+
+    Item {
+        id: stack
+        anchors.fill: parent
+    }
+    Component {
+        id: confirmComponent
+        ConfirmDialog {}
+    }
+    Component {
+        id: choiceComponent
+        ChoiceDialog {}
+    }
+    Toast {
+        id: bar
+        z: 1000
+    }
+}

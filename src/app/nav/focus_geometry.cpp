@@ -1,0 +1,129 @@
+#include "nav/focus_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv::nav {
+
+namespace {
+
+// Tolerance for edges that touch after floating-point mapping.
+constexpr qreal kEps = 0.5;
+
+bool beamsOverlap(Direction d, const QRectF &a, const QRectF &b) {
+    if (d == Direction::left || d == Direction::right)
+        return b.bottom() > a.top() + kEps && b.top() < a.bottom() - kEps;
+    return b.right() > a.left() + kEps && b.left() < a.right() - kEps;
+}
+
+bool isToDirectionOf(Direction d, const QRectF &src, const QRectF &dest) {
+    switch (d) {
+    case Direction::left:
+        return src.left() >= dest.right() - kEps;
+    case Direction::right:
+        return src.right() <= dest.left() + kEps;
+    case Direction::up:
+        return src.top() >= dest.bottom() - kEps;
+    case Direction::down:
+        return src.bottom() <= dest.top() + kEps;
+    }
+    return false;
+}
+
+qreal majorDistance(Direction d, const QRectF &src, const QRectF &dest) {
+    qreal v = 0;
+    switch (d) {
+    case Direction::left:
+        v = src.left() - dest.right();
+        break;
+    case Direction::right:
+        v = dest.left() - src.right();
+        break;
+    case Direction::up:
+        v = src.top() - dest.bottom();
+        break;
+    case Direction::down:
+        v = dest.top() - src.bottom();
+        break;
+    }
+    return std::max<qreal>(0, v);
+}
+
+qreal majorDistanceToFarEdge(Direction d, const QRectF &src, const QRectF &dest) {
+    qreal v = 0;
+    switch (d) {
+    case Direction::left:
+        v = src.left() - dest.left();
+        break;
+    case Direction::right:
+        v = dest.right() - src.right();
+        break;
+    case Direction::up:
+        v = src.top() - dest.top();
+        break;
+    case Direction::down:
+        v = dest.bottom() - src.bottom();
+        break;
+    }
+    return std::max<qreal>(1, v);
+}
+
+qreal minorDistance(Direction d, const QRectF &src, const QRectF &dest) {
+    if (d == Direction::left || d == Direction::right) return std::abs(src.center().y() - dest.center().y());
+    return std::abs(src.center().x() - dest.center().x());
+}
+
+// a wins over b because it is in the source's beam and b is not (and b is not clearly closer).
+bool beamBeats(Direction d, const QRectF &src, const QRectF &a, const QRectF &b) {
+    const bool aInBeam = beamsOverlap(d, src, a);
+    const bool bInBeam = beamsOverlap(d, src, b);
+    if (bInBeam || !aInBeam) return false;
+    if (!isToDirectionOf(d, src, b)) return true;
+    if (d == Direction::left || d == Direction::right) return true;
+    return majorDistance(d, src, a) < majorDistanceToFarEdge(d, src, b);
+}
+
+qreal weighted(Direction d, const QRectF &src, const QRectF &r) {
+    const qreal major = majorDistance(d, src, r);
+    const qreal minor = minorDistance(d, src, r);
+    return 13 * major * major + minor * minor;
+}
+
+} // namespace
+
+bool isCandidate(const QRectF &src, const QRectF &dest, Direction d) {
+    switch (d) {
+    case Direction::left:
+        return (src.right() > dest.right() + kEps || src.left() >= dest.right() - kEps) &&
+               src.left() > dest.left() + kEps;
+    case Direction::right:
+        return (src.left() < dest.left() - kEps || src.right() <= dest.left() + kEps) &&
+               src.right() < dest.right() - kEps;
+    case Direction::up:
+        return (src.bottom() > dest.bottom() + kEps || src.top() >= dest.bottom() - kEps) &&
+               src.top() > dest.top() + kEps;
+    case Direction::down:
+        return (src.top() < dest.top() - kEps || src.bottom() <= dest.top() + kEps) &&
+               src.bottom() < dest.bottom() - kEps;
+    }
+    return false;
+}
+
+bool isBetter(const QRectF &src, const QRectF &a, const QRectF &b, Direction d) {
+    if (!isCandidate(src, a, d)) return false;
+    if (!isCandidate(src, b, d)) return true;
+    if (beamBeats(d, src, a, b)) return true;
+    if (beamBeats(d, src, b, a)) return false;
+    return weighted(d, src, a) < weighted(d, src, b);
+}
+
+int pickNext(const QRectF &src, Direction d, const QRectF *rects, int count, int skip) {
+    int best = -1;
+    for (int i = 0; i < count; ++i) {
+        if (i == skip || !isCandidate(src, rects[i], d)) continue;
+        if (best < 0 || isBetter(src, rects[i], rects[best], d)) best = i;
+    }
+    return best;
+}
+
+} // namespace kv::nav

@@ -1,0 +1,449 @@
+#include "nav/focus_navigator.h"
+#include "nav/remote_keys.h"
+
+#include <QKeyEvent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <algorithm>
+
+namespace kv {
+
+using nav::Direction;
+
+namespace {
+
+bool isItemView(const QQuickItem *item) {
+    return item->inherits("QQuickItemView");
+}
+
+bool isFlickable(const QQuickItem *item) {
+    return item->inherits("QQuickFlickable");
+}
+
+QRectF sceneRect(const QQuickItem *item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The child of the view's content item that holds the item (its delegate).
+QQuickItem *delegateOf(QQuickItem *view, QQuickItem *item) {
+    QQuickItem *content = view->property("contentItem").value<QQuickItem *>();
+    for (QQuickItem *p = item; p; p = p->parentItem())
+        if (p->parentItem() == content) return p;
+    return nullptr;
+}
+
+int indexOfDelegate(QQuickItem *view, QQuickItem *delegate) {
+    int index = -1;
+    const qreal x = delegate->x() + delegate->width() / 2;
+    const qreal y = delegate->y() + delegate->height() / 2;
+    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, x), Q_ARG(qreal, y));
+    return index;
+}
+
+// The index the arrow leads to inside the view, or -1 at its edge or across its axis.
+int stepInView(QQuickItem *view, int index, Direction d) {
+    const int count = view->property("count").toInt();
+    if (index < 0 || count <= 0) return -1;
+    if (view->inherits("QQuickGridView")) {
+        const bool leftToRight = view->property("flow").toInt() == 0;
+        const qreal cellW = view->property("cellWidth").toReal();
+        const qreal cellH = view->property("cellHeight").toReal();
+        // Lines run across the flow: rows for left-to-right, columns for top-to-bottom.
+        const int perLine = leftToRight ? std::max(1, int(view->width() / std::max<qreal>(1, cellW)))
+                                        : std::max(1, int(view->height() / std::max<qreal>(1, cellH)));
+        const bool alongLine = leftToRight ? (d == Direction::left || d == Direction::right)
+                                           : (d == Direction::up || d == Direction::down);
+        const bool forward = d == Direction::right || d == Direction::down;
+        if (alongLine) {
+            const int pos = index % perLine;
+            if (forward) return pos < perLine - 1 && index + 1 < count ? index + 1 : -1;
+            return pos > 0 ? index - 1 : -1;
+        }
+        if (forward) {
+            if (index + perLine < count) return index + perLine;
+            // A shorter last line: step to its last item when it lies beyond this line.
+            return index / perLine < (count - 1) / perLine ? count - 1 : -1;
+        }
+        return index - perLine >= 0 ? index - perLine : -1;
+    }
+    const bool vertical = view->property("orientation").toInt() == Qt::Vertical;
+    const bool along = vertical ? (d == Direction::up || d == Direction::down)
+                                : (d == Direction::left || d == Direction::right);
+    if (!along) return -1;
+    const bool forward = d == Direction::right || d == Direction::down;
+    const int next = forward ? index + 1 : index - 1;
+    return next >= 0 && next < count ? next : -1;
+}
+
+} // namespace
+
+// ---- attached ----
+
+NavAttached::NavAttached(QObject *parent) : QObject(parent), m_item(qobject_cast<QQuickItem *>(parent)) {
+    if (m_item) {
+        connect(m_item, &QQuickItem::parentChanged, this, [this] { m_viewsKnown = false; });
+        connect(m_item, &QQuickItem::windowChanged, this, [](QQuickWindow *w) {
+            if (w) FocusNavigator::instance().watch(w);
+        });
+    }
+}
+
+NavAttached::~NavAttached() {
+    if (m_focusable) FocusNavigator::instance().remove(this);
+    if (m_trap) FocusNavigator::instance().removeTrap(this);
+}
+
+void NavAttached::setFocusable(bool on) {
+    if (m_focusable == on || !m_item) return;
+    m_focusable = on;
+    if (on)
+        FocusNavigator::instance().add(this);
+    else
+        FocusNavigator::instance().remove(this);
+    Q_EMIT changed();
+}
+
+void NavAttached::setTrap(bool on) {
+    if (m_trap == on || !m_item) return;
+    m_trap = on;
+    if (on)
+        FocusNavigator::instance().addTrap(this);
+    else
+        FocusNavigator::instance().removeTrap(this);
+    Q_EMIT changed();
+}
+
+void NavAttached::setOwnKeys(int keys) {
+    if (m_ownKeys == keys) return;
+    m_ownKeys = keys;
+    Q_EMIT changed();
+}
+
+void NavAttached::setStepOnce(bool on) {
+    if (m_stepOnce == on) return;
+    m_stepOnce = on;
+    Q_EMIT changed();
+}
+
+const std::vector<QPointer<QQuickItem>> &NavAttached::views() {
+    if (!m_viewsKnown) {
+        m_views.clear();
+        for (QQuickItem *p = m_item ? m_item->parentItem() : nullptr; p; p = p->parentItem())
+            if (isItemView(p)) m_views.emplace_back(p);
+        m_viewsKnown = true;
+    }
+    return m_views;
+}
+
+NavAttached *Nav::qmlAttachedProperties(QObject *object) {
+    return new NavAttached(object);
+}
+
+NavAttached *Nav::of(const QQuickItem *item) {
+    return qobject_cast<NavAttached *>(qmlAttachedPropertiesObject<Nav>(item, false));
+}
+
+// ---- navigator ----
+
+FocusNavigator::FocusNavigator(QObject *parent) : QObject(parent) {}
+
+FocusNavigator &FocusNavigator::instance() {
+    static FocusNavigator *nav = new FocusNavigator; // lives as long as the process
+    return *nav;
+}
+
+FocusNavigator *FocusNavigator::create(QQmlEngine *, QJSEngine *) {
+    FocusNavigator *n = &instance();
+    QQmlEngine::setObjectOwnership(n, QQmlEngine::CppOwnership);
+    return n;
+}
+
+void FocusNavigator::add(NavAttached *a) {
+    m_items.push_back(a);
+    if (QQuickWindow *w = a->item()->window()) watch(w);
+}
+
+void FocusNavigator::remove(NavAttached *a) {
+    auto it = std::find(m_items.begin(), m_items.end(), a);
+    if (it != m_items.end()) {
+        *it = m_items.back();
+        m_items.pop_back();
+    }
+}
+
+void FocusNavigator::addTrap(NavAttached *a) {
+    m_traps.push_back(a);
+    if (QQuickWindow *w = a->item()->window()) watch(w);
+}
+
+void FocusNavigator::removeTrap(NavAttached *a) {
+    m_traps.erase(std::remove(m_traps.begin(), m_traps.end(), a), m_traps.end());
+}
+
+void FocusNavigator::watch(QQuickWindow *window) {
+    m_windows.erase(
+        std::remove_if(m_windows.begin(), m_windows.end(), [](const auto &w) { return w.isNull(); }),
+        m_windows.end());
+    for (const auto &w : m_windows)
+        if (w == window) return;
+    m_windows.emplace_back(window);
+    window->installEventFilter(this);
+}
+
+QQuickItem *FocusNavigator::ownerOf(QQuickItem *item) const {
+    for (QQuickItem *p = item; p; p = p->parentItem())
+        if (NavAttached *a = Nav::of(p); a && a->focusable()) return p;
+    return nullptr;
+}
+
+bool FocusNavigator::isEditableText(const QQuickItem *item) {
+    if (!item) return false;
+    if (!item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit")) return false;
+    return !item->property("readOnly").toBool();
+}
+
+bool FocusNavigator::typingIn(QQuickWindow *window) const {
+    return window && isEditableText(window->activeFocusItem());
+}
+
+bool FocusNavigator::ownsArrow(QQuickItem *focus, Direction d) const {
+    const int axis = (d == Direction::left || d == Direction::right) ? Nav::Horizontal : Nav::Vertical;
+    if (isEditableText(focus)) {
+        // A one-line text reads Left and Right; a multi-line one every arrow.
+        if (axis == Nav::Horizontal || focus->inherits("QQuickTextEdit")) return true;
+    }
+    for (QQuickItem *p = focus; p; p = p->parentItem()) {
+        NavAttached *a = Nav::of(p);
+        if (!a) continue;
+        if (a->ownKeys() & axis) return true;
+        if (a->focusable()) break; // the control that holds the focus decides
+    }
+    return false;
+}
+
+QQuickItem *FocusNavigator::activeTrap(QQuickItem *from, QQuickWindow *window) const {
+    if (from) {
+        for (QQuickItem *p = from; p; p = p->parentItem())
+            if (NavAttached *a = Nav::of(p); a && a->trap() && p->isVisible()) return p;
+        return nullptr;
+    }
+    // Nothing focused: the last opened visible trap of the window.
+    for (auto it = m_traps.rbegin(); it != m_traps.rend(); ++it)
+        if ((*it)->item()->isVisible() && (*it)->item()->window() == window) return (*it)->item();
+    return nullptr;
+}
+
+bool FocusNavigator::usable(NavAttached *a, QQuickWindow *window) const {
+    const QQuickItem *item = a->item();
+    return item->window() == window && item->isVisible() && item->isEnabled() && item->width() > 0 &&
+           item->height() > 0;
+}
+
+bool FocusNavigator::onScreenInViews(NavAttached *a) const {
+    const auto &views = a->views();
+    if (views.empty()) return true;
+    const QRectF r = sceneRect(a->item());
+    for (const auto &v : views)
+        if (v && !sceneRect(v).intersects(r)) return false;
+    return true;
+}
+
+QQuickItem *FocusNavigator::bestWithin(QQuickItem *scope, QQuickItem *exclude, const QRectF &src, Direction d,
+                                       QQuickWindow *window, bool anyWhenNone) {
+    m_rects.clear();
+    m_candidates.clear();
+    for (NavAttached *a : m_items) {
+        QQuickItem *item = a->item();
+        if (item == exclude || !usable(a, window)) continue;
+        if (item != scope && !scope->isAncestorOf(item)) continue;
+        if (!onScreenInViews(a)) continue;
+        m_candidates.push_back(a);
+        m_rects.push_back(sceneRect(item));
+    }
+    const int best = nav::pickNext(src, d, m_rects.data(), int(m_rects.size()));
+    if (best >= 0) return m_candidates[size_t(best)]->item();
+    if (!anyWhenNone || m_candidates.empty()) return nullptr;
+    // The one nearest across the arrow.
+    size_t pick = 0;
+    qreal bestDistance = -1;
+    for (size_t i = 0; i < m_rects.size(); ++i) {
+        const qreal dist = (d == Direction::left || d == Direction::right)
+                               ? std::abs(m_rects[i].center().y() - src.center().y())
+                               : std::abs(m_rects[i].center().x() - src.center().x());
+        if (bestDistance < 0 || dist < bestDistance) {
+            bestDistance = dist;
+            pick = i;
+        }
+    }
+    return m_candidates[pick]->item();
+}
+
+QQuickItem *FocusNavigator::nextInView(QQuickItem *owner, const QRectF &src, QQuickItem *view, Direction d,
+                                       QQuickWindow *window) {
+    QQuickItem *delegate = delegateOf(view, owner);
+    if (!delegate) return nullptr;
+    // Another control of the same delegate (a row with several buttons).
+    if (delegate != owner) {
+        if (QQuickItem *inside = bestWithin(delegate, owner, src, d, window, false)) {
+            // Only when it does not sit inside a nested view that the arrow would step through.
+            return inside;
+        }
+    }
+    const int index = indexOfDelegate(view, delegate);
+    const int next = stepInView(view, index, d);
+    if (next < 0) return nullptr;
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, next), Q_ARG(int, 4 /* Contain */));
+    QQuickItem *target = nullptr;
+    QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, target), Q_ARG(int, next));
+    if (!target) return nullptr;
+    view->setProperty("currentIndex", next);
+    // The registered control of the new delegate nearest in the direction.
+    if (NavAttached *a = Nav::of(target); a && a->focusable()) return target;
+    return bestWithin(target, nullptr, src, d, window, true);
+}
+
+QQuickItem *FocusNavigator::next(QQuickItem *from, Direction d, QQuickWindow *window) {
+    if (!window && from) window = from->window();
+    if (!window) return nullptr;
+    QQuickItem *owner = ownerOf(from);
+    QQuickItem *trap = activeTrap(owner ? owner : nullptr, window);
+
+    if (owner) {
+        const QRectF src = sceneRect(owner);
+        NavAttached *a = Nav::of(owner);
+        for (const auto &view : a->views()) {
+            if (!view) continue;
+            if (trap && !trap->isAncestorOf(view)) break;
+            if (QQuickItem *inView = nextInView(owner, src, view, d, window)) return inView;
+        }
+    }
+
+    // Anywhere on the screen (inside the open sheet, if any).
+    m_rects.clear();
+    m_candidates.clear();
+    std::vector<QQuickItem *> visibleTraps;
+    if (!trap)
+        for (NavAttached *t : m_traps)
+            if (t->item()->isVisible() && t->item()->window() == window) visibleTraps.push_back(t->item());
+    for (NavAttached *a : m_items) {
+        QQuickItem *item = a->item();
+        if (item == owner || !usable(a, window)) continue;
+        if (trap && !trap->isAncestorOf(item)) continue;
+        if (!visibleTraps.empty() && std::any_of(visibleTraps.begin(), visibleTraps.end(),
+                                                 [item](QQuickItem *t) { return t->isAncestorOf(item); }))
+            continue;
+        if (!onScreenInViews(a)) continue;
+        m_candidates.push_back(a);
+        m_rects.push_back(sceneRect(item));
+    }
+    if (m_candidates.empty()) return nullptr;
+    if (!owner) {
+        // Nothing focused yet: the first control in reading order.
+        size_t first = 0;
+        for (size_t i = 1; i < m_rects.size(); ++i) {
+            const QRectF &r = m_rects[i], &f = m_rects[first];
+            if (r.top() < f.top() - 0.5 || (std::abs(r.top() - f.top()) <= 0.5 && r.left() < f.left()))
+                first = i;
+        }
+        return m_candidates[first]->item();
+    }
+    const int best = nav::pickNext(sceneRect(owner), d, m_rects.data(), int(m_rects.size()));
+    return best >= 0 ? m_candidates[size_t(best)]->item() : nullptr;
+}
+
+bool FocusNavigator::move(QQuickWindow *window, Direction d) {
+    if (!window) return false;
+    QQuickItem *focus = window->activeFocusItem();
+    QQuickItem *target = next(focus, d, window);
+    if (!target) return false;
+    target->forceActiveFocus(Qt::TabFocusReason);
+    ensureVisible(target);
+    return true;
+}
+
+bool FocusNavigator::move(QQuickItem *from, int direction) {
+    if (!from || direction < Left || direction > Down) return false;
+    QQuickItem *target = next(from, Direction(direction), from->window());
+    if (!target) return false;
+    target->forceActiveFocus(Qt::TabFocusReason);
+    ensureVisible(target);
+    return true;
+}
+
+void FocusNavigator::ensureVisible(QQuickItem *item) const {
+    if (!item) return;
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (!isFlickable(p)) continue;
+        if (isItemView(p)) {
+            if (QQuickItem *delegate = delegateOf(p, item)) {
+                const int index = indexOfDelegate(p, delegate);
+                if (index >= 0)
+                    QMetaObject::invokeMethod(p, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4));
+            }
+            continue;
+        }
+        QQuickItem *content = p->property("contentItem").value<QQuickItem *>();
+        if (!content) continue;
+        const QRectF r = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        constexpr qreal margin = 16;
+        const qreal cy = p->property("contentY").toReal();
+        const qreal cx = p->property("contentX").toReal();
+        const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
+        const qreal maxX = std::max<qreal>(0, p->property("contentWidth").toReal() - p->width());
+        qreal ny = cy, nx = cx;
+        if (r.top() - margin < cy)
+            ny = r.top() - margin;
+        else if (r.bottom() + margin > cy + p->height())
+            ny = r.bottom() + margin - p->height();
+        if (r.left() - margin < cx)
+            nx = r.left() - margin;
+        else if (r.right() + margin > cx + p->width())
+            nx = r.right() + margin - p->width();
+        ny = std::clamp<qreal>(ny, 0, maxY);
+        nx = std::clamp<qreal>(nx, 0, maxX);
+        if (ny != cy) p->setProperty("contentY", ny);
+        if (nx != cx) p->setProperty("contentX", nx);
+    }
+}
+
+bool FocusNavigator::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto *window = qobject_cast<QQuickWindow *>(watched);
+    if (!window) return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::KeyRelease) {
+        if (!key->isAutoRepeat() && key->key() == m_heldKey) m_heldKey = 0;
+        return false;
+    }
+    Direction d;
+    switch (RemoteKeys::action(key->key())) {
+    case RemoteKeys::MoveLeft:
+        d = Direction::left;
+        break;
+    case RemoteKeys::MoveRight:
+        d = Direction::right;
+        break;
+    case RemoteKeys::MoveUp:
+        d = Direction::up;
+        break;
+    case RemoteKeys::MoveDown:
+        d = Direction::down;
+        break;
+    default:
+        return false;
+    }
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))
+        return false;
+    if (key->isAutoRepeat() && key->key() == m_heldKey) return true;
+    m_heldKey = 0;
+    QQuickItem *focus = window->activeFocusItem();
+    if (focus && ownsArrow(focus, d)) return false;
+    QQuickItem *owner = ownerOf(focus);
+    NavAttached *ownerNav = owner ? Nav::of(owner) : nullptr;
+    const bool once = ownerNav && ownerNav->stepOnce();
+    if (!move(window, d)) return once && key->isAutoRepeat();
+    if (once) m_heldKey = key->key();
+    return true;
+}
+
+} // namespace kv

@@ -1,0 +1,253 @@
+#include "shots/shot_driver.h"
+#include "desktop_startup.h"
+#include "root_view.h"
+#include "state/settings_state.h"
+#include "theme/theme.h"
+#include "util/unhandled.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <chrono>
+#include <functional>
+
+Q_LOGGING_CATEGORY(lcShots, "kv.shots")
+
+namespace kv {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ShotDriver {
+public:
+    ShotDriver(DesktopStartup &platform, QString folder)
+        : m_platform(platform), m_folder(std::move(folder)) {}
+
+    QCoro::Task<> run() {
+        QDir().mkpath(m_folder);
+        QFile::remove(QDir(m_folder).filePath(QStringLiteral("index.txt")));
+        for (int i = 0; i < 300 && !window(); ++i)
+            co_await QCoro::sleepFor(100ms);
+        if (!window()) {
+            qCCritical(lcShots) << "the root view did not show";
+            QCoreApplication::exit(2);
+            co_return;
+        }
+        Theme::instance().setAnimated(false);
+        // The pointer out of the way, so that no control shows its hover look.
+        QCursor::setPos(window()->mapToGlobal(QPoint(window()->width() - 1, window()->height() - 1)));
+        co_await settle(800ms);
+
+        co_await shot("onboarding", "First start: onboarding, no source yet");
+        if (RootView *root = m_platform.rootView()) root->tryDemo();
+        for (int i = 0; i < 100 && !onShell(); ++i)
+            co_await QCoro::sleepFor(100ms);
+        co_await shot("shell-demo", "The demo catalogue loaded: the shell");
+
+        window()->setProperty("gallery", true);
+        co_await settle(500ms);
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(200ms);
+
+        // Dark palette (marquee), TV mode off.
+        focus("chips", 0);
+        key(Qt::Key_Right);
+        co_await shot("gallery-dark-chip",
+                      "Gallery, dark, TV off: the second chip focused (the selected one)");
+        key(Qt::Key_Down);
+        co_await shot("gallery-dark-card", "Gallery, dark, TV off: a card focused (grows 6 %)");
+        key(Qt::Key_Down);
+        co_await shot("gallery-dark-button", "Gallery, dark, TV off: the filled button focused");
+        focus("passwordField");
+        key(Qt::Key_Down);
+        key(Qt::Key_Right);
+        co_await shot("gallery-dark-softkey", "Gallery, dark, TV off: a soft key focused");
+        focus("tvRow");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        co_await shot("gallery-dark-slider",
+                      "Gallery, dark, TV off: the slider focused and moved right twice");
+        focus("searchField");
+        key(Qt::Key_Down);
+        key(Qt::Key_Up);
+        type(QStringLiteral("news"));
+        co_await shot("gallery-dark-field", "Gallery, dark, TV off: typing in the search field");
+
+        // TV mode on, by the switch row.
+        focus("tvRow");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        co_await shot("gallery-dark-tv-switch", "Gallery, dark, TV on: the switch row focused (white ring)");
+        focus("chips", 0);
+        key(Qt::Key_Down);
+        co_await shot("gallery-dark-tv-card", "Gallery, dark, TV on: a card focused (grows 12 %, glows)");
+        key(Qt::Key_Down);
+        co_await shot("gallery-dark-tv-button", "Gallery, dark, TV on: the filled button focused");
+        focus("searchField");
+        co_await shot("gallery-dark-tv-field", "Gallery, dark, TV on: the search field's display focused");
+        key(Qt::Key_Select);
+        type(QStringLiteral("sport"));
+        co_await shot("gallery-dark-tv-field-editing",
+                      "Gallery, dark, TV on: OK opened the field for editing");
+        key(Qt::Key_Escape);
+        focus("deleteRow");
+        key(Qt::Key_Return);
+        co_await shot("gallery-dark-tv-confirm", "Gallery, dark, TV on: the confirm dialog, Cancel focused");
+        key(Qt::Key_Escape);
+        focus("backgroundRow");
+        key(Qt::Key_Return);
+        co_await shot("gallery-dark-tv-choice",
+                      "Gallery, dark, TV on: the background choice, current line focused");
+        // Down to "Paper", the last preset.
+        for (int i = 0; i < 6; ++i)
+            key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+
+        // Light palette (the paper background), TV still on.
+        focus("chips", 0);
+        key(Qt::Key_Right);
+        co_await shot("gallery-light-tv-chip",
+                      "Gallery, light (Paper), TV on: a chip focused (ring in text colour)");
+        key(Qt::Key_Down);
+        co_await shot("gallery-light-tv-card", "Gallery, light (Paper), TV on: a card focused");
+        focus("syncRow");
+        co_await shot("gallery-light-tv-row",
+                      "Gallery, light (Paper), TV on: a highlighted action row focused");
+
+        // TV off again, light.
+        focus("tvRow");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        focus("chips", 0);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await shot("gallery-light-button", "Gallery, light (Paper), TV off: the filled button focused");
+        key(Qt::Key_Return);
+        co_await shot("gallery-light-toast",
+                      "Gallery, light (Paper), TV off: the message bar after the button");
+        focus("passwordField");
+        co_await shot("gallery-light-password", "Gallery, light (Paper), TV off: the password field focused");
+
+        // Layout palettes with their own colours, once the message bar is gone.
+        co_await settle(4200ms);
+        set("background", QStringLiteral("layout"));
+        const std::pair<const char *, const char *> layouts[] = {
+            {"daylight", "Gallery, Daylight layout (light palette), TV off"},
+            {"easy", "Gallery, Easy layout (high contrast), TV off"},
+            {"glass", "Gallery, Glass layout (frosted), TV off"},
+        };
+        for (const auto &[layout, caption] : layouts) {
+            set("layout", QString::fromLatin1(layout));
+            focus("chips", 0);
+            key(Qt::Key_Down);
+            co_await shot(QStringLiteral("gallery-layout-%1").arg(QLatin1String(layout)),
+                          QString::fromLatin1(caption));
+        }
+        set("layout", QStringLiteral("marquee"));
+        co_await settle(100ms);
+        qCInfo(lcShots) << m_count << "pictures in" << m_folder;
+        QCoreApplication::exit(0);
+    }
+
+private:
+    QQuickWindow *window() const { return m_platform.window(); }
+    bool onShell() const {
+        RootView *root = m_platform.rootView();
+        return root && root->screen() == FirstScreen::shell;
+    }
+
+    QCoro::Task<> settle(std::chrono::milliseconds ms) {
+        auto sleep = QCoro::sleepFor(ms);
+        co_await sleep;
+    }
+
+    static QQuickItem *findIn(QQuickItem *item, const QString &name) {
+        if (item->objectName() == name) return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findIn(child, name)) return found;
+        return nullptr;
+    }
+
+    // Puts the focus on the named control to start a sequence of keys from (on a list's item when
+    // an index is given; on a text field's display in TV mode).
+    void focus(const char *name, int index = -1) {
+        QQuickItem *item = findIn(window()->contentItem(), QString::fromLatin1(name));
+        if (!item) {
+            qCWarning(lcShots) << "no item" << name;
+            return;
+        }
+        if (index >= 0) {
+            QQuickItem *at = nullptr;
+            QMetaObject::invokeMethod(item, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, at), Q_ARG(int, index));
+            item = at;
+        } else if (QQuickItem *display = item->property("display").value<QQuickItem *>();
+                   display && display->isVisible()) {
+            item = display;
+        } else if (QQuickItem *input = item->property("input").value<QQuickItem *>();
+                   input && input->isVisible()) {
+            item = input;
+        }
+        if (item) item->forceActiveFocus(Qt::OtherFocusReason);
+    }
+
+    void key(int k, const QString &text = {}) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(window(), &release);
+        QCoreApplication::processEvents();
+    }
+
+    void type(const QString &text) {
+        for (QChar c : text)
+            key(Qt::Key_A + (c.toUpper().unicode() - 'A'), QString(c));
+    }
+
+    void set(const char *settingKey, const QString &value) {
+        if (SettingsState *s = Theme::instance().settings())
+            s->setOption(QString::fromLatin1(settingKey), value);
+    }
+
+    QCoro::Task<> shot(const QString &name, const QString &caption) {
+        co_await settle(450ms);
+        const QImage image = window()->grabWindow();
+        const QString file = name + QStringLiteral(".png");
+        if (image.isNull() || !image.save(QDir(m_folder).filePath(file))) {
+            qCWarning(lcShots) << "could not save" << file;
+            co_return;
+        }
+        QFile index(QDir(m_folder).filePath(QStringLiteral("index.txt")));
+        if (index.open(QIODevice::Append | QIODevice::Text))
+            index.write((file.leftJustified(34) + caption + QLatin1Char('\n')).toUtf8());
+        ++m_count;
+    }
+
+    DesktopStartup &m_platform;
+    QString m_folder;
+    int m_count = 0;
+};
+
+} // namespace
+
+void startShotsIfAsked(DesktopStartup &platform) {
+    const QString folder = qEnvironmentVariable("KV_SHOTS");
+    if (folder.isEmpty()) return;
+    auto *driver = new ShotDriver(platform, folder); // lives until the application quits
+    startDetached([](ShotDriver *d) -> QCoro::Task<> {
+        auto run = d->run();
+        co_await run;
+    }(driver));
+}
+
+} // namespace kv
