@@ -15,6 +15,7 @@ QtObject {
         PinDialog {}
     }
 
+    // qmllint disable compiler
     function open(parent: Item, title: string, hint: string, mode: int, first: string): var {
         const root = parent.Window.contentItem ? parent.Window.contentItem : parent
         return new Promise(resolve => {
@@ -48,4 +49,5 @@ QtObject {
                         second => second.length === 4 ? second : undefined)
         })
     }
+    // qmllint enable compiler
 }

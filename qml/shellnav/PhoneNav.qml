@@ -17,6 +17,9 @@ Item {
     readonly property bool companion: AppState ? AppState.pellixVisible : false
     readonly property var barTabs: NavTables.phoneBar(layout, anime, companion)
     readonly property var moreTabs: NavTables.phoneMore(layout, anime, companion)
+    readonly property int barCount: NavTables.phoneBarCount(layout, anime, companion)
+    readonly property int moreCount: NavTables.phoneMoreCount(layout, anime, companion)
+    readonly property int entries: barCount + (moreCount > 0 ? 1 : 0)
     readonly property int selectedEntry: NavTables.phoneSelected(layout, anime, companion, tab)
     readonly property bool moreOpen: sheet.visible
 
@@ -79,13 +82,12 @@ Item {
 
         Row {
             anchors.fill: parent
-            readonly property int entries: bar.barTabs.length + (bar.moreTabs.length > 0 ? 1 : 0)
             Repeater {
                 model: bar.barTabs
                 delegate: Entry {
                     required property int modelData
                     required property int index
-                    width: bar.width / Math.max(1, parent.entries)
+                    width: bar.width / Math.max(1, bar.entries)
                     height: bar.height
                     selected: index === bar.selectedEntry
                     icon: NavTables.icon(bar.layout, modelData, selected)
@@ -94,10 +96,10 @@ Item {
                 }
             }
             Entry {
-                visible: bar.moreTabs.length > 0
-                width: bar.width / Math.max(1, parent.entries)
+                visible: bar.moreCount > 0
+                width: bar.width / Math.max(1, bar.entries)
                 height: bar.height
-                selected: bar.selectedEntry === bar.barTabs.length
+                selected: bar.selectedEntry === bar.barCount
                 icon: "more_horiz"
                 label: Tr.tr("More")
                 onTapped: bar.openMore()

@@ -36,18 +36,6 @@ Item {
         }
     }
 
-    Component {
-        id: settingsTab
-        NavTab {
-            label: Tr.tr("Settings")
-            icon: "settings_outlined"
-            selected: bar.tab === 6
-            pill: bar.pill
-            square: bar.square
-            onTap: bar.select(6)
-        }
-    }
-
     // spotlight
     Item {
         id: spotRow
@@ -78,12 +66,17 @@ Item {
             }
         }
 
-        Loader {
+        NavTab {
+            id: spotSettings
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            active: bar.spotlight
-            sourceComponent: settingsTab
-            scale: item ? Math.min(1, (spotRow.width / 8) / Math.max(1, item.implicitWidth)) : 1
+            visible: bar.spotlight
+            label: Tr.tr("Settings")
+            icon: "settings_outlined"
+            selected: bar.tab === 6
+            pill: true
+            onTap: bar.select(6)
+            scale: Math.min(1, (spotRow.width / 8) / Math.max(1, spotSettings.implicitWidth))
             transformOrigin: Item.Right
         }
     }
@@ -148,9 +141,14 @@ Item {
                     model: bar.spotlight ? [] : bar.tabs
                     delegate: tabButton
                 }
-                Loader {
-                    active: !bar.spotlight
-                    sourceComponent: settingsTab
+                NavTab {
+                    visible: !bar.spotlight
+                    label: Tr.tr("Settings")
+                    icon: "settings_outlined"
+                    selected: bar.tab === 6
+                    pill: bar.pill
+                    square: bar.square
+                    onTap: bar.select(6)
                 }
             }
         }

@@ -39,7 +39,7 @@ FocusCard {
     NetImage {
         id: picture
         anchors.fill: parent
-        visible: art.source.toString().length > 0
+        visible: art.hasSource
         source: art.source
         fit: art.contain ? Image.PreserveAspectFit : Image.PreserveAspectCrop
         cacheWidth: art.decodeWidth
@@ -48,7 +48,7 @@ FocusCard {
 
     Loader {
         anchors.fill: parent
-        active: art.source.toString().length === 0
+        active: !art.hasSource
         sourceComponent: kindIcon
     }
 

@@ -14,7 +14,7 @@ Item {
     property Component fallback: null
     property int cacheWidth: 0
     readonly property bool ready: image.status === Image.Ready
-    readonly property bool failed: image.status === Image.Error || root.source.toString().length === 0
+    readonly property bool failed: image.status === Image.Error || NetImages.isEmpty(root.source)
 
     Image {
         id: image

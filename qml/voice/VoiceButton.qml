@@ -10,6 +10,7 @@ FocusSurface {
 
     signal result(string text)
 
+    // qmllint disable compiler
     function askByVoice() {
         const root = button.Window.contentItem ? button.Window.contentItem : button
         const d = dialog.createObject(root) as VoiceDialog
@@ -20,6 +21,7 @@ FocusSurface {
         })
     }
 
+    // qmllint enable compiler
     VoiceSession {
         id: probe
     }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Shapes
 import Kestrovane.Controls
 import Kestrovane.Tiles
 import Kestrovane.Widgets
@@ -11,6 +10,16 @@ Item {
     id: view
 
     property var images: []
+    readonly property int imageCount: countOf(images)
+
+    // qmllint disable compiler
+    function countOf(list: var): int {
+        return list ? list.length : 0
+    }
+    function imageAt(i: int): string {
+        return String(view.images[i])
+    }
+    // qmllint enable compiler
     property bool use24h: true
     property real v: 0
     readonly property int columns: width >= 900 ? 6 : 3
@@ -23,7 +32,9 @@ Item {
 
     clip: true
 
-    NumberAnimation on v {
+    NumberAnimation {
+        target: view
+        property: "v"
         from: 0
         to: 1
         duration: 240000
@@ -43,7 +54,7 @@ Item {
     }
 
     Repeater {
-        model: view.images.length > 0 ? view.columns : 0
+        model: view.imageCount > 0 ? view.columns : 0
 
         delegate: Item {
             id: column
@@ -70,7 +81,7 @@ Item {
 
                     NetImage {
                         anchors.fill: parent
-                        url: view.images[((cell.index % view.perHalf) + 7 * column.index) % view.images.length]
+                        url: view.imageAt(((cell.index % view.perHalf) + 7 * column.index) % view.imageCount)
                         fit: Image.PreserveAspectCrop
                         cacheWidth: 520
                         fallback: Rectangle {
@@ -83,44 +94,21 @@ Item {
         }
     }
 
-    Shape {
+    // The vignette: black at 40 % in the middle to 80 % at the edge, radius 1.1 of the box.
+    Canvas {
+        id: vignette
         anchors.fill: parent
-        ShapePath {
-            strokeWidth: -1
-            fillGradient: RadialGradient {
-                centerX: view.width / 2
-                centerY: view.height / 2
-                focalX: centerX
-                focalY: centerY
-                centerRadius: 1.1 * Math.max(view.width, view.height) / 2
-                focalRadius: 0
-                GradientStop {
-                    position: 0
-                    color: "#66000000"
-                }
-                GradientStop {
-                    position: 1
-                    color: "#CC000000"
-                }
-            }
-            startX: 0
-            startY: 0
-            PathLine {
-                x: view.width
-                y: 0
-            }
-            PathLine {
-                x: view.width
-                y: view.height
-            }
-            PathLine {
-                x: 0
-                y: view.height
-            }
-            PathLine {
-                x: 0
-                y: 0
-            }
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            var ctx = getContext("2d")
+            var r = 1.1 * Math.max(width, height) / 2
+            var g = ctx.createRadialGradient(width / 2, height / 2, 0, width / 2, height / 2, r)
+            g.addColorStop(0, Qt.rgba(0, 0, 0, 0.4))
+            g.addColorStop(1, Qt.rgba(0, 0, 0, 0.8))
+            ctx.clearRect(0, 0, width, height)
+            ctx.fillStyle = g
+            ctx.fillRect(0, 0, width, height)
         }
     }
 

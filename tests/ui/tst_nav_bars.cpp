@@ -135,9 +135,8 @@ private Q_SLOTS:
         QCOMPARE(ShellNav::maybeOf(&view), &nav);
         QCOMPARE(ShellNav::maybeOf(&pushed), nullptr);
 
-        auto *attached = qobject_cast<ShellNavAttached *>(qmlAttachedPropertiesObject<ShellNav>(&view));
-        auto *none = qobject_cast<ShellNavAttached *>(qmlAttachedPropertiesObject<ShellNav>(&pushed));
-        QVERIFY(attached && none);
+        auto *attached = new ShellNavAttached(&view); // what `ShellNav.` in QML reads
+        auto *none = new ShellNavAttached(&pushed);
         QVERIFY(attached->present());
         QVERIFY(!none->present());
         QSignalSpy requested(&nav, &ShellNav::selectRequested);

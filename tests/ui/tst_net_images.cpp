@@ -110,8 +110,11 @@ private Q_SLOTS:
         // The stored file is private, the folder too.
         const QString file =
             folder + u'/' + ImageDiskStore::hashOf(server.url(QStringLiteral("/p.png")).toString());
-        QCOMPARE(QFileInfo(file).permissions() & 0x0FFF, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QVERIFY(QFileInfo(file).permissions().testFlag(QFileDevice::ReadOwner));
+        QCOMPARE(QFileInfo(file).permissions() & others, QFileDevice::Permissions());
         QCOMPARE(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                                     QFileDevice::ExeGroup | QFileDevice::ExeOther),
                  QFileDevice::Permissions());

@@ -6,6 +6,7 @@
 #include "util/clock.h"
 #include "voice/voice_input.h"
 #include "widgets/idle_watch.h"
+#include "widgets/reminder_banner.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -273,6 +274,76 @@ private Q_SLOTS:
         for (QChar c : QStringLiteral("1234"))
             e.type(QString(c));
         QCOMPARE(accepted.size(), 1);
+    }
+
+    // A tapped notification's channel opens once the library has live channels; a key that names
+    // nothing, or a film, is dropped then.
+    void pendingOpen_data() {
+        QTest::addColumn<QString>("key"); // "first live", "first film" or a key
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("live channel") << "first live" << true;
+        QTest::newRow("film") << "first film" << false;
+        QTest::newRow("unknown") << "live:nothing-like-it" << false;
+    }
+    void pendingOpen() {
+        QFETCH(QString, key);
+        QFETCH(bool, opens);
+        setClock(nullptr);
+        StateFixture f;
+        ReminderBanner host;
+        host.setAppState(f.app.get());
+        QStringList opened;
+        int queue = 0;
+        connect(&host, &ReminderBanner::openChannel, &host, [&](const TileItem &c, const QList<TileItem> &q) {
+            opened << c.key();
+            queue = int(q.size());
+        });
+        const QString demoLive = QStringLiteral("live:placeholder");
+        f.app->openFromNotification(key == u"first live" || key == u"first film" ? demoLive : key);
+        QTest::qWait(50);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(f.app->pendingOpenText().isEmpty(), false); // the library is still loading: kept
+
+        waitTask(f.app->activate(AppState::demoSource()));
+        QVERIFY(f.app->catalog() && !f.app->catalog()->live.isEmpty());
+        QString wanted = key;
+        if (key == u"first live") wanted = f.app->catalog()->live.at(0)->key();
+        if (key == u"first film") {
+            QVERIFY(!f.app->catalog()->movies.isEmpty());
+            wanted = f.app->catalog()->movies.at(0)->key();
+        }
+        f.app->openFromNotification(wanted);
+        QTRY_VERIFY(f.app->pendingOpenText().isEmpty());
+        QCOMPARE(opened, opens ? QStringList{wanted} : QStringList());
+        if (opens) QCOMPARE(queue, int(f.app->shown()->live.size()));
+    }
+
+    void bannerWatchAndHideTimer() {
+        setClock(nullptr);
+        StateFixture f;
+        waitTask(f.app->activate(AppState::demoSource()));
+        ReminderBanner host;
+        host.setAppState(f.app.get());
+        QStringList opened;
+        connect(&host, &ReminderBanner::openChannel, &host,
+                [&](const TileItem &c, const QList<TileItem> &) { opened << c.key(); });
+        MediaItem gone;
+        gone.id = QStringLiteral("no-longer-there");
+        gone.name = QStringLiteral("Old channel");
+        gone.kind = MediaKind::live;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        waitTask(f.app->addReminder(
+            gone, Programme{QStringLiteral("Match"), now + 60'000, now + 3'600'000, std::nullopt}));
+        f.app->checkReminders();
+        QVERIFY(host.showing());
+        QCOMPARE(host.title(), QStringLiteral("Match"));
+        QVERIFY(host.detail().endsWith(QStringLiteral("  ·  Old channel")));
+        QVERIFY(host.hideTimer().isActive());
+        QCOMPARE(host.hideTimer().interval(), 60000);
+        host.watch(); // the channel no longer exists: only dismissed
+        QVERIFY(!host.showing());
+        QVERIFY(!host.hideTimer().isActive());
+        QVERIFY(opened.isEmpty());
     }
 
     void voiceExplains_data() {

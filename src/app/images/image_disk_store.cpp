@@ -27,13 +27,9 @@ ImageDiskStore::ImageDiskStore(QString folder, qint64 capBytes)
 
 ImageDiskStore::~ImageDiskStore() {
     QMutexLocker lock(&m_mutex);
-    for (const QString &name : std::as_const(m_connections)) {
-        {
-            QSqlDatabase d = QSqlDatabase::database(name, false);
-            if (d.isValid()) d.close();
-        }
+    // The connections belong to the threads that opened them; removing them closes them.
+    for (const QString &name : std::as_const(m_connections))
         QSqlDatabase::removeDatabase(name);
-    }
 }
 
 QString ImageDiskStore::defaultFolder() {

@@ -50,6 +50,12 @@ public:
     }
     // The present local time as the bars show it.
     Q_INVOKABLE QString clockText(bool use24h) const;
+    Q_INVOKABLE int phoneBarCount(const QString &layout, bool anime, bool companion) const {
+        return int(phoneTabs(layout, anime, companion).bar.size());
+    }
+    Q_INVOKABLE int phoneMoreCount(const QString &layout, bool anime, bool companion) const {
+        return int(phoneTabs(layout, anime, companion).more.size());
+    }
     Q_INVOKABLE int phoneSelected(const QString &layout, bool anime, bool companion, int tab) const {
         return kv::phoneSelected(phoneTabs(layout, anime, companion), tab);
     }

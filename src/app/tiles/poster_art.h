@@ -23,6 +23,7 @@ class PosterArt : public QObject {
     Q_PROPERTY(QUrl source READ source NOTIFY sourceChanged FINAL)
     Q_PROPERTY(bool contain READ contain NOTIFY itemChanged FINAL)
     Q_PROPERTY(int decodeWidth READ decodeWidth NOTIFY itemChanged FINAL)
+    Q_PROPERTY(bool hasSource READ hasSource NOTIFY sourceChanged FINAL)
     Q_PROPERTY(bool looking READ looking NOTIFY sourceChanged FINAL)
 public:
     explicit PosterArt(QObject *parent = nullptr);
@@ -30,6 +31,7 @@ public:
     TileItem item() const { return m_item; }
     void setItem(const TileItem &item);
     QUrl source() const { return m_source; }
+    bool hasSource() const { return !m_source.isEmpty(); }
     bool contain() const { return m_item.live(); }
     int decodeWidth() const { return m_item.live() ? 300 : 340; }
     bool looking() const { return m_looking; }
@@ -68,6 +70,7 @@ class NetImages : public QObject {
 public:
     using QObject::QObject;
     Q_INVOKABLE QUrl source(const QString &address) const;
+    Q_INVOKABLE bool isEmpty(const QUrl &url) const { return url.isEmpty(); }
 };
 
 } // namespace kv
