@@ -5,7 +5,8 @@
 // process's resident set.
 //
 //   bench_tiles [tiles] [seconds] [pixels per second]     (default 10000 20 3000)
-//   KV_BENCH_SHOT=grid.png bench_tiles ...                 (also saves a picture of the grid)
+//   KV_BENCH_SHOT=grid.png [KV_BENCH_SETTLE_MS=n] bench_tiles ...   (then also saves a picture of the
+//   grid once scrolling stopped and n + 2000 ms passed)
 #include "app_setup.h"
 #include "common/vm_stats.h"
 #include "images/image_disk_store.h"
@@ -160,14 +161,6 @@ Window {
         app.processEvents(QEventLoop::AllEvents, 5);
     }
     const double elapsed = kv::bench::seconds() - startS;
-    if (const QByteArray shot = qgetenv("KV_BENCH_SHOT"); !shot.isEmpty()) {
-        // A still of the grid once the posters of the screen are in.
-        QElapsedTimer still;
-        still.start();
-        while (still.elapsed() < 2000)
-            app.processEvents(QEventLoop::AllEvents, 16);
-        window->grabWindow().save(QString::fromLocal8Bit(shot));
-    }
     NetImageLoader &loader = NetImageLoader::shared();
     const NetImageCounters &c = loader.counters();
     const int decodes = c.decodes;
@@ -182,6 +175,8 @@ Window {
         "failures %d\n",
         int(c.downloads), decodes, decodes ? double(c.decodeNanos) / 1e6 / decodes : 0.0, int(c.memoryHits),
         int(c.diskHits), int(c.cancelled), int(c.failures));
+    std::printf("server: %d requests, %d in flight, %d open connections\n", server.requestCount(),
+                server.inFlight(), server.openConnections());
     std::printf(
         "memory cache: %d images, %.1f MiB (limits %d images, %.0f MiB); disk store %d files, %.1f MiB\n",
         loader.memory().count(), double(loader.memory().bytes()) / 1048576.0, loader.memory().maxImages(),
@@ -189,6 +184,17 @@ Window {
         double(loader.disk().totalBytes()) / 1048576.0);
     std::printf("resident set %.1f MiB, peak %.1f MiB\n", double(kv::bench::currentRss()) / 1048576.0,
                 double(kv::bench::peakRss()) / 1048576.0);
+    if (const QByteArray shot = qgetenv("KV_BENCH_SHOT"); !shot.isEmpty()) {
+        // A still of the grid once the posters of the screen are in.
+        QElapsedTimer still;
+        still.start();
+        while (still.elapsed() < qEnvironmentVariableIntValue("KV_BENCH_SETTLE_MS") + 2000)
+            app.processEvents(QEventLoop::AllEvents, 16);
+        window->grabWindow().save(QString::fromLocal8Bit(shot));
+        std::printf("after the still: downloads %d, decodes %d\n",
+                    int(NetImageLoader::shared().counters().downloads),
+                    int(NetImageLoader::shared().counters().decodes));
+    }
     delete root;
     loader.waitForWorkers();
     return 0;
