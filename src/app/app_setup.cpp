@@ -1,4 +1,5 @@
 #include "app_setup.h"
+#include "images/net_image_provider.h"
 #include "qml_states.h"
 #include "startup.h"
 #include "theme/theme.h"
@@ -35,6 +36,8 @@ void setStateSingletons(const StartupStates &states, RootView *rootView) {
 bool loadRootView(QQmlApplicationEngine &engine) {
     linkQmlModules();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // Network images ("image://net/..."): the engine owns the provider; the caches are shared.
+    engine.addImageProvider(QStringLiteral("net"), new NetImageProvider());
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Main.qml")));
     return !engine.rootObjects().isEmpty();
 }

@@ -1,6 +1,6 @@
 #include "image_cache.h"
 
-#include <QPixmapCache>
+#include "images/image_memory_cache.h"
 
 namespace kv {
 
@@ -17,7 +17,7 @@ ImageCacheLimits imageCacheLimits() {
 
 void setImageCacheLimits(const ImageCacheLimits &l) {
     limits() = l;
-    QPixmapCache::setCacheLimit(int(l.maxBytes / 1024));
+    ImageMemoryCache::shared().setLimits(l.maxImages, l.maxBytes);
 }
 
 } // namespace kv

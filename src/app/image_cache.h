@@ -12,7 +12,7 @@ struct ImageCacheLimits {
 
 // The limits in force (the defaults until start-up sets them).
 ImageCacheLimits imageCacheLimits();
-// Sets the limits; the toolkit's own pixmap cache takes the byte limit.
+// Sets the limits; the image provider's memory cache (ImageMemoryCache::shared) enforces them.
 void setImageCacheLimits(const ImageCacheLimits &limits);
 
 } // namespace kv

@@ -287,6 +287,7 @@ void Transfer::stop() {
     m_started = false;
     if (!finished) cancelled = true;
     m_multi->remove(this);
+    notify(); // a reader waiting for the next chunk sees the end
 }
 
 void Transfer::resumeIfPaused() {
