@@ -14,6 +14,9 @@ Item {
     property string poster: ""
     property string tagline: ""
     property var facts: []
+    // qmllint disable compiler
+    readonly property int factCount: facts ? facts.length : 0
+    // qmllint enable compiler
     // The width that decides the layout (the window's, unless the page says otherwise).
     property real windowWidth: Window.width
     signal back
@@ -35,25 +38,17 @@ Item {
         showTitle: false
         color: "transparent"
     }
-    // Without a backdrop: the poster, enlarged 1.4 times and blurred (drawn from a tiny copy).
-    Item {
+    // Without a backdrop: the poster enlarged 1.4 times and blurred (decoded tiny and scaled up
+    // smoothly).
+    Image {
         anchors.fill: parent
         visible: hero.backdrop.length === 0 && hero.poster.length > 0
-        PosterBlock {
-            id: posterLayer
-            anchors.fill: parent
-            source: hero.poster
-            showTitle: false
-            color: "transparent"
-            scale: 1.4
-        }
-        ShaderEffectSource {
-            anchors.fill: parent
-            sourceItem: posterLayer
-            textureSize: Qt.size(24, 24)
-            smooth: true
-            hideSource: true
-        }
+        source: hero.poster
+        asynchronous: true
+        fillMode: Image.PreserveAspectCrop
+        sourceSize.width: 16
+        smooth: true
+        scale: 1.4
     }
     Rectangle {
         anchors.fill: parent
@@ -114,11 +109,11 @@ Item {
         Item {
             width: 1
             height: 10
-            visible: hero.facts.length > 0
+            visible: hero.factCount > 0
         }
         MetaChips {
             width: parent.width
-            visible: hero.facts.length > 0
+            visible: hero.factCount > 0
             texts: hero.facts
         }
     }

@@ -10,6 +10,8 @@ Column {
     property var rows: []
     readonly property var shown: DetailKit.shownFacts(table.rows)
 
+    // The delegates read the entries of a variant list (no compiled bindings for them).
+    // qmllint disable compiler unqualified
     Text {
         width: table.width
         visible: table.shown.length === 0

@@ -9,6 +9,8 @@ Flow {
     // [{name, character, photo}]
     property var people: []
     spacing: 14
+    // The delegates read the entries of a variant list (no compiled bindings for them).
+    // qmllint disable compiler unqualified
     Repeater {
         model: wrap.people
         delegate: Item {

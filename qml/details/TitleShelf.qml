@@ -17,6 +17,8 @@ Flow {
     readonly property real tileWidth: Math.min(maxTile, (width - (perLine - 1) * 12) / perLine)
     spacing: 12
 
+    // The delegates read the entries of a variant list (no compiled bindings for them).
+    // qmllint disable compiler unqualified
     Repeater {
         model: shelf.items
         delegate: FocusSurface {

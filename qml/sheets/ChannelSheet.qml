@@ -64,6 +64,8 @@ BottomSheet {
         width: 1
         height: 8
     }
+    // The delegates read the entries of a variant list (no compiled bindings for them).
+    // qmllint disable compiler unqualified
     Repeater {
         id: entries
         model: vm.entries

@@ -43,6 +43,8 @@ BottomSheet {
         maximumLineCount: 2
         elide: Text.ElideRight
     }
+    // The delegates read the entries of a variant list (no compiled bindings for them).
+    // qmllint disable compiler unqualified
     Repeater {
         model: vm.rows
         delegate: SettingsRow {

@@ -1,7 +1,7 @@
 import QtQuick
 import Kestrovane.Theme
 import Kestrovane.Controls
-import Kestrovane.Sheets
+import Kestrovane.Details
 
 // Asks for one short name: a one-line field of at most 30 characters. Closes with the trimmed
 // text (Save or Enter), or with nothing (Cancel, Back, a tap outside).
@@ -36,7 +36,7 @@ Sheet {
             maximumLength: 30
             autofocus: true
             inputMethodHints: Qt.ImhNoPredictiveText
-            onSubmitted: text => dialog.close(CollectionsSheetModel.submittedName(text))
+            onSubmitted: text => dialog.close(DetailKit.submittedName(text))
         }
         Row {
             anchors.right: parent.right
@@ -51,7 +51,7 @@ Sheet {
                 objectName: "saveButton"
                 kind: "filled"
                 text: Tr.tr("Save")
-                onTapped: dialog.close(CollectionsSheetModel.submittedName(field.text))
+                onTapped: dialog.close(DetailKit.submittedName(field.text))
             }
         }
     }

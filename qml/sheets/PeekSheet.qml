@@ -9,6 +9,8 @@ import Kestrovane.Sheets
 BottomSheet {
     id: sheet
     property string itemKey
+    // An item by its stored form instead of its key (see PeekSheetModel.setItemData).
+    property var itemData: null
     readonly property alias model: vm
     maxWidth: 760
     maxHeightRatio: 0.85
@@ -18,6 +20,10 @@ BottomSheet {
         id: vm
         itemKey: sheet.itemKey
         onCloseRequested: sheet.close(undefined)
+    }
+    Component.onCompleted: {
+        if (sheet.itemData)
+            vm.setItemData(sheet.itemData)
     }
     Component.onDestruction: vm.close()
 
@@ -92,6 +98,8 @@ BottomSheet {
         width: parent.width - 24
         spacing: 10
         bottomPadding: 12
+        // The delegates read the entries of a variant list (no compiled bindings for them).
+        // qmllint disable compiler unqualified
         Repeater {
             model: vm.buttons
             delegate: TvButton {

@@ -58,6 +58,8 @@ BottomSheet {
             wrapMode: Text.Wrap
         }
     }
+    // The delegates read the entries of a variant list (no compiled bindings for them).
+    // qmllint disable compiler unqualified
     Repeater {
         model: vm.rows
         delegate: ActionRow {

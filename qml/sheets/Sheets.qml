@@ -8,25 +8,15 @@ import Kestrovane.Routing
 QtObject {
     id: sheets
 
-    property Component channelSheet: Component {
-        ChannelSheet {}
-    }
-    property Component collectionsSheet: Component {
-        CollectionsSheet {}
-    }
-    property Component nameDialog: Component {
-        NameDialog {}
-    }
-    property Component programmeSheet: Component {
-        ProgrammeSheet {}
-    }
-    property Component peekSheet: Component {
-        PeekSheet {}
+    // The sheets by address, so that this singleton and the sheets that use it do not load each
+    // other.
+    function component(name: string): Component {
+        return Qt.createComponent("qrc:/qt/qml/Kestrovane/Sheets/" + name + ".qml")
     }
 
-    function open(component: Component, properties: var): var {
+    function open(sheetComponent: Component, properties: var): var {
         // qmllint disable compiler
-        return Kit.host ? Kit.host.open(component, properties) : null
+        return Kit.host ? Kit.host.open(sheetComponent, properties) : null
         // qmllint enable compiler
     }
 
@@ -35,23 +25,29 @@ QtObject {
         return itemKey.startsWith("live:") ? showChannelSheet(itemKey, true) : showPeek(itemKey)
     }
     function showChannelSheet(itemKey: string, details: bool): var {
-        return open(channelSheet, { itemKey: itemKey, details: details })
+        return open(component("ChannelSheet"), { itemKey: itemKey, details: details })
     }
     function showCollectionsSheet(itemKey: string): var {
-        return open(collectionsSheet, { itemKey: itemKey })
+        return open(component("CollectionsSheet"), { itemKey: itemKey })
     }
+    // qmllint disable compiler
     function showProgrammeSheet(channelKey: string, programme: var, queueKeys: var): var {
-        return open(programmeSheet, { channelKey: channelKey, title: programme.title, start: programme.start,
+        return open(component("ProgrammeSheet"), { channelKey: channelKey, title: programme.title, start: programme.start,
                                       stop: programme.stop, desc: programme.desc ?? "", queueKeys: queueKeys })
     }
+    // qmllint enable compiler
     function showPeek(itemKey: string): var {
-        return open(peekSheet, { itemKey: itemKey })
+        return open(component("PeekSheet"), { itemKey: itemKey })
+    }
+    // The quick look of an item given by its stored form ({id, name, kind, ...}).
+    function showPeekOf(itemData: var): var {
+        return open(component("PeekSheet"), { itemData: itemData })
     }
     // A promise of the trimmed name, or undefined when cancelled.
     function askCollectionName(initial: string, title: string): var {
         // qmllint disable compiler
         return new Promise(resolve => {
-            var dialog = sheets.open(nameDialog, { initial: initial, title: title || "New collection" })
+            var dialog = sheets.open(sheets.component("NameDialog"), { initial: initial, title: title || "New collection" })
             if (!dialog)
                 resolve(undefined)
             else
@@ -68,13 +64,11 @@ QtObject {
         case "menu": return itemMenu(key) !== null
         case "collections": return showCollectionsSheet(key) !== null
         case "peek": return showPeek(key) !== null
+        case "peekOf": return showPeekOf(extra) !== null
         case "programme": return showProgrammeSheet(key, extra, []) !== null
-        case "details": return open(detailsSample, { itemKey: key }) !== null
+        case "details": return open(component("DetailsSample"), { itemKey: key }) !== null
         }
         return false
-    }
-    property Component detailsSample: Component {
-        DetailsSample {}
     }
 
     // Messages of the routes (a catch-up without an address, a reminder's outcome) in the bar.

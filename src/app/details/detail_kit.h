@@ -17,6 +17,8 @@ public:
     Q_INVOKABLE static QString initials(const QString &name);
     // Rows [label, value]: those whose value is there and not blank once trimmed, as given.
     Q_INVOKABLE static QVariantList shownFacts(const QVariantList &rows);
+    // What the name dialog gives back for its field: at most 30 characters, trimmed.
+    Q_INVOKABLE static QString submittedName(const QString &text);
     // Related titles' tile width: at most 150 px times the poster scale.
     Q_INVOKABLE static double tileWidth(double posterScale) {
         return 150.0 * (posterScale > 0 ? posterScale : 1.0);

@@ -10,6 +10,9 @@
 #include "state/settings_state.h"
 #include "util/clock.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace kv {
 
 using sheets::SheetEntry;
@@ -69,6 +72,17 @@ void SheetModelBase::setItem(MediaItemPtr item) {
     if (m_item) m_key = m_item->key();
     refresh();
     Q_EMIT changed();
+}
+
+bool SheetModelBase::setItemData(const QVariantMap &data) {
+    try {
+        const QByteArray text =
+            QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Compact);
+        setItem(kv::makeItem(MediaItem::fromJson(Json::parse(text.toStdString()))));
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 // --- channel sheet
@@ -184,9 +198,10 @@ void ProgrammeSheetModel::open(const MediaItemPtr &channel, const Programme &pro
     setItem(channel);
 }
 
-void ProgrammeSheetModel::openFor(const QString &channelKey, const QString &title, qint64 start, qint64 stop,
+void ProgrammeSheetModel::openFor(const QString &channelKey, const QString &title, double start, double stop,
                                   const QString &desc) {
-    Programme p{title, start, stop, desc.isEmpty() ? std::nullopt : std::optional<QString>(desc)};
+    Programme p{title, qint64(start), qint64(stop),
+                desc.isEmpty() ? std::nullopt : std::optional<QString>(desc)};
     open(app() ? app()->_byKey(channelKey) : nullptr, p);
 }
 

@@ -35,6 +35,9 @@ public:
     void setItemKey(const QString &key);
     // Sets the item itself (C++ callers and tests).
     void setItem(MediaItemPtr item);
+    // Sets the item from its stored form ("id", "name", "kind", ...), for an item that is not in
+    // the library shown (a title of another source, pictures); false when it is not one.
+    Q_INVOKABLE bool setItemData(const QVariantMap &data);
     const MediaItemPtr &item() const { return m_item; }
     QString name() const { return m_item ? m_item->name : QString(); }
     bool valid() const { return m_item != nullptr; }
@@ -99,8 +102,6 @@ public:
     // A name from the dialog: blank does nothing; a taken name gives "That name is taken."
     // (also as message()); otherwise creates the collection holding the item and gives "".
     Q_INVOKABLE QString create(const QString &name);
-    // What the name dialog returns for its field.
-    Q_INVOKABLE static QString submittedName(const QString &text) { return sheets::submittedName(text); }
 };
 
 class ProgrammeSheetModel : public kv::SheetModelBase {
@@ -118,7 +119,7 @@ public:
     // Fixes the sheet's state at this moment (the core clock's now).
     void open(const MediaItemPtr &channel, const Programme &programme, const ItemList &queue = {});
     // For QML: the channel by key and the programme by its fields.
-    Q_INVOKABLE void openFor(const QString &channelKey, const QString &title, qint64 start, qint64 stop,
+    Q_INVOKABLE void openFor(const QString &channelKey, const QString &title, double start, double stop,
                              const QString &desc);
 
     QString title() const { return m_programme.title; }
