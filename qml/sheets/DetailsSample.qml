@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import Kestrovane.State
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Details
@@ -69,7 +68,7 @@ Sheet {
                     }
                     FactsTable {
                         width: parent.width
-                        rows: [[Tr.tr("Year"), vm.facts.length > 0 ? vm.facts[0] : null],
+                        rows: [[Tr.tr("Title"), vm.name],
                                [Tr.tr("Genres"), vm.genres],
                                [Tr.tr("Category"), null]]
                     }

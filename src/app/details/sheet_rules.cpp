@@ -59,7 +59,7 @@ QList<SheetEntry> channelEntries(const ChannelFacts &f) {
                          "arrow_downward");
     } else {
         out << entry("pin", tr(QStringLiteral("Pin to the top")),
-                     tr(QStringLiteral("Pinned channels come first in every channel list")), "keep");
+                     tr(QStringLiteral("Pinned channels come first in every channel list")), "push_pin");
     }
     out << entry("hide", tr(QStringLiteral("Hide this channel")),
                  tr(QStringLiteral("Settings > Library > Edited channels brings it back")), "visibility_off",

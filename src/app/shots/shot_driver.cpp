@@ -226,7 +226,6 @@ private:
         focus("newCollection");
         key(Qt::Key_Return);
         co_await settle(300ms);
-        key(Qt::Key_Return);
         type(QStringLiteral("weekend"));
         co_await shot("sheet-collections-name", "New collection: the name dialog, typing a taken name");
         key(Qt::Key_Return);
