@@ -19,6 +19,8 @@ Item {
     // qmllint enable compiler
     // The width that decides the layout (the window's, unless the page says otherwise).
     property real windowWidth: Window.width
+    // The Back button takes the focus when the page opens.
+    property bool focusBack: false
     signal back
 
     readonly property bool wide: TvScope.tv || windowWidth >= 700
@@ -66,6 +68,7 @@ Item {
         width: 44
         height: 44
         radius: 22
+        autofocus: hero.focusBack
         semanticsLabel: Tr.tr("Back")
         onTapped: hero.back()
         Rectangle {

@@ -32,6 +32,7 @@ Sheet {
                 poster: vm.poster
                 facts: vm.facts
                 windowWidth: page.Window.width
+                focusBack: true
                 onBack: page.close(undefined)
             }
             DetailTabs {
