@@ -8,7 +8,9 @@ QString DetailKit::initials(const QString &name) {
     return sheets::initials(name);
 }
 
-QString DetailKit::submittedName(const QString &text) { return sheets::submittedName(text); }
+QString DetailKit::submittedName(const QString &text) {
+    return sheets::submittedName(text);
+}
 
 QVariantList DetailKit::shownFacts(const QVariantList &rows) {
     QList<std::pair<QString, std::optional<QString>>> in;

@@ -177,29 +177,32 @@ private:
     // The sheets over the demo catalogue's shell.
     QCoro::Task<> sheets() {
         AppState *app = QmlStates::objects().app;
-        if (!app || app->shown()->live.size() < 2 || app->shown()->movies.isEmpty())
-            co_return;
+        if (!app || app->shown()->live.size() < 2 || app->shown()->movies.isEmpty()) co_return;
         window()->setProperty("gallery", false);
         co_await settle(500ms);
         const QString channel = app->shown()->live.at(0)->key();
         const QString film = app->shown()->movies.at(0)->key();
-        const QVariantMap series{{QStringLiteral("id"), QStringLiteral("s1")},
-                                 {QStringLiteral("name"), QStringLiteral("Sintel: The Series (2010)")},
-                                 {QStringLiteral("kind"), QStringLiteral("series")},
-                                 {QStringLiteral("rating"), QStringLiteral("7.4")},
-                                 {QStringLiteral("plot"), QStringLiteral("A girl's search for her dragon, in six parts.")}};
+        const QVariantMap series{
+            {QStringLiteral("id"), QStringLiteral("s1")},
+            {QStringLiteral("name"), QStringLiteral("Sintel: The Series (2010)")},
+            {QStringLiteral("kind"), QStringLiteral("series")},
+            {QStringLiteral("rating"), QStringLiteral("7.4")},
+            {QStringLiteral("plot"), QStringLiteral("A girl's search for her dragon, in six parts.")}};
         auto open = [this](const char *kind, const QString &key, const QVariant &extra = {}) {
             bool ok = false;
-            QMetaObject::invokeMethod(window(), "openSheet", Q_RETURN_ARG(bool, ok), Q_ARG(QString, QString::fromLatin1(kind)),
-                                      Q_ARG(QString, key), Q_ARG(QVariant, extra));
+            QMetaObject::invokeMethod(window(), "openSheet", Q_RETURN_ARG(bool, ok),
+                                      Q_ARG(QString, QString::fromLatin1(kind)), Q_ARG(QString, key),
+                                      Q_ARG(QVariant, extra));
             if (!ok) qCWarning(lcShots) << "no sheet" << kind;
         };
         open("menu", channel);
-        co_await shot("sheet-item-menu-channel", "Item menu of a live channel: the channel sheet, Channel details focused");
+        co_await shot("sheet-item-menu-channel",
+                      "Item menu of a live channel: the channel sheet, Channel details focused");
         for (int i = 0; i < 4; ++i)
             key(Qt::Key_Down);
-        key(Qt::Key_Return);  // Pin to the top
-        co_await shot("sheet-channel-pinned", "Channel sheet: pinned in place, Unpin focused, undo entry shown");
+        key(Qt::Key_Return); // Pin to the top
+        co_await shot("sheet-channel-pinned",
+                      "Channel sheet: pinned in place, Unpin focused, undo entry shown");
         key(Qt::Key_Escape);
         if (MediaItemPtr c = app->_byKey(app->shown()->live.at(1)->key())) {
             app->renameChannel(*c, QStringLiteral("My renamed channel"));
@@ -207,7 +210,8 @@ private:
         }
         co_await settle(200ms);
         open("channel", app->shown()->live.at(1)->key());
-        co_await shot("sheet-channel-renamed", "Channel sheet of a renamed, second pinned channel: provider name, Move up");
+        co_await shot("sheet-channel-renamed",
+                      "Channel sheet of a renamed, second pinned channel: provider name, Move up");
         key(Qt::Key_Escape);
         app->resetAllChannelEdits();
 
@@ -241,14 +245,16 @@ private:
         } programmes[] = {
             {"sheet-programme-on-now", "Programme sheet: on now", now - 1800'000, now + 1800'000},
             {"sheet-programme-ended", "Programme sheet: ended, no catch-up", now - 7200'000, now - 3600'000},
-            {"sheet-programme-upcoming", "Programme sheet: upcoming, Remind me focused", now + 3600'000, now + 9000'000},
+            {"sheet-programme-upcoming", "Programme sheet: upcoming, Remind me focused", now + 3600'000,
+             now + 9000'000},
         };
         for (const auto &p : programmes) {
             open("programme", channel,
-                 QVariantMap{{QStringLiteral("title"), QStringLiteral("Evening news")},
-                             {QStringLiteral("start"), double(p.start)},
-                             {QStringLiteral("stop"), double(p.stop)},
-                             {QStringLiteral("desc"), QStringLiteral("The day's stories, with the weather.")}});
+                 QVariantMap{
+                     {QStringLiteral("title"), QStringLiteral("Evening news")},
+                     {QStringLiteral("start"), double(p.start)},
+                     {QStringLiteral("stop"), double(p.stop)},
+                     {QStringLiteral("desc"), QStringLiteral("The day's stories, with the weather.")}});
             co_await shot(QString::fromLatin1(p.name), QString::fromLatin1(p.caption));
             key(Qt::Key_Escape);
         }
