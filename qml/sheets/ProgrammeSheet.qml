@@ -21,7 +21,7 @@ BottomSheet {
         id: vm
         onCloseRequested: sheet.close(undefined)
     }
-    Component.onCompleted: vm.openFor(sheet.channelKey, sheet.title, sheet.start, sheet.stop, sheet.desc)
+    Component.onCompleted: vm.openFor(sheet.channelKey, sheet.title, sheet.start, sheet.stop, sheet.desc, sheet.queueKeys)
 
     Column {
         x: 16

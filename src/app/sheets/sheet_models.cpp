@@ -199,10 +199,14 @@ void ProgrammeSheetModel::open(const MediaItemPtr &channel, const Programme &pro
 }
 
 void ProgrammeSheetModel::openFor(const QString &channelKey, const QString &title, double start, double stop,
-                                  const QString &desc) {
+                                  const QString &desc, const QStringList &queueKeys) {
     Programme p{title, qint64(start), qint64(stop),
                 desc.isEmpty() ? std::nullopt : std::optional<QString>(desc)};
-    open(app() ? app()->_byKey(channelKey) : nullptr, p);
+    ItemList::Vector queue;
+    if (app())
+        for (const QString &k : queueKeys)
+            if (MediaItemPtr q = app()->_byKey(k)) queue.push_back(q);
+    open(app() ? app()->_byKey(channelKey) : nullptr, p, ItemList(std::move(queue)));
 }
 
 QString ProgrammeSheetModel::description() const {

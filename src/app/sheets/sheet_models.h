@@ -120,7 +120,7 @@ public:
     void open(const MediaItemPtr &channel, const Programme &programme, const ItemList &queue = {});
     // For QML: the channel by key and the programme by its fields.
     Q_INVOKABLE void openFor(const QString &channelKey, const QString &title, double start, double stop,
-                             const QString &desc);
+                             const QString &desc, const QStringList &queueKeys = {});
 
     QString title() const { return m_programme.title; }
     QString infoLine() const { return m_infoLine; }
