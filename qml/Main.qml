@@ -6,6 +6,7 @@ import Kestrovane.Widgets
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Gallery
+import Kestrovane.Sheets
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
@@ -22,6 +23,11 @@ Window {
     readonly property int screen: RootView.screen
     // The gallery of the interface kit replaces the first screen (pictures and tests only).
     property bool gallery: false
+
+    // Pictures only: opens a sheet by name over the current screen (Sheets.openByName).
+    function openSheet(kind: string, key: string, extra: var): bool {
+        return Sheets.openByName(kind, key, extra)
+    }
 
     TvCanvas {
         id: canvas

@@ -1,6 +1,8 @@
 #include "shots/shot_driver.h"
 #include "desktop_startup.h"
+#include "qml_states.h"
 #include "root_view.h"
+#include "state/app_state.h"
 #include "state/settings_state.h"
 #include "theme/theme.h"
 #include "util/unhandled.h"
@@ -164,12 +166,123 @@ public:
         }
         set("layout", QStringLiteral("marquee"));
         co_await settle(100ms);
+        co_await sheets();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
 
 private:
     QQuickWindow *window() const { return m_platform.window(); }
+
+    // The sheets over the demo catalogue's shell.
+    QCoro::Task<> sheets() {
+        AppState *app = QmlStates::objects().app;
+        if (!app || app->shown()->live.size() < 2 || app->shown()->movies.isEmpty()) co_return;
+        window()->setProperty("gallery", false);
+        co_await settle(500ms);
+        const QString channel = app->shown()->live.at(0)->key();
+        const QString film = app->shown()->movies.at(0)->key();
+        const QVariantMap series{
+            {QStringLiteral("id"), QStringLiteral("s1")},
+            {QStringLiteral("name"), QStringLiteral("Sintel: The Series (2010)")},
+            {QStringLiteral("kind"), QStringLiteral("series")},
+            {QStringLiteral("rating"), QStringLiteral("7.4")},
+            {QStringLiteral("plot"), QStringLiteral("A girl's search for her dragon, in six parts.")}};
+        auto open = [this](const char *kind, const QString &key, const QVariant &extra = {}) {
+            bool ok = false;
+            QMetaObject::invokeMethod(window(), "openSheet", Q_RETURN_ARG(bool, ok),
+                                      Q_ARG(QString, QString::fromLatin1(kind)), Q_ARG(QString, key),
+                                      Q_ARG(QVariant, extra));
+            if (!ok) qCWarning(lcShots) << "no sheet" << kind;
+        };
+        open("menu", channel);
+        co_await shot("sheet-item-menu-channel",
+                      "Item menu of a live channel: the channel sheet, Channel details focused");
+        for (int i = 0; i < 4; ++i)
+            key(Qt::Key_Down);
+        key(Qt::Key_Return); // Pin to the top
+        co_await shot("sheet-channel-pinned",
+                      "Channel sheet: pinned in place, Unpin focused, undo entry shown");
+        key(Qt::Key_Escape);
+        if (MediaItemPtr c = app->_byKey(app->shown()->live.at(1)->key())) {
+            app->renameChannel(*c, QStringLiteral("My renamed channel"));
+            app->pinChannel(*c);
+        }
+        co_await settle(200ms);
+        open("channel", app->shown()->live.at(1)->key());
+        co_await shot("sheet-channel-renamed",
+                      "Channel sheet of a renamed, second pinned channel: provider name, Move up");
+        key(Qt::Key_Escape);
+        app->resetAllChannelEdits();
+
+        open("menu", film);
+        co_await settle(1500ms);
+        co_await shot("sheet-peek-film", "Item menu of a film: the quick look, Play focused");
+        key(Qt::Key_Escape);
+        open("peekOf", QString(), series);
+        co_await settle(1500ms);
+        co_await shot("sheet-peek-series", "Quick look of a series: Episodes focused, the fact Series last");
+        key(Qt::Key_Escape);
+
+        app->createCollection(QStringLiteral("Weekend"));
+        open("collections", film);
+        co_await shot("sheet-collections", "Collections sheet: one collection, not ticked");
+        focus("newCollection");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        type(QStringLiteral("weekend"));
+        co_await shot("sheet-collections-name", "New collection: the name dialog, typing a taken name");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        co_await shot("sheet-collections-taken", "Collections sheet: That name is taken.");
+        key(Qt::Key_Escape);
+        co_await settle(4200ms);
+
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const struct {
+            const char *name, *caption;
+            qint64 start, stop;
+        } programmes[] = {
+            {"sheet-programme-on-now", "Programme sheet: on now", now - 1800'000, now + 1800'000},
+            {"sheet-programme-ended", "Programme sheet: ended, no catch-up", now - 7200'000, now - 3600'000},
+            {"sheet-programme-upcoming", "Programme sheet: upcoming, Remind me focused", now + 3600'000,
+             now + 9000'000},
+        };
+        for (const auto &p : programmes) {
+            open("programme", channel,
+                 QVariantMap{
+                     {QStringLiteral("title"), QStringLiteral("Evening news")},
+                     {QStringLiteral("start"), double(p.start)},
+                     {QStringLiteral("stop"), double(p.stop)},
+                     {QStringLiteral("desc"), QStringLiteral("The day's stories, with the weather.")}});
+            co_await shot(QString::fromLatin1(p.name), QString::fromLatin1(p.caption));
+            key(Qt::Key_Escape);
+        }
+
+        open("details", film);
+        co_await settle(1500ms);
+        co_await shot("details-wide", "Detail page kit, window 1280 px: the wide header (340 px)");
+        key(Qt::Key_Escape);
+        const QSize size = window()->size();
+        window()->resize(699, size.height());
+        co_await settle(500ms);
+        open("details", film);
+        co_await settle(1500ms);
+        co_await shot("details-narrow", "Detail page kit, window 699 px: the narrow header (240 px)");
+        key(Qt::Key_Escape);
+        window()->resize(size);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        open("menu", film);
+        co_await settle(1500ms);
+        co_await shot("sheet-peek-film-tv", "Quick look of a film in TV mode");
+        key(Qt::Key_Escape);
+        open("details", film);
+        co_await settle(1500ms);
+        co_await shot("details-tv", "Detail page kit in TV mode: the wide header");
+        key(Qt::Key_Escape);
+        set("tvMode", QStringLiteral("off"));
+    }
     bool onScreen(FirstScreen screen) const {
         RootView *root = m_platform.rootView();
         return root && root->screen() == screen;

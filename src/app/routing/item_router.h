@@ -1,0 +1,109 @@
+#pragma once
+// The one way the sheets and tiles leave for another page or the player. ItemRoutes is the
+// narrow interface (open an item, open a channel's page, play an item, replay a past programme);
+// ItemRouter, the QML singleton, asks the navigation guard, works out what the route needs from
+// the application state and the settings, and hands a finished request to the routes installed.
+// The default routes announce each request (the pages and the full-screen player pick them up as
+// they arrive); a catch-up request without an address ends in its message.
+#include "models/guide.h"
+#include "models/media.h"
+
+#include <QJSEngine>
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <chrono>
+#include <optional>
+
+namespace kv {
+
+class AppState;
+class SettingsState;
+
+// What the full-screen player is asked to play.
+struct PlayRequest {
+    QString title;
+    QString url;
+    MediaItem item;
+    std::optional<std::chrono::milliseconds> at; // none: from the beginning
+    bool catchUp = false;
+    std::optional<Headers> headers;
+    ItemList queue;       // zapping list; empty for none
+    bool replace = false; // replaces the current page
+};
+
+// Where a routed item goes.
+enum class ItemPage { seriesPage, filmPage, player, watchPage };
+
+class ItemRoutes {
+public:
+    virtual ~ItemRoutes() = default;
+    virtual void openPage(ItemPage page, const MediaItem &item, const ItemList &queue) = 0;
+    virtual void openChannelPage(const MediaItem &channel) = 0;
+    virtual void play(const PlayRequest &request) = 0;
+    // A short message in the nearest message area.
+    virtual void message(const QString &text) = 0;
+};
+
+// The pure part of openItem: where an item goes, and the live channels of the queue it takes
+// (none when fewer than two remain).
+ItemPage pageFor(const MediaItem &item, bool watchPageSetting, bool tvMode);
+ItemList liveQueue(const ItemList &queue);
+// The film-kind item a catch-up replay plays.
+MediaItem catchUpItem(const MediaItem &channel, const Programme &programme);
+
+class ItemRouter : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool tvMode READ tvMode WRITE setTvMode NOTIFY tvModeChanged FINAL)
+
+public:
+    explicit ItemRouter(QObject *parent = nullptr);
+    ~ItemRouter() override;
+
+    // The process-wide router (the QML singleton hands out this one).
+    static ItemRouter &instance();
+    static ItemRouter *create(QQmlEngine *, QJSEngine *);
+
+    // Routes go to these from now on; null puts the default ones back. The caller keeps ownership.
+    void setRoutes(ItemRoutes *routes);
+    ItemRoutes &routes() const;
+    void setStates(AppState *app, SettingsState *settings);
+
+    bool tvMode() const { return m_tv; }
+    void setTvMode(bool tv);
+
+    // openItem: series to the series page, film to the film page, live to the player or the
+    // watch page with the live channels of the queue; nothing when the guard refuses.
+    void openItem(const MediaItem &item, const ItemList &queue = {});
+    void openChannelPage(const MediaItem &channel);
+    // Plays a film from a position (none: from the beginning); nothing when the guard refuses
+    // (askGuard false: the caller asked it already).
+    void play(const MediaItem &item, std::optional<std::chrono::milliseconds> at, bool askGuard = true);
+    // Replays a past programme from the channel's catch-up address.
+    void openCatchUp(const MediaItem &channel, const Programme &programme, bool replace = false);
+
+    // For QML: items by their key in the library the user sees.
+    Q_INVOKABLE void openItemKey(const QString &key, const QStringList &queueKeys = {});
+    Q_INVOKABLE void openChannelPageKey(const QString &key);
+
+Q_SIGNALS:
+    void tvModeChanged();
+    // Every request the default routes take, as a map ("route", "title", "key", ...).
+    void requested(const QVariantMap &request);
+    void messageShown(const QString &text);
+
+private:
+    class DefaultRoutes;
+    MediaItemPtr byKey(const QString &key) const;
+
+    AppState *m_app = nullptr;
+    SettingsState *m_settings = nullptr;
+    ItemRoutes *m_routes = nullptr;
+    std::unique_ptr<ItemRoutes> m_default;
+    bool m_tv = false;
+};
+
+} // namespace kv
