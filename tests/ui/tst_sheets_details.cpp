@@ -2,7 +2,7 @@
 // failing leaves the other's answer, and a load closed before its slow answer applies nothing.
 #include "details_loader.h"
 #include "sources/xtream_client.h"
-#include "support/await.h"
+#include "util/wait.h"
 #include "support/fake_tmdb.h"
 #include "support/fake_xtream.h"
 
@@ -66,10 +66,10 @@ private Q_SLOTS:
     }
 
     void bothAnswer() {
-        const auto film = await(filmData()(::film()));
-        const auto own = await(provider()(::film()));
+        const auto film = waitTask(filmData()(::film()));
+        const auto own = waitTask(provider()(::film()));
         QVERIFY(film && own);
-        const auto merged = await(loadDetails(filmData(), provider(), ::film()));
+        const auto merged = waitTask(loadDetails(filmData(), provider(), ::film()));
         QVERIFY(merged);
         QCOMPARE(merged->runtime, film->runtime);  // the film data's own value
         QCOMPARE(merged->overview, own->overview); // blank in the film data: the provider's
@@ -86,17 +86,17 @@ private Q_SLOTS:
         QFETCH(bool, filmFails);
         if (filmFails) tmdb->setJson(u"search/movie"_qs, "{}", 500);
         const MediaItem item = ::film(filmFails ? u"201"_qs : u"404"_qs);
-        const auto expected = filmFails ? await(provider()(item)) : await(filmData()(item));
+        const auto expected = filmFails ? waitTask(provider()(item)) : waitTask(filmData()(item));
         QVERIFY(expected);
-        QCOMPARE(await(loadDetails(filmData(), provider(), item)), expected);
+        QCOMPARE(waitTask(loadDetails(filmData(), provider(), item)), expected);
     }
 
     void nothingAnywhere() {
         MediaItem live = ::film();
         live.kind = MediaKind::live;
-        QCOMPARE(await(loadDetails(filmData(), DetailsLookup(), live)), std::nullopt);
-        QCOMPARE(await(loadDetails(filmData(QString()), DetailsLookup(), ::film())), std::nullopt); // no key
-        QCOMPARE(await(loadDetails(nullptr, nullptr, ::film())), std::nullopt);
+        QCOMPARE(waitTask(loadDetails(filmData(), DetailsLookup(), live)), std::nullopt);
+        QCOMPARE(waitTask(loadDetails(filmData(QString()), DetailsLookup(), ::film())), std::nullopt); // no key
+        QCOMPARE(waitTask(loadDetails(nullptr, nullptr, ::film())), std::nullopt);
     }
 
     void sideBySide() {
@@ -116,7 +116,7 @@ private Q_SLOTS:
             log << u"provider answered"_qs;
             co_return out;
         };
-        QVERIFY(await(loadDetails(film, own, ::film())));
+        QVERIFY(waitTask(loadDetails(film, own, ::film())));
         QCOMPARE(log.mid(0, 2), (QStringList{u"film asked"_qs, u"provider asked"_qs}));
     }
 
