@@ -6,6 +6,8 @@ import Kestrovane.Widgets
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Gallery
+import Kestrovane.Pickers
+import Kestrovane.Filters
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
@@ -22,6 +24,9 @@ Window {
     readonly property int screen: RootView.screen
     // The gallery of the interface kit replaces the first screen (pictures and tests only).
     property bool gallery: false
+    // A picker page ("layout" or "theme") or the filter bars ("filters") replace the first screen
+    // (pictures and tests only).
+    property string pickerPage: ""
 
     TvCanvas {
         id: canvas
@@ -52,6 +57,12 @@ Window {
                         sourceComponent: {
                             if (root.gallery)
                                 return galleryScreen
+                            if (root.pickerPage === "filters")
+                                return filterScreen
+                            if (root.pickerPage === "layout")
+                                return layoutPickerScreen
+                            if (root.pickerPage === "theme")
+                                return themePickerScreen
                             switch (root.screen) {
                             case RootView.Onboarding: return onboarding
                             case RootView.ProfilePicker: return profilePicker
@@ -119,5 +130,21 @@ Window {
     Component {
         id: galleryScreen
         Gallery {}
+    }
+    Component {
+        id: layoutPickerScreen
+        PickerPage {
+            which: "layout"
+        }
+    }
+    Component {
+        id: themePickerScreen
+        PickerPage {
+            which: "theme"
+        }
+    }
+    Component {
+        id: filterScreen
+        FilterPage {}
     }
 }
