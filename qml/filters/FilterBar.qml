@@ -80,7 +80,7 @@ Item {
         }
         FilterButton {
             id: filters
-            objectName: "filtersButton"
+            objectName: bar.objectName + "-filters"
             anchors.verticalCenter: parent.verticalCenter
             text: vm.buttonLabel
             semanticsLabel: vm.buttonSemantics

@@ -50,26 +50,21 @@ Rectangle {
                     font.pixelSize: 24
                     font.weight: Font.ExtraBold
                 }
-                Loader {
+                LayoutPicker {
+                    objectName: "layoutPicker"
+                    visible: page.which === "layout"
                     width: parent.width
-                    sourceComponent: page.which === "theme" ? themePicker : layoutPicker
+                    height: visible ? implicitHeight : 0
+                    onReveal: item => page.reveal(item)
+                }
+                ThemePicker {
+                    objectName: "themePicker"
+                    visible: page.which === "theme"
+                    width: parent.width
+                    height: visible ? implicitHeight : 0
+                    onReveal: item => page.reveal(item)
                 }
             }
-        }
-    }
-
-    Component {
-        id: layoutPicker
-        LayoutPicker {
-            objectName: "layoutPicker"
-            onReveal: item => page.reveal(item)
-        }
-    }
-    Component {
-        id: themePicker
-        ThemePicker {
-            objectName: "themePicker"
-            onReveal: item => page.reveal(item)
         }
     }
 }

@@ -225,6 +225,26 @@ private:
         set("background", QStringLiteral("layout"));
         if (SettingsState *settings = Theme::instance().settings())
             settings->setOption(QStringLiteral("accentColor"), 0);
+        // The filter bars on the demo catalogue, and their sheets.
+        window()->setProperty("pickerPage", QStringLiteral("filters"));
+        co_await settle(500ms);
+        focus("channelBar-filters");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        key(Qt::Key_Right); // "HD and up"
+        key(Qt::Key_Return);
+        co_await shot("filters-channel-sheet", "Channel filter sheet: HD and up chosen, on the demo catalogue");
+        key(Qt::Key_Escape);
+        co_await settle(200ms);
+        focus("movieBar-filters");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        key(Qt::Key_Right);
+        key(Qt::Key_Right); // "7+"
+        key(Qt::Key_Return);
+        co_await shot("filters-movie-sheet", "Film filter sheet: 7+ chosen");
+        key(Qt::Key_Escape);
+        co_await shot("filters-bars", "Filter bars: the channel and film filters active (accent button, clear)");
         window()->setProperty("pickerPage", QString());
         co_await settle(200ms);
     }
