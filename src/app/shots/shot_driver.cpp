@@ -182,7 +182,8 @@ private:
         // Down the cards until every group has been in view.
         const std::pair<const char *, const char *> groups[] = {
             {"card-glass", "Layout picker: further down (the second group)"},
-            {"card-globe", "Layout picker: further down (the third group)"},
+            {"card-globe", "Layout picker: further down (the second group, its end)"},
+            {"card-madlib", "Layout picker: further down (the third group, a full row and a row of one)"},
             {"card-easy", "Layout picker: the end (the last group)"},
         };
         int n = 1;
@@ -233,7 +234,8 @@ private:
         co_await settle(300ms);
         key(Qt::Key_Right); // "HD and up"
         key(Qt::Key_Return);
-        co_await shot("filters-channel-sheet", "Channel filter sheet: HD and up chosen, on the demo catalogue");
+        co_await shot("filters-channel-sheet",
+                      "Channel filter sheet: HD and up chosen, on the demo catalogue");
         key(Qt::Key_Escape);
         co_await settle(200ms);
         focus("movieBar-filters");
@@ -244,7 +246,8 @@ private:
         key(Qt::Key_Return);
         co_await shot("filters-movie-sheet", "Film filter sheet: 7+ chosen");
         key(Qt::Key_Escape);
-        co_await shot("filters-bars", "Filter bars: the channel and film filters active (accent button, clear)");
+        co_await shot("filters-bars",
+                      "Filter bars: the channel and film filters active (accent button, clear)");
         window()->setProperty("pickerPage", QString());
         co_await settle(200ms);
     }
