@@ -7,6 +7,8 @@ import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Gallery
 import Kestrovane.Sheets
+import Kestrovane.Pickers
+import Kestrovane.Filters
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
@@ -23,6 +25,9 @@ Window {
     readonly property int screen: RootView.screen
     // The gallery of the interface kit replaces the first screen (pictures and tests only).
     property bool gallery: false
+    // A picker page ("layout" or "theme") or the filter bars ("filters") replace the first screen
+    // (pictures and tests only).
+    property string pickerPage: ""
 
     // Pictures only: opens a sheet by name over the current screen (Sheets.openByName).
     function openSheet(kind: string, key: string, extra: var): bool {
@@ -58,6 +63,12 @@ Window {
                         sourceComponent: {
                             if (root.gallery)
                                 return galleryScreen
+                            if (root.pickerPage === "filters")
+                                return filterScreen
+                            if (root.pickerPage === "layout")
+                                return layoutPickerScreen
+                            if (root.pickerPage === "theme")
+                                return themePickerScreen
                             switch (root.screen) {
                             case RootView.Onboarding: return onboarding
                             case RootView.ProfilePicker: return profilePicker
@@ -125,5 +136,21 @@ Window {
     Component {
         id: galleryScreen
         Gallery {}
+    }
+    Component {
+        id: layoutPickerScreen
+        PickerPage {
+            which: "layout"
+        }
+    }
+    Component {
+        id: themePickerScreen
+        PickerPage {
+            which: "theme"
+        }
+    }
+    Component {
+        id: filterScreen
+        FilterPage {}
     }
 }

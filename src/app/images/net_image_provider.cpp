@@ -246,7 +246,9 @@ public:
                 m_image = std::move(image);
                 m_error = std::move(error);
             }
-            Q_EMIT finished();
+            // Told through this response's own event loop, never at once: a hit in memory finishes
+            // on a worker before the caller has connected to the signal.
+            QMetaObject::invokeMethod(this, &QQuickImageResponse::finished, Qt::QueuedConnection);
         });
     }
 

@@ -167,11 +167,94 @@ public:
         set("layout", QStringLiteral("marquee"));
         co_await settle(100ms);
         co_await sheets();
+        co_await pickerShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
 
 private:
+    // The layout picker (every group's miniatures, a choice by keys and the way-back bar) and the
+    // theme picker (a swatch chosen, a background, the note of a layout with its own backdrop).
+    QCoro::Task<> pickerShots() {
+        window()->setProperty("gallery", false);
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(500ms);
+        focus("card-marquee");
+        co_await shot("picker-layout-everyday",
+                      "Layout picker: Marquee current and focused (the first group)");
+        // Down the cards until every group has been in view.
+        const std::pair<const char *, const char *> groups[] = {
+            {"card-glass", "Layout picker: further down (the second group)"},
+            {"card-globe", "Layout picker: further down (the second group, its end)"},
+            {"card-madlib", "Layout picker: further down (the third group, a full row and a row of one)"},
+            {"card-easy", "Layout picker: the end (the last group)"},
+        };
+        int n = 1;
+        for (const auto &[card, caption] : groups) {
+            focus(card);
+            co_await shot(QStringLiteral("picker-layout-%1").arg(++n), QString::fromLatin1(caption));
+        }
+        focus("card-marquee");
+        key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        co_await settle(200ms);
+        focus("card-marquee");
+        key(Qt::Key_Up);
+        co_await shot("picker-layout-way-back",
+                      "Layout picker: the second card chosen by keys, the way-back bar focused");
+        key(Qt::Key_Return);
+        co_await settle(200ms);
+
+        window()->setProperty("pickerPage", QStringLiteral("theme"));
+        co_await settle(500ms);
+        focus("swatch0");
+        co_await shot("picker-theme",
+                      "Theme picker: the layout's own accent and background, first swatch focused");
+        for (int i = 0; i < 5; ++i)
+            key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        focus("background-midnight");
+        key(Qt::Key_Return);
+        co_await shot("picker-theme-chosen",
+                      "Theme picker: swatch 4c8dff and the Midnight background chosen");
+        focus("hue");
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        co_await shot("picker-theme-hue", "Theme picker: the hue slider moved two steps");
+        set("layout", QStringLiteral("glass"));
+        set("background", QStringLiteral("paper"));
+        focus("background-paper");
+        co_await shot("picker-theme-glass", "Theme picker: Glass current, Paper chosen, the note shown");
+        set("layout", QStringLiteral("marquee"));
+        set("background", QStringLiteral("layout"));
+        if (SettingsState *settings = Theme::instance().settings())
+            settings->setOption(QStringLiteral("accentColor"), 0);
+        // The filter bars on the demo catalogue, and their sheets.
+        window()->setProperty("pickerPage", QStringLiteral("filters"));
+        co_await settle(500ms);
+        focus("channelBar-filters");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        key(Qt::Key_Right); // "HD and up"
+        key(Qt::Key_Return);
+        co_await shot("filters-channel-sheet",
+                      "Channel filter sheet: HD and up chosen, on the demo catalogue");
+        key(Qt::Key_Escape);
+        co_await settle(200ms);
+        focus("movieBar-filters");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        key(Qt::Key_Right);
+        key(Qt::Key_Right); // "7+"
+        key(Qt::Key_Return);
+        co_await shot("filters-movie-sheet", "Film filter sheet: 7+ chosen");
+        key(Qt::Key_Escape);
+        co_await shot("filters-bars",
+                      "Filter bars: the channel and film filters active (accent button, clear)");
+        window()->setProperty("pickerPage", QString());
+        co_await settle(200ms);
+    }
+
     QQuickWindow *window() const { return m_platform.window(); }
 
     // The sheets over the demo catalogue's shell.

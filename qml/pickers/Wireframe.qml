@@ -1,0 +1,631 @@
+import QtQuick
+import Kestrovane.Theme
+import Kestrovane.Pickers
+
+// The drawings are components loaded by one Loader and read the palette and helpers by id. Qt 6.4
+// refuses to create bound components through a Loader ("Cannot instantiate bound component outside
+// its creation context"), so this file is not bound, and the linter cannot follow those ids.
+// qmllint disable unqualified compiler
+
+// The miniature of a home layout: a schematic drawing of plain blocks, always in that layout's
+// own palette whatever the current theme is. It fills the box its parent gives (the card gives a
+// 16:9 one); its parts are placed in proportion, on a grid of 160 by 90 units. `backdrop` is the
+// colour around it, with which the rounded corners are cut.
+Item {
+    id: wire
+
+    property string layout: "marquee"
+    property color backdrop: Theme.surface
+
+    readonly property color neutral: Qt.rgba(1, 1, 1, 0.14)
+    function white(opacity: real): color {
+        return Qt.rgba(1, 1, 1, opacity)
+    }
+    function fade(c: color, opacity: real): color {
+        return Qt.rgba(c.r, c.g, c.b, opacity)
+    }
+
+    Accessible.ignored: true
+
+    LayoutColors {
+        id: pal
+        layout: wire.layout
+    }
+
+    Rectangle {
+        id: frame
+        anchors.fill: parent
+        radius: 8
+        color: pal.bg
+        clip: true
+
+        Loader {
+            objectName: "miniature"
+            anchors.fill: parent
+            sourceComponent: {
+                switch (wire.layout) {
+                case "control": return control
+                case "spotlight": return spotlight
+                case "prime": return prime
+                case "hub": return hub
+                case "daylight": return daylight
+                case "cable": return cable
+                case "indexList": return indexList
+                case "glass": return glass
+                case "bento": return bento
+                case "mosaic": return mosaic
+                case "tonight": return tonight
+                case "globe": return globe
+                case "playground": return playground
+                case "console": return consoleView
+                case "deck": return deck
+                case "lounge": return lounge
+                case "madlib": return madlib
+                case "matchday": return matchday
+                case "easy": return easy
+                case "wall": return wall
+                }
+                return marquee
+            }
+        }
+    }
+    // The corners cut round (radius 8) in the colour around the miniature.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -8
+        radius: 16
+        color: "transparent"
+        border.width: 8
+        border.color: wire.backdrop
+    }
+
+    Component {
+        id: marquee
+        Item {
+            MiniBox { gx: 4; gy: 4; gw: 14; gh: 82; color: wire.white(0.10) }
+            Repeater {
+                model: 4
+                MiniBox {
+                    required property int index
+                    gx: 7; gy: 10 + index * 14; gw: 8; gh: 8; radius: 2
+                    color: index === 0 ? pal.accent : wire.neutral
+                }
+            }
+            MiniGrad { gx: 22; gy: 4; gw: 134; gh: 56; from: wire.fade(pal.accent, 0.7); to: "#ff3b1055" }
+            MiniBox { gx: 28; gy: 48; gw: 24; gh: 6; color: pal.accent }
+            Repeater {
+                model: 4
+                MiniBox {
+                    required property int index
+                    gx: 22 + index * 34.5; gy: 64; gw: 30.5; gh: 22; color: wire.neutral
+                }
+            }
+        }
+    }
+
+    Component {
+        id: control
+        Item {
+            MiniBox { gx: 4; gy: 4; gw: 152; gh: 12; color: pal.surface }
+            Repeater {
+                model: 3
+                MiniBox {
+                    required property int index
+                    gx: 8 + index * 24; gy: 7; gw: 20; gh: 6
+                    color: index === 0 ? pal.accent : wire.neutral
+                }
+            }
+            Repeater {
+                model: 4
+                MiniBox {
+                    required property int index
+                    gx: 4; gy: 22 + index * 10; gw: 26; gh: 6
+                    color: index === 1 ? pal.surfaceHi : wire.neutral
+                }
+            }
+            Repeater {
+                model: 4
+                MiniBox {
+                    required property int index
+                    gx: 34; gy: 22 + index * 14; gw: 60; gh: 10
+                    color: index === 1 ? pal.surfaceHi : wire.white(0.08)
+                }
+            }
+            MiniBox { gx: 98; gy: 22; gw: 58; gh: 32; color: pal.surfaceHi }
+            MiniBox { gx: 98; gy: 58; gw: 50; gh: 5; color: wire.neutral }
+            MiniBox { gx: 98; gy: 67; gw: 36; gh: 5; color: wire.neutral }
+        }
+    }
+
+    Component {
+        id: spotlight
+        Item {
+            MiniBox { gx: 50; gy: 5; gw: 60; gh: 9; radius: height / 2; color: wire.white(0.24) }
+            MiniBox { gx: 6; gy: 22; gw: 50; gh: 7; color: "white" }
+            MiniBox { gx: 6; gy: 33; gw: 44; gh: 4; color: wire.neutral }
+            MiniBox { gx: 6; gy: 40; gw: 38; gh: 4; color: wire.neutral }
+            MiniBox { gx: 6; gy: 72; gw: 22; gh: 8; color: "white" }
+            Repeater {
+                model: 6
+                MiniBox {
+                    required property int index
+                    gx: 64 + (index % 3) * 31; gy: 22 + Math.floor(index / 3) * 33; gw: 28; gh: 30
+                    color: index === 1 ? pal.accent : wire.neutral
+                    border.width: index === 1 ? 1.5 : 0
+                    border.color: "white"
+                }
+            }
+        }
+    }
+
+    Component {
+        id: prime
+        Item {
+            MiniBox { gx: 6; gy: 5; gw: 30; gh: 18; color: pal.surfaceHi }
+            MiniBox { gx: 40; gy: 6; gw: 16; gh: 4; color: pal.accent2 }
+            MiniBox { gx: 40; gy: 12; gw: 60; gh: 5; color: "white" }
+            MiniBox { gx: 40; gy: 19; gw: 44; gh: 4; color: wire.neutral }
+            Repeater {
+                // Rows of programme blocks: [x, width] in units; the second row is the focused one.
+                model: [[[6, 44.3], [52.3, 66.5], [120.8, 33.2]], [[6, 55.4], [63.4, 33.2], [98.6, 55.4]],
+                    [[6, 44.3], [52.3, 66.5], [120.8, 33.2]], [[6, 44.3], [52.3, 66.5], [120.8, 33.2]]]
+                Item {
+                    id: guideRow
+                    required property int index
+                    required property var modelData
+                    anchors.fill: parent
+                    Repeater {
+                        model: guideRow.modelData
+                        MiniBox {
+                            required property int index
+                            required property var modelData
+                            readonly property bool focusedBlock: guideRow.index === 1 && index !== 1
+                            gx: modelData[0]
+                            gw: modelData[1]
+                            gy: 30 + guideRow.index * 14
+                            gh: 11
+                            color: focusedBlock ? pal.surfaceHi : pal.surface
+                            border.width: focusedBlock ? 1 : 0
+                            border.color: "white"
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: hub
+        Item {
+            MiniBox { gx: 6; gy: 6; gw: 50; gh: 6; color: "white" }
+            MiniGrad { gx: 6; gy: 16; gw: 56; gh: 44; from: "#ff1fc4af"; to: "#ff0b5f78" }
+            MiniGrad { gx: 66; gy: 16; gw: 42; gh: 20; from: "#ffff5d8f"; to: "#ffa3214f" }
+            MiniGrad { gx: 66; gy: 40; gw: 42; gh: 20; from: "#ff8c6bff"; to: "#ff43228f" }
+            MiniGrad { gx: 112; gy: 16; gw: 42; gh: 20; from: "#ff4c8dff"; to: "#ff1c3f96" }
+            MiniGrad { gx: 112; gy: 40; gw: 42; gh: 20; from: "#ffffb02e"; to: "#ffb25a0a" }
+            Repeater {
+                model: 3
+                MiniBox {
+                    required property int index
+                    gx: 6 + index * 50; gy: 66; gw: 46; gh: 18; color: wire.neutral
+                }
+            }
+        }
+    }
+
+    Component {
+        id: daylight
+        Item {
+            MiniBox { gx: 4; gy: 4; gw: 152; gh: 12; color: "white" }
+            MiniBox { gx: 8; gy: 7; gw: 6; gh: 6; radius: width / 2; color: pal.accent }
+            MiniBox { gx: 17; gy: 8; gw: 22; gh: 4; color: "#ff111827" }
+            MiniBox { gx: 120; gy: 7; gw: 14; gh: 6; radius: height / 2; color: "#ffcbd2dc" }
+            MiniBox { gx: 138; gy: 7; gw: 14; gh: 6; radius: height / 2; color: "#ffcbd2dc" }
+            MiniBox { gx: 4; gy: 20; gw: 152; gh: 42; radius: 6; color: "white" }
+            MiniBox { gx: 10; gy: 27; gw: 50; gh: 6; color: "#ff111827" }
+            MiniBox { gx: 10; gy: 37; gw: 40; gh: 4; color: "#ffcbd2dc" }
+            MiniBox { gx: 10; gy: 48; gw: 20; gh: 7; radius: height / 2; color: pal.accent }
+            MiniGrad { gx: 84; gy: 24; gw: 68; gh: 34; from: "#ff2b6cff"; to: "#ff0d1b5c" }
+            Repeater {
+                model: 4
+                Item {
+                    id: smallCard
+                    required property int index
+                    anchors.fill: parent
+                    MiniBox { gx: 4 + smallCard.index * 39; gy: 66; gw: 35; gh: 20; color: "white" }
+                    MiniBox { gx: 7 + smallCard.index * 39; gy: 81; gw: 14; gh: 2; radius: 1; color: pal.accent }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: cable
+        Item {
+            // The dim picture: a radial gradient centred right of and above the middle.
+            Canvas {
+                anchors.fill: parent
+                onWidthChanged: requestPaint()
+                onHeightChanged: requestPaint()
+               
+                onPaint: {
+                    const ctx = getContext("2d")
+                    const g = ctx.createRadialGradient(width * 0.62, height * 0.38, 0, width * 0.62, height * 0.38,
+                                                       width * 0.7)
+                    g.addColorStop(0, "#1f7c86")
+                    g.addColorStop(1, "#05070a")
+                    ctx.fillStyle = g
+                    ctx.fillRect(0, 0, width, height)
+                }
+            }
+            Repeater {
+                model: 14
+                MiniBox {
+                    required property int index
+                    gx: 0; gw: 160; gy: (index + 0.5) * 90 / 14; gh: 0.6; radius: 0; color: "#30000000"
+                }
+            }
+            Text {
+                x: parent.width * 8 / 160
+                y: parent.height * 4 / 90
+                text: "207"
+                color: pal.accent
+                font.family: Theme.monoFont
+                font.bold: true
+                font.pixelSize: Math.max(6, parent.height * 13 / 90)
+            }
+            MiniBox { gx: 40; gy: 10; gw: 12; gh: 4; color: pal.accent2 }
+            Repeater {
+                model: 4
+                MiniBox {
+                    required property int index
+                    gx: 136; gy: 8 + index * 12; gw: 18; gh: 8
+                    color: index === 2 ? pal.accent : "transparent"
+                    border.width: 1
+                    border.color: pal.line
+                }
+            }
+            MiniBox { gx: 6; gy: 58; gw: 148; gh: 28; color: "#cc05070a"; border.width: 1; border.color: pal.line }
+            MiniBox { gx: 12; gy: 64; gw: 14; gh: 4; color: pal.accent2 }
+            MiniBox { gx: 30; gy: 64; gw: 70; gh: 4; color: wire.fade(pal.accent, 0.6) }
+            Repeater {
+                model: 5
+                MiniBox {
+                    required property int index
+                    gx: 12 + index * 28; gy: 74; gw: 24; gh: 5; radius: 2
+                    color: index === 2 ? pal.accent : pal.line
+                }
+            }
+        }
+    }
+
+    Component {
+        id: indexList
+        Item {
+            MiniBox { gx: 4; gy: 22; gw: 92; gh: 12; color: pal.accent }
+            Repeater {
+                model: [44, 50, 38, 34, 46]
+                MiniBox {
+                    required property int index
+                    required property int modelData
+                    gx: 8; gy: 10 + index * 14; gw: modelData * 1.5; gh: 8
+                    color: index === 1 ? pal.surfaceHi : wire.white(0.7)
+                }
+            }
+            MiniBox { gx: 104; gy: 10; gw: 50; gh: 30; color: pal.surfaceHi }
+            MiniBox { gx: 104; gy: 44; gw: 20; gh: 4; color: pal.accent }
+            MiniBox { gx: 104; gy: 52; gw: 46; gh: 4; color: "white" }
+            MiniBox { gx: 104; gy: 60; gw: 38; gh: 4; color: wire.white(0.54) }
+            MiniBox { gx: 104; gy: 68; gw: 42; gh: 4; color: "white" }
+        }
+    }
+
+    Component {
+        id: glass
+        Item {
+            // The backdrop: a gradient from the top left to the bottom right.
+            Item {
+                anchors.fill: parent
+                clip: true
+                Rectangle {
+                    readonly property real side: Math.hypot(parent.width, parent.height)
+                    anchors.centerIn: parent
+                    width: side
+                    height: side
+                    rotation: -Math.atan2(parent.width, parent.height) * 180 / Math.PI
+                    gradient: Gradient {
+                        GradientStop {
+                            position: 0
+                            color: "#ff0a4a5a"
+                        }
+                        GradientStop {
+                            position: 0.5
+                            color: "#ff1b3a8a"
+                        }
+                        GradientStop {
+                            position: 1
+                            color: "#ff2d1f6b"
+                        }
+                    }
+                }
+            }
+            MiniBox { gx: 10; gy: 8; gw: 140; gh: 30; radius: 6; color: wire.white(0.2); border.width: 1; border.color: wire.white(0.38) }
+            MiniBox { gx: 18; gy: 14; gw: 60; gh: 6; color: "white" }
+            MiniBox { gx: 18; gy: 24; gw: 44; gh: 4; color: wire.white(0.7) }
+            MiniBox { gx: 18; gy: 31; gw: 20; gh: 5; radius: height / 2; color: pal.accent }
+            MiniBox { gx: 10; gy: 44; gw: 140; gh: 26; radius: 6; color: wire.white(0.16); border.width: 1; border.color: wire.white(0.3) }
+            Repeater {
+                model: 3
+                MiniBox {
+                    required property int index
+                    gx: 16 + index * 44; gy: 48; gw: 40; gh: 18; radius: 4; color: wire.white(0.22)
+                }
+            }
+            MiniBox { gx: 56; gy: 76; gw: 48; gh: 9; radius: height / 2; color: wire.white(0.25); border.width: 1; border.color: wire.white(0.38) }
+        }
+    }
+
+    Component {
+        id: bento
+        Item {
+            MiniBox { gx: 4; gy: 4; gw: 70; gh: 66; color: pal.accent }
+            MiniBox { gx: 76; gy: 4; gw: 40; gh: 32; color: pal.accent2 }
+            MiniBox { gx: 76; gy: 38; gw: 40; gh: 32; color: "#fff6f4f1" }
+            MiniBox { gx: 118; gy: 4; gw: 38; gh: 40; color: "#ff5fd36f" }
+            MiniBox { gx: 118; gy: 46; gw: 38; gh: 24; color: "#ffffa3d1" }
+            MiniBox { gx: 4; gy: 72; gw: 152; gh: 14; color: "#ff62b6ff" }
+        }
+    }
+
+    Component {
+        id: mosaic
+        Item {
+            MiniBox { radius: 0; color: "#ff14693a" }
+            Repeater {
+                model: 4
+                MiniBox {
+                    required property int index
+                    gx: 8 + (index % 2) * 73; gy: 6 + Math.floor(index / 2) * 31; gw: 71; gh: 29
+                    color: "#ff0b3a20"
+                    border.width: index === 0 ? 2 : 0
+                    border.color: pal.accent
+                }
+            }
+            Repeater {
+                model: 5
+                MiniBox {
+                    required property int index
+                    gx: 8 + index * 29.6; gy: 72; gw: 25.6; gh: 12
+                    color: index === 1 ? pal.accent : wire.white(0.24)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: tonight
+        Item {
+            MiniBox { gx: 6; gy: 6; gw: 60; gh: 7; color: pal.text }
+            MiniBox { gx: 6; gy: 16; gw: 40; gh: 4; color: wire.fade(pal.accent, 0.7) }
+            Repeater {
+                model: 4
+                Item {
+                    id: slot
+                    required property int index
+                    readonly property real rowY: 26 + index * 14
+                    anchors.fill: parent
+                    MiniBox { gx: 6; gy: slot.rowY + 3; gw: 12; gh: 4; color: pal.muted }
+                    MiniBox {
+                        gx: 22; gy: slot.rowY + 2; gw: 6; gh: 6; radius: width / 2
+                        color: slot.index === 0 ? pal.accent : pal.bg
+                        border.width: 1
+                        border.color: pal.accent
+                    }
+                    MiniBox {
+                        gx: 32; gy: slot.rowY; gw: 60; gh: 10; color: pal.surface
+                        border.width: 1
+                        border.color: slot.index === 0 ? pal.accent : pal.line
+                    }
+                }
+            }
+            MiniBox { gx: 100; gy: 6; gw: 54; gh: 78; radius: 5; color: pal.text }
+            MiniBox { gx: 104; gy: 10; gw: 46; gh: 28; color: pal.accent2 }
+            MiniBox { gx: 104; gy: 44; gw: 40; gh: 5; color: pal.bg }
+            MiniBox { gx: 104; gy: 53; gw: 30; gh: 4; color: wire.fade(pal.bg, 0.5) }
+            MiniBox { gx: 104; gy: 72; gw: 24; gh: 8; color: pal.accent }
+        }
+    }
+
+    Component {
+        id: globe
+        Item {
+            MiniBox { gx: 10; gy: 10; gw: 30; gh: 18; radius: 9; color: wire.fade(pal.accent2, 0.55) }
+            MiniBox { gx: 44; gy: 8; gw: 22; gh: 26; radius: 11; color: wire.fade(pal.accent2, 0.55) }
+            MiniBox { gx: 70; gy: 16; gw: 24; gh: 14; radius: 7; color: wire.fade(pal.accent2, 0.55) }
+            MiniBox { gx: 30; gy: 34; gw: 18; gh: 16; radius: 8; color: wire.fade(pal.accent2, 0.55) }
+            MiniBox { gx: 52; gy: 16; gw: 5; gh: 5; radius: width / 2; color: pal.accent }
+            MiniBox { gx: 6; gy: 60; gw: 50; gh: 6; color: "white" }
+            Repeater {
+                model: 3
+                MiniBox {
+                    required property int index
+                    gx: 6 + index * 24; gy: 72; gw: 20; gh: 8; radius: height / 2
+                    color: index === 0 ? pal.accent : pal.line
+                }
+            }
+            MiniBox { gx: 100; gy: 6; gw: 54; gh: 78; radius: 5; color: pal.surface; border.width: 1; border.color: pal.line }
+            Repeater {
+                model: 4
+                MiniBox {
+                    required property int index
+                    gx: 104; gy: 12 + index * 17; gw: 46; gh: 12
+                    color: index === 0 ? pal.surfaceHi : pal.line
+                }
+            }
+        }
+    }
+
+    Component {
+        id: playground
+        Item {
+            MiniBox { gx: 6; gy: 6; gw: 8; gh: 8; radius: width / 2; color: pal.accent }
+            MiniBox { gx: 18; gy: 8; gw: 40; gh: 5; color: pal.text }
+            MiniBox { gx: 6; gy: 20; gw: 56; gh: 64; radius: 10; color: pal.accent2 }
+            Repeater {
+                model: ["#ffff5a5f", "#ff7c5cff", "#ff2fb8cc", "#ff3fc46a", "#ffffd23f", "#ffff9f45"]
+                MiniBox {
+                    required property int index
+                    required property color modelData
+                    gx: 66 + (index % 3) * 30.67; gy: 20 + Math.floor(index / 3) * 34; gw: 26.67; gh: 30
+                    radius: 6
+                    color: modelData
+                }
+            }
+        }
+    }
+
+    Component {
+        id: consoleView
+        Item {
+            MiniBox { gx: 6; gy: 6; gw: 148; gh: 16; color: "transparent"; border.width: 1; border.color: pal.accent }
+            MiniBox { gx: 10; gy: 11; gw: 5; gh: 6; radius: 1; color: pal.accent }
+            MiniBox { gx: 19; gy: 12; gw: 48; gh: 4; color: pal.text }
+            MiniBox { gx: 70; gy: 10; gw: 4; gh: 8; radius: 0; color: pal.accent }
+            Repeater {
+                model: 3
+                MiniBox {
+                    required property int index
+                    gx: 6 + index * 23; gy: 26; gw: 20; gh: 7; radius: height / 2
+                    color: index === 0 ? pal.accent : pal.line
+                }
+            }
+            MiniBox { gx: 4; gy: 57; gw: 152; gh: 10; color: pal.accent }
+            Repeater {
+                model: 5
+                Item {
+                    id: result
+                    required property int index
+                    readonly property real rowY: 38 + index * 10
+                    anchors.fill: parent
+                    MiniBox { gx: 8; gy: result.rowY + 2; gw: 5; gh: 4; radius: 1; color: result.index === 2 ? pal.bg : pal.muted }
+                    MiniBox { gx: 16; gy: result.rowY + 2; gw: 30 + 14 * result.index; gh: 4; color: result.index === 2 ? pal.bg : pal.text }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: deck
+        Item {
+            MiniBox { gx: 6; gy: 20; gw: 16; gh: 4; color: pal.accent2 }
+            MiniBox { gx: 6; gy: 30; gw: 56; gh: 7; color: pal.text }
+            MiniBox { gx: 6; gy: 42; gw: 44; gh: 4; color: pal.muted }
+            MiniBox { gx: 106; gy: 16; gw: 40; gh: 58; radius: 5; rotation: 0.2 * 180 / Math.PI; color: wire.fade(pal.text, 0.7) }
+            MiniBox { gx: 98; gy: 16; gw: 40; gh: 58; radius: 5; rotation: 0.1 * 180 / Math.PI; color: wire.fade(pal.text, 0.85) }
+            MiniBox { gx: 90; gy: 16; gw: 40; gh: 58; radius: 5; color: pal.text; border.width: 2; border.color: pal.accent }
+        }
+    }
+
+    Component {
+        id: lounge
+        Item {
+            MiniBox { gx: 4; gy: 4; gw: 152; gh: 60; radius: 5; color: pal.surfaceHi }
+            MiniBox { gx: 10; gy: 54; gw: 30; gh: 5; color: pal.accent }
+            Repeater {
+                model: 5
+                MiniBox {
+                    required property int index
+                    gx: 4 + index * 31.2; gy: 68; gw: 27.2; gh: 18
+                    color: index === 1 ? pal.accent : pal.surface
+                }
+            }
+        }
+    }
+
+    Component {
+        id: madlib
+        Item {
+            MiniBox { gx: 6; gy: 10; gw: 24; gh: 6; color: pal.text }
+            MiniBox { gx: 34; gy: 8; gw: 30; gh: 10; radius: height / 2; color: pal.accent }
+            MiniBox { gx: 68; gy: 10; gw: 30; gh: 6; color: pal.text }
+            MiniBox { gx: 102; gy: 10; gw: 22; gh: 6; color: pal.text }
+            MiniBox { gx: 6; gy: 26; gw: 36; gh: 6; color: pal.text }
+            MiniBox { gx: 46; gy: 24; gw: 34; gh: 10; radius: height / 2; color: pal.surfaceHi }
+            MiniBox { gx: 84; gy: 26; gw: 20; gh: 6; color: pal.text }
+            MiniBox { gx: 6; gy: 42; gw: 28; gh: 6; color: pal.text }
+            MiniBox { gx: 38; gy: 40; gw: 38; gh: 10; radius: height / 2; color: pal.surfaceHi }
+            MiniBox { gx: 80; gy: 42; gw: 14; gh: 6; color: pal.text }
+            Repeater {
+                model: 5
+                MiniBox {
+                    required property int index
+                    gx: 6 + index * 30.4; gy: 60; gw: 26.4; gh: 26
+                    color: index === 0 ? pal.accent : pal.surfaceHi
+                }
+            }
+        }
+    }
+
+    Component {
+        id: matchday
+        Item {
+            Repeater {
+                model: 4
+                Item {
+                    id: match
+                    required property int index
+                    readonly property real rowY: 8 + index * 20
+                    anchors.fill: parent
+                    MiniBox {
+                        gx: 6; gy: match.rowY; gw: 90; gh: 16; color: pal.surface
+                        border.width: match.index === 0 ? 1.5 : 0
+                        border.color: pal.accent
+                    }
+                    MiniBox { gx: 10; gy: match.rowY + 6; gw: 10; gh: 4; color: match.index === 0 ? pal.accent2 : pal.muted }
+                    MiniBox { gx: 24; gy: match.rowY + 6; gw: 50; gh: 4; color: pal.text }
+                }
+            }
+            MiniBox { gx: 100; gy: 8; gw: 54; gh: 76; radius: 5; color: pal.surface }
+            MiniBox { gx: 106; gy: 14; gw: 40; gh: 6; color: pal.text }
+            MiniBox { gx: 106; gy: 26; gw: 26; gh: 8; radius: height / 2; color: pal.accent }
+            MiniBox { gx: 106; gy: 38; gw: 26; gh: 8; radius: height / 2; color: pal.surfaceHi }
+        }
+    }
+
+    Component {
+        id: easy
+        Item {
+            Repeater {
+                model: 3
+                Item {
+                    id: big
+                    required property int index
+                    readonly property real colX: 6 + index * 49.33
+                    anchors.fill: parent
+                    MiniBox {
+                        gx: big.colX; gy: 20; gw: 45.33; gh: 50; radius: 6
+                        color: big.index === 0 ? pal.accent : big.index === 1 ? pal.text : pal.bg
+                        border.width: big.index === 0 ? 2 : 1
+                        border.color: big.index === 0 ? pal.accent2 : pal.text
+                    }
+                    MiniBox { gx: big.colX + 12.67; gy: 43; gw: 20; gh: 4; color: big.index === 2 ? pal.text : pal.bg }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: wall
+        Item {
+            Repeater {
+                model: 21
+                MiniBox {
+                    required property int index
+                    gx: 6 + (index % 7) * 21.57; gy: 6 + Math.floor(index / 7) * 27; gw: 18.57; gh: 24
+                    color: wire.fade(pal.surfaceHi, 0.7)
+                }
+            }
+            MiniBox { gx: 62; gy: 18; gw: 36; gh: 54; radius: 4; color: pal.accent2; border.width: 2; border.color: pal.accent }
+        }
+    }
+}
