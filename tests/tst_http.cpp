@@ -7,9 +7,14 @@
 #include "support/loopback_server.h"
 #include "support/task_failure.h"
 
+#include <QCoroSignal>
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 using namespace kv;
 using namespace kv::test;
@@ -428,6 +433,103 @@ private Q_SLOTS:
         for (auto &t : tasks)
             QCOMPARE(waitTask(std::move(t)).body, QByteArray("done"));
         QCOMPARE(server.maxInFlight(), 12);
+    }
+
+    // Many small streamed downloads at once, as the picture loader does: sockets close and their
+    // numbers come back for new connections all the time. Every transfer ends on its own; none may
+    // wait for its idle limit.
+    void manyParallelStreamsAllFinish_data() {
+        QTest::addColumn<bool>("close");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("pauseMs");
+        QTest::addColumn<int>("total");
+        QTest::newRow("kept alive") << false << false << 2048 << 0 << 600;
+        QTest::newRow("closed after each") << true << false << 2048 << 0 << 600;
+        QTest::newRow("chunked, closed after each") << true << true << 2048 << 0 << 600;
+        QTest::newRow("slow readers, kept alive") << false << false << 4096 << 5 << 600;
+        QTest::newRow("larger than curl's buffer, slow readers") << false << false << 600000 << 5 << 200;
+        QTest::newRow("larger than curl's buffer, closed") << true << false << 600000 << 5 << 200;
+        // readers slow enough that transfers pause and resume
+        QTest::newRow("paused and resumed") << false << false << (9 << 20) << 40 << 16;
+    }
+    void manyParallelStreamsAllFinish() {
+        QFETCH(bool, close);
+        QFETCH(bool, chunked);
+        QFETCH(int, size);
+        QFETCH(int, pauseMs);
+        QFETCH(int, total);
+        // The server answers from a thread of its own, as a real one would: its answers are
+        // on the wire before the client gets round to them.
+        QThread serverThread;
+        serverThread.start();
+        auto *home = new QObject;
+        home->moveToThread(&serverThread);
+        LoopbackServer *server = nullptr;
+        QMetaObject::invokeMethod(
+            home,
+            [&] {
+                server = new LoopbackServer;
+                server->routePrefix(QStringLiteral("/img/"), [chunked, size](const RecordedRequest &r) {
+                    Reply reply = Reply::bytes(QByteArray(size + int(r.path.size()) * 37, 'x'), "image/png");
+                    if (chunked) reply.asChunked();
+                    return reply;
+                });
+            },
+            Qt::BlockingQueuedConnection);
+        const auto stopServer = qScopeGuard([&] {
+            QMetaObject::invokeMethod(
+                home,
+                [&] {
+                    delete server;
+                    delete home;
+                },
+                Qt::BlockingQueuedConnection);
+            serverThread.quit();
+            serverThread.wait();
+        });
+        constexpr int lanes = 40;
+        int next = 0, done = 0, timedOut = 0, otherFailures = 0;
+        auto lane = [&]() -> QCoro::Task<> {
+            while (next < total) {
+                const int i = next++;
+                HttpRequest r = get(server->url(QStringLiteral("/img/%1").arg(i)));
+                r.idleTimeout = 3s;
+                if (close) r.headers.set(QStringLiteral("Connection"), QStringLiteral("close"));
+                try {
+                    auto open = m_client->open(r);
+                    std::unique_ptr<HttpStream> stream = co_await open;
+                    qsizetype got = 0;
+                    for (;;) {
+                        auto chunk = stream->nextChunk();
+                        const QByteArray c = co_await chunk;
+                        if (c.isEmpty()) break;
+                        got += c.size();
+                        if (pauseMs > 0) {
+                            QTimer pause;
+                            pause.setSingleShot(true);
+                            pause.start(pauseMs);
+                            auto slept = qCoro(&pause, &QTimer::timeout);
+                            co_await slept;
+                        }
+                    }
+                    if (got == size + QStringLiteral("/img/%1").arg(i).size() * 37)
+                        ++done;
+                    else
+                        ++otherFailures;
+                } catch (const HttpError &e) {
+                    ++(e.kind() == HttpError::Kind::Timeout ? timedOut : otherFailures);
+                }
+            }
+        };
+        std::vector<QCoro::Task<>> tasks;
+        for (int i = 0; i < lanes; ++i)
+            tasks.push_back(lane());
+        for (auto &t : tasks)
+            waitTask(std::move(t));
+        QCOMPARE(timedOut, 0);
+        QCOMPARE(otherFailures, 0);
+        QCOMPARE(done, total);
     }
 };
 

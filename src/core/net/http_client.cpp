@@ -11,7 +11,6 @@
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QPointer>
-#include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
@@ -107,7 +106,7 @@ public:
     CURL *easy = nullptr;
     // what it connects to
     QString host;
-    QString pinnedIp;   // the one address this attempt may use; empty for the system connect
+    QString pinnedIp; // the one address this attempt may use; empty for the system connect
     int port = 0;
     qint64 maxBody = DownloadLimits::body;
     qint64 highWater = qint64(8) << 20; // pause the transfer when this much is waiting unread
@@ -156,6 +155,8 @@ public:
         curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMulti::onTimer);
         curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
         m_timer.setSingleShot(true);
+        // A coarse timer may fire a little early; curl then has nothing due and does not ask again.
+        m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] { action(CURL_SOCKET_TIMEOUT, 0); });
     }
     ~CurlMulti() override {
@@ -169,6 +170,23 @@ public:
         }
     }
 
+    // Drives the multi again soon from the event loop. Needed after anything curl does outside a
+    // socket or timer call, such as lifting a pause: what curl kept back is only handed over while
+    // the multi is driven, and no socket may become readable again for it.
+    void kick() { m_timer.start(0); }
+
+    // Sets the timer to curl's own next deadline. Curl calls the timer function only when that
+    // deadline changes, so a timer that fired before anything was due (or was started early by
+    // kick()) would otherwise never be set again and the transfers waiting on it would stall.
+    void syncTimer() {
+        long ms = -1;
+        curl_multi_timeout(m_multi, &ms);
+        if (ms < 0)
+            m_timer.stop();
+        else
+            m_timer.start(int(std::min<long>(ms, 24L * 3600 * 1000)));
+    }
+
     void add(Transfer *t) {
         m_transfers.insert(t->easy, t);
         curl_multi_add_handle(m_multi, t->easy);
@@ -176,27 +194,32 @@ public:
     void remove(Transfer *t) {
         if (m_transfers.remove(t->easy)) curl_multi_remove_handle(m_multi, t->easy);
     }
+    void resume(Transfer *t) {
+        curl_easy_pause(t->easy, CURLPAUSE_CONT);
+        kick();
+    }
 
 private:
     struct Watch {
+        curl_socket_t fd = CURL_SOCKET_BAD;
         QSocketNotifier *read = nullptr;
         QSocketNotifier *write = nullptr;
     };
 
-    static int onSocket(CURL *, curl_socket_t s, int what, void *userp, void *socketp) {
+    // The watches are kept by socket number, which is what the event loop knows a socket by: curl
+    // may remove a socket and add a new one with the same number in one call, or forget a watch it
+    // was handed (its socket closed with no removal), and a number has at most one live watch.
+    static int onSocket(CURL *, curl_socket_t s, int what, void *userp, void *) {
         auto *self = static_cast<CurlMulti *>(userp);
-        auto *w = static_cast<Watch *>(socketp);
+        Watch *w = self->m_watches.value(s);
         if (what == CURL_POLL_REMOVE) {
-            if (w) {
-                self->drop(w);
-                curl_multi_assign(self->m_multi, s, nullptr);
-            }
+            if (w) self->drop(w);
             return 0;
         }
         if (!w) {
             w = new Watch;
-            self->m_watches.insert(w);
-            curl_multi_assign(self->m_multi, s, w);
+            w->fd = s;
+            self->m_watches.insert(s, w);
         }
         self->arm(w->read, s, QSocketNotifier::Read, what & CURL_POLL_IN);
         self->arm(w->write, s, QSocketNotifier::Write, what & CURL_POLL_OUT);
@@ -232,7 +255,7 @@ private:
             n->setEnabled(false);
             n->deleteLater();
         }
-        m_watches.remove(w);
+        m_watches.remove(w->fd);
         delete w;
     }
 
@@ -244,12 +267,13 @@ private:
             if (msg->msg != CURLMSG_DONE) continue;
             if (Transfer *t = m_transfers.value(msg->easy_handle)) t->onDone(msg->data.result);
         }
+        syncTimer();
     }
 
     CURLM *m_multi = nullptr;
     QTimer m_timer;
     QHash<CURL *, Transfer *> m_transfers;
-    QSet<Watch *> m_watches;
+    QHash<curl_socket_t, Watch *> m_watches;
 };
 
 Transfer::Transfer(std::shared_ptr<CurlMulti> multi) : easy(curl_easy_init()), m_multi(std::move(multi)) {
@@ -293,7 +317,7 @@ void Transfer::stop() {
 void Transfer::resumeIfPaused() {
     if (!paused || !m_started) return;
     paused = false;
-    curl_easy_pause(easy, CURLPAUSE_CONT);
+    m_multi->resume(this);
 }
 
 void Transfer::notify() {
@@ -317,7 +341,8 @@ size_t Transfer::onHeader(char *buf, size_t size, size_t n, void *ud) {
     auto *t = static_cast<Transfer *>(ud);
     const size_t len = size * n;
     QByteArrayView line(buf, qsizetype(len));
-    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r')) line.chop(1);
+    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
+        line.chop(1);
     if (line.startsWith("HTTP/")) {
         // A new head begins (an interim 1xx answer, or the next hop of a proxy).
         t->headers.clear();
@@ -332,7 +357,8 @@ size_t Transfer::onHeader(char *buf, size_t size, size_t n, void *ud) {
             t->notify();
         }
     } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
-        t->headers.append({line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
+        t->headers.append(
+            {line.first(colon).trimmed().toByteArray(), line.sliced(colon + 1).trimmed().toByteArray()});
     }
     return len;
 }
@@ -365,7 +391,9 @@ int Transfer::onPrereq(void *ud, char *, char *, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-QString osErrorText(long err) { return QString::fromLocal8Bit(std::strerror(int(err))); }
+QString osErrorText(long err) {
+    return QString::fromLocal8Bit(std::strerror(int(err)));
+}
 
 HttpError Transfer::error() const {
     long osErr = 0;
@@ -383,7 +411,8 @@ HttpError Transfer::error() const {
     if (cancelled || result == CURLE_ABORTED_BY_CALLBACK)
         return HttpError(K::Cancelled, QStringLiteral("Connection cancelled"));
     if (tooLarge || result == CURLE_FILESIZE_EXCEEDED)
-        return HttpError(K::TooLarge, QStringLiteral("The download is larger than %1 MB.").arg(maxBody / (1024 * 1024)));
+        return HttpError(K::TooLarge,
+                         QStringLiteral("The download is larger than %1 MB.").arg(maxBody / (1024 * 1024)));
     switch (result) {
     case CURLE_COULDNT_RESOLVE_HOST:
         return HttpError(K::Lookup, QStringLiteral("Failed host lookup: '%1'").arg(host));
@@ -395,8 +424,9 @@ HttpError Transfer::error() const {
         case ENETDOWN:
         case EHOSTUNREACH:
         case EHOSTDOWN: {
-            const QString what = osErr == EHOSTUNREACH || osErr == EHOSTDOWN ? QStringLiteral("No route to host")
-                                                                               : QStringLiteral("Network is unreachable");
+            const QString what = osErr == EHOSTUNREACH || osErr == EHOSTDOWN
+                                     ? QStringLiteral("No route to host")
+                                     : QStringLiteral("Network is unreachable");
             return HttpError(K::Unreachable, QStringLiteral("%1 (OS Error: %2, errno = %3), %4")
                                                  .arg(what, osErrorText(osErr))
                                                  .arg(osErr)
@@ -425,29 +455,40 @@ HttpError Transfer::error() const {
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_CRL_BADFILE:
     case CURLE_USE_SSL_FAILED:
-        return HttpError(K::Tls, QStringLiteral("HandshakeException: the secure connection to %1 failed (%2)")
-                                     .arg(host, detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(result)) : detail));
+        return HttpError(
+            K::Tls,
+            QStringLiteral("HandshakeException: the secure connection to %1 failed (%2)")
+                .arg(host, detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(result)) : detail));
     case CURLE_GOT_NOTHING:
-        return HttpError(K::Other, QStringLiteral("Connection closed before full header was received (%1)").arg(where));
+        return HttpError(K::Other,
+                         QStringLiteral("Connection closed before full header was received (%1)").arg(where));
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
         if (!headDone)
-            return HttpError(K::Other, QStringLiteral("Connection closed before full header was received (%1)").arg(where));
+            return HttpError(
+                K::Other,
+                QStringLiteral("Connection closed before full header was received (%1)").arg(where));
         return HttpError(K::Other, QStringLiteral("Connection closed while receiving data (%1)").arg(where));
     case CURLE_UNSUPPORTED_PROTOCOL:
         return HttpError(K::Other, QStringLiteral("Unsupported address scheme (%1)").arg(host));
     case CURLE_URL_MALFORMAT:
         return HttpError(K::Other, QStringLiteral("Malformed address (%1)").arg(host));
     default:
-        return HttpError(K::Other, QStringLiteral("Network error talking to %1: %2")
-                                       .arg(host, detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(result)) : detail));
+        return HttpError(
+            K::Other,
+            QStringLiteral("Network error talking to %1: %2")
+                .arg(host, detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(result)) : detail));
     }
 }
 
-bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
-int defaultPort(const QUrl &url) { return url.port(url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80); }
+int defaultPort(const QUrl &url) {
+    return url.port(url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
 
 // Headers that carry a credential of the server they were meant for.
 bool isCredentialHeader(const QString &name) {
@@ -477,7 +518,9 @@ QByteArray headerSafe(const QString &s) {
     return b;
 }
 
-QByteArray addressFor(const QString &ip) { return ip.contains(u':') ? '[' + ip.toLatin1() + ']' : ip.toLatin1(); }
+QByteArray addressFor(const QString &ip) {
+    return ip.contains(u':') ? '[' + ip.toLatin1() + ']' : ip.toLatin1();
+}
 
 class CurlStream final : public HttpStream {
 public:
@@ -510,7 +553,8 @@ public:
             if (d.expired()) {
                 m_aborted = true;
                 m_t->stop();
-                throw HttpError(HttpError::Kind::Timeout, timeoutText(d, QStringLiteral("no data from %1").arg(m_t->host)));
+                throw HttpError(HttpError::Kind::Timeout,
+                                timeoutText(d, QStringLiteral("no data from %1").arg(m_t->host)));
             }
             co_await m_t->change(d.remaining());
         }
@@ -560,8 +604,9 @@ struct HttpClient::Private {
         for (const auto &[name, value] : req.headers) {
             const QByteArray n = headerSafe(name).trimmed();
             if (n.isEmpty() || n.contains(':') || n.contains(' ')) continue;
-            auto same = std::find_if(merged.begin(), merged.end(),
-                                     [&](const auto &e) { return e.first.compare(n, Qt::CaseInsensitive) == 0; });
+            auto same = std::find_if(merged.begin(), merged.end(), [&](const auto &e) {
+                return e.first.compare(n, Qt::CaseInsensitive) == 0;
+            });
             if (same != merged.end())
                 same->second = value;
             else
@@ -575,7 +620,8 @@ struct HttpClient::Private {
             const QByteArray line = v.isEmpty() ? QByteArray(n + ';') : QByteArray(n + ": " + v);
             t->headerList = curl_slist_append(t->headerList, line.constData());
         }
-        if (req.method == "POST" || req.method == "PUT") t->headerList = curl_slist_append(t->headerList, "Expect:");
+        if (req.method == "POST" || req.method == "PUT")
+            t->headerList = curl_slist_append(t->headerList, "Expect:");
         if (t->headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
         if (!hasAgent) curl_easy_setopt(e, CURLOPT_USERAGENT, defaultUserAgent().constData());
         // Compressed answers are fine for whole documents; a range asks for exact bytes.
@@ -628,8 +674,8 @@ struct HttpClient::Private {
             auto t = makeTransfer(url, req, connecting);
             t->pinnedIp = ip;
             if (!literal) {
-                const QByteArray rule = hostAce + ':' + QByteArray::number(port) + ':' + addressFor(ip) + ':' +
-                                        QByteArray::number(port);
+                const QByteArray rule = hostAce + ':' + QByteArray::number(port) + ':' + addressFor(ip) +
+                                        ':' + QByteArray::number(port);
                 t->connectTo = curl_slist_append(nullptr, rule.constData());
                 curl_easy_setopt(t->easy, CURLOPT_CONNECT_TO, t->connectTo);
             }
@@ -643,7 +689,8 @@ struct HttpClient::Private {
         auto t = makeTransfer(url, req, connecting);
         if (!literal && !plan.others.isEmpty()) {
             QByteArray rule = hostAce + ':' + QByteArray::number(port) + ':';
-            for (qsizetype i = 0; i < plan.others.size(); ++i) rule += (i ? "," : "") + addressFor(plan.others.at(i));
+            for (qsizetype i = 0; i < plan.others.size(); ++i)
+                rule += (i ? "," : "") + addressFor(plan.others.at(i));
             t->resolveList = curl_slist_append(nullptr, rule.constData());
             curl_easy_setopt(t->easy, CURLOPT_RESOLVE, t->resolveList);
         }
@@ -672,7 +719,9 @@ void HttpClient::setResolver(std::shared_ptr<Resolver> resolver) {
     d->resolver = resolver ? std::move(resolver) : std::make_shared<SystemResolver>();
 }
 
-std::shared_ptr<Resolver> HttpClient::resolver() const { return d->resolver; }
+std::shared_ptr<Resolver> HttpClient::resolver() const {
+    return d->resolver;
+}
 
 void HttpClient::addTrustedCaFile(const QString &pemPath) {
     QFile f(pemPath);
@@ -682,9 +731,13 @@ void HttpClient::addTrustedCaFile(const QString &pemPath) {
     d->caBlob += '\n';
 }
 
-QStringList HttpClient::trustedCaFiles() const { return d->caFiles; }
+QStringList HttpClient::trustedCaFiles() const {
+    return d->caFiles;
+}
 
-QByteArray HttpClient::defaultUserAgent() { return QByteArrayLiteral("Kestrovane"); }
+QByteArray HttpClient::defaultUserAgent() {
+    return QByteArrayLiteral("Kestrovane");
+}
 
 QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::open(HttpRequest request) {
     const Deadline total = Deadline::after(request.totalTimeout);
@@ -695,22 +748,25 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::open(HttpRequest request) {
         const QString scheme = url.scheme().toLower();
         if ((scheme != u"http" && scheme != u"https") || url.host().isEmpty())
             throw HttpError(HttpError::Kind::Other,
-                            QStringLiteral("Unsupported address: %1").arg(url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath |
-                                                                                       QUrl::RemoveQuery | QUrl::RemoveFragment)));
+                            QStringLiteral("Unsupported address: %1")
+                                .arg(url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath |
+                                                  QUrl::RemoveQuery | QUrl::RemoveFragment)));
         std::unique_ptr<Transfer> t = co_await d->connect(url, request, total);
 
         const Deadline head = Deadline::after(request.headTimeout).min(total);
         while (!t->headDone && !t->finished) {
             if (head.expired()) {
                 t->stop();
-                throw HttpError(HttpError::Kind::Timeout, timeoutText(head, QStringLiteral("no answer from %1").arg(url.host())));
+                throw HttpError(HttpError::Kind::Timeout,
+                                timeoutText(head, QStringLiteral("no answer from %1").arg(url.host())));
             }
             co_await t->change(head.remaining());
         }
         if (!t->headDone) {
             if (t->result != CURLE_OK) throw t->error();
-            throw HttpError(HttpError::Kind::Other,
-                            QStringLiteral("Connection closed before full header was received (%1)").arg(url.host()));
+            throw HttpError(
+                HttpError::Kind::Other,
+                QStringLiteral("Connection closed before full header was received (%1)").arg(url.host()));
         }
 
         if (request.method == "GET" && request.maxRedirects > 0 && isRedirect(t->status)) {
@@ -720,7 +776,8 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::open(HttpRequest request) {
             if (!location.isEmpty()) {
                 if (hops >= request.maxRedirects)
                     throw HttpError(HttpError::Kind::Other,
-                                    QStringLiteral("Redirect limit exceeded (more than %1 redirects)").arg(request.maxRedirects));
+                                    QStringLiteral("Redirect limit exceeded (more than %1 redirects)")
+                                        .arg(request.maxRedirects));
                 const QUrl next = url.resolved(QUrl::fromEncoded(location));
                 // A request with credentials is never led from an encrypted connection to a plain one.
                 if (credentials && url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 &&
@@ -769,7 +826,8 @@ std::unique_ptr<HttpClient> makeHttpClient() {
     auto c = std::make_unique<HttpClient>();
     if (g_app) {
         c->setResolver(g_app->resolver());
-        for (const QString &f : g_app->trustedCaFiles()) c->addTrustedCaFile(f);
+        for (const QString &f : g_app->trustedCaFiles())
+            c->addTrustedCaFile(f);
     }
     return c;
 }
