@@ -9,6 +9,8 @@ Item {
     // How many sheets are open.
     readonly property int count: stack.children.length
     readonly property alias toastBar: bar
+    // The topmost open sheet, or null.
+    readonly property Sheet topSheet: count > 0 ? stack.children[count - 1] as Sheet : null
 
     Component.onCompleted: Kit.host = host
     Component.onDestruction: {
@@ -70,8 +72,11 @@ Item {
         id: choiceComponent
         ChoiceDialog {}
     }
+    // The message bar stays above the topmost sheet's panel, so that it never covers its content.
     Toast {
         id: bar
         z: 1000
+        anchors.bottomMargin: host.topSheet ? Math.max(24, Math.min(host.height - host.topSheet.panel.y + 12,
+                                                                      host.height - bar.height - 12)) : 24
     }
 }
