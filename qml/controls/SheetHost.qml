@@ -9,8 +9,10 @@ Item {
     // How many sheets are open.
     readonly property int count: stack.children.length
     readonly property alias toastBar: bar
-    // The topmost open sheet, or null.
+    // The topmost open sheet, or null (the stack's children are plain items to the compiler).
+    // qmllint disable compiler
     readonly property Sheet topSheet: count > 0 ? stack.children[count - 1] as Sheet : null
+    // qmllint enable compiler
 
     Component.onCompleted: Kit.host = host
     Component.onDestruction: {
@@ -76,7 +78,9 @@ Item {
     Toast {
         id: bar
         z: 1000
+        // qmllint disable compiler
         anchors.bottomMargin: host.topSheet ? Math.max(24, Math.min(host.height - host.topSheet.panel.y + 12,
                                                                       host.height - bar.height - 12)) : 24
+        // qmllint enable compiler
     }
 }
