@@ -43,7 +43,14 @@ Item {
     Accessible.onPressAction: surface.tapped()
 
     onActiveFocusChanged: surface.focusChange(activeFocus)
-    Component.onCompleted: if (autofocus) surface.forceActiveFocus()
+    // The ring fades only once the surface is shown: a surface made with the focus (a sheet's
+    // initial focus) draws its ring at once.
+    property bool ringSettled: false
+    Component.onCompleted: {
+        if (autofocus)
+            surface.forceActiveFocus()
+        ringSettled = true
+    }
 
     Keys.onPressed: event => {
         if (surface.keyActivation && RemoteKeys.isActivate(event.key)) {
@@ -83,6 +90,7 @@ Item {
         border.width: surface.ringWidth
         border.color: surface.focused ? (surface.tv ? Theme.ring : Theme.accent) : "transparent"
         Behavior on border.color {
+            enabled: surface.ringSettled && Theme.animated
             ColorAnimation {
                 duration: 100
             }

@@ -9,6 +9,10 @@ Item {
     // How many sheets are open.
     readonly property int count: stack.children.length
     readonly property alias toastBar: bar
+    // The topmost open sheet, or null (the stack's children are plain items to the compiler).
+    // qmllint disable compiler
+    readonly property Sheet topSheet: count > 0 ? stack.children[count - 1] as Sheet : null
+    // qmllint enable compiler
 
     Component.onCompleted: Kit.host = host
     Component.onDestruction: {
@@ -70,8 +74,13 @@ Item {
         id: choiceComponent
         ChoiceDialog {}
     }
+    // The message bar stays above the topmost sheet's panel, so that it never covers its content.
     Toast {
         id: bar
         z: 1000
+        // qmllint disable compiler
+        anchors.bottomMargin: host.topSheet ? Math.max(24, Math.min(host.height - host.topSheet.panel.y + 12,
+                                                                      host.height - bar.height - 12)) : 24
+        // qmllint enable compiler
     }
 }

@@ -145,6 +145,9 @@ TestCase {
         tryCompare(host, "count", 1)
         tryCompare(host.toastBar, "text", "That name is taken.")
         compare(SheetsTest.collections().length, 1)
+        // The message bar sits above the sheet's panel, clear of its rows.
+        const panel = host.topSheet.panel
+        tryVerify(() => host.toastBar.y + host.toastBar.height <= panel.y)
         keyClick(Qt.Key_Escape)
         compare(host.count, 0)
     }
@@ -166,6 +169,31 @@ TestCase {
         tryVerify(() => focused(root) === "button_episodes")
         verify(findChild(host, "button_play") === null)
         verify(findChild(host, "button_watched") === null)
+        keyClick(Qt.Key_Escape)
+        compare(host.count, 0)
+    }
+
+    // Each sheet's panel keeps to its width cap, centred at the bottom of a wide screen.
+    function test_panelWidths_data() {
+        return [
+            { tag: "channel", open: () => Sheets.showChannelSheet(SheetsTest.liveKey(0), true), width: 560 },
+            { tag: "collections", open: () => Sheets.showCollectionsSheet(SheetsTest.filmKey(0)), width: 560 },
+            { tag: "peek", open: () => Sheets.showPeek(SheetsTest.filmKey(0)), width: 760 },
+            { tag: "programme", open: () => Sheets.showProgrammeSheet(SheetsTest.liveKey(0),
+                                                                         { title: "News", start: Date.now(), stop: Date.now() + 3600000 }, []),
+              width: 640 },
+        ]
+    }
+    function test_panelWidths(data) {
+        const root = createTemporaryObject(page, tc.parent)
+        const host = open(root)
+        data.open()
+        compare(host.count, 1)
+        const panel = host.topSheet.panel
+        waitForRendering(root)
+        compare(panel.width, data.width)
+        compare(panel.x, (host.width - data.width) / 2)
+        compare(panel.y + panel.height, host.height)
         keyClick(Qt.Key_Escape)
         compare(host.count, 0)
     }
