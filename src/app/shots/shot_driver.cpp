@@ -408,6 +408,15 @@ private:
         QQuickItem *saver = findIn(window()->contentItem(), QStringLiteral("screensaver"));
         QObject *watch = saver ? saver->property("watch").value<QObject *>() : nullptr;
         if (watch) QMetaObject::invokeMethod(watch, "show");
+        co_await settle(200ms);
+        // The demo catalogue has no posters: the screensaver gets those of the picture server.
+        if (QQuickItem *loader = findIn(window()->contentItem(), QStringLiteral("screensaverView"))) {
+            QStringList posters;
+            for (int i = 1; i <= 8; ++i)
+                posters << base + QStringLiteral("poster-%1").arg(i);
+            if (QObject *view = loader->property("item").value<QObject *>())
+                view->setProperty("images", posters);
+        }
         co_await settle(1500ms);
         co_await shot("screensaver", "Screensaver: drifting posters, the clock and the brand");
         key(Qt::Key_Space, QStringLiteral(" "));
