@@ -37,8 +37,9 @@ Window {
         return Sheets.openByName(kind, key, extra)
     }
     // Pictures only: opens the PIN pad for a new PIN (Pin.askNewPin) over the window.
-    function openPinPad() {
+    function openPinPad(): bool {
         Pin.askNewPin(root.contentItem, "")
+        return true
     }
 
     TvCanvas {

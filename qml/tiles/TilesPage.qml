@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.Theme
-import Kestrovane.Controls
 import Kestrovane.Tiles
 
 // A page of tiles, one in each state, each with its state written under it: plain, focused,
@@ -13,11 +12,22 @@ Rectangle {
     objectName: "tilesPage"
 
     readonly property alias tiles: tiles
-    readonly property var captions: ["Plain", "Focused", "Offline", "Favourite", "Kind icon",
-        "Poster fallback"]
     property real textScale: 1
 
     color: Theme.bg
+
+    // The state shown by the tile at `index`.
+    function captionOf(index: int): string {
+        switch (index) {
+        case 0: return "Plain"
+        case 1: return "Focused"
+        case 2: return "Offline"
+        case 3: return "Favourite"
+        case 4: return "Kind icon"
+        case 5: return "Poster fallback"
+        }
+        return ""
+    }
 
     MediaTileModel {
         id: tiles
@@ -52,7 +62,7 @@ Rectangle {
                 delegate: Column {
                     id: cell
                     required property int index
-                    required property var tile
+                    required property tileItem tile
                     spacing: 14
 
                     MediaTile {
@@ -66,7 +76,7 @@ Rectangle {
                     Text {
                         width: grid.tileWidth
                         horizontalAlignment: Text.AlignHCenter
-                        text: cell.index < page.captions.length ? page.captions[cell.index] : ""
+                        text: page.captionOf(cell.index)
                         color: Theme.muted
                         font.family: Theme.textFont
                         font.pixelSize: 13

@@ -376,7 +376,8 @@ private:
         co_await settle(300ms);
 
         // The PIN pad: two digits typed, then a mismatch on the repeat.
-        QMetaObject::invokeMethod(window(), "openPinPad");
+        bool opened = false;
+        QMetaObject::invokeMethod(window(), "openPinPad", Q_RETURN_ARG(bool, opened));
         co_await settle(300ms);
         co_await shot("pin-pad", "PIN pad: Choose a PIN, the key 1 focused");
         key(Qt::Key_1, QStringLiteral("1"));
