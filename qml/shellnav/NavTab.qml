@@ -18,7 +18,7 @@ FocusSurface {
     readonly property color fill: square ? (selected ? Theme.text : Theme.surface)
                                          : pill ? (selected ? Theme.text : "transparent")
                                                 : (selected ? Theme.surfaceHi : "transparent")
-    readonly property color content: square ? (selected ? Theme.bg : Theme.text)
+    readonly property color ink: square ? (selected ? Theme.bg : Theme.text)
                                             : pill ? (selected ? Theme.bg : Theme.alpha(Theme.text, 0.8))
                                                    : (selected ? Theme.text : Theme.muted)
     readonly property real hPad: pill ? 18 : 14
@@ -50,12 +50,12 @@ FocusSurface {
                 visible: tab.icon.length > 0
                 name: tab.icon
                 size: 20
-                color: tab.content
+                color: tab.ink
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
                 text: tab.label
-                color: tab.content
+                color: tab.ink
                 font.family: Theme.textFont
                 font.pixelSize: 16
                 font.weight: tab.selected ? Font.Bold : Font.DemiBold
