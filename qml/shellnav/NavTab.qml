@@ -1,6 +1,7 @@
 import QtQuick
 import Kestrovane.Theme
 import Kestrovane.Controls
+import Kestrovane.Shellnav
 
 // One tab of a navigation bar: a label with an optional icon in the capsule (`pill`), block
 // (`square`) or plain style; selected tabs are filled. A tap, click or activation key runs `tap`.
@@ -48,7 +49,7 @@ FocusSurface {
 
             Icon {
                 visible: tab.icon.length > 0
-                name: tab.icon
+                name: NavTables.glyph(tab.icon)
                 size: 20
                 color: tab.ink
                 anchors.verticalCenter: parent.verticalCenter

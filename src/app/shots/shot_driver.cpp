@@ -336,6 +336,8 @@ private:
                         QStringLiteral("broken")),
         };
 
+        key(Qt::Key_Escape); // no sheet left open from before
+        co_await settle(300ms);
         window()->setProperty("pickerPage", QStringLiteral("tiles"));
         co_await settle(500ms);
         QQuickItem *page = findIn(window()->contentItem(), QStringLiteral("tilesPage"));
