@@ -336,8 +336,13 @@ private:
                         QStringLiteral("broken")),
         };
 
-        key(Qt::Key_Escape); // no sheet left open from before
-        co_await settle(300ms);
+        // No filter sheet left open from before.
+        for (int i = 0; i < 3; ++i) {
+            QQuickItem *open = findIn(window()->contentItem(), QStringLiteral("filterSheet"));
+            if (!open || !open->isVisible()) break;
+            QMetaObject::invokeMethod(open, "close", Q_ARG(QVariant, QVariant()));
+            co_await settle(300ms);
+        }
         window()->setProperty("pickerPage", QStringLiteral("tiles"));
         co_await settle(500ms);
         QQuickItem *page = findIn(window()->contentItem(), QStringLiteral("tilesPage"));
