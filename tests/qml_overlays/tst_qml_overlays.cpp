@@ -1,25 +1,19 @@
-// Runs the Qt Quick tests of the PIN pad and the navigation bars (tst_*.qml here) with real key
-// events, over a real profiles store in a temporary folder and the test clock for the lock-out.
+// Runs the Qt Quick tests of the PIN pad (tst_*.qml here) with real key
+// events, over the real state objects in a temporary folder and the test clock for the lock-out.
+#include "app_state_fixture.h"
 #include "l10n/l10n.h"
 #include "qml_states.h"
-#include "state/profiles_state.h"
-#include "state/settings_state.h"
-#include "store/prefs_store.h"
 #include "theme/theme.h"
 #include "util/clock.h"
 #include "util/wait.h"
 
 #include <QQmlEngine>
-#include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(KestrovaneStatePlugin)
-Q_IMPORT_QML_PLUGIN(KestrovaneThemePlugin)
-Q_IMPORT_QML_PLUGIN(KestrovaneControlsPlugin)
-Q_IMPORT_QML_PLUGIN(KestrovanePinpadPlugin)
-Q_IMPORT_QML_PLUGIN(KestrovaneShellnavPlugin)
+namespace kv {
+void linkQmlModules();
+}
 
 // What the tests set: the family PIN, and the test clock that ends a lock-out.
 class OverlayTestSupport : public QObject {
@@ -40,21 +34,19 @@ class Setup : public QObject {
     Q_OBJECT
 public Q_SLOTS:
     void applicationAvailable() {
+        kv::linkQmlModules();
         kv::Theme::loadFonts();
         kv::Theme::instance().setAnimated(false);
         kv::setClock(&m_clock);
-        m_store = std::make_unique<kv::PrefsStore>(m_dir.filePath(QStringLiteral("p.json")));
-        m_settings = std::make_unique<kv::SettingsState>();
-        kv::waitTask(m_settings->init(m_store.get()));
-        m_settings->set(QStringLiteral("tvMode"), kv::Json("off"));
-        m_profiles = std::make_unique<kv::ProfilesState>();
-        kv::waitTask(m_profiles->init(m_store.get()));
+        m_f = std::make_unique<kv::test::StateFixture>();
+        m_f->settings->set(QStringLiteral("tvMode"), kv::Json("off"));
         kv::QmlStateObjects objects;
-        objects.settings = m_settings.get();
-        objects.profiles = m_profiles.get();
+        objects.app = m_f->app.get();
+        objects.settings = m_f->settings.get();
+        objects.profiles = m_f->profiles.get();
         kv::QmlStates::set(objects);
-        kv::Theme::instance().follow(m_settings.get());
-        m_support = std::make_unique<OverlayTestSupport>(m_profiles.get(), &m_clock);
+        kv::Theme::instance().follow(m_f->settings.get());
+        m_support = std::make_unique<OverlayTestSupport>(m_f->profiles.get(), &m_clock);
     }
     void qmlEngineAvailable(QQmlEngine *engine) {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -62,15 +54,15 @@ public Q_SLOTS:
     }
     void cleanupTestCase() {
         kv::L10n::use(QStringLiteral("en"));
+        kv::QmlStates::clear();
+        m_support.reset();
+        m_f.reset();
         kv::setClock(nullptr);
     }
 
 private:
-    QTemporaryDir m_dir;
     kv::ManualClock m_clock{1'000'000};
-    std::unique_ptr<kv::PrefsStore> m_store;
-    std::unique_ptr<kv::SettingsState> m_settings;
-    std::unique_ptr<kv::ProfilesState> m_profiles;
+    std::unique_ptr<kv::test::StateFixture> m_f;
     std::unique_ptr<OverlayTestSupport> m_support;
 };
 
