@@ -336,13 +336,16 @@ private:
                         QStringLiteral("broken")),
         };
 
-        // No filter sheet left open from before.
-        for (int i = 0; i < 3; ++i) {
-            QQuickItem *open = findIn(window()->contentItem(), QStringLiteral("filterSheet"));
-            if (!open || !open->isVisible()) break;
-            QMetaObject::invokeMethod(open, "close", Q_ARG(QVariant, QVariant()));
-            co_await settle(300ms);
+        // No sheet left open from before (the film filter sheet of the filter bars).
+        if (QQuickItem *host = findIn(window()->contentItem(), QStringLiteral("sheetHost"))) {
+            for (bool closed = true; closed;) {
+                closed = false;
+                QMetaObject::invokeMethod(host, "closeTop", Q_RETURN_ARG(bool, closed));
+            }
         }
+        for (QQuickItem *open : findAll(window()->contentItem(), QStringLiteral("filterSheet")))
+            if (open->isVisible()) QMetaObject::invokeMethod(open, "close", Q_ARG(QVariant, QVariant()));
+        co_await settle(300ms);
         window()->setProperty("pickerPage", QStringLiteral("tiles"));
         co_await settle(500ms);
         QQuickItem *page = findIn(window()->contentItem(), QStringLiteral("tilesPage"));
@@ -550,6 +553,14 @@ private:
     QCoro::Task<> settle(std::chrono::milliseconds ms) {
         auto sleep = QCoro::sleepFor(ms);
         co_await sleep;
+    }
+
+    static QList<QQuickItem *> findAll(QQuickItem *item, const QString &name) {
+        QList<QQuickItem *> found;
+        if (item->objectName() == name) found << item;
+        for (QQuickItem *child : item->childItems())
+            found << findAll(child, name);
+        return found;
     }
 
     static QQuickItem *findIn(QQuickItem *item, const QString &name) {
