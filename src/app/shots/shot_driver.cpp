@@ -338,9 +338,11 @@ private:
 
         // No sheet left open from before (the film filter sheet of the filter bars).
         if (QQuickItem *host = findIn(window()->contentItem(), QStringLiteral("sheetHost"))) {
-            for (bool closed = true; closed;) {
-                closed = false;
+            for (int i = 0; i < 4; ++i) {
+                bool closed = false;
                 QMetaObject::invokeMethod(host, "closeTop", Q_RETURN_ARG(bool, closed));
+                if (!closed) break;
+                co_await settle(200ms);
             }
         }
         for (QQuickItem *open : findAll(window()->contentItem(), QStringLiteral("filterSheet")))
