@@ -9,6 +9,9 @@ import Kestrovane.Gallery
 import Kestrovane.Sheets
 import Kestrovane.Pickers
 import Kestrovane.Filters
+import Kestrovane.Tiles
+import Kestrovane.Shellnav
+import Kestrovane.Pinpad
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
@@ -25,13 +28,18 @@ Window {
     readonly property int screen: RootView.screen
     // The gallery of the interface kit replaces the first screen (pictures and tests only).
     property bool gallery: false
-    // A picker page ("layout" or "theme") or the filter bars ("filters") replace the first screen
-    // (pictures and tests only).
+    // A picker page ("layout" or "theme"), the filter bars ("filters"), a page of tiles ("tiles") or
+    // of the navigation bars ("nav") replace the first screen (pictures and tests only).
     property string pickerPage: ""
 
     // Pictures only: opens a sheet by name over the current screen (Sheets.openByName).
     function openSheet(kind: string, key: string, extra: var): bool {
         return Sheets.openByName(kind, key, extra)
+    }
+    // Pictures only: opens the PIN pad for a new PIN (Pin.askNewPin) over the window.
+    function openPinPad(): bool {
+        Pin.askNewPin(root.contentItem, "")
+        return true
     }
 
     TvCanvas {
@@ -69,6 +77,10 @@ Window {
                                 return layoutPickerScreen
                             if (root.pickerPage === "theme")
                                 return themePickerScreen
+                            if (root.pickerPage === "tiles")
+                                return tilesScreen
+                            if (root.pickerPage === "nav")
+                                return navScreen
                             switch (root.screen) {
                             case RootView.Onboarding: return onboarding
                             case RootView.ProfilePicker: return profilePicker
@@ -152,5 +164,15 @@ Window {
     Component {
         id: filterScreen
         FilterPage {}
+    }
+    Component {
+        id: tilesScreen
+        TilesPage {}
+    }
+    Component {
+        id: navScreen
+        NavPage {
+            layout: SettingsState.layout
+        }
     }
 }

@@ -159,9 +159,10 @@ FocusScope {
                                 entry.back()
                         }
                         Rectangle {
-                            width: key.width
-                            height: key.height
-                            radius: 30
+                            // the face inside the ring
+                            width: key.width - 2 * key.ringWidth
+                            height: key.height - 2 * key.ringWidth
+                            radius: key.innerRadius
                             color: Theme.washColor
                             Text {
                                 anchors.centerIn: parent

@@ -1,6 +1,7 @@
 import QtQuick
 import Kestrovane.Theme
 import Kestrovane.Controls
+import Kestrovane.Shellnav
 
 // One tab of a navigation bar: a label with an optional icon in the capsule (`pill`), block
 // (`square`) or plain style; selected tabs are filled. A tap, click or activation key runs `tap`.
@@ -18,7 +19,7 @@ FocusSurface {
     readonly property color fill: square ? (selected ? Theme.text : Theme.surface)
                                          : pill ? (selected ? Theme.text : "transparent")
                                                 : (selected ? Theme.surfaceHi : "transparent")
-    readonly property color content: square ? (selected ? Theme.bg : Theme.text)
+    readonly property color ink: square ? (selected ? Theme.bg : Theme.text)
                                             : pill ? (selected ? Theme.bg : Theme.alpha(Theme.text, 0.8))
                                                    : (selected ? Theme.text : Theme.muted)
     readonly property real hPad: pill ? 18 : 14
@@ -48,14 +49,14 @@ FocusSurface {
 
             Icon {
                 visible: tab.icon.length > 0
-                name: tab.icon
+                name: NavTables.glyph(tab.icon)
                 size: 20
-                color: tab.content
+                color: tab.ink
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
                 text: tab.label
-                color: tab.content
+                color: tab.ink
                 font.family: Theme.textFont
                 font.pixelSize: 16
                 font.weight: tab.selected ? Font.Bold : Font.DemiBold

@@ -58,7 +58,7 @@ Item {
                 color: entry.selected ? Theme.navIndicator : "transparent"
                 Icon {
                     anchors.centerIn: parent
-                    name: entry.icon
+                    name: NavTables.glyph(entry.icon)
                     size: 24
                     color: entry.selected ? Theme.text : Theme.muted
                 }
@@ -168,7 +168,7 @@ Item {
                         Icon {
                             x: 20
                             anchors.verticalCenter: parent.verticalCenter
-                            name: NavTables.icon(bar.layout, line.modelData, line.modelData === bar.tab)
+                            name: NavTables.glyph(NavTables.icon(bar.layout, line.modelData, line.modelData === bar.tab))
                             color: line.modelData === bar.tab ? Theme.accent : Theme.text
                         }
                         Text {

@@ -29,13 +29,6 @@ FocusCard {
         color: Theme.surfaceHi
     }
 
-    Component {
-        id: kindIcon
-        KindIcon {
-            kind: tile.item.kind
-        }
-    }
-
     NetImage {
         id: picture
         anchors.fill: parent
@@ -43,13 +36,13 @@ FocusCard {
         source: art.source
         fit: art.contain ? Image.PreserveAspectFit : Image.PreserveAspectCrop
         cacheWidth: art.decodeWidth
-        fallback: kindIcon
     }
 
-    Loader {
+    // The kind icon when there is no picture, or when it cannot be shown.
+    KindIcon {
         anchors.fill: parent
-        active: !art.hasSource
-        sourceComponent: kindIcon
+        visible: !art.hasSource || picture.failed
+        kind: tile.item.kind
     }
 
     Rectangle {

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.State
 import Kestrovane.Widgets
@@ -28,13 +27,20 @@ Item {
     }
 
     Loader {
+        id: saver
         objectName: "screensaverView"
         anchors.fill: parent
         z: 1000
         active: watch.showing
+        // The view refers to nothing outside itself: the loader creates it in a context of its own.
         sourceComponent: ScreensaverView {
             images: RootView.screensaverImages()
-            use24h: host.use24h
         }
+    }
+    Binding {
+        target: saver.item
+        property: "use24h"
+        value: host.use24h
+        when: saver.item !== null
     }
 }

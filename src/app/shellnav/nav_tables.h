@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -38,15 +39,22 @@ public:
     Q_INVOKABLE QString icon(const QString &layout, int i, bool selected) const {
         return destIcon(layout, i, selected);
     }
+    // The glyph of an icon name in the system's icon font, which draws the outlined and rounded
+    // names with their plain glyph.
+    Q_INVOKABLE QString glyph(const QString &name) const {
+        for (QLatin1StringView suffix : {QLatin1StringView("_outlined"), QLatin1StringView("_rounded")})
+            if (name.endsWith(suffix)) return name.chopped(suffix.size());
+        return name;
+    }
     Q_INVOKABLE QString label(const QString &layout, int i) const { return destLabel(layout, i); }
-    Q_INVOKABLE QList<int> topTabs(const QString &layout, bool anime, bool companion) const {
-        return kv::topTabs(layout, anime, companion);
+    Q_INVOKABLE QVariantList topTabs(const QString &layout, bool anime, bool companion) const {
+        return variants(kv::topTabs(layout, anime, companion));
     }
-    Q_INVOKABLE QList<int> phoneBar(const QString &layout, bool anime, bool companion) const {
-        return phoneTabs(layout, anime, companion).bar;
+    Q_INVOKABLE QVariantList phoneBar(const QString &layout, bool anime, bool companion) const {
+        return variants(phoneTabs(layout, anime, companion).bar);
     }
-    Q_INVOKABLE QList<int> phoneMore(const QString &layout, bool anime, bool companion) const {
-        return phoneTabs(layout, anime, companion).more;
+    Q_INVOKABLE QVariantList phoneMore(const QString &layout, bool anime, bool companion) const {
+        return variants(phoneTabs(layout, anime, companion).more);
     }
     // The present local time as the bars show it.
     Q_INVOKABLE QString clockText(bool use24h) const;
@@ -58,6 +66,16 @@ public:
     }
     Q_INVOKABLE int phoneSelected(const QString &layout, bool anime, bool companion, int tab) const {
         return kv::phoneSelected(phoneTabs(layout, anime, companion), tab);
+    }
+
+private:
+    // Tab lists go to QML as variant lists, which a Repeater takes as its model.
+    static QVariantList variants(const QList<int> &tabs) {
+        QVariantList out;
+        out.reserve(tabs.size());
+        for (int t : tabs)
+            out << t;
+        return out;
     }
 };
 

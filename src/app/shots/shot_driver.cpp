@@ -5,8 +5,10 @@
 #include "state/app_state.h"
 #include "state/settings_state.h"
 #include "theme/theme.h"
+#include "tiles/media_tile_model.h"
 #include "util/unhandled.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
@@ -14,9 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <chrono>
 #include <functional>
 
@@ -168,6 +174,7 @@ public:
         co_await settle(100ms);
         co_await sheets();
         co_await pickerShots();
+        co_await tileShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -253,6 +260,180 @@ private:
                       "Filter bars: the channel and film filters active (accent button, clear)");
         window()->setProperty("pickerPage", QString());
         co_await settle(200ms);
+    }
+
+    // Pictures for the tiles: a loopback server that answers "/poster-<n>" with a drawn poster,
+    // "/logo-<n>" with a wide logo, and anything else with bytes that are no image.
+    void startPictureServer() {
+        if (m_server.isListening()) return;
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray path = request.mid(4, request.indexOf(' ', 4) - 4);
+                    QByteArray body = "not an image";
+                    QByteArray type = "text/plain";
+                    if (path.startsWith("/poster-") || path.startsWith("/logo-")) {
+                        body =
+                            drawnPicture(path.startsWith("/logo-"), path.mid(path.indexOf('-') + 1).toInt());
+                        type = "image/png";
+                    }
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        if (!m_server.listen(QHostAddress::LocalHost)) qCWarning(lcShots) << "no picture server";
+    }
+
+    static QByteArray drawnPicture(bool logo, int n) {
+        static const QColor colours[] = {QColor(0xd9480f), QColor(0x1971c2), QColor(0x2f9e44),
+                                         QColor(0x862e9c)};
+        const QColor c = colours[n % 4];
+        QImage image(logo ? QSize(480, 270) : QSize(400, 600), QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient g(0, 0, image.width(), image.height());
+        g.setColorAt(0, c.lighter(140));
+        g.setColorAt(1, c.darker(220));
+        p.fillRect(image.rect(), g);
+        p.setPen(Qt::white);
+        QFont f = p.font();
+        f.setPixelSize(logo ? 96 : 120);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(image.rect(), Qt::AlignCenter, logo ? QStringLiteral("TV%1").arg(n) : QString::number(n));
+        p.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    // A tile in each state, the navigation bars, the screensaver, the reminder banner and the PIN pad.
+    QCoro::Task<> tileShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app || app->shown()->live.size() < 3 || app->shown()->movies.size() < 2) co_return;
+        startPictureServer();
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
+        auto withPicture = [&](const MediaItemPtr &from, const QString &name, const QString &picture) {
+            MediaItem copy = *from;
+            copy.name = name;
+            copy.poster = picture.isEmpty() ? OptText() : OptText(base + picture);
+            return makeItem(std::move(copy));
+        };
+        const CatalogPtr shown = app->shown();
+        ItemList::Vector items{
+            withPicture(shown->live.at(0), shown->live.at(0)->name, QStringLiteral("logo-1")),
+            withPicture(shown->live.at(1), shown->live.at(1)->name, QStringLiteral("logo-2")),
+            withPicture(shown->live.at(2), shown->live.at(2)->name, QStringLiteral("logo-3")),
+            withPicture(shown->movies.at(0), shown->movies.at(0)->name, QStringLiteral("poster-4")),
+            withPicture(shown->live.at(0), QStringLiteral("A channel without a logo"), QString()),
+            withPicture(shown->movies.at(1),
+                        QStringLiteral("A film whose poster is broken, with a long name"),
+                        QStringLiteral("broken")),
+        };
+
+        // No sheet left open from before (the film filter sheet of the filter bars).
+        if (QQuickItem *host = findIn(window()->contentItem(), QStringLiteral("sheetHost"))) {
+            for (int i = 0; i < 4; ++i) {
+                bool closed = false;
+                QMetaObject::invokeMethod(host, "closeTop", Q_RETURN_ARG(bool, closed));
+                if (!closed) break;
+                co_await settle(200ms);
+            }
+        }
+        for (QQuickItem *open : findAll(window()->contentItem(), QStringLiteral("filterSheet")))
+            if (open->isVisible()) QMetaObject::invokeMethod(open, "close", Q_ARG(QVariant, QVariant()));
+        co_await settle(300ms);
+        window()->setProperty("pickerPage", QStringLiteral("tiles"));
+        co_await settle(500ms);
+        QQuickItem *page = findIn(window()->contentItem(), QStringLiteral("tilesPage"));
+        auto *model =
+            page ? qobject_cast<MediaTileModel *>(page->property("tiles").value<QObject *>()) : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no tiles page";
+            co_return;
+        }
+        model->setItems(ItemList(std::move(items)));
+        co_await settle(1500ms);
+        focus("tile1");
+        co_await shot("tiles-states",
+                      "Tiles: plain, focused, offline, favourite, kind icon, poster fallback");
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        focus("tile1");
+        co_await shot("tiles-states-tv", "Tiles in TV mode: the focused tile grows and glows");
+        set("tvMode", QStringLiteral("off"));
+
+        window()->setProperty("pickerPage", QStringLiteral("nav"));
+        co_await settle(500ms);
+        co_await shot("nav-bars",
+                      "Navigation bars: top (Marquee), top (Spotlight), launcher, bottom with More");
+        focus("phoneNav");
+        QQuickItem *phone = findIn(window()->contentItem(), QStringLiteral("phoneNav"));
+        if (phone) QMetaObject::invokeMethod(phone, "openMore");
+        co_await shot("nav-phone-more", "Bottom bar: the More sheet of the remaining tabs");
+        key(Qt::Key_Escape);
+        set("layout", QStringLiteral("bento"));
+        co_await settle(300ms);
+        co_await shot("nav-bars-bento", "Navigation bars of the Bento layout (block tabs)");
+        set("layout", QStringLiteral("daylight"));
+        co_await settle(300ms);
+        co_await shot("nav-bars-daylight", "Navigation bars of the Daylight layout (capsule tabs, light)");
+        set("layout", QStringLiteral("marquee"));
+        window()->setProperty("pickerPage", QString());
+        co_await settle(300ms);
+
+        // The PIN pad: two digits typed, then a mismatch on the repeat.
+        bool opened = false;
+        QMetaObject::invokeMethod(window(), "openPinPad", Q_RETURN_ARG(bool, opened));
+        co_await settle(300ms);
+        co_await shot("pin-pad", "PIN pad: Choose a PIN, the key 1 focused");
+        key(Qt::Key_1, QStringLiteral("1"));
+        key(Qt::Key_2, QStringLiteral("2"));
+        key(Qt::Key_Right);
+        co_await shot("pin-pad-two", "PIN pad: two digits typed, the key 2 focused");
+        key(Qt::Key_3, QStringLiteral("3"));
+        key(Qt::Key_4, QStringLiteral("4"));
+        co_await settle(300ms);
+        for (QChar c : QStringLiteral("1235"))
+            key(Qt::Key_0 + (c.unicode() - '0'), QString(c));
+        co_await shot("pin-pad-mismatch", "PIN pad: Enter it again, The two PINs do not match");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+
+        // The reminder banner: a programme on the first channel starting in two minutes.
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        auto adding =
+            app->addReminder(*shown->live.at(0),
+                             Programme{QStringLiteral("Evening news"), now + 120'000, now + 1'920'000, {}});
+        co_await adding;
+        app->checkReminders();
+        co_await settle(300ms);
+        co_await shot("reminder-banner", "Reminder banner: Evening news, Watch focused");
+        if (app->banner()) app->dismissBanner();
+        co_await settle(300ms);
+
+        // The screensaver over the shell, with the tiles' posters.
+        QQuickItem *saver = findIn(window()->contentItem(), QStringLiteral("screensaver"));
+        QObject *watch = saver ? saver->property("watch").value<QObject *>() : nullptr;
+        if (watch) QMetaObject::invokeMethod(watch, "show");
+        co_await settle(200ms);
+        // The demo catalogue has no posters: the screensaver gets those of the picture server.
+        if (QQuickItem *loader = findIn(window()->contentItem(), QStringLiteral("screensaverView"))) {
+            QStringList posters;
+            for (int i = 1; i <= 8; ++i)
+                posters << base + QStringLiteral("poster-%1").arg(i);
+            if (QObject *view = loader->property("item").value<QObject *>())
+                view->setProperty("images", posters);
+        }
+        co_await settle(1500ms);
+        co_await shot("screensaver", "Screensaver: drifting posters, the clock and the brand");
+        key(Qt::Key_Space, QStringLiteral(" "));
+        co_await settle(300ms);
     }
 
     QQuickWindow *window() const { return m_platform.window(); }
@@ -376,6 +557,14 @@ private:
         co_await sleep;
     }
 
+    static QList<QQuickItem *> findAll(QQuickItem *item, const QString &name) {
+        QList<QQuickItem *> found;
+        if (item->objectName() == name) found << item;
+        for (QQuickItem *child : item->childItems())
+            found << findAll(child, name);
+        return found;
+    }
+
     static QQuickItem *findIn(QQuickItem *item, const QString &name) {
         if (item->objectName() == name) return item;
         for (QQuickItem *child : item->childItems())
@@ -439,6 +628,7 @@ private:
 
     DesktopStartup &m_platform;
     QString m_folder;
+    QTcpServer m_server;
     int m_count = 0;
 };
 
