@@ -158,6 +158,7 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(400, 300);
         auto *screen = new Receiver;
+        screen->setParent(window.contentItem()); // goes with the window
         screen->setParentItem(window.contentItem());
         screen->setSize(QSizeF(400, 300));
         window.show();

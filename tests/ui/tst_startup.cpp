@@ -3,15 +3,15 @@
 // writing to a real playback journal.
 #include "app_state_double.h"
 #include "error_hooks.h"
-#include "playback/crash_journal.h"
-#include "net/net_config.h"
-#include "store/prefs_store.h"
 #include "guide/reminders.h"
-#include "store/secret_store.h"
+#include "net/net_config.h"
+#include "playback/crash_journal.h"
 #include "startup.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
 #include "state/sync_state.h"
+#include "store/prefs_store.h"
+#include "store/secret_store.h"
 #include "util/error.h"
 #include "util/unhandled.h"
 #include "util/wait.h"
@@ -155,6 +155,14 @@ QCoro::Task<> failLater() {
         QStringLiteral("refresh failed for https://provider.example/get.php?username=a&password=b"));
 }
 
+// Runs the start-up, then lets the sync run it started end (it waits for the preferences to be
+// written): the objects of a test go at its end, and no run may be left waiting on them.
+bool runStartup(Startup &startup) {
+    waitTask(startup.run());
+    const SyncState *sync = startup.states().sync;
+    return sync && QTest::qWaitFor([sync] { return !sync->busy(); });
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -170,7 +178,7 @@ private Q_SLOTS:
         p.launchPayload = QStringLiteral("live:7");
         Startup startup(p);
         QSignalSpy done(&startup, &Startup::done);
-        waitTask(startup.run());
+        QVERIFY(runStartup(startup));
 
         const QStringList expected = {
             QStringLiteral("perf reset"),
@@ -223,7 +231,7 @@ private Q_SLOTS:
 
         // A second run does nothing.
         p.log.clear();
-        waitTask(startup.run());
+        QVERIFY(runStartup(startup));
         QVERIFY(p.log.isEmpty());
     }
 
@@ -232,7 +240,7 @@ private Q_SLOTS:
         RecordingPlatform p(dir.path());
         p.engineWorks = false;
         Startup startup(p);
-        waitTask(startup.run());
+        QVERIFY(runStartup(startup));
         QVERIFY(p.log.contains(QStringLiteral("player engine")));
         QVERIFY(!p.log.contains(QStringLiteral("live previews")));
         QCOMPARE(p.log.last(), QStringLiteral("root view"));
@@ -264,7 +272,7 @@ private Q_SLOTS:
         p.store.setBool(QStringLiteral("onboarded"), storedOnboarded);
         if (!storedIcon.isEmpty()) p.store.setString(QStringLiteral("appIcon"), storedIcon);
         Startup startup(p);
-        waitTask(startup.run());
+        QVERIFY(runStartup(startup));
         QCOMPARE(startup.states().settings->onboarded(), onboarded);
         QCOMPARE(p.store.getBool(QStringLiteral("onboarded")).value_or(false), onboarded);
         QVERIFY2(p.log.contains(QStringLiteral("dock icon ") + icon), qPrintable(p.log.join(u'|')));
@@ -277,7 +285,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         RecordingPlatform p(dir.path());
         Startup startup(p);
-        waitTask(startup.run());
+        QVERIFY(runStartup(startup));
         // No launch payload: nothing waits.
         QVERIFY(!p.appState->pendingOpen);
         QVERIFY(!p.log.join(u'|').contains(QStringLiteral("setPendingOpen")));
@@ -310,7 +318,7 @@ private Q_SLOTS:
         RecordingPlatform p(dir.path());
         if (signedIn) p.signInToSync(autoSync);
         Startup startup(p);
-        waitTask(startup.run());
+        QVERIFY(runStartup(startup));
         // The start-up run happens whenever signed in, automatic sync or not.
         QCOMPARE(p.log.contains(QStringLiteral("sync run")), signedIn);
         const StartupStates s = startup.states();
@@ -330,7 +338,7 @@ private Q_SLOTS:
         p.signInToSync(true);
         p.syncWritesKeys = true;
         Startup startup(p);
-        waitTask(startup.run());
+        QVERIFY(runStartup(startup));
         // The start-up run wrote keys: the state was reloaded, and the reloads, being local
         // changes, armed the next sync.
         const qsizetype run = p.log.indexOf(QStringLiteral("sync run"));
@@ -353,7 +361,7 @@ private Q_SLOTS:
         RecordingPlatform p(dir.path());
         p.store.setString(QStringLiteral("userAgent"), QStringLiteral("TestAgent/1"));
         Startup startup(p);
-        waitTask(startup.run());
+        QVERIFY(runStartup(startup));
         QCOMPARE(NetConfig::userAgent, QStringLiteral("TestAgent/1"));
         startup.states().settings->set(QStringLiteral("userAgent"), Json(""));
         QCOMPARE(NetConfig::userAgent, QString());

@@ -31,8 +31,13 @@ TvScopeAttached::TvScopeAttached(QObject *parent)
     resolve();
 }
 
+TvScope *TvScopeAttached::scope() const {
+    return qobject_cast<TvScope *>(m_scope.data());
+}
+
 bool TvScopeAttached::tv() const {
-    return m_scope && m_scope->tv();
+    const TvScope *s = scope();
+    return s && s->tv();
 }
 
 void TvScopeAttached::resolve() {
@@ -41,7 +46,7 @@ void TvScopeAttached::resolve() {
         // An item that is a scope itself reads the one above it.
         scope = TvScope::nearest(m_item);
     }
-    if (scope != m_scope) {
+    if (static_cast<QObject *>(scope) != m_scope.data()) {
         if (m_link) disconnect(m_link);
         m_scope = scope;
         if (scope)

@@ -25,8 +25,12 @@ Q_SIGNALS:
 private:
     void resolve();
 
+    TvScope *scope() const;
+
     QQuickItem *m_item = nullptr;
-    QPointer<TvScope> m_scope;
+    // Held as a QObject: while a scope is being destroyed its children are told they lost their
+    // parent, and the scope is no longer a TvScope then (only qobject_cast may look at it).
+    QPointer<QObject> m_scope;
     QMetaObject::Connection m_link;
     bool m_last = false;
 };

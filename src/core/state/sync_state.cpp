@@ -3,8 +3,8 @@
 #include "store/secret_store.h"
 #include "util/clock.h"
 #include "util/error.h"
-#include "util/unhandled.h"
 #include "util/log.h"
+#include "util/unhandled.h"
 
 namespace kv {
 
@@ -16,7 +16,9 @@ SyncState::SyncState(QObject *parent) : QObject(parent) {
     connect(&m_periodicTimer, &QTimer::timeout, this, [this] { startDetached(syncNow(true)); });
 }
 
-SyncState::~SyncState() = default;
+SyncState::~SyncState() {
+    m_scope.disarm();
+}
 
 QCoro::Task<> SyncState::init(PrefsStore *store, SecretStore *secrets) {
     m_store = store ? store : &PrefsStore::instance();
@@ -64,15 +66,17 @@ QCoro::Task<> SyncState::syncNow(bool quiet) {
     if (!quiet) m_error.clear();
     Q_EMIT changed();
     try {
-        auto run = m_session->run(onApplied);
+        QCoro::Task<> run = m_scope.guard(m_session->run(onApplied));
         co_await run;
         m_last = clock().now().toLocalTime();
         if (m_store) {
             m_store->setInt(QStringLiteral("syncLast"), m_last.toMSecsSinceEpoch());
-            auto flush = m_store->flush();
+            QCoro::Task<bool> flush = m_scope.guard(m_store->flush());
             co_await flush;
         }
         m_error.clear();
+    } catch (const TaskScopeGone &) {
+        throw; // this object is gone: nothing of it may be touched
     } catch (const AppError &e) {
         m_error = e.text();
     } catch (const std::exception &e) {

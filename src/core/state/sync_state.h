@@ -7,6 +7,8 @@
 // The device counts as signed in while a server session exists. Sessions are made by the sync
 // client through the factory given to setSessionFactory(); without a factory no session exists, and
 // runs, timers and lifecycle events do nothing.
+#include "util/task_scope.h"
+
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
@@ -105,6 +107,9 @@ private:
     QDateTime m_last;
     QTimer m_changeTimer;
     QTimer m_periodicTimer;
+    // Disarmed first when this goes: a run still waiting for the session or the store never
+    // resumes into it.
+    TaskScope m_scope;
 };
 
 } // namespace kv
