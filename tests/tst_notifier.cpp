@@ -1,20 +1,18 @@
 // Reminder notifications on the Linux desktop, against a stand-in notification service on a
 // private bus that this test starts itself (no activation directories, so no real notification
 // service can be started by it).
-#include "platform/freedesktop_notifier.h"
 #include "guide/reminders.h"
+#include "platform/freedesktop_notifier.h"
+#include "support/factories.h"
+#include "support/private_bus.h"
 #include "util/clock.h"
 #include "util/wait.h"
-#include "support/factories.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -113,15 +111,10 @@ private:
 class TestNotifier : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QString m_address;
-    int m_serial = 0;
-
-    QString nextName(const char *what) { return QString::fromLatin1(what) + QString::number(++m_serial); }
+    test::PrivateBus m_bus;
 
     std::unique_ptr<FakeNotifications> startService(uint firstId = 41) {
-        auto fake = std::make_unique<FakeNotifications>(m_address, nextName("service"), firstId);
+        auto fake = std::make_unique<FakeNotifications>(m_bus.address(), m_bus.nextName("service"), firstId);
         if (!fake->registered) qFatal("the stand-in notification service could not take its name");
         return fake;
     }
@@ -133,7 +126,7 @@ class TestNotifier : public QObject {
     // A notifier on its own connection to the private bus, initialised.
     std::unique_ptr<LocalReminderNotifier> startNotifier() {
         auto n = std::make_unique<LocalReminderNotifier>(
-            QDBusConnection::connectToBus(m_address, nextName("app")));
+            QDBusConnection::connectToBus(m_bus.address(), m_bus.nextName("app")));
         const auto launch = waitTask(n->init());
         if (launch || !n->supported()) qFatal("the notifier did not start on the private bus");
         return n;
@@ -141,34 +134,8 @@ class TestNotifier : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        QVERIFY2(!daemon.isEmpty(), "dbus-daemon is missing (scripts/install-deps installs it)");
-        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-        QFile f(config);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral(
-                    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                    "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                    "<busconfig><type>session</type><listen>unix:path=%1</listen>"
-                    "<auth>EXTERNAL</auth><policy context=\"default\">"
-                    "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                    "<allow own=\"*\"/></policy></busconfig>\n")
-                    .arg(m_dir.filePath(QStringLiteral("bus")))
-                    .toUtf8());
-        f.close();
-        m_daemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                                QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon did not start");
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
-        }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        QVERIFY2(!m_address.isEmpty(), "dbus-daemon printed no address");
-    }
-
-    void cleanupTestCase() {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(3000)) m_daemon.kill();
+        const QString failure = m_bus.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     void showsAtItsMomentOnTheWallClock() {
@@ -373,7 +340,7 @@ private Q_SLOTS:
         ManualClock clock(kNow);
         ScopedClock scoped(clock);
         LocalReminderNotifier n(QDBusConnection::connectToBus(
-            QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("no-bus")), nextName("dead")));
+            QStringLiteral("unix:path=") + m_bus.path(QStringLiteral("no-bus")), m_bus.nextName("dead")));
         QVERIFY(!waitTask(n.init()));
         QVERIFY(!n.supported());
         QVERIFY(n.lastError().contains(QStringLiteral("could not reach the desktop session")));

@@ -1,13 +1,11 @@
 // The screen wake lock against a stand-in screensaver service on a private session bus that this
 // test starts itself (no activation directories, so no real service can come up behind it).
 #include "platform/wake_lock.h"
+#include "support/private_bus.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -73,52 +71,22 @@ private:
 class TestWakeLock : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-    QString m_address;
-    int m_serial = 0;
+    test::PrivateBus m_bus;
 
-    QString nextName(const char *what) { return QString::fromLatin1(what) + QString::number(++m_serial); }
     std::unique_ptr<FakeScreenSaver> startService() {
-        auto fake = std::make_unique<FakeScreenSaver>(m_address, nextName("saver"));
+        auto fake = std::make_unique<FakeScreenSaver>(m_bus.address(), m_bus.nextName("saver"));
         if (!fake->registered) qFatal("the stand-in screensaver could not take its name");
         return fake;
     }
     std::unique_ptr<ScreenSaverWakeLock> makeLock() {
         return std::make_unique<ScreenSaverWakeLock>(
-            QDBusConnection::connectToBus(m_address, nextName("app")));
+            QDBusConnection::connectToBus(m_bus.address(), m_bus.nextName("app")));
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        QVERIFY2(!daemon.isEmpty(), "dbus-daemon is missing (scripts/install-deps installs it)");
-        const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-        QFile f(config);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral(
-                    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                    "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                    "<busconfig><type>session</type><listen>unix:path=%1</listen>"
-                    "<auth>EXTERNAL</auth><policy context=\"default\">"
-                    "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                    "<allow own=\"*\"/></policy></busconfig>\n")
-                    .arg(m_dir.filePath(QStringLiteral("bus")))
-                    .toUtf8());
-        f.close();
-        m_daemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                                QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        QVERIFY2(m_daemon.waitForStarted(), "dbus-daemon did not start");
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
-        }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        QVERIFY2(!m_address.isEmpty(), "dbus-daemon printed no address");
-    }
-
-    void cleanupTestCase() {
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(3000)) m_daemon.kill();
+        const QString failure = m_bus.start();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     void holdsAreCountedByNameUnderOneCookie() {
