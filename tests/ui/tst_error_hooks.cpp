@@ -1,6 +1,7 @@
 // The start-up's error hooks write to the application log, with no playback session open.
 #include "error_hooks.h"
 #include "playback/crash_journal.h"
+#include "support/failures.h"
 #include "util/app_log.h"
 #include "util/error.h"
 #include "util/log.h"
@@ -13,26 +14,7 @@
 #include <QtTest>
 
 using namespace kv;
-
-namespace {
-
-class Failing : public QObject {
-public:
-    bool event(QEvent *e) override {
-        if (e->type() == QEvent::User)
-            throw AppError(QStringLiteral("handler failed at http://u:p@host.example:81/x?password=y"));
-        return QObject::event(e);
-    }
-};
-
-QCoro::Task<> failLater() {
-    auto wait = QCoro::sleepFor(std::chrono::milliseconds(1));
-    co_await wait;
-    throw AppError(
-        QStringLiteral("refresh failed for https://provider.example/get.php?username=a&password=b"));
-}
-
-} // namespace
+using namespace kv::test;
 
 class TestErrorHooks : public QObject {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "state/sync_state.h"
 #include "store/prefs_store.h"
 #include "store/secret_store.h"
+#include "support/failures.h"
 #include "util/error.h"
 #include "util/unhandled.h"
 #include "util/wait.h"
@@ -24,6 +25,7 @@
 #include <thread>
 
 using namespace kv;
+using namespace kv::test;
 using kv::test::RecordingAppState;
 
 namespace {
@@ -137,23 +139,6 @@ public:
     bool engineWorks = true;
     bool syncWritesKeys = false;
 };
-
-// An object whose event handler fails.
-class Failing : public QObject {
-public:
-    bool event(QEvent *e) override {
-        if (e->type() == QEvent::User)
-            throw AppError(QStringLiteral("handler failed at http://u:p@host.example:81/x?password=y"));
-        return QObject::event(e);
-    }
-};
-
-QCoro::Task<> failLater() {
-    auto wait = QCoro::sleepFor(std::chrono::milliseconds(1));
-    co_await wait;
-    throw AppError(
-        QStringLiteral("refresh failed for https://provider.example/get.php?username=a&password=b"));
-}
 
 // Runs the start-up, then lets the sync run it started end (it waits for the preferences to be
 // written): the objects of a test go at its end, and no run may be left waiting on them.
