@@ -24,6 +24,14 @@ QSet<QString> toggled(const QSet<QString> &set, const QString &code) {
     return out;
 }
 
+// One chip a label, the one at `selected` chosen.
+QVariantList labelChips(const QStringList &labels, int selected) {
+    QVariantList out;
+    for (int i = 0; i < labels.size(); ++i)
+        out.append(chip(labels[i], i == selected));
+    return out;
+}
+
 // "All", then one chip per choice, selected when its code is chosen.
 QVariantList multiChips(const QList<std::pair<QString, QString>> &choices, const QSet<QString> &chosen) {
     QVariantList chips{chip(kv::tr(QStringLiteral("All")), chosen.isEmpty())};
@@ -192,10 +200,8 @@ QVariantList FilterBarModel::sections() const {
     const auto languages = languageChoices();
     if (isChannels()) {
         const ChannelFilter f = channelFilter();
-        QVariantList quality;
-        for (int i = 0; i < kQualityLabels.size(); ++i)
-            quality.append(chip(kQualityLabels[i], int(f.quality) == i));
-        out.append(section(QStringLiteral("quality"), kv::tr(QStringLiteral("QUALITY")), quality));
+        out.append(section(QStringLiteral("quality"), kv::tr(QStringLiteral("QUALITY")),
+                           labelChips(kQualityLabels, int(f.quality))));
         const auto countries = countryChoices();
         if (!countries.isEmpty())
             out.append(section(QStringLiteral("country"),
@@ -208,10 +214,8 @@ QVariantList FilterBarModel::sections() const {
         out.append(section(QStringLiteral("show"), kv::tr(QStringLiteral("SHOW ONLY")),
                            {chip(kv::tr(QStringLiteral("Favorites")), f.favoritesOnly),
                             chip(kv::tr(QStringLiteral("With TV guide")), f.guideOnly)}));
-        QVariantList order;
-        for (int i = 0; i < kChannelSortLabels.size(); ++i)
-            order.append(chip(kChannelSortLabels[i], int(f.sort) == i));
-        out.append(section(QStringLiteral("order"), kv::tr(QStringLiteral("ORDER")), order));
+        out.append(section(QStringLiteral("order"), kv::tr(QStringLiteral("ORDER")),
+                           labelChips(kChannelSortLabels, int(f.sort))));
         return out;
     }
     const VodFilter f = vodFilter();
@@ -221,10 +225,8 @@ QVariantList FilterBarModel::sections() const {
             chip(r == 0 ? kv::tr(QStringLiteral("Any rating")) : QString::number(int(r)) + QLatin1Char('+'),
                  f.minRating == r));
     out.append(section(QStringLiteral("rating"), kv::tr(QStringLiteral("RATING")), rating));
-    QVariantList year;
-    for (int i = 0; i < kEraLabels.size(); ++i)
-        year.append(chip(kEraLabels[i], int(f.era) == i));
-    out.append(section(QStringLiteral("year"), QStringLiteral("YEAR (READ FROM THE TITLE)"), year));
+    out.append(section(QStringLiteral("year"), QStringLiteral("YEAR (READ FROM THE TITLE)"),
+                       labelChips(kEraLabels, int(f.era))));
     if (!languages.isEmpty())
         out.append(section(QStringLiteral("language"),
                            kv::tr(QStringLiteral("LANGUAGE (PICK AS MANY AS YOU LIKE)")),
@@ -232,10 +234,8 @@ QVariantList FilterBarModel::sections() const {
     out.append(section(QStringLiteral("show"), kv::tr(QStringLiteral("SHOW ONLY")),
                        {chip(kv::tr(QStringLiteral("Favorites")), f.favoritesOnly),
                         chip(kv::tr(QStringLiteral("Not watched yet")), f.unwatchedOnly)}));
-    QVariantList order;
-    for (int i = 0; i < kVodSortLabels.size(); ++i)
-        order.append(chip(kVodSortLabels[i], int(f.sort) == i));
-    out.append(section(QStringLiteral("order"), kv::tr(QStringLiteral("ORDER")), order));
+    out.append(section(QStringLiteral("order"), kv::tr(QStringLiteral("ORDER")),
+                       labelChips(kVodSortLabels, int(f.sort))));
     return out;
 }
 
