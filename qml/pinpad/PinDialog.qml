@@ -29,6 +29,8 @@ FocusScope {
     anchors.fill: parent
     focus: true
     z: 2000
+    // Modal: the arrows stay on the pad.
+    Nav.trap: true
 
     PinEntry {
         id: entry
@@ -96,7 +98,9 @@ FocusScope {
                 topPadding: 10
                 bottomPadding: 10
                 Accessible.role: Accessible.StaticText
-                Accessible.name: Tr.trf("{n} of 4 digits entered", [entry.count])
+                // The accessibility texts of the dots and digit keys, like the default titles, have
+                // no row in the string table: they read the same in every language.
+                Accessible.name: entry.count + " of 4 digits entered"
                 Repeater {
                     model: 4
                     delegate: Item {
@@ -148,7 +152,7 @@ FocusScope {
                         height: Math.min(56, pad.keyWidth / 1.45)
                         radius: 30
                         autofocus: index === 0
-                        semanticsLabel: digit ? Tr.trf("Digit {n}", [modelData])
+                        semanticsLabel: digit ? "Digit " + modelData
                                               : Tr.tr(modelData === "cancel" ? "Cancel" : "Delete")
                         onTapped: {
                             if (key.digit)

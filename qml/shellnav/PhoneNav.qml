@@ -26,11 +26,21 @@ Item {
     signal select(int tab)
 
     function openMore() {
+        sheet.returnFocus = bar.Window.activeFocusItem
         sheet.visible = true
         sheetList.forceActiveFocus()
     }
-    function choose(t: int) {
+    // Closes the More sheet; the focus goes back where it was when it opened.
+    function closeMore() {
+        if (!sheet.visible)
+            return
         sheet.visible = false
+        if (sheet.returnFocus)
+            sheet.returnFocus.forceActiveFocus(Qt.OtherFocusReason)
+        sheet.returnFocus = null
+    }
+    function choose(t: int) {
+        bar.closeMore()
         bar.select(t)
     }
 
@@ -87,6 +97,7 @@ Item {
                 delegate: Entry {
                     required property int modelData
                     required property int index
+                    objectName: "phoneTab" + modelData
                     width: bar.width / Math.max(1, bar.entries)
                     height: bar.height
                     selected: index === bar.selectedEntry
@@ -96,6 +107,7 @@ Item {
                 }
             }
             Entry {
+                objectName: "phoneMore"
                 visible: bar.moreCount > 0
                 width: bar.width / Math.max(1, bar.entries)
                 height: bar.height
@@ -107,17 +119,21 @@ Item {
         }
     }
 
-    // The More sheet: a modal bottom sheet over the window.
+    // The More sheet: a modal bottom sheet over the window; the arrows stay inside it and Back
+    // closes it.
     Item {
         id: sheet
+        objectName: "moreSheet"
         visible: false
+        Nav.trap: visible
+        property Item returnFocus: null
         parent: bar.Window.contentItem ? bar.Window.contentItem : bar
         anchors.fill: parent
         z: 1000
 
         MouseArea {
             anchors.fill: parent
-            onClicked: sheet.visible = false
+            onClicked: bar.closeMore()
         }
         Rectangle {
             anchors.fill: parent
@@ -150,10 +166,16 @@ Item {
                 interactive: false
                 model: sheet.visible ? bar.moreTabs : []
                 keyNavigationEnabled: true
-                Keys.onEscapePressed: sheet.visible = false
+                Keys.onPressed: event => {
+                    if (RemoteKeys.isBack(event.key)) {
+                        event.accepted = true
+                        bar.closeMore()
+                    }
+                }
                 delegate: FocusSurface {
                     id: line
                     required property int modelData
+                    objectName: "moreLine" + modelData
                     width: sheetList.width
                     height: 52
                     radius: 0

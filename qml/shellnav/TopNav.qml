@@ -28,6 +28,7 @@ Item {
         id: tabButton
         NavTab {
             required property int modelData
+            objectName: "tab" + modelData
             label: Tr.tr(NavTables.label(bar.layout, modelData))
             selected: modelData === bar.tab
             pill: bar.pill
@@ -68,6 +69,7 @@ Item {
 
         NavTab {
             id: spotSettings
+            objectName: "tab6"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: bar.spotlight
@@ -142,6 +144,7 @@ Item {
                     delegate: tabButton
                 }
                 NavTab {
+                    objectName: bar.spotlight ? "" : "tab6"
                     visible: !bar.spotlight
                     label: Tr.tr("Settings")
                     icon: "settings_outlined"

@@ -20,9 +20,11 @@ TestCase {
             title: "Enter PIN"
         }
     }
-    // The arrows move between the keys as in the window, under a scope.
+    // The arrows move between the keys as in the window, under a scope. It sits on the window's
+    // root item: the TestCase item itself is invisible, and the arrows skip what is not shown.
     TvScope {
         id: scope
+        parent: tc.parent
         anchors.fill: parent
     }
     SignalSpy {
@@ -70,17 +72,27 @@ TestCase {
         compare(closedSpy.signalArguments[0][0], "9871")
     }
 
-    function test_padKeysByOk() {
+    function test_padKeysByArrowsAndOk() {
         const d = open(PinEntry.Choose, "")
         keyClick(Qt.Key_Return) // the key 1, focused on opening
         compare(d.entry.entered, "1")
-        findChild(d, "pinKey_5").forceActiveFocus()
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Down)
+        compare(focusedKey(), "pinKey_5")
         keyClick(Qt.Key_Return)
         compare(d.entry.entered, "15")
-        findChild(d, "pinKey_delete").forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Right)
+        compare(focusedKey(), "pinKey_delete")
         keyClick(Qt.Key_Enter)
         compare(d.entry.entered, "1")
-        findChild(d, "pinKey_cancel").forceActiveFocus()
+        // The pad keeps the arrows: past its edge the focus stays on the pad.
+        keyClick(Qt.Key_Down)
+        compare(focusedKey(), "pinKey_delete")
+        keyClick(Qt.Key_Left)
+        keyClick(Qt.Key_Left)
+        compare(focusedKey(), "pinKey_cancel")
         keyClick(Qt.Key_Return)
         compare(closedSpy.count, 1)
         compare(closedSpy.signalArguments[0][0], "")

@@ -1,4 +1,4 @@
-// Runs the Qt Quick tests of the PIN pad (tst_*.qml here) with real key
+// Runs the Qt Quick tests of the PIN pad and the navigation bars (tst_*.qml here) with real key
 // events, over the real state objects in a temporary folder and the test clock for the lock-out.
 #include "app_state_fixture.h"
 #include "l10n/l10n.h"
