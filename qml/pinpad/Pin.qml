@@ -11,20 +11,22 @@ import Kestrovane.Pinpad
 QtObject {
     id: pin
 
-    readonly property Component dialog: Component {
-        PinDialog {}
-    }
+    // The dialog's component, made by its address on first use: the dialog's file sees this module
+    // and so loads this singleton first, which therefore must not name the dialog's type itself.
+    property Component dialog: null
 
     // qmllint disable compiler
     function open(parent: Item, title: string, hint: string, mode: int, first: string): var {
         const root = parent.Window.contentItem ? parent.Window.contentItem : parent
+        if (!pin.dialog)
+            pin.dialog = Qt.createComponent(Qt.resolvedUrl("PinDialog.qml"))
         return new Promise(resolve => {
             const d = pin.dialog.createObject(root, {
                 "title": title,
                 "hint": hint,
                 "mode": mode,
                 "first": first
-            }) as PinDialog
+            })
             d.closed.connect(result => {
                 d.destroy()
                 resolve(result)

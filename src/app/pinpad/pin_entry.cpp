@@ -2,7 +2,6 @@
 
 #include "l10n/l10n.h"
 #include "state/profiles_state.h"
-#include "state/profiles_state.h"
 #include "state/qml_states.h"
 
 namespace kv {
@@ -38,8 +37,9 @@ QString PinEntry::check(const QString &pin) {
     case PinResult::wrong:
         return l.t(QStringLiteral("Wrong PIN"));
     case PinResult::lockedOut:
-        return l.t(QStringLiteral("Too many tries. Wait ")) + QString::number(m_profiles->lockedSeconds()) +
-               l.t(QStringLiteral(" seconds."));
+        // The lock-out text has no row in the string table: it reads the same in every language.
+        return QStringLiteral("Too many tries. Wait ") + QString::number(m_profiles->lockedSeconds()) +
+               QStringLiteral(" seconds.");
     }
     return {};
 }
