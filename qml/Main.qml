@@ -12,6 +12,7 @@ import Kestrovane.Filters
 import Kestrovane.Tiles
 import Kestrovane.Shellnav
 import Kestrovane.Pinpad
+import Kestrovane.Routing
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
@@ -31,6 +32,13 @@ Window {
     // A picker page ("layout" or "theme"), the filter bars ("filters"), a page of tiles ("tiles") or
     // of the navigation bars ("nav") replace the first screen (pictures and tests only).
     property string pickerPage: ""
+
+    // Items open as on a TV (live channels straight to the player) while TV mode is on.
+    Binding {
+        target: ItemRouter
+        property: "tvMode"
+        value: SettingsState.isTv
+    }
 
     // Pictures only: opens a sheet by name over the current screen (Sheets.openByName).
     function openSheet(kind: string, key: string, extra: var): bool {

@@ -5,17 +5,15 @@ import Kestrovane.Widgets
 
 // The layer above every page for programme reminders: the banner of a due reminder at the top
 // (programme, how soon, channel, "Watch" and dismiss; it goes by itself after a minute without
-// change) and the opening of a tapped reminder notification's channel.
+// change) and the opening of a tapped reminder notification's channel (both through the item
+// router).
 Item {
     id: host
 
     readonly property alias banner: model
 
-    signal openChannel(var channel, var queue)
-
     ReminderBanner {
         id: model
-        onOpenChannel: (channel, queue) => host.openChannel(channel, queue)
     }
 
     Rectangle {

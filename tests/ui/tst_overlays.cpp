@@ -3,6 +3,8 @@
 // driven by a fake recogniser.
 #include "app_state_fixture.h"
 #include "pinpad/pin_entry.h"
+#include "routing/item_router.h"
+#include "routing/nav_guard.h"
 #include "util/clock.h"
 #include "voice/voice_input.h"
 #include "widgets/idle_watch.h"
@@ -33,6 +35,28 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *) override { ++keys; }
     void mousePressEvent(QMouseEvent *) override { ++presses; }
+};
+
+// Routes that record which channel opened and the length of its zapping queue; installed on the
+// item router while alive.
+struct OpenedChannels final : ItemRoutes {
+    QStringList keys;
+    int queue = -1;
+    OpenedChannels() {
+        NavGuard::reset();
+        ItemRouter::instance().setRoutes(this);
+    }
+    ~OpenedChannels() override { ItemRouter::instance().setRoutes(nullptr); }
+    void openPage(ItemPage, const MediaItem &item, const ItemList &q) override {
+        keys << item.key();
+        queue = int(q.size());
+    }
+    void openChannelPage(const MediaItem &) override {}
+    void play(const PlayRequest &r) override {
+        keys << r.item.key();
+        queue = int(r.queue.size());
+    }
+    void message(const QString &) override {}
 };
 
 class FakeVoice final : public VoiceInput {
@@ -293,12 +317,8 @@ private Q_SLOTS:
         StateFixture f;
         ReminderBanner host;
         host.setAppState(f.app.get());
-        QStringList opened;
-        int queue = 0;
-        connect(&host, &ReminderBanner::openChannel, &host, [&](const TileItem &c, const QList<TileItem> &q) {
-            opened << c.key();
-            queue = int(q.size());
-        });
+        OpenedChannels routes;
+        const QStringList &opened = routes.keys;
         const QString demoLive = QStringLiteral("live:placeholder");
         f.app->openFromNotification(key == u"first live" || key == u"first film" ? demoLive : key);
         QTest::qWait(50);
@@ -316,7 +336,7 @@ private Q_SLOTS:
         f.app->openFromNotification(wanted);
         QTRY_VERIFY(f.app->pendingOpenText().isEmpty());
         QCOMPARE(opened, opens ? QStringList{wanted} : QStringList());
-        if (opens) QCOMPARE(queue, int(f.app->shown()->live.size()));
+        if (opens) QCOMPARE(routes.queue, int(f.app->shown()->live.size()));
     }
 
     void bannerWatchAndHideTimer() {
@@ -325,9 +345,8 @@ private Q_SLOTS:
         waitTask(f.app->activate(AppState::demoSource()));
         ReminderBanner host;
         host.setAppState(f.app.get());
-        QStringList opened;
-        connect(&host, &ReminderBanner::openChannel, &host,
-                [&](const TileItem &c, const QList<TileItem> &) { opened << c.key(); });
+        OpenedChannels routes;
+        const QStringList &opened = routes.keys;
         MediaItem gone;
         gone.id = QStringLiteral("no-longer-there");
         gone.name = QStringLiteral("Old channel");

@@ -1,10 +1,9 @@
 #include "reminder_banner.h"
 
 #include "guide/reminders.h"
+#include "routing/item_router.h"
 #include "state/app_state.h"
 #include "state/qml_states.h"
-
-#include <QMetaMethod>
 
 namespace kv {
 
@@ -69,7 +68,7 @@ void ReminderBanner::tryPending(const QString &key) {
 }
 
 bool ReminderBanner::openReminderChannel(const QString &key) {
-    if (!m_state || !isSignalConnected(QMetaMethod::fromSignal(&ReminderBanner::openChannel))) return false;
+    if (!m_state) return false;
     const CatalogPtr shown = m_state->shown();
     MediaItemPtr found;
     auto look = [&](const CatalogPtr &c) {
@@ -83,13 +82,7 @@ bool ReminderBanner::openReminderChannel(const QString &key) {
     look(shown);
     look(m_state->catalog());
     if (!found || found->kind != MediaKind::live) return false;
-    QList<TileItem> queue;
-    if (shown) {
-        queue.reserve(shown->live.size());
-        for (qsizetype i = 0; i < shown->live.size(); ++i)
-            queue << TileItem(shown->live.at(i));
-    }
-    Q_EMIT openChannel(TileItem(found), queue);
+    ItemRouter::instance().openItem(*found, shown ? shown->live : ItemList());
     return true;
 }
 

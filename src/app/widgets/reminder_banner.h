@@ -4,10 +4,9 @@
 // it shows, "Watch" and dismiss; and the channel of a tapped reminder notification (`pendingOpen`),
 // opened as soon as the library finds it.
 //
-// A channel opens through `openChannel`: the first live channel with the key among the shown
-// library's, else among the whole catalogue's (hidden channels too), with the shown live channels
-// as the zapping queue. The root view connects to it; with nothing connected, nothing opens.
-#include "tiles/tile_item.h"
+// A channel opens through the item router (behind the navigation guard): the first live channel
+// with the key among the shown library's, else among the whole catalogue's (hidden channels too),
+// with the shown live channels as the zapping queue.
 
 #include <QObject>
 #include <QPointer>
@@ -40,15 +39,13 @@ public:
 
     Q_INVOKABLE void watch();
     Q_INVOKABLE void dismiss();
-    // Opens the live channel with that key; false when none was found (or nothing opens channels).
+    // Opens the live channel with that key; false when none was found.
     Q_INVOKABLE bool openReminderChannel(const QString &key);
     // The hide timer (tests).
     const QTimer &hideTimer() const { return m_hide; }
 
 Q_SIGNALS:
     void bannerChanged();
-    // Open this live channel with these channels as the zapping queue.
-    void openChannel(const kv::TileItem &channel, const QList<kv::TileItem> &queue);
 
 private:
     void onStateChanged();
