@@ -39,11 +39,18 @@ Item {
         field.text = vm.synced(field.text)
         field.input.cursorPosition = field.text.length
     }
-    // qmllint enable compiler
-    // Opens the filter sheet of this bar.
+    // Opens the filter sheet of this bar (the host gives sheets as script values).
     function openSheet() {
         if (Kit.host)
-            Kit.host.open(sheetComponent, {})
+            bar.sheet = Kit.host.open(sheetComponent, {})
+    }
+    // qmllint enable compiler
+    // The sheet open now: it goes with the bar (made in the bar's context, it could not close
+    // itself once the bar is gone).
+    property Sheet sheet: null
+    Component.onDestruction: {
+        if (bar.sheet)
+            bar.sheet.close(undefined)
     }
 
     Component.onCompleted: sync()

@@ -106,7 +106,9 @@ Sheet {
                                 text: modelData.label
                                 selected: modelData.selected
                                 // qmllint enable compiler
-                                onTapped: sheet.model.choose(sectionView.sectionId, index)
+                                // The sections are made afresh on each choice: the chip that
+                                // replaces this one takes the focus.
+                                onTapped: sheet.choose(sectionView.sectionId, index, chip.objectName)
                                 onFocusChange: on => {
                                     if (on)
                                         sheet.reveal(chip)
@@ -141,15 +143,24 @@ Sheet {
 
     // qmllint disable compiler
     function focusFirstChip() {
-        const first = sheet.findChip(sheetColumn)
+        const first = sheet.findChip(sheetColumn, "quality-0") || sheet.findChip(sheetColumn, "rating-0")
         if (first)
             first.forceActiveFocus()
     }
-    function findChip(item) {
-        if (item.objectName === "quality-0" || item.objectName === "rating-0")
+    function choose(section: string, index: int, chipName: string) {
+        sheet.model.choose(section, index)
+        sheet.focusChip(chipName)
+    }
+    function focusChip(name) {
+        const chip = sheet.findChip(sheetColumn, name)
+        if (chip)
+            chip.forceActiveFocus()
+    }
+    function findChip(item, name) {
+        if (item.objectName === name && item.visible)
             return item
         for (let i = 0; i < item.children.length; ++i) {
-            const found = sheet.findChip(item.children[i])
+            const found = sheet.findChip(item.children[i], name)
             if (found)
                 return found
         }
