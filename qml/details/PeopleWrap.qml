@@ -18,6 +18,8 @@ Flow {
             required property var modelData
             readonly property string photo: modelData.photo ?? ""
             readonly property string character: modelData.character ?? ""
+            // A name of blanks takes no line, so that the character centres like a name alone.
+            readonly property string name: (modelData.name ?? "").trim().length > 0 ? modelData.name : ""
             width: 220
             height: 52
             Rectangle {
@@ -53,7 +55,8 @@ Flow {
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
                     width: parent.width
-                    text: cell.modelData.name ?? ""
+                    visible: cell.name.length > 0
+                    text: cell.name
                     color: Theme.text
                     font.family: Theme.textFont
                     font.pixelSize: 15

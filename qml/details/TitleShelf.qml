@@ -24,6 +24,8 @@ Flow {
         delegate: FocusSurface {
             id: tile
             required property var modelData
+            required property int index
+            objectName: "relatedTile" + index
             width: shelf.tileWidth
             height: shelf.tileWidth * 1.5
             radius: 10

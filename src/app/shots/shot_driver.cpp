@@ -259,7 +259,7 @@ private:
         co_await shot("filters-bars",
                       "Filter bars: the channel and film filters active (accent button, clear)");
         window()->setProperty("pickerPage", QString());
-        co_await settle(200ms);
+        co_await closeSheets();
     }
 
     // Pictures for the tiles: a loopback server that answers "/poster-<n>" with a drawn poster,
@@ -336,18 +336,7 @@ private:
                         QStringLiteral("broken")),
         };
 
-        // No sheet left open from before (the film filter sheet of the filter bars).
-        if (QQuickItem *host = findIn(window()->contentItem(), QStringLiteral("sheetHost"))) {
-            for (int i = 0; i < 4; ++i) {
-                bool closed = false;
-                QMetaObject::invokeMethod(host, "closeTop", Q_RETURN_ARG(bool, closed));
-                if (!closed) break;
-                co_await settle(200ms);
-            }
-        }
-        for (QQuickItem *open : findAll(window()->contentItem(), QStringLiteral("filterSheet")))
-            if (open->isVisible()) QMetaObject::invokeMethod(open, "close", Q_ARG(QVariant, QVariant()));
-        co_await settle(300ms);
+        co_await closeSheets();
         window()->setProperty("pickerPage", QStringLiteral("tiles"));
         co_await settle(500ms);
         QQuickItem *page = findIn(window()->contentItem(), QStringLiteral("tilesPage"));
@@ -438,6 +427,29 @@ private:
 
     QQuickWindow *window() const { return m_platform.window(); }
 
+    // Closes every sheet and dialog a sequence left open, so that the next one starts on a clean
+    // window.
+    QCoro::Task<> closeSheets() {
+        QQuickItem *host = findIn(window()->contentItem(), QStringLiteral("sheetHost"));
+        for (int i = 0; host && i < 8 && host->property("count").toInt() > 0; ++i) {
+            bool closed = false;
+            QMetaObject::invokeMethod(host, "closeTop", Q_RETURN_ARG(bool, closed));
+            co_await settle(150ms);
+        }
+        if (host && host->property("count").toInt() > 0) qCWarning(lcShots) << "a sheet stays open";
+        co_await settle(150ms);
+    }
+
+    // Arrows down until a tile of "More like this" holds the focus (the page scrolls to it).
+    QCoro::Task<> downToRelated() {
+        for (int i = 0; i < 8; ++i) {
+            QQuickItem *focused = window()->activeFocusItem();
+            if (focused && focused->objectName().startsWith(QStringLiteral("relatedTile"))) break;
+            key(Qt::Key_Down);
+            co_await settle(100ms);
+        }
+    }
+
     // The sheets over the demo catalogue's shell.
     QCoro::Task<> sheets() {
         AppState *app = QmlStates::objects().app;
@@ -526,6 +538,9 @@ private:
         open("details", film);
         co_await settle(1500ms);
         co_await shot("details-wide", "Detail page kit, window 1280 px: the wide header (340 px)");
+        co_await downToRelated();
+        co_await shot("details-wide-more",
+                      "Detail page kit, window 1280 px: scrolled by the arrows to More like this");
         key(Qt::Key_Escape);
         const QSize size = window()->size();
         window()->resize(699, size.height());
@@ -533,6 +548,9 @@ private:
         open("details", film);
         co_await settle(1500ms);
         co_await shot("details-narrow", "Detail page kit, window 699 px: the narrow header (240 px)");
+        co_await downToRelated();
+        co_await shot("details-narrow-more",
+                      "Detail page kit, window 699 px: scrolled by the arrows to More like this");
         key(Qt::Key_Escape);
         window()->resize(size);
         set("tvMode", QStringLiteral("on"));
@@ -544,8 +562,12 @@ private:
         open("details", film);
         co_await settle(1500ms);
         co_await shot("details-tv", "Detail page kit in TV mode: the wide header");
+        co_await downToRelated();
+        co_await shot("details-tv-more",
+                      "Detail page kit in TV mode: scrolled by the arrows to More like this");
         key(Qt::Key_Escape);
         set("tvMode", QStringLiteral("off"));
+        co_await closeSheets();
     }
     bool onScreen(FirstScreen screen) const {
         RootView *root = m_platform.rootView();
