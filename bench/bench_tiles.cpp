@@ -137,11 +137,12 @@ Window {
     QElapsedTimer frameClock;
     frameClock.start();
     qint64 last = -1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        const qint64 now = frameClock.nsecsElapsed();
-        if (last >= 0) frames.push_back(double(now - last) / 1e6);
-        last = now;
-    });
+    const QMetaObject::Connection frameLink =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+            const qint64 now = frameClock.nsecsElapsed();
+            if (last >= 0) frames.push_back(double(now - last) / 1e6);
+            last = now;
+        });
 
     // Let the first screen load, then scroll at a steady speed, driven by the wall clock.
     QElapsedTimer settle;
@@ -161,8 +162,16 @@ Window {
         app.processEvents(QEventLoop::AllEvents, 5);
     }
     const double elapsed = kv::bench::seconds() - startS;
+    QObject::disconnect(frameLink);
+    const double rssScrolled = double(kv::bench::currentRss()) / 1048576.0;
     NetImageLoader &loader = NetImageLoader::shared();
     const NetImageCounters &c = loader.counters();
+    // The downloads still running end (a stalled one only at its 20 s idle limit).
+    QElapsedTimer drain;
+    drain.start();
+    while (c.downloading.loadRelaxed() > 0 && drain.elapsed() < 30000)
+        app.processEvents(QEventLoop::AllEvents, 16);
+    const qint64 drained = drain.elapsed();
     const int decodes = c.decodes;
     std::printf("tiles %d, scrolled %.1f s at %.0f px/s (%.0f rows/s) in a 1280x720 window\n", count, elapsed,
                 speed, speed / 273.0);
@@ -175,6 +184,10 @@ Window {
         "failures %d\n",
         int(c.downloads), decodes, decodes ? double(c.decodeNanos) / 1e6 / decodes : 0.0, int(c.memoryHits),
         int(c.diskHits), int(c.cancelled), int(c.failures));
+    std::printf("slowest download %lld ms, downloads of 5 s or more: %d; the last ones ended %lld ms after "
+                "scrolling (%d still running)\n",
+                (long long)c.slowestDownloadMs.loadRelaxed(), int(c.slowDownloads), (long long)drained,
+                int(c.downloading.loadRelaxed()));
     std::printf("server: %d requests, %d in flight, %d open connections\n", server.requestCount(),
                 server.inFlight(), server.openConnections());
     std::printf(
@@ -182,8 +195,8 @@ Window {
         loader.memory().count(), double(loader.memory().bytes()) / 1048576.0, loader.memory().maxImages(),
         double(loader.memory().maxBytes()) / 1048576.0, loader.disk().count(),
         double(loader.disk().totalBytes()) / 1048576.0);
-    std::printf("resident set %.1f MiB, peak %.1f MiB\n", double(kv::bench::currentRss()) / 1048576.0,
-                double(kv::bench::peakRss()) / 1048576.0);
+    std::printf("resident set %.1f MiB when scrolling stopped, %.1f MiB now, peak %.1f MiB\n", rssScrolled,
+                double(kv::bench::currentRss()) / 1048576.0, double(kv::bench::peakRss()) / 1048576.0);
     if (const QByteArray shot = qgetenv("KV_BENCH_SHOT"); !shot.isEmpty()) {
         // A still of the grid once the posters of the screen are in.
         QElapsedTimer still;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QRecursiveMutex>
+#include <QScopeGuard>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcNetImage, "kestrovane.images")
@@ -159,6 +160,18 @@ void NetImageLoader::fromDiskOrNetwork(std::shared_ptr<Job> job) {
 QCoro::Task<> NetImageLoader::download(std::shared_ptr<Job> job) {
     if (job->cancelled) co_return;
     ++m_counters.downloads;
+    QElapsedTimer took;
+    took.start();
+    ++m_counters.downloading;
+    // How long the download took, however it ended.
+    auto timed = qScopeGuard([this, &took] {
+        --m_counters.downloading;
+        const qint64 ms = took.elapsed();
+        if (ms >= 5000) ++m_counters.slowDownloads;
+        for (qint64 was = m_counters.slowestDownloadMs.loadRelaxed();
+             ms > was && !m_counters.slowestDownloadMs.testAndSetRelaxed(was, ms, was);) {
+        }
+    });
     HttpRequest request;
     request.url = QUrl(job->address);
     request.headers = job->headers;

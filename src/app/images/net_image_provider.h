@@ -41,6 +41,9 @@ struct NetImageCounters {
     QAtomicInteger<int> failures = 0;
     QAtomicInteger<qint64> decodeNanos = 0; // summed decode time
     QAtomicInteger<int> decodes = 0;
+    QAtomicInteger<qint64> slowestDownloadMs = 0; // the longest download that ended, from start to end
+    QAtomicInteger<int> slowDownloads = 0;        // downloads that took 5 s or more
+    QAtomicInteger<int> downloading = 0;          // downloads running now
 };
 
 class NetImageLoader : public QObject {
