@@ -16,6 +16,10 @@ Canvas {
     onVisibleChanged: if (visible) requestPaint()
 
     onPaint: {
+        // A canvas paints once it has a size, shown or not: the blur is costly (every tile has a
+        // glow), so a hidden glow draws nothing.
+        if (!glow.visible)
+            return
         var ctx = getContext("2d")
         ctx.reset()
         var x = glow.blur - glow.spread
