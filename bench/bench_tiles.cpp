@@ -5,6 +5,8 @@
 // process's resident set.
 //
 //   bench_tiles [tiles] [seconds] [pixels per second]     (default 10000 20 3000)
+//   KV_BENCH_IDLE=1 bench_tiles ...   (then also, 5 s after scrolling: the tiles and image responses
+//   still alive, and the heap in use against the resident set)
 //   KV_BENCH_SHOT=grid.png [KV_BENCH_SETTLE_MS=n] bench_tiles ...   (then also saves a picture of the
 //   grid once scrolling stopped and n + 2000 ms passed)
 #include "app_setup.h"
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <vector>
 
 using namespace kv;
@@ -98,11 +101,13 @@ int main(int argc, char *argv[]) {
 import QtQuick
 import Kestrovane.Tiles
 Window {
+    id: win
     width: 1280
     height: 720
     visible: true
     color: "#0B0B12"
     property alias grid: grid
+    property int liveTiles: 0
     GridView {
         id: grid
         objectName: "grid"
@@ -113,6 +118,8 @@ Window {
         model: tiles // qmllint disable unqualified
         delegate: Item {
             required property var tile
+            Component.onCompleted: ++win.liveTiles
+            Component.onDestruction: --win.liveTiles
             width: 182
             height: 273
             MediaTile {
@@ -172,6 +179,20 @@ Window {
     while (c.downloading.loadRelaxed() > 0 && drain.elapsed() < 30000)
         app.processEvents(QEventLoop::AllEvents, 16);
     const qint64 drained = drain.elapsed();
+    if (qEnvironmentVariableIsSet("KV_BENCH_IDLE")) {
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 5000)
+            app.processEvents(QEventLoop::AllEvents, 16);
+        const struct mallinfo2 mi = mallinfo2();
+        std::printf("tiles alive %d\n", root->property("liveTiles").toInt());
+        std::printf(
+            "after 5 s idle: responses alive %d, resident set %.1f MiB, heap in use %.1f MiB (mapped %.1f), "
+            "free in arenas %.1f MiB\n",
+            int(c.responses.loadRelaxed()), double(kv::bench::currentRss()) / 1048576.0,
+            double(mi.uordblks + mi.hblkhd) / 1048576.0, double(mi.hblkhd) / 1048576.0,
+            double(mi.fordblks) / 1048576.0);
+    }
     const int decodes = c.decodes;
     std::printf("tiles %d, scrolled %.1f s at %.0f px/s (%.0f rows/s) in a 1280x720 window\n", count, elapsed,
                 speed, speed / 273.0);
@@ -188,6 +209,7 @@ Window {
                 "scrolling (%d still running)\n",
                 (long long)c.slowestDownloadMs.loadRelaxed(), int(c.slowDownloads), (long long)drained,
                 int(c.downloading.loadRelaxed()));
+    std::printf("image responses alive %d\n", int(c.responses.loadRelaxed()));
     std::printf("server: %d requests, %d in flight, %d open connections\n", server.requestCount(),
                 server.inFlight(), server.openConnections());
     std::printf(

@@ -236,8 +236,9 @@ namespace {
 
 class NetImageResponse final : public QQuickImageResponse {
 public:
-    explicit NetImageResponse(NetImageLoader *loader) : m_loader(loader) {}
+    explicit NetImageResponse(NetImageLoader *loader) : m_loader(loader) { ++m_loader->counters().responses; }
     ~NetImageResponse() override {
+        --m_loader->counters().responses;
         if (m_job) {
             QMutexLocker lock(&m_job->doneMutex);
             m_job->done = nullptr;

@@ -44,6 +44,7 @@ struct NetImageCounters {
     QAtomicInteger<qint64> slowestDownloadMs = 0; // the longest download that ended, from start to end
     QAtomicInteger<int> slowDownloads = 0;        // downloads that took 5 s or more
     QAtomicInteger<int> downloading = 0;          // downloads running now
+    QAtomicInteger<int> responses = 0;            // image responses alive now
 };
 
 class NetImageLoader : public QObject {
