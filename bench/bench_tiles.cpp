@@ -51,6 +51,14 @@ QByteArray posterJpeg(int i) {
     return bytes;
 }
 
+// One turn of the event loop. The benchmark drives the loop itself, outside exec(), where
+// processEvents() never runs deferred deletions: without them no delegate that scrolled away (nor
+// its picture and texture) would ever be freed.
+void pump(int ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -155,7 +163,7 @@ Window {
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 1500)
-        app.processEvents(QEventLoop::AllEvents, 16);
+        pump(16);
     frames.clear();
     last = -1;
     const double maxY = std::max(0.0, grid->property("contentHeight").toDouble() - window->height());
@@ -166,7 +174,7 @@ Window {
         const double y = std::fmod(double(run.elapsed()) / 1000.0 * speed, std::max(1.0, maxY));
         grid->setProperty("contentY", y);
         window->update();
-        app.processEvents(QEventLoop::AllEvents, 5);
+        pump(5);
     }
     const double elapsed = kv::bench::seconds() - startS;
     QObject::disconnect(frameLink);
@@ -177,13 +185,13 @@ Window {
     QElapsedTimer drain;
     drain.start();
     while (c.downloading.loadRelaxed() > 0 && drain.elapsed() < 30000)
-        app.processEvents(QEventLoop::AllEvents, 16);
+        pump(16);
     const qint64 drained = drain.elapsed();
     if (qEnvironmentVariableIsSet("KV_BENCH_IDLE")) {
         QElapsedTimer idle;
         idle.start();
         while (idle.elapsed() < 5000)
-            app.processEvents(QEventLoop::AllEvents, 16);
+            pump(16);
         const struct mallinfo2 mi = mallinfo2();
         std::printf("tiles alive %d\n", root->property("liveTiles").toInt());
         std::printf(
@@ -224,7 +232,7 @@ Window {
         QElapsedTimer still;
         still.start();
         while (still.elapsed() < qEnvironmentVariableIntValue("KV_BENCH_SETTLE_MS") + 2000)
-            app.processEvents(QEventLoop::AllEvents, 16);
+            pump(16);
         window->grabWindow().save(QString::fromLocal8Bit(shot));
         std::printf("after the still: downloads %d, decodes %d\n",
                     int(NetImageLoader::shared().counters().downloads),
