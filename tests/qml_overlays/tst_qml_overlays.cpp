@@ -1,5 +1,5 @@
-// Runs the Qt Quick tests of the PIN pad and the navigation bars (tst_*.qml here) with real key
-// events, over the real state objects in a temporary folder and the test clock for the lock-out.
+// Runs the Qt Quick tests of the PIN pad, the navigation bars and the filter sheet (tst_*.qml here)
+// with real key events, over the real state objects in a temporary folder and the test clock.
 #include "app_state_fixture.h"
 #include "l10n/l10n.h"
 #include "qml_states.h"
