@@ -336,7 +336,12 @@ private Q_SLOTS:
         f.app->openFromNotification(wanted);
         QTRY_VERIFY(f.app->pendingOpenText().isEmpty());
         QCOMPARE(opened, opens ? QStringList{wanted} : QStringList());
-        if (opens) QCOMPARE(routes.queue, int(f.app->shown()->live.size()));
+        if (opens) {
+            QCOMPARE(routes.queue, int(f.app->shown()->live.size()));
+            // Through the navigation guard: a second opening at once is refused.
+            QVERIFY(host.openReminderChannel(wanted));
+            QCOMPARE(opened.size(), 1);
+        }
     }
 
     void bannerWatchAndHideTimer() {
