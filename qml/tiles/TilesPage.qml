@@ -63,7 +63,8 @@ Rectangle {
                     id: cell
                     required property int index
                     required property tileItem tile
-                    spacing: 14
+                    // Room for a focused card that grows and glows in TV mode.
+                    spacing: 34
 
                     MediaTile {
                         objectName: "tile" + cell.index
