@@ -259,11 +259,10 @@ Window {
     collect(500);
     const CatalogPtr shown = state.shown();
     std::printf("shown: %lld channels, %lld films, %lld series; first load took %.2f s\n",
-                qlonglong(shown->live.size()), qlonglong(shown->movies.size()), qlonglong(shown->series.size()),
-                loaded);
+                qlonglong(shown->live.size()), qlonglong(shown->movies.size()),
+                qlonglong(shown->series.size()), loaded);
     printRow("catalogue arrived -> first frame of the home", firstFrames);
-    if (!firstFrames.empty())
-        std::printf("  first load %.2f ms; then:", firstFrames.front());
+    if (!firstFrames.empty()) std::printf("  first load %.2f ms; then:", firstFrames.front());
     for (size_t i = 1; i < firstFrames.size(); ++i)
         std::printf(" %.2f", firstFrames[i]);
     std::printf(" ms\n");
@@ -312,8 +311,8 @@ Window {
     QObject::connect(&state, &AppState::changed, &state, refill);
     engine.rootContext()->setContextProperty(QStringLiteral("liveList"), &liveList);
     engine.rootContext()->setContextProperty(QStringLiteral("filmList"), &filmList);
-    QQmlComponent lists(&engine);
-    lists.setData(QByteArrayLiteral(R"(
+    QQmlComponent listsComponent(&engine);
+    listsComponent.setData(QByteArrayLiteral(R"(
 import QtQuick
 import Kestrovane.Theme
 import Kestrovane.Tiles
@@ -366,10 +365,10 @@ Window {
     }
 }
 )"),
-                  QUrl(QStringLiteral("bench_filters.qml")));
-    QObject *listsRoot = lists.create();
+                           QUrl(QStringLiteral("bench_filters.qml")));
+    QObject *listsRoot = listsComponent.create();
     if (!listsRoot) {
-        std::fprintf(stderr, "%s\n", qPrintable(lists.errorString()));
+        std::fprintf(stderr, "%s\n", qPrintable(listsComponent.errorString()));
         return 1;
     }
     auto *listsWindow = qobject_cast<QQuickWindow *>(listsRoot);
@@ -404,7 +403,8 @@ Window {
         std::snprintf(label, sizeof label, "%s keystroke -> list drawn", what);
         printRow(label, ms);
         std::printf("  %zu keystrokes over %d queries; lists of %.0f to %.0f items\n", ms.size(),
-                    int(queries.size()), counts.empty() ? 0.0 : *std::min_element(counts.begin(), counts.end()),
+                    int(queries.size()),
+                    counts.empty() ? 0.0 : *std::min_element(counts.begin(), counts.end()),
                     counts.empty() ? 0.0 : *std::max_element(counts.begin(), counts.end()));
     };
     typing("channelBar", "channel filter", liveList);

@@ -108,8 +108,10 @@ Sheet {
                                 // qmllint enable compiler
                                 onTapped: sheet.model.choose(sectionView.sectionId, index)
                                 onFocusChange: on => {
-                                    if (on)
+                                    if (on) {
+                                        sheet.lastChip = chip.objectName
                                         sheet.reveal(chip)
+                                    }
                                 }
                             }
                         }
@@ -130,6 +132,21 @@ Sheet {
         }
     }
 
+    // The chip that last had the focus: a choice remakes the chips, and the focus goes back to the
+    // chip of the same place.
+    property string lastChip: ""
+    Connections {
+        target: sheet.model
+        function onChanged() {
+            refocus.restart()
+        }
+    }
+    Timer {
+        id: refocus
+        interval: 0
+        onTriggered: sheet.focusLastChip()
+    }
+
     // Scrolls the sheet so that the focused chip shows.
     function reveal(item: Item) {
         const top = item.mapToItem(sheetColumn, 0, 0).y
@@ -144,6 +161,24 @@ Sheet {
         const first = sheet.findChip(sheetColumn)
         if (first)
             first.forceActiveFocus()
+    }
+    function focusLastChip() {
+        const focused = sheet.Window.activeFocusItem
+        if (!sheet.visible || sheet.lastChip.length === 0 || (focused && focused.objectName.length > 0))
+            return
+        const chip = sheet.findNamed(sheetColumn, sheet.lastChip)
+        if (chip)
+            chip.forceActiveFocus()
+    }
+    function findNamed(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = sheet.findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
     }
     function findChip(item) {
         if (item.objectName === "quality-0" || item.objectName === "rating-0")

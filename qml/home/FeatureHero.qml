@@ -20,9 +20,9 @@ Item {
     readonly property alias listButton: listButton
     // The kind word, then the rating when there is one.
     readonly property string info: {
-        const kind = hero.model ? hero.model.heroKind : ""
-        const word = kind === "live" ? "Live" : (kind === "series" ? "Series" : "Movie")
-        const rating = hero.model ? hero.model.heroRating : ""
+        var kind = hero.model ? hero.model.heroKind : ""
+        var word = kind === "live" ? "Live" : (kind === "series" ? "Series" : "Movie")
+        var rating = hero.model ? hero.model.heroRating : ""
         return rating.length > 0 ? Tr.tr(word) + "  ·  ★ " + rating : Tr.tr(word)
     }
 
@@ -48,9 +48,9 @@ Item {
             onWidthChanged: requestPaint()
             onHeightChanged: requestPaint()
             onPaint: {
-                const ctx = getContext("2d")
+                var ctx = getContext("2d")
                 ctx.reset()
-                const g = ctx.createLinearGradient(width, 0, 0, height)
+                var g = ctx.createLinearGradient(width, 0, 0, height)
                 g.addColorStop(0, backdrop.from)
                 g.addColorStop(1, "#3B1055")
                 ctx.fillStyle = g
@@ -79,9 +79,9 @@ Item {
             onWidthChanged: requestPaint()
             onHeightChanged: requestPaint()
             onPaint: {
-                const ctx = getContext("2d")
+                var ctx = getContext("2d")
                 ctx.reset()
-                const g = ctx.createLinearGradient(0, height, width, 0)
+                var g = ctx.createLinearGradient(0, height, width, 0)
                 g.addColorStop(0, Qt.rgba(base.r, base.g, base.b, 0.95))
                 g.addColorStop(0.55, Qt.rgba(base.r, base.g, base.b, 0.55))
                 g.addColorStop(1, Qt.rgba(base.r, base.g, base.b, 0.05))
@@ -99,7 +99,7 @@ Item {
         }
 
         Column {
-            id: text
+            id: facts
             anchors.left: parent.left
             anchors.bottom: parent.bottom
             anchors.leftMargin: hero.tv ? 32 : 24

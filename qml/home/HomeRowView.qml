@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.Controls
 import Kestrovane.Home
@@ -16,43 +15,61 @@ Item {
     property HomeModel home
     property bool dense: false
     readonly property bool topRow: index === 0
+    readonly property bool hero: kind === "hero"
 
-    height: loader.item ? loader.item.height : 0
+    height: loader.height
 
     function focusFirst() {
-        if (row.kind === "hero") {
-            const hero = loader.item as FeatureHero
-            if (hero)
-                hero.focusFirst()
-        } else {
-            const shelf = loader.item as Shelf
-            if (shelf)
-                shelf.focusFirst()
-        }
+        var hero = loader.item as FeatureHero
+        if (hero)
+            hero.focusFirst()
+        var shelf = loader.item as Shelf
+        if (shelf)
+            shelf.focusFirst()
     }
 
     Loader {
         id: loader
         width: row.width
-        sourceComponent: row.kind === "hero" ? heroComponent : shelfComponent
+        sourceComponent: row.hero ? heroComponent : shelfComponent
+    }
+    Binding {
+        target: loader.item
+        when: row.hero && loader.item !== null
+        property: "model"
+        value: row.home
+    }
+    Binding {
+        target: loader.item
+        when: loader.item !== null
+        property: "topRow"
+        value: row.topRow
+    }
+    Binding {
+        target: loader.item
+        when: !row.hero && loader.item !== null
+        property: "title"
+        value: row.fixedTitle ? Tr.tr(row.title) : row.title
+    }
+    Binding {
+        target: loader.item
+        when: !row.hero && loader.item !== null
+        property: "tiles"
+        value: row.tiles
+    }
+    Binding {
+        target: loader.item
+        when: !row.hero && loader.item !== null
+        property: "dense"
+        value: row.dense
     }
 
     Component {
         id: heroComponent
-        FeatureHero {
-            width: row.width
-            model: row.home
-            topRow: row.topRow
-        }
+        FeatureHero {}
     }
     Component {
         id: shelfComponent
-        Shelf {
-            width: row.width
-            title: row.fixedTitle ? Tr.tr(row.title) : row.title
-            tiles: row.tiles
-            dense: row.dense
-            topRow: row.topRow
-        }
+        Shelf {}
     }
 }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.State
 import Kestrovane.Home
@@ -10,29 +9,15 @@ FocusScope {
 
     signal exitUp
 
-    // The view that draws the layout now.
+    // The view that draws the layout now: the marquee home or the dense home.
     readonly property string view: HomeRoutes.viewShown(SettingsState.layout)
-    readonly property alias loader: loader
+    readonly property alias shelves: shelves
 
-    Loader {
-        id: loader
+    ShelfHome {
+        id: shelves
         anchors.fill: parent
         focus: true
-        sourceComponent: root.view === "dense" ? denseHome : marqueeHome
-    }
-
-    Component {
-        id: marqueeHome
-        MarqueeHome {
-            focus: true
-            onExitUp: root.exitUp()
-        }
-    }
-    Component {
-        id: denseHome
-        DenseHome {
-            focus: true
-            onExitUp: root.exitUp()
-        }
+        home: root.view === "dense" ? "dense" : "marquee"
+        onExitUp: root.exitUp()
     }
 }

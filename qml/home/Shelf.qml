@@ -31,7 +31,7 @@ Item {
     function focusFirst() {
         list.currentIndex = 0
         list.positionViewAtBeginning()
-        const first = list.itemAtIndex(0)
+        var first = list.itemAtIndex(0)
         if (first)
             first.forceActiveFocus(Qt.TabFocusReason)
     }

@@ -23,17 +23,34 @@ FocusScope {
     // Given the focus with nothing inside holding it: the first control of the first row.
     onActiveFocusChanged: {
         if (activeFocus)
-            Qt.callLater(root.takeFocus)
+            focusSoon.restart()
+    }
+    Timer {
+        id: focusSoon
+        interval: 0
+        onTriggered: root.takeFocus()
     }
     function takeFocus() {
-        if (root.activeFocus && root.Window.activeFocusItem === root)
+        var focused = root.Window.activeFocusItem
+        if (root.activeFocus && (focused === root || focused === rows))
             root.focusRow(0)
+    }
+    // Rows remade or gone (another home, another library): a focus left on nothing goes to the
+    // first row.
+    Connections {
+        target: vm
+        function onModelReset() {
+            focusSoon.restart()
+        }
+        function onRowsRemoved() {
+            focusSoon.restart()
+        }
     }
     function focusRow(index: int) {
         if (index < 0 || index >= rows.count)
             return
         rows.positionViewAtIndex(index, ListView.Contain)
-        const row = rows.itemAtIndex(index) as HomeRowView
+        var row = rows.itemAtIndex(index) as HomeRowView
         if (row)
             row.focusFirst()
     }
@@ -41,7 +58,7 @@ FocusScope {
     // The vertical arrows the navigator leaves to the rows on top: Up leaves the home, Down goes on
     // to the row below.
     Keys.onPressed: event => {
-        const action = RemoteKeys.actionOf(event.key)
+        var action = RemoteKeys.actionOf(event.key)
         if (action === RemoteKeys.MoveUp) {
             event.accepted = true
             if (!event.isAutoRepeat)

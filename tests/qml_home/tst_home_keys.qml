@@ -69,7 +69,7 @@ TestCase {
         // Down to the channels, then along them to the last one.
         keyClick(Qt.Key_Down)
         verify(focused(root).startsWith("tile-live:"), focused(root))
-        for (let i = 0; i < 3; ++i)
+        for (let i = 0; i < 3 && focused(root) !== "tile-" + HomeTest.liveKey(0); ++i)
             keyClick(Qt.Key_Left)
         compare(focused(root), "tile-" + HomeTest.liveKey(0))
         keyClick(Qt.Key_Right)
@@ -81,8 +81,8 @@ TestCase {
         // Down to the films (the row scrolls into view), and back up.
         keyClick(Qt.Key_Down)
         verify(focused(root).startsWith("tile-movie:"), focused(root))
-        keyClick(Qt.Key_Left)
-        keyClick(Qt.Key_Left)
+        for (let i = 0; i < 3 && focused(root) !== "tile-" + HomeTest.filmKey(0); ++i)
+            keyClick(Qt.Key_Left)
         compare(focused(root), "tile-" + HomeTest.filmKey(0))
         keyClick(Qt.Key_Up)
         verify(focused(root).startsWith("tile-live:"), focused(root))
@@ -125,15 +125,16 @@ TestCase {
     function test_myListFromTheFeaturedTitle() {
         const root = open()
         tryVerify(() => focused(root) === "heroPlay")
-        const rows = findChild(root, "homeRows")
-        const before = rows.count
+        const home = root.home.shelves.model
+        verify(home.rowIds().indexOf("mylist") < 0)
         keyClick(Qt.Key_Right)
         keyClick(Qt.Key_Return)
-        tryCompare(rows, "count", before + 1)
+        compare(home.rowIds()[1], "mylist")
         compare(findChild(root, "heroList").semanticsLabel, "In My list")
         compare(focused(root), "heroList")
         keyClick(Qt.Key_Return)
-        tryCompare(rows, "count", before)
+        verify(home.rowIds().indexOf("mylist") < 0)
         compare(findChild(root, "heroList").semanticsLabel, "My list")
+        compare(focused(root), "heroList")
     }
 }

@@ -17,7 +17,9 @@ class HomeTestSupport : public QObject {
     Q_OBJECT
 public:
     explicit HomeTestSupport(kv::test::StateFixture *f) : m_f(f) {}
-    Q_INVOKABLE void setLayout(const QString &key) { m_f->settings->setOption(QStringLiteral("layout"), key); }
+    Q_INVOKABLE void setLayout(const QString &key) {
+        m_f->settings->setOption(QStringLiteral("layout"), key);
+    }
     Q_INVOKABLE void setTv(bool on) {
         m_f->settings->setOption(QStringLiteral("tvMode"), on ? QStringLiteral("on") : QStringLiteral("off"));
     }

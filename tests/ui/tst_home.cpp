@@ -51,7 +51,8 @@ HomeFacts facts(const QString &name) {
         f.favorites = pick(f.shown->movies, {1});
         f.recommendation = Recommendation{QStringLiteral("Because you watched F 3"),
                                           name == u"full" ? pick(f.shown->movies, {5, 6}) : ItemList()};
-        f.collections = {{QStringLiteral("Weekend"), pick(f.shown->series, {2})}, {QStringLiteral("Gone"), {}}};
+        f.collections = {{QStringLiteral("Weekend"), pick(f.shown->series, {2})},
+                         {QStringLiteral("Gone"), {}}};
     }
     return f;
 }
@@ -63,12 +64,13 @@ QStringList described(const QList<HomeRow> &rows) {
     return out;
 }
 
-const QByteArray kLibrary = "#EXTM3U\n"
-                            "#EXTINF:-1 tvg-logo=\"http://logo.test/a.png\" group-title=\"News\",Alpha\n"
-                            "http://l.test/0.ts\n"
-                            "#EXTINF:-1 group-title=\"News\",Bravo\nhttp://l.test/1.ts\n"
-                            "#EXTINF:-1 group-title=\"Films\",Zulu (2020)\nhttp://v.test/movie/u/p/9001.mp4\n"
-                            "#EXTINF:-1 group-title=\"Films\",Yankee (2019)\nhttp://v.test/movie/u/p/9002.mp4\n";
+const QByteArray kLibrary =
+    "#EXTM3U\n"
+    "#EXTINF:-1 tvg-logo=\"http://logo.test/a.png\" group-title=\"News\",Alpha\n"
+    "http://l.test/0.ts\n"
+    "#EXTINF:-1 group-title=\"News\",Bravo\nhttp://l.test/1.ts\n"
+    "#EXTINF:-1 group-title=\"Films\",Zulu (2020)\nhttp://v.test/movie/u/p/9001.mp4\n"
+    "#EXTINF:-1 group-title=\"Films\",Yankee (2019)\nhttp://v.test/movie/u/p/9002.mp4\n";
 
 const QByteArray kChannelsOnly = "#EXTM3U\n"
                                  "#EXTINF:-1 tvg-logo=\"http://logo.test/a.png\" group-title=\"News\",Alpha\n"
@@ -117,20 +119,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("home");
         QTest::addColumn<QString>("library");
         QTest::addColumn<QStringList>("rows");
-        const QStringList fullMarquee{"Continue watching:2", "My list:1", "Because you watched F 3:2",
-                                      "Weekend:1", "Live now:20", "Movies:30", "Series:30"};
-        QTest::newRow("marquee, empty library") << "marquee" << "empty" << QStringList();
-        QTest::newRow("marquee, channels only") << "marquee" << "live" << QStringList{"Live now:20"};
-        QTest::newRow("marquee, films only") << "marquee" << "films" << QStringList{"Movies:30"};
-        QTest::newRow("marquee, full") << "marquee" << "full" << fullMarquee;
+        const QStringList fullMarquee{
+            "Continue watching:2", "My list:1", "Because you watched F 3:2", "Weekend:1", "Live now:20",
+            "Movies:30",           "Series:30"};
+        QTest::newRow("marquee, empty library") << "marquee"
+                                                << "empty" << QStringList();
+        QTest::newRow("marquee, channels only") << "marquee"
+                                                << "live" << QStringList{"Live now:20"};
+        QTest::newRow("marquee, films only") << "marquee"
+                                             << "films" << QStringList{"Movies:30"};
+        QTest::newRow("marquee, full") << "marquee"
+                                       << "full" << fullMarquee;
         QTest::newRow("marquee, empty recommendation")
-            << "marquee" << "no-rec"
-            << QStringList{"Continue watching:2", "My list:1", "Weekend:1", "Live now:20", "Movies:30", "Series:30"};
-        QTest::newRow("dense, empty library") << "dense" << "empty" << QStringList();
-        QTest::newRow("dense, full") << "dense" << "full"
-                                     << QStringList{"Live now:20", "Continue watching:2", "My list:1",
-                                                    "Because you watched F 3:2", "Weekend:1", "Movies:30",
-                                                    "Series:30"};
+            << "marquee"
+            << "no-rec" << QStringList{"Continue watching:2", "My list:1", "Weekend:1",
+                                       "Live now:20",         "Movies:30", "Series:30"};
+        QTest::newRow("dense, empty library") << "dense"
+                                              << "empty" << QStringList();
+        QTest::newRow("dense, full") << "dense"
+                                     << "full" << QStringList{"Live now:20", "Continue watching:2",
+                                                              "My list:1",   "Because you watched F 3:2",
+                                                              "Weekend:1",   "Movies:30",
+                                                              "Series:30"};
     }
     void shelfRows() {
         QFETCH(QString, home);
@@ -148,17 +158,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("sections");
         QTest::addColumn<QStringList>("allStartsWith");
         QTest::newRow("empty library: one empty All") << "empty" << QStringList{"All:0"} << QStringList();
-        QTest::newRow("channels only") << "live" << QStringList{"All:20", "Live:25"}
-                                       << QStringList{"C 1", "C 2"};
+        QTest::newRow("channels only")
+            << "live" << QStringList{"All:20", "Live:25"} << QStringList{"C 1", "C 2"};
         // All: the recents, the favourite, 35 films, 32 series and 20 channels, each item once at
         // its first place.
-        QTest::newRow("full") << "full"
-                              << QStringList{"All:87", "Continue:2", "My list:1", "Because you watched F 3:2",
-                                             "Weekend:1", "Movies:35", "Series:32", "Live:25"}
+        QTest::newRow("full") << "full" << QStringList{"All:87",    "Continue:2",
+                                                       "My list:1", "Because you watched F 3:2",
+                                                       "Weekend:1", "Movies:35",
+                                                       "Series:32", "Live:25"}
                               << QStringList{"F 3", "C 2", "F 1", "F 2", "F 4"};
         QTest::newRow("empty recommendation: no section")
-            << "no-rec"
-            << QStringList{"All:87", "Continue:2", "My list:1", "Weekend:1", "Movies:35", "Series:32", "Live:25"}
+            << "no-rec" << QStringList{"All:87",    "Continue:2", "My list:1", "Weekend:1",
+                                       "Movies:35", "Series:32",  "Live:25"}
             << QStringList{"F 3", "C 2", "F 1"};
     }
     void spotlightSections() {
@@ -173,8 +184,8 @@ private Q_SLOTS:
     void uniqKeepsFirstPlace() {
         const ItemList films = numbered(QStringLiteral("F"), 3, MediaKind::movie);
         // The same key in another object counts as the same item.
-        const ItemList list({films.at(1), films.at(0), item(QStringLiteral("F2"), QStringLiteral("again"),
-                                                            MediaKind::movie),
+        const ItemList list({films.at(1), films.at(0),
+                             item(QStringLiteral("F2"), QStringLiteral("again"), MediaKind::movie),
                              films.at(2), films.at(0)});
         QCOMPARE(names(uniqItems(list)), QStringList({"F 2", "F 1", "F 3"}));
     }
@@ -182,9 +193,12 @@ private Q_SLOTS:
     void featured_data() {
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("hero");
-        QTest::newRow("first film") << "full" << "F 1";
-        QTest::newRow("first channel without films") << "live" << "C 1";
-        QTest::newRow("none") << "empty" << "";
+        QTest::newRow("first film") << "full"
+                                    << "F 1";
+        QTest::newRow("first channel without films") << "live"
+                                                     << "C 1";
+        QTest::newRow("none") << "empty"
+                              << "";
     }
     void featured() {
         QFETCH(QString, library);
@@ -197,12 +211,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("marquee") << "marquee" << "marquee" << "marquee";
-        QTest::newRow("control") << "control" << "dense" << "dense";
-        QTest::newRow("spotlight") << "spotlight" << "spotlight" << "marquee";
-        QTest::newRow("indexList") << "indexList" << "IndexHome" << "marquee";
-        QTest::newRow("wall") << "wall" << "WallHome" << "marquee";
-        QTest::newRow("unknown key") << "nope" << "marquee" << "marquee";
+        QTest::newRow("marquee") << "marquee"
+                                 << "marquee"
+                                 << "marquee";
+        QTest::newRow("control") << "control"
+                                 << "dense"
+                                 << "dense";
+        QTest::newRow("spotlight") << "spotlight"
+                                   << "spotlight"
+                                   << "marquee";
+        QTest::newRow("indexList") << "indexList"
+                                   << "IndexHome"
+                                   << "marquee";
+        QTest::newRow("wall") << "wall"
+                              << "WallHome"
+                              << "marquee";
+        QTest::newRow("unknown key") << "nope"
+                                     << "marquee"
+                                     << "marquee";
     }
     void routes() {
         QFETCH(QString, layout);
@@ -268,15 +294,20 @@ private Q_SLOTS:
         QCOMPARE(rows.total() + liveWatch.total() + filmWatch.total(), 0);
         QCOMPARE(hero.count(), 0);
 
-        // A favourite: "My list" comes in after the featured title; the other shelves keep their
-        // models, and only the heart of that film changes in "Movies".
+        // A favourite: "My list" comes in after the featured title (and the recommendation it
+        // seeds, when there is one); the other shelves keep their models, and only the heart of
+        // that film changes in "Movies".
         const MediaItemPtr second = lib.app().shown()->movies.at(1);
         lib.app().toggleFavorite(*second);
-        QCOMPARE(rowIds(home), QStringList({"hero", "mylist", "live", "movies"}));
-        QCOMPARE(rows.inserted.count(), 1);
+        const bool recommended = lib.app().recommendation().has_value();
+        const QStringList expected = recommended
+                                         ? QStringList({"hero", "mylist", "recommended", "live", "movies"})
+                                         : QStringList({"hero", "mylist", "live", "movies"});
+        QCOMPARE(rowIds(home), expected);
+        QCOMPARE(rows.inserted.count(), recommended ? 2 : 1);
         QCOMPARE(rows.reset.count(), 0);
-        QCOMPARE(home.shelfAt(2), live);
-        QCOMPARE(home.shelfAt(3), films);
+        QCOMPARE(home.shelfAt(expected.size() - 2), live);
+        QCOMPARE(home.shelfAt(expected.size() - 1), films);
         QCOMPARE(liveWatch.total(), 0);
         QCOMPARE(filmWatch.reset.count(), 0);
         QCOMPARE(filmWatch.changed.count(), 1);

@@ -230,6 +230,13 @@ void HomeModel::toggleHeroFavorite() {
     if (m_hero && m_app) m_app->toggleFavorite(*m_hero);
 }
 
+QStringList HomeModel::rowIds() const {
+    QStringList ids;
+    for (const Row &r : m_rows)
+        ids.append(r.id);
+    return ids;
+}
+
 ShelfModel *HomeModel::shelfAt(int row) const {
     return row >= 0 && row < count() ? m_rows[size_t(row)].shelf : nullptr;
 }

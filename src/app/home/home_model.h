@@ -93,6 +93,8 @@ public:
     int count() const { return int(m_rows.size()); }
 
     Q_INVOKABLE void toggleHeroFavorite();
+    // The ids of the rows in order ("hero", "continue", "mylist", "live", ...).
+    Q_INVOKABLE QStringList rowIds() const;
     // The shelf of a row (tests).
     ShelfModel *shelfAt(int row) const;
     // Rebuilds done since it was made: each one a notification that changed what the home shows.

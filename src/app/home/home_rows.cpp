@@ -131,7 +131,8 @@ QList<HomeRow> spotlightSections(const HomeFacts &facts) {
                                  firstItems(view.series, kAllSeries), firstItems(view.live, kAllLive)})
         all.insert(all.end(), part.begin(), part.end());
     QList<HomeRow> out{row("all", "All", uniqItems(ItemList(std::move(all))))};
-    appendNonEmpty(out, {row("continue", "Continue", facts.recents), row("mylist", "My list", facts.favorites)});
+    appendNonEmpty(out,
+                   {row("continue", "Continue", facts.recents), row("mylist", "My list", facts.favorites)});
     out.append(personalSections(facts));
     appendNonEmpty(out, {row("movies", "Movies", firstItems(view.movies, kSectionMax)),
                          row("series", "Series", firstItems(view.series, kSectionMax)),

@@ -17,8 +17,8 @@ class AppState;
 
 // One titled row of poster tiles (a section, for the spotlight home).
 struct HomeRow {
-    QString id;              // stays the same from one rebuild to the next ("live", "collection:Weekend")
-    QString title;           // English when fixedTitle (translated when shown), else shown as it is
+    QString id;    // stays the same from one rebuild to the next ("live", "collection:Weekend")
+    QString title; // English when fixedTitle (translated when shown), else shown as it is
     bool fixedTitle = true;
     ItemList items;
 };
