@@ -128,6 +128,7 @@ int main(int argc, char *argv[]) {
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     prepareApplication();
     QGuiApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int channels = argc > 1 ? std::max(10, atoi(argv[1])) : 100000;
     const int films = argc > 2 ? std::max(10, atoi(argv[2])) : 150000;
     const int series = argc > 3 ? std::max(10, atoi(argv[3])) : 40000;
@@ -210,6 +211,12 @@ Window {
         return 1;
     }
     auto *window = qobject_cast<QQuickWindow *>(root);
+    // After the home's own handler: when the notification was handled (the library view built
+    // by the state on first use, the rows worked out).
+    std::vector<qint64> handled;
+    QObject::connect(&state, &AppState::changed, &state, [&] {
+        if (handled.size() < arrivals.size()) handled.push_back(clock.nsecsElapsed());
+    });
     QQuickItem *homeItem = findIn(window->contentItem(), QStringLiteral("home"));
     homeItem->forceActiveFocus();
     std::vector<qint64> frames; // every swap, stamped on the UI thread's clock
@@ -249,8 +256,8 @@ Window {
     collect(300);
     waitTask(std::move(adding));
     waitFor([&] { return !state.loading() && !state.refreshing(); }, 600000);
-    // Shown again three times: the saved copy at once, then the quiet refresh.
-    for (int i = 0; i < 3; ++i) {
+    // Shown again: the saved copy at once, then the quiet refresh.
+    for (int i = 0; i < 1; ++i) {
         auto again = state.activate(source);
         waitTask(std::move(again));
         waitFor([&] { return !state.loading() && !state.refreshing(); }, 600000);
@@ -262,6 +269,9 @@ Window {
                 qlonglong(shown->live.size()), qlonglong(shown->movies.size()),
                 qlonglong(shown->series.size()), loaded);
     printRow("catalogue arrived -> first frame of the home", firstFrames);
+    for (size_t i = 0; i < handled.size() && i < arrivals.size(); ++i)
+        std::printf("  arrival %zu: notification handled after %.2f ms (library view and rows)\n", i + 1,
+                    double(handled[i] - arrivals[i].at) / 1e6);
     if (!firstFrames.empty()) std::printf("  first load %.2f ms; then:", firstFrames.front());
     for (size_t i = 1; i < firstFrames.size(); ++i)
         std::printf(" %.2f", firstFrames[i]);
@@ -376,7 +386,7 @@ Window {
         listsWindow, &QQuickWindow::frameSwapped, listsWindow, [&] { lastSwap = clock.nsecsElapsed(); },
         Qt::DirectConnection);
     settle(800);
-    const QStringList queries = bench::typedQueries(*state.shown(), 6);
+    const QStringList queries = bench::typedQueries(*state.shown(), 3);
     auto typing = [&](const char *barName, const char *what, MediaTileModel &list) {
         QQuickItem *bar = findIn(listsWindow->contentItem(), QString::fromLatin1(barName));
         auto *model = qobject_cast<FilterBarModel *>(bar->property("model").value<QObject *>());

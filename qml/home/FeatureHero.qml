@@ -91,10 +91,11 @@ Item {
                 ctx.fill()
                 // The corners: the whole box minus the rounded card, in the page colour.
                 ctx.fillStyle = base
+                ctx.fillRule = Qt.OddEvenFill
                 ctx.beginPath()
                 ctx.rect(0, 0, width, height)
                 ctx.roundedRect(0, 0, width, height, 20, 20)
-                ctx.fill("evenodd")
+                ctx.fill()
             }
         }
 

@@ -32,7 +32,8 @@ FocusScope {
     }
     function takeFocus() {
         var focused = root.Window.activeFocusItem
-        if (root.activeFocus && (focused === root || focused === rows))
+        // (or nothing at all has it any more, when the focused row went)
+        if ((root.activeFocus && (focused === root || focused === rows)) || (focused === null && root.visible))
             root.focusRow(0)
     }
     // Rows remade or gone (another home, another library): a focus left on nothing goes to the
