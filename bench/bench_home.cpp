@@ -286,24 +286,21 @@ Window {
         const qint64 before = clock.nsecsElapsed();
         key(window, k);
         window->update();
-        if (waitFor([&] { return lastSwap.load() > before; }, 2000))
+        if (waitFor([&] { return lastSwap.load() > before; }, 300))
             into.push_back(double(lastSwap.load() - before) / 1e6);
-        settle(30);
+        settle(20);
     };
-    const int shelves = 3;
-    for (int round = 0; round < 2; ++round) {
-        for (int s = 0; s < shelves; ++s) {
-            step(Qt::Key_Down, down);
-            for (int i = 0; i < 32; ++i)
-                step(Qt::Key_Right, along);
-            for (int i = 0; i < 32; ++i)
-                step(Qt::Key_Left, along);
-        }
-        for (int i = 0; i < shelves; ++i)
-            step(Qt::Key_Up, down);
+    // The shelves below the featured title: 20 channels, 30 films, 30 series.
+    const int lengths[] = {20, 30, 30};
+    for (int length : lengths) {
+        step(Qt::Key_Down, down);
+        for (int i = 0; i < length - 1; ++i)
+            step(Qt::Key_Right, along);
+        for (int i = 0; i < length - 1; ++i)
+            step(Qt::Key_Left, along);
     }
-    for (int i = 0; i < 20; ++i)
-        step(i % 6 < 3 ? Qt::Key_Down : Qt::Key_Up, down);
+    for (int i = 0; i < 24; ++i)
+        step(i % 6 < 3 ? Qt::Key_Up : Qt::Key_Down, down);
     printRow("arrow along a shelf -> frame", along);
     printRow("arrow down/up the shelves -> frame", down);
     std::printf("tiles made by the shelves now: %d (of %d items in the shelves)\n",
