@@ -13,6 +13,7 @@ import Kestrovane.Tiles
 import Kestrovane.Shellnav
 import Kestrovane.Pinpad
 import Kestrovane.Routing
+import Kestrovane.Home
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
@@ -29,8 +30,9 @@ Window {
     readonly property int screen: RootView.screen
     // The gallery of the interface kit replaces the first screen (pictures and tests only).
     property bool gallery: false
-    // A picker page ("layout" or "theme"), the filter bars ("filters"), a page of tiles ("tiles") or
-    // of the navigation bars ("nav") replace the first screen (pictures and tests only).
+    // A picker page ("layout" or "theme"), the filter bars ("filters"), a page of tiles ("tiles"),
+    // of the navigation bars ("nav") or the home of the chosen layout ("home") replace the first
+    // screen (pictures and tests only).
     property string pickerPage: ""
 
     // Items open as on a TV (live channels straight to the player) while TV mode is on.
@@ -89,6 +91,8 @@ Window {
                                 return tilesScreen
                             if (root.pickerPage === "nav")
                                 return navScreen
+                            if (root.pickerPage === "home")
+                                return homeScreen
                             switch (root.screen) {
                             case RootView.Onboarding: return onboarding
                             case RootView.ProfilePicker: return profilePicker
@@ -176,6 +180,18 @@ Window {
     Component {
         id: tilesScreen
         TilesPage {}
+    }
+    Component {
+        id: homeScreen
+        Rectangle {
+            color: Theme.bg
+            LayoutHome {
+                objectName: "layoutHome"
+                anchors.fill: parent
+                focus: true
+                Component.onCompleted: forceActiveFocus()
+            }
+        }
     }
     Component {
         id: navScreen

@@ -18,6 +18,14 @@ Item {
     property alias maximumLength: field.maximumLength
     property alias inputMethodHints: field.inputMethodHints
     property bool autofocus: false
+    // The look of the box: its height, fill, corner radius, the accent outline while focused and
+    // an icon in front of the text.
+    property real fieldHeight: 48
+    property color fill: Theme.fieldFill
+    property real fieldRadius: Theme.fieldRadius
+    property bool outlined: true
+    property string leadingIcon: ""
+    readonly property real textInset: leadingIcon.length > 0 ? 40 : 12
     readonly property bool tv: TvScope.tv
     property bool editing: false
     // The field itself (for tests).
@@ -32,7 +40,7 @@ Item {
     signal submitted(string text)
 
     implicitWidth: 320
-    implicitHeight: (label.length > 0 ? caption.implicitHeight + 4 : 0) + 48
+    implicitHeight: (label.length > 0 ? caption.implicitHeight + 4 : 0) + fieldHeight
 
     function start() {
         if (root.editing)
@@ -73,7 +81,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 48
+        height: root.fieldHeight
 
         // TV mode, not editing: the display.
         FocusSurface {
@@ -81,7 +89,7 @@ Item {
             anchors.fill: parent
             visible: root.tv && !root.editing
             enabled: root.enabled
-            radius: Theme.fieldRadius
+            radius: root.fieldRadius
             semanticsLabel: Tr.tr(root.label.length > 0 ? root.label : root.hint)
             // Only Select and Enter open the field; Space does not.
             keyActivation: false
@@ -95,13 +103,13 @@ Item {
 
             Rectangle {
                 anchors.fill: parent
-                radius: Math.max(0, Theme.fieldRadius - 3)
-                color: Theme.fieldFill
+                radius: Math.max(0, root.fieldRadius - 3)
+                color: root.fill
             }
             Text {
                 id: displayText
                 anchors.fill: parent
-                anchors.leftMargin: 12
+                anchors.leftMargin: root.textInset
                 anchors.rightMargin: 12
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
@@ -112,6 +120,16 @@ Item {
                 font.family: Theme.textFont
                 font.pixelSize: 18
             }
+        }
+
+        Icon {
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            z: 1
+            visible: root.leadingIcon.length > 0
+            name: root.leadingIcon
+            size: 20
+            color: Theme.muted
         }
 
         // The editable field: always outside TV mode, while editing in it.
@@ -133,12 +151,12 @@ Item {
             selectedTextColor: Theme.onAccent
             font.family: Theme.textFont
             font.pixelSize: root.tv ? 18 : 15
-            leftPadding: 12
+            leftPadding: root.textInset
             rightPadding: 12
             background: Rectangle {
-                radius: Theme.fieldRadius
-                color: Theme.fieldFill
-                border.width: 2
+                radius: root.fieldRadius
+                color: root.fill
+                border.width: root.outlined ? 2 : 0
                 border.color: field.activeFocus ? Theme.accent : "transparent"
             }
             onTextEdited: root.edited(text)

@@ -3,9 +3,11 @@ import QtQuick
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Filters
+import Kestrovane.Voice
 
 // A filter bar above a list: the search field (debounced 200 ms, kept in step with the stored
-// filter), the "Filters" button that opens the filter sheet and, while the filter is active, a
+// filter), the microphone (words become the filter's text at once; hidden where voice search is
+// not available), the "Filters" button that opens the filter sheet and, while the filter is active, a
 // clear button. `viewKey` "live" acts on the channel filter, any other key on the film and series
 // filter of that list; `noun` names the list ("movies", "series", "anime"); `count` is how many
 // items the list shows.
@@ -17,6 +19,7 @@ Item {
     property int count: 0
     readonly property alias model: vm
     readonly property alias field: field
+    readonly property alias voice: voice
     readonly property bool tv: TvScope.tv
 
     implicitHeight: row.height + 12
@@ -60,16 +63,23 @@ Item {
         x: 12
         y: 8
         width: bar.width - 24
-        spacing: 8
+        spacing: 0
 
         Item {
-            width: row.width - filters.width - row.spacing - (clear.visible ? clear.width + row.spacing : 0)
+            width: row.width - (voice.visible ? voice.width : 0) - 8 - filters.width -
+                   (clear.visible ? 6 + clear.width : 0)
             height: field.height
+            anchors.verticalCenter: parent.verticalCenter
             TvTextField {
                 id: field
                 objectName: "filterField"
                 width: parent.width
                 hint: vm.hint
+                fieldHeight: bar.tv ? 48 : 42
+                fill: Theme.alpha(Theme.text, 0.08)
+                fieldRadius: 24
+                outlined: false
+                leadingIcon: "filter_list"
                 onEdited: text => vm.typed(text)
             }
             Text {
@@ -85,6 +95,16 @@ Item {
                 font.bold: true
             }
         }
+        VoiceButton {
+            id: voice
+            objectName: bar.objectName + "-voice"
+            anchors.verticalCenter: parent.verticalCenter
+            onResult: text => vm.voice(text)
+        }
+        Item {
+            width: 8
+            height: 1
+        }
         FilterButton {
             id: filters
             objectName: bar.objectName + "-filters"
@@ -93,6 +113,11 @@ Item {
             semanticsLabel: vm.buttonSemantics
             active: vm.active
             onTapped: bar.openSheet()
+        }
+        Item {
+            visible: clear.visible
+            width: 6
+            height: 1
         }
         FocusSurface {
             id: clear

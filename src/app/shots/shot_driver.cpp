@@ -175,6 +175,7 @@ public:
         co_await sheets();
         co_await pickerShots();
         co_await tileShots();
+        co_await homeShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -422,6 +423,42 @@ private:
         co_await settle(1500ms);
         co_await shot("screensaver", "Screensaver: drifting posters, the clock and the brand");
         key(Qt::Key_Space, QStringLiteral(" "));
+        co_await settle(300ms);
+    }
+
+    // The marquee and dense homes on the demo catalogue, with a film and a channel played and a
+    // film in My list.
+    QCoro::Task<> homeShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app || app->shown()->live.size() < 2 || app->shown()->movies.size() < 2) co_return;
+        set("layout", QStringLiteral("marquee"));
+        window()->setProperty("pickerPage", QStringLiteral("home"));
+        co_await settle(800ms);
+        co_await shot("home-marquee", "Marquee home on the demo catalogue: the featured film, Play focused");
+        key(Qt::Key_Down);
+        key(Qt::Key_Right);
+        co_await shot("home-marquee-shelf", "Marquee home: Down and Right, the second channel focused");
+        app->markWatched(app->shown()->movies.at(1));
+        app->markWatched(app->shown()->live.at(1));
+        app->toggleFavorite(*app->shown()->movies.at(2));
+        co_await settle(300ms);
+        co_await shot("home-marquee-personal",
+                      "Marquee home: Continue watching and My list after a film and a channel were played");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await shot("home-marquee-scrolled", "Marquee home: down the shelves to the films");
+        set("layout", QStringLiteral("control"));
+        co_await settle(500ms);
+        co_await shot("home-dense", "Dense home (Control layout): live channels first, dense rows");
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        co_await shot("home-marquee-tv", "Marquee home in TV mode: the plot shown, larger rows");
+        set("tvMode", QStringLiteral("off"));
+        app->toggleFavorite(*app->shown()->movies.at(2));
+        app->clearRecents();
+        window()->setProperty("pickerPage", QString());
         co_await settle(300ms);
     }
 

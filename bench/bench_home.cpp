@@ -1,0 +1,425 @@
+// The shelf home over a large library, in a real Quick window (run it under Xvfb:
+// xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_home): an Xtream account served from
+// the loopback server with 100,000 channels, 150,000 films and 40,000 series (bench/common's
+// generator) is added the application's way, and the benchmark prints
+//   - the time from the catalogue's arrival (the state's notification with the new library) to the
+//     first frame of the home that shows it, for the first load and for each saved copy and
+//     refresh shown afterwards;
+//   - the time from an arrow key to the frame that shows the focus moved, along every shelf and up
+//     and down the shelves (median, 95th percentile, worst), and how many tiles the shelves made;
+//   - the time from a filter keystroke (once the bar's 200 ms debounce ran out) to the frame that
+//     shows the filtered list, for the channel filter and the film filter.
+//
+//   bench_home [channels films series]     (default 100000 150000 40000)
+#include "app_setup.h"
+#include "common/library_gen.h"
+#include "common/vm_stats.h"
+#include "common/xtream_gen.h"
+#include "filters/filter_bar_model.h"
+#include "images/net_image_provider.h"
+#include "qml_states.h"
+#include "state/app_state.h"
+#include "state/profiles_state.h"
+#include "state/settings_state.h"
+#include "store/catalog_cache.h"
+#include "store/prefs_store.h"
+#include "store/secret_store.h"
+#include "support/fake_xtream.h"
+#include "theme/theme.h"
+#include "tiles/media_tile_model.h"
+#include "util/wait.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+using namespace kv;
+
+namespace {
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+void printRow(const char *what, const std::vector<double> &ms) {
+    std::printf("%-44s n %3zu  median %6.2f ms  p95 %6.2f ms  worst %6.2f ms\n", what, ms.size(),
+                percentile(ms, 0.5), percentile(ms, 0.95),
+                ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+}
+
+template <typename F> bool waitFor(F &&done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+QQuickItem *findIn(QQuickItem *item, const QString &name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findIn(child, name)) return found;
+    return nullptr;
+}
+
+int countNamed(QQuickItem *item, const QString &prefix) {
+    int n = item->objectName().startsWith(prefix) ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        n += countNamed(child, prefix);
+    return n;
+}
+
+// Frames of one window, stamped on the thread that swaps them.
+struct FrameClock {
+    QElapsedTimer clock;
+    std::atomic<qint64> lastSwap{-1};
+    std::atomic<int> swaps{0};
+    explicit FrameClock(QQuickWindow *window) {
+        clock.start();
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                lastSwap = clock.nsecsElapsed();
+                ++swaps;
+            },
+            Qt::DirectConnection);
+    }
+    qint64 now() const { return clock.nsecsElapsed(); }
+    // Waits for the next frame swapped after `since`; its time after `since` in ms, or -1.
+    double frameAfter(QQuickWindow *window, qint64 since, int timeoutMs = 2000) {
+        window->update();
+        const bool ok = waitFor([&] { return lastSwap.load() > since; }, timeoutMs);
+        return ok ? double(lastSwap.load() - since) / 1e6 : -1;
+    }
+};
+
+void key(QQuickWindow *window, int k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+void settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QTemporaryDir home;
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+    prepareApplication();
+    QGuiApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int channels = argc > 1 ? std::max(10, atoi(argv[1])) : 100000;
+    const int films = argc > 2 ? std::max(10, atoi(argv[2])) : 150000;
+    const int series = argc > 3 ? std::max(10, atoi(argv[3])) : 40000;
+
+    // The account on the loopback server.
+    test::FakeXtream xtream(QStringLiteral("bench"), QStringLiteral("secret"));
+    const QList<QByteArray> lists = bench::makeXtreamCatalog(channels, films, series);
+    qint64 bytes = 0;
+    for (int i = 0; i < kXtreamListCount; ++i) {
+        xtream.setList(XtreamList(i), lists[i]);
+        bytes += lists[i].size();
+    }
+    std::printf("library: %d channels, %d films, %d series (%.1f MB of Xtream lists)\n", channels, films,
+                series, double(bytes) / 1e6);
+
+    // The state objects as start-up makes them, on files in a temporary folder.
+    CatalogCache::setBaseFolder(home.filePath(QStringLiteral("library")));
+    MemorySecretStore secrets;
+    PrefsStore store(home.filePath(QStringLiteral("preferences.json")));
+    SettingsState settings;
+    ProfilesState profiles;
+    waitTask(settings.init(&store));
+    waitTask(profiles.init(&store));
+    settings.bindProfiles(&profiles);
+    settings.setOption(QStringLiteral("tvMode"), QStringLiteral("off"));
+    AppState state;
+    state.setSecretStore(&secrets);
+    state.bindSettings(&settings);
+    state.bindProfiles(&profiles);
+    waitTask(state.init(&store));
+    QmlStateObjects objects;
+    objects.app = &state;
+    objects.settings = &settings;
+    objects.profiles = &profiles;
+    QmlStates::set(objects);
+    Theme::loadFonts();
+    Theme::instance().follow(&settings);
+    Theme::instance().setAnimated(false);
+
+    // Each new library object the state shows: when it arrived (before the home hears of it).
+    struct Arrival {
+        qint64 at;
+        const Catalog *catalog;
+    };
+    std::vector<Arrival> arrivals;
+    const Catalog *lastCatalog = state.catalog().get();
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&state, &AppState::changed, &state, [&] {
+        const Catalog *c = state.catalog().get();
+        if (c != lastCatalog && !c->isEmpty()) arrivals.push_back({clock.nsecsElapsed(), c});
+        lastCatalog = c;
+    });
+
+    QQmlEngine engine;
+    linkQmlModules();
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImageProvider(QStringLiteral("net"), new NetImageProvider());
+    QQmlComponent component(&engine);
+    component.setData(QByteArrayLiteral(R"(
+import QtQuick
+import Kestrovane.Theme
+import Kestrovane.Home
+Window {
+    width: 1280
+    height: 720
+    visible: true
+    color: Theme.bg
+    LayoutHome {
+        objectName: "home"
+        anchors.fill: parent
+        focus: true
+    }
+}
+)"),
+                      QUrl(QStringLiteral("bench_home.qml")));
+    QObject *root = component.create();
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    auto *window = qobject_cast<QQuickWindow *>(root);
+    // After the home's own handler: when the notification was handled (the library view built
+    // by the state on first use, the rows worked out).
+    std::vector<qint64> handled;
+    QObject::connect(&state, &AppState::changed, &state, [&] {
+        if (handled.size() < arrivals.size()) handled.push_back(clock.nsecsElapsed());
+    });
+    QQuickItem *homeItem = findIn(window->contentItem(), QStringLiteral("home"));
+    homeItem->forceActiveFocus();
+    std::vector<qint64> frames; // every swap, stamped on the UI thread's clock
+    std::atomic<qint64> lastSwap{-1};
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&] { lastSwap = clock.nsecsElapsed(); },
+        Qt::DirectConnection);
+    settle(500);
+
+    // First load: sign-in, the six lists, the parse on a worker, then the catalogue arrives.
+    Source source;
+    source.name = QStringLiteral("Bench");
+    source.type = SourceType::xtream;
+    source.url = xtream.serverAddress();
+    source.user = QStringLiteral("bench");
+    source.pass = QStringLiteral("secret");
+    const double loadStart = bench::seconds();
+    auto adding = state.addSource(source);
+    std::vector<double> firstFrames;
+    size_t seen = 0;
+    auto collect = [&](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            while (seen < arrivals.size()) {
+                const qint64 at = arrivals[seen].at;
+                window->update();
+                if (!waitFor([&] { return lastSwap.load() > at; }, 5000)) break;
+                firstFrames.push_back(double(lastSwap.load() - at) / 1e6);
+                ++seen;
+            }
+        }
+    };
+    waitFor([&] { return !arrivals.empty(); }, 600000);
+    const double loaded = bench::seconds() - loadStart;
+    collect(300);
+    waitTask(std::move(adding));
+    waitFor([&] { return !state.loading() && !state.refreshing(); }, 600000);
+    // Shown again: the saved copy at once, then the quiet refresh.
+    for (int i = 0; i < 1; ++i) {
+        auto again = state.activate(source);
+        waitTask(std::move(again));
+        waitFor([&] { return !state.loading() && !state.refreshing(); }, 600000);
+        collect(300);
+    }
+    collect(500);
+    const CatalogPtr shown = state.shown();
+    std::printf("shown: %lld channels, %lld films, %lld series; first load took %.2f s\n",
+                qlonglong(shown->live.size()), qlonglong(shown->movies.size()),
+                qlonglong(shown->series.size()), loaded);
+    printRow("catalogue arrived -> first frame of the home", firstFrames);
+    for (size_t i = 0; i < handled.size() && i < arrivals.size(); ++i)
+        std::printf("  arrival %zu: notification handled after %.2f ms (library view and rows)\n", i + 1,
+                    double(handled[i] - arrivals[i].at) / 1e6);
+    if (!firstFrames.empty()) std::printf("  first load %.2f ms; then:", firstFrames.front());
+    for (size_t i = 1; i < firstFrames.size(); ++i)
+        std::printf(" %.2f", firstFrames[i]);
+    std::printf(" ms\n");
+
+    // Focus along every shelf and up and down the shelves: key to the frame that shows it.
+    settle(1000);
+    homeItem->forceActiveFocus();
+    settle(300);
+    std::vector<double> along, down;
+    auto step = [&](int k, std::vector<double> &into) {
+        const qint64 before = clock.nsecsElapsed();
+        key(window, k);
+        window->update();
+        if (waitFor([&] { return lastSwap.load() > before; }, 300))
+            into.push_back(double(lastSwap.load() - before) / 1e6);
+        settle(20);
+    };
+    // The shelves below the featured title: 20 channels, 30 films, 30 series.
+    const int lengths[] = {20, 30, 30};
+    for (int length : lengths) {
+        step(Qt::Key_Down, down);
+        for (int i = 0; i < length - 1; ++i)
+            step(Qt::Key_Right, along);
+        for (int i = 0; i < length - 1; ++i)
+            step(Qt::Key_Left, along);
+    }
+    for (int i = 0; i < 24; ++i)
+        step(i % 6 < 3 ? Qt::Key_Up : Qt::Key_Down, down);
+    printRow("arrow along a shelf -> frame", along);
+    printRow("arrow down/up the shelves -> frame", down);
+    std::printf("tiles made by the shelves now: %d (of %d items in the shelves)\n",
+                countNamed(window->contentItem(), QStringLiteral("tile-")), 20 + 30 + 30);
+    delete root;
+
+    // A filter keystroke: the bar's debounce run out at once, then the frame with the list.
+    MediaTileModel liveList, filmList;
+    auto refill = [&] {
+        const CatalogPtr view = state.shown();
+        liveList.setItems(state.filterChannels(view->live));
+        filmList.setItems(state.filterVod(QStringLiteral("movie"), view->movies));
+    };
+    refill();
+    QObject::connect(&state, &AppState::changed, &state, refill);
+    engine.rootContext()->setContextProperty(QStringLiteral("liveList"), &liveList);
+    engine.rootContext()->setContextProperty(QStringLiteral("filmList"), &filmList);
+    QQmlComponent listsComponent(&engine);
+    listsComponent.setData(QByteArrayLiteral(R"(
+import QtQuick
+import Kestrovane.Theme
+import Kestrovane.Tiles
+import Kestrovane.Filters
+Window {
+    width: 1280
+    height: 720
+    visible: true
+    color: Theme.bg
+    Column {
+        anchors.fill: parent
+        ChannelFilterBar {
+            objectName: "channelBar"
+            width: parent.width
+            count: liveList.count // qmllint disable unqualified
+        }
+        GridView {
+            width: parent.width
+            height: 250
+            cellWidth: 256
+            cellHeight: 160
+            model: liveList // qmllint disable unqualified
+            delegate: MediaTile {
+                required property var tile
+                width: 240
+                height: 150
+                item: tile
+            }
+        }
+        VodFilterBar {
+            objectName: "movieBar"
+            width: parent.width
+            viewKey: "movie"
+            noun: "movies"
+            count: filmList.count // qmllint disable unqualified
+        }
+        GridView {
+            width: parent.width
+            height: 300
+            cellWidth: 140
+            cellHeight: 200
+            model: filmList // qmllint disable unqualified
+            delegate: MediaTile {
+                required property var tile
+                width: 130
+                height: 195
+                item: tile
+            }
+        }
+    }
+}
+)"),
+                           QUrl(QStringLiteral("bench_filters.qml")));
+    QObject *listsRoot = listsComponent.create();
+    if (!listsRoot) {
+        std::fprintf(stderr, "%s\n", qPrintable(listsComponent.errorString()));
+        return 1;
+    }
+    auto *listsWindow = qobject_cast<QQuickWindow *>(listsRoot);
+    QObject::connect(
+        listsWindow, &QQuickWindow::frameSwapped, listsWindow, [&] { lastSwap = clock.nsecsElapsed(); },
+        Qt::DirectConnection);
+    settle(800);
+    const QStringList queries = bench::typedQueries(*state.shown(), 3);
+    auto typing = [&](const char *barName, const char *what, MediaTileModel &list) {
+        QQuickItem *bar = findIn(listsWindow->contentItem(), QString::fromLatin1(barName));
+        auto *model = qobject_cast<FilterBarModel *>(bar->property("model").value<QObject *>());
+        std::vector<double> ms;
+        std::vector<double> counts;
+        for (const QString &q : queries) {
+            for (int len = 1; len <= q.size(); ++len) {
+                const QString text = q.left(len);
+                model->debounceTimer().setInterval(0);
+                model->typed(text);
+                // The keystroke's work starts when the debounce runs out.
+                waitFor([&] { return !model->pending(); }, 1000);
+                const qint64 fired = clock.nsecsElapsed();
+                listsWindow->update();
+                if (waitFor([&] { return lastSwap.load() > fired; }, 3000))
+                    ms.push_back(double(lastSwap.load() - fired) / 1e6);
+                counts.push_back(double(list.count()));
+                settle(20);
+            }
+        }
+        model->clear();
+        settle(200);
+        char label[96];
+        std::snprintf(label, sizeof label, "%s keystroke -> list drawn", what);
+        printRow(label, ms);
+        std::printf("  %zu keystrokes over %d queries; lists of %.0f to %.0f items\n", ms.size(),
+                    int(queries.size()),
+                    counts.empty() ? 0.0 : *std::min_element(counts.begin(), counts.end()),
+                    counts.empty() ? 0.0 : *std::max_element(counts.begin(), counts.end()));
+    };
+    typing("channelBar", "channel filter", liveList);
+    typing("movieBar", "film filter", filmList);
+    std::printf("resident set %.1f MiB, peak %.1f MiB\n", double(bench::currentRss()) / 1048576.0,
+                double(bench::peakRss()) / 1048576.0);
+    delete listsRoot;
+    QmlStates::clear();
+    NetImageLoader::shared().waitForWorkers();
+    return 0;
+}

@@ -1,0 +1,88 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kestrovane.Controls
+import Kestrovane.Home
+
+// A home drawn as one vertical list of rows (the featured title, titled shelves of poster tiles),
+// 12 px above and below. Rows and shelves are made as they come into view. The arrows move along a
+// shelf and from shelf to shelf (the navigator); Up on the topmost row tells `exitUp`.
+FocusScope {
+    id: root
+
+    property string home: "marquee"
+    readonly property alias model: vm
+    readonly property alias list: rows
+
+    signal exitUp
+
+    HomeModel {
+        id: vm
+        home: root.home
+    }
+
+    // Given the focus with nothing inside holding it: the first control of the first row.
+    onActiveFocusChanged: {
+        if (activeFocus)
+            focusSoon.restart()
+    }
+    Timer {
+        id: focusSoon
+        interval: 0
+        onTriggered: root.takeFocus()
+    }
+    function takeFocus() {
+        var focused = root.Window.activeFocusItem
+        // (or nothing at all has it any more, when the focused row went)
+        if ((root.activeFocus && (focused === root || focused === rows)) || (focused === null && root.visible))
+            root.focusRow(0)
+    }
+    // Rows remade or gone (another home, another library): a focus left on nothing goes to the
+    // first row.
+    Connections {
+        target: vm
+        function onModelReset() {
+            focusSoon.restart()
+        }
+        function onRowsRemoved() {
+            focusSoon.restart()
+        }
+    }
+    function focusRow(index: int) {
+        if (index < 0 || index >= rows.count)
+            return
+        rows.positionViewAtIndex(index, ListView.Contain)
+        var row = rows.itemAtIndex(index) as HomeRowView
+        if (row)
+            row.focusFirst()
+    }
+
+    // The vertical arrows the navigator leaves to the rows on top: Up leaves the home, Down goes on
+    // to the row below.
+    Keys.onPressed: event => {
+        var action = RemoteKeys.actionOf(event.key)
+        if (action === RemoteKeys.MoveUp) {
+            event.accepted = true
+            if (!event.isAutoRepeat)
+                root.exitUp()
+        } else if (action === RemoteKeys.MoveDown) {
+            event.accepted = Navigator.move(root.Window.activeFocusItem, Navigator.Down)
+        }
+    }
+
+    ListView {
+        id: rows
+        objectName: "homeRows"
+        anchors.fill: parent
+        topMargin: 12
+        bottomMargin: 12
+        clip: true
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        model: vm
+        delegate: HomeRowView {
+            width: rows.width
+            home: vm
+            dense: root.home === "dense"
+        }
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The rows of the shelf homes and the sections of the spotlight home, worked out from what the
+// application state shows: the library view, the recents, the favourite items, the
+// recommendation and the profile's collections. Pure functions over those values, so that the
+// rows can be told apart from their drawing.
+#include "library/recommendations.h"
+#include "models/media.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace kv {
+
+class AppState;
+
+// One titled row of poster tiles (a section, for the spotlight home).
+struct HomeRow {
+    QString id;    // stays the same from one rebuild to the next ("live", "collection:Weekend")
+    QString title; // English when fixedTitle (translated when shown), else shown as it is
+    bool fixedTitle = true;
+    ItemList items;
+};
+
+// What the homes are made from, read once from the application state.
+struct HomeFacts {
+    CatalogPtr shown;
+    ItemList recents;
+    ItemList favorites;
+    std::optional<Recommendation> recommendation;
+    QList<std::pair<QString, ItemList>> collections; // name, its items in the shown view
+};
+
+HomeFacts homeFacts(AppState &app);
+// The very same library view and lists with the same items in the same order.
+bool sameFacts(const HomeFacts &a, const HomeFacts &b);
+// The same items in the same order (the same objects).
+bool sameItems(const ItemList &a, const ItemList &b);
+
+// The items in order, each item key kept only at its first occurrence.
+ItemList uniqItems(const ItemList &items);
+// The first n items (the list itself when it is not longer).
+ItemList firstItems(const ItemList &items, qsizetype n);
+// The featured item: the first film of the view, else its first live channel, else none.
+MediaItemPtr featuredItem(const Catalog &shown);
+
+// The profile's own rows: the recommendation, then one per collection in stored order (empty rows
+// included: a shelf without items draws nothing).
+QList<HomeRow> personalShelves(const HomeFacts &facts);
+// The same as sections: the recommendation with at least one item, then the collections with at
+// least one item in the shown view.
+QList<HomeRow> personalSections(const HomeFacts &facts);
+
+// The shelves of the marquee home below its featured title, and of the dense home, without the
+// rows that would draw nothing.
+QList<HomeRow> marqueeRows(const HomeFacts &facts);
+QList<HomeRow> denseRows(const HomeFacts &facts);
+// The sections the spotlight home hands on ("All" always, the others only when not empty).
+QList<HomeRow> spotlightSections(const HomeFacts &facts);
+
+} // namespace kv

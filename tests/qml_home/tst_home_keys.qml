@@ -1,0 +1,140 @@
+import QtQuick
+import QtTest
+import HomeTest
+import Kestrovane.Theme
+import Kestrovane.Controls
+import Kestrovane.Home
+
+// The home driven by keys over the demo catalogue, below a stand-in for the shell's top bar: the
+// first focus, moving along a shelf and down and up the shelves, Up on the topmost row leaving the
+// home (the shell then focuses its top bar), and My list from the featured title.
+TestCase {
+    id: tc
+    name: "HomeKeys"
+    when: windowShown
+    width: 1000
+    height: 700
+
+    Component {
+        id: page
+        TvScope {
+            id: scope
+            width: 1000
+            height: 700
+            property alias home: home
+            property alias topBar: topBar
+            property int exits: 0
+            FocusSurface {
+                id: topBar
+                objectName: "topBar"
+                width: 200
+                height: 40
+            }
+            LayoutHome {
+                id: home
+                y: 50
+                width: 1000
+                height: 650
+                onExitUp: {
+                    scope.exits += 1
+                    topBar.forceActiveFocus()
+                }
+            }
+        }
+    }
+
+    function init() {
+        HomeTest.reset()
+    }
+
+    function focused(root) {
+        const item = root.Window.activeFocusItem
+        return item ? item.objectName : ""
+    }
+
+    function open() {
+        const root = createTemporaryObject(page, tc.parent)
+        waitForRendering(root)
+        root.home.forceActiveFocus()
+        return root
+    }
+
+    function test_marqueeAlongAndDown() {
+        const root = open()
+        tryCompare(root.home, "view", "marquee")
+        // The first focus: Play on the featured title.
+        tryVerify(() => focused(root) === "heroPlay")
+        keyClick(Qt.Key_Right)
+        compare(focused(root), "heroList")
+        // Down to the channels, then along them to the last one.
+        keyClick(Qt.Key_Down)
+        verify(focused(root).startsWith("tile-live:"), focused(root))
+        for (let i = 0; i < 3 && focused(root) !== "tile-" + HomeTest.liveKey(0); ++i)
+            keyClick(Qt.Key_Left)
+        compare(focused(root), "tile-" + HomeTest.liveKey(0))
+        keyClick(Qt.Key_Right)
+        compare(focused(root), "tile-" + HomeTest.liveKey(1))
+        keyClick(Qt.Key_Right)
+        compare(focused(root), "tile-" + HomeTest.liveKey(2))
+        keyClick(Qt.Key_Right)
+        compare(focused(root), "tile-" + HomeTest.liveKey(2))
+        // Down to the films (the row scrolls into view), and back up.
+        keyClick(Qt.Key_Down)
+        verify(focused(root).startsWith("tile-movie:"), focused(root))
+        for (let i = 0; i < 3 && focused(root) !== "tile-" + HomeTest.filmKey(0); ++i)
+            keyClick(Qt.Key_Left)
+        compare(focused(root), "tile-" + HomeTest.filmKey(0))
+        keyClick(Qt.Key_Up)
+        verify(focused(root).startsWith("tile-live:"), focused(root))
+        compare(root.exits, 0)
+        // Up to the featured title, and Up again leaves the home: the navigator does not jump
+        // to the top bar by itself.
+        keyClick(Qt.Key_Up)
+        verify(focused(root) === "heroPlay" || focused(root) === "heroList", focused(root))
+        keyClick(Qt.Key_Up)
+        compare(root.exits, 1)
+        compare(focused(root), "topBar")
+        // Focus given back: the control the home last had.
+        root.home.forceActiveFocus()
+        verify(focused(root) === "heroPlay" || focused(root) === "heroList", focused(root))
+    }
+
+    function test_denseUpLeavesFromTheFirstShelf() {
+        HomeTest.setLayout("control")
+        const root = open()
+        tryCompare(root.home, "view", "dense")
+        tryCompare(root.Window, "activeFocusItem", findChild(root, "tile-" + HomeTest.liveKey(0)))
+        keyClick(Qt.Key_Right)
+        compare(focused(root), "tile-" + HomeTest.liveKey(1))
+        keyClick(Qt.Key_Down)
+        verify(focused(root).startsWith("tile-movie:"), focused(root))
+        keyClick(Qt.Key_Up)
+        verify(focused(root).startsWith("tile-live:"), focused(root))
+        keyClick(Qt.Key_Up)
+        compare(root.exits, 1)
+        compare(focused(root), "topBar")
+    }
+
+    function test_layoutsWithoutOwnViewShowMarquee() {
+        HomeTest.setLayout("wall")
+        const root = open()
+        compare(root.home.view, "marquee")
+        tryVerify(() => focused(root) === "heroPlay")
+    }
+
+    function test_myListFromTheFeaturedTitle() {
+        const root = open()
+        tryVerify(() => focused(root) === "heroPlay")
+        const home = root.home.shelves.model
+        verify(home.rowIds().indexOf("mylist") < 0)
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Return)
+        compare(home.rowIds()[1], "mylist")
+        compare(findChild(root, "heroList").semanticsLabel, "In My list")
+        compare(focused(root), "heroList")
+        keyClick(Qt.Key_Return)
+        verify(home.rowIds().indexOf("mylist") < 0)
+        compare(findChild(root, "heroList").semanticsLabel, "My list")
+        compare(focused(root), "heroList")
+    }
+}
