@@ -124,7 +124,6 @@ Window {
         OnboardingScreen {
             textScale: SettingsState.uiScale
             onDone: RootView.finishOnboarding()
-            onTryDemo: RootView.tryDemo()
         }
     }
     Component {

@@ -396,6 +396,30 @@ private Q_SLOTS:
         QVERIFY(!f.store->contains(QStringLiteral("active")));
     }
 
+    // A source whose first load fails is not kept, and a saved source of the same name that it
+    // would have replaced comes back with its keychain entry; the failure stays shown.
+    void failedAddKeepsTheSavedSources() {
+        FakeXtream xt(QStringLiteral("u"), QStringLiteral("good"));
+        fillXtream(xt);
+        LoopbackServer web;
+        web.route(QStringLiteral("/gone.m3u"), Reply::status(404));
+        StateFixture f;
+        const Source good = test::xtreamSource(QStringLiteral("Home"), xt.serverAddress(), QStringLiteral("u"),
+                                               QStringLiteral("good"));
+        waitTask(f.app->addSource(good));
+        waitTask(f.app->addSource(test::m3uSource(QStringLiteral("Other"), web.url(QStringLiteral("/gone.m3u")))));
+        QCOMPARE(f.app->error(), QStringLiteral("Playlist returned 404"));
+        QCOMPARE(f.app->sourceNames(), QStringList{"Home"});
+        waitTask(f.app->addSource(test::xtreamSource(QStringLiteral("Home"), xt.serverAddress(), QStringLiteral("u"),
+                                                     QStringLiteral("wrong"))));
+        QVERIFY(f.app->error());
+        QCOMPARE(f.app->currentName(), QStringLiteral("Home"));
+        QCOMPARE(f.app->sources(), QList<Source>{good});
+        QCOMPARE(f.secrets.contents().value(AppState::kSecretPrefix + u"Home"), QStringLiteral("good"));
+        f.restart();
+        QCOMPARE(f.app->sources(), QList<Source>{good});
+    }
+
     // The account's details, episodes and short guide through the client of the item's source.
     void providerPassThroughs() {
         FakeXtream xt(QStringLiteral("u"), QStringLiteral("p"));
