@@ -170,10 +170,11 @@ private Q_SLOTS:
     void failingExtraOnlyRecordsItsError() {
         LoopbackServer web;
         web.route(QStringLiteral("/a.m3u"), Reply::text(playlist({"A1"})));
-        web.route(QStringLiteral("/b.m3u"), Reply::status(500));
+        web.route(QStringLiteral("/b.m3u"), Reply::text(playlist({"B1"})));
         StateFixture f;
         waitTask(f.app->addSource(
             test::m3uSource(QStringLiteral("B"), web.url(QStringLiteral("/b.m3u")).toString())));
+        web.route(QStringLiteral("/b.m3u"), Reply::status(500)); // saved once it loaded; failing now
         waitTask(f.app->addSource(
             test::m3uSource(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString())));
         waitTask(f.app->setExtraSource(QStringLiteral("B"), true));

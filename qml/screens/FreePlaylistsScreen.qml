@@ -119,7 +119,7 @@ Rectangle {
             anchors.topMargin: 4
             width: parent.width
             insets: 16
-            labels: lists.tabs.map(t => Tr.tr(t))
+            labels: [Tr.tr("Categories"), Tr.tr("Countries"), Tr.tr("Languages"), Tr.tr("More")]
             selected: lists.tab
             onSelect: index => lists.tab = index
         }
@@ -246,11 +246,13 @@ Rectangle {
         }
     }
 
-    Component.onCompleted: {
-        // The first tab's chip takes the focus.
-        tabs.forceActiveFocus()
+    // The first tab's chip takes the focus.
+    function focusFirstTab() {
         const first = tabs.itemAtIndex(0)
         if (first)
             first.forceActiveFocus()
+        else
+            tabs.forceActiveFocus()
     }
+    Component.onCompleted: page.focusFirstTab()
 }

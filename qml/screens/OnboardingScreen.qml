@@ -156,20 +156,24 @@ Rectangle {
         }
     }
 
+    // The pieces of the steps; each use passes the screen's text scale (an inline component
+    // does not see the screen's ids).
     component Lead: Text {
+        property real textScale: 1
         width: parent ? parent.width : 0
         color: Theme.text
         wrapMode: Text.Wrap
         font.family: Theme.textFont
-        font.pixelSize: 18 * screen.textScale
+        font.pixelSize: 18 * textScale
     }
     component Plain: Text {
+        property real textScale: 1
         width: parent ? parent.width : 0
         color: Theme.muted
         wrapMode: Text.Wrap
         lineHeight: 1.45
         font.family: Theme.textFont
-        font.pixelSize: 16 * screen.textScale
+        font.pixelSize: 16 * textScale
     }
     component Label: Item {
         id: label
@@ -184,17 +188,19 @@ Rectangle {
     }
     component Point: InfoPoint {
         width: parent ? parent.width : 0
-        textScale: screen.textScale
     }
     component Choices: ChoicePills {
         id: choices
         property string key
+        property OnboardingFlow flow: null
         width: parent ? parent.width : 0
-        textScale: screen.textScale
-        options: OnboardingFlow.options(key)
+        options: flow ? flow.options(key) : []
         // Read again after every change of the settings, so a stored choice shows at once.
-        chosen: flowModel.revision >= 0 ? flowModel.chosen(key) : -1
-        onChoose: index => flowModel.choose(choices.key, index)
+        chosen: flow && flow.revision >= 0 ? flow.chosen(key) : -1
+        onChoose: index => {
+            if (choices.flow)
+                choices.flow.choose(choices.key, index)
+        }
     }
 
     Component {
@@ -202,6 +208,7 @@ Rectangle {
         Column {
             spacing: 0
             Lead {
+                textScale: screen.textScale
                 text: Tr.tr("Kestrovane plays video from a provider you already have. It does not supply any channels, movies or subscriptions itself.")
             }
             Item {
@@ -209,16 +216,19 @@ Rectangle {
                 height: 16
             }
             Point {
+                textScale: screen.textScale
                 icon: "dns"
                 title: "Bring your own provider"
                 text: "An Xtream login (server, username, password) or an M3U playlist link."
             }
             Point {
+                textScale: screen.textScale
                 icon: "tune"
                 title: "Set it up your way"
                 text: "A couple of quick choices about your screen and how the app looks."
             }
             Point {
+                textScale: screen.textScale
                 icon: "restore"
                 title: "Change anything later"
                 text: "Everything here lives in Settings. Skip setup if you like."
@@ -231,6 +241,7 @@ Rectangle {
         Column {
             spacing: 0
             Lead {
+                textScale: screen.textScale
                 text: SettingsState.isTv && SettingsState.tvMode === "auto"
                       ? Tr.tr("This device looks like a TV.")
                       : Tr.tr("This device looks like a phone, tablet or computer.")
@@ -243,10 +254,13 @@ Rectangle {
                 text: "Screen type"
             }
             Choices {
+                textScale: screen.textScale
+                flow: flowModel
                 objectName: "tvModeChoices"
                 key: "tvMode"
             }
             Plain {
+                textScale: screen.textScale
                 topPadding: 6
                 bottomPadding: 16
                 text: Tr.tr("TV mode lays the screen out for a remote: a bold focus outline and safe margins.")
@@ -255,6 +269,8 @@ Rectangle {
                 text: "Text size"
             }
             Choices {
+                textScale: screen.textScale
+                flow: flowModel
                 objectName: "uiScaleChoices"
                 key: "uiScale"
             }
@@ -267,10 +283,13 @@ Rectangle {
                     text: "How much fits on the TV"
                 }
                 Choices {
+                    textScale: screen.textScale
+                    flow: flowModel
                     objectName: "tvWidthChoices"
                     key: "tvWidth"
                 }
                 Plain {
+                    textScale: screen.textScale
                     topPadding: 6
                     text: Tr.tr("Pick the size where everything is easy to read from your seat.")
                 }
@@ -283,6 +302,7 @@ Rectangle {
         Column {
             spacing: 10
             Lead {
+                textScale: screen.textScale
                 text: Tr.tr("Choose how Kestrovane is laid out. The colors change right away.")
             }
             LayoutPicker {
@@ -291,6 +311,7 @@ Rectangle {
                 width: parent.width + 32
             }
             Plain {
+                textScale: screen.textScale
                 text: Tr.tr("You can switch any time in Settings > Appearance > Layout.")
             }
         }
@@ -301,6 +322,7 @@ Rectangle {
         Column {
             spacing: 0
             Lead {
+                textScale: screen.textScale
                 text: Tr.tr("A few playback defaults.")
             }
             Item {
@@ -311,6 +333,8 @@ Rectangle {
                 text: "Preferred audio language"
             }
             Choices {
+                textScale: screen.textScale
+                flow: flowModel
                 objectName: "audioChoices"
                 key: "audioLang"
             }
@@ -327,6 +351,7 @@ Rectangle {
                 onChanged: on => flowModel.setSubtitles(on)
             }
             Plain {
+                textScale: screen.textScale
                 topPadding: 8
                 text: Tr.tr("More playback options are in Settings > Playback.")
             }
@@ -338,6 +363,7 @@ Rectangle {
         Column {
             spacing: 0
             Lead {
+                textScale: screen.textScale
                 text: screen.fromSettings
                       ? Tr.tr("You are all set. Your provider and everything else stay as they are.")
                       : Tr.tr("Last step: add your provider. Have one of these ready:")
@@ -351,21 +377,25 @@ Rectangle {
                 visible: !screen.fromSettings
                 width: parent.width
                 Point {
+                    textScale: screen.textScale
                     icon: "badge"
                     title: "Xtream login"
                     text: "Server address, username and password, as your provider gave them."
                 }
                 Point {
+                    textScale: screen.textScale
                     icon: "link"
                     title: "M3U link"
                     text: "A playlist address. Links that contain a username and password work too."
                 }
                 Point {
+                    textScale: screen.textScale
                     icon: "smartphone"
                     title: "No typing on a TV"
                     text: "The next screen can show a QR code so you can enter the details from your phone."
                 }
                 Point {
+                    textScale: screen.textScale
                     icon: "public"
                     title: "No provider yet?"
                     text: "The next screen also lets you browse free public channels, or try the demo."

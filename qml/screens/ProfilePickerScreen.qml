@@ -20,7 +20,7 @@ Rectangle {
     readonly property var profiles: ProfilesState.profiles
     readonly property real tileWidth: (tv ? 150 : 110) + 2 * 14 + 6
     readonly property int perRow: Math.max(1, Math.floor((flick.width - 48 + 28) / (tileWidth + 28)))
-    readonly property int rowCount: Math.ceil(profiles.length / perRow)
+    readonly property int rowCount: Math.ceil(profiles.length / perRow) // qmllint disable compiler
 
     color: Theme.bg
 

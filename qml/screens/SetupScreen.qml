@@ -43,7 +43,7 @@ Rectangle {
             Kit.toast(Tr.tr("Enter a server address first."))
             return
         }
-        screen.openSheet(connectionDialog, { address: address, host: SetupForm.hostOf(address) })
+        screen.openSheet(connectionDialog, { address: address, host: form.hostOf(address) })
     }
     function chooseSource(name: string) {
         if (form.openSource(name))
@@ -225,7 +225,7 @@ Rectangle {
                     objectName: "addressField"
                     label: form.addressLabel
                     value: form.address
-                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+                    inputMethodHints: Qt.ImhUrlCharactersOnly
                     onValueEdited: text => form.address = text
                 }
                 FormField {
@@ -304,14 +304,15 @@ Rectangle {
 
     // The control that held the focus when a load started gets it back when the form shows again.
     property Item focusBeforeLoad: null
+    function restoreFocus() {
+        const back = screen.focusBeforeLoad && screen.focusBeforeLoad.visible ? screen.focusBeforeLoad : connectButton
+        back.forceActiveFocus()
+    }
     onLoadingChanged: {
-        if (screen.loading) {
+        if (screen.loading)
             screen.focusBeforeLoad = screen.Window.activeFocusItem
-        } else if (!freePage.active) {
-            const back = screen.focusBeforeLoad && screen.focusBeforeLoad.visible ? screen.focusBeforeLoad
-                                                                                    : connectButton
-            back.forceActiveFocus()
-        }
+        else if (!freePage.active)
+            screen.restoreFocus()
     }
 
     // A field of the form: shows `value` and tells each edit; the form may set the value itself
@@ -320,7 +321,7 @@ Rectangle {
         id: field
         property string value
         signal valueEdited(string text)
-        width: column.width
+        width: parent ? parent.width : 0
         onValueChanged: {
             if (field.text !== field.value)
                 field.text = field.value

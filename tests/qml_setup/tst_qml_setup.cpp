@@ -50,19 +50,19 @@ class SetupTestSupport : public QObject {
 public:
     explicit SetupTestSupport(kv::test::StateFixture *f) : m_f(f) {
         m_web.route(QStringLiteral("/list.m3u"),
-                    kv::Reply::text(playlist(QStringLiteral("News"), {"One", "Two", "Three"}), "audio/x-mpegurl"));
-        m_web.route(QStringLiteral("/missing.m3u"), kv::Reply::status(404));
+                    kv::test::Reply::text(playlist(QStringLiteral("News"), {"One", "Two", "Three"}), "audio/x-mpegurl"));
+        m_web.route(QStringLiteral("/missing.m3u"), kv::test::Reply::status(404));
         // A get.php link whose Xtream interface is missing: it loads as a playlist.
         m_web.route(QStringLiteral("/get.php"),
-                    kv::Reply::text(playlist(QStringLiteral("Link"), {"L1", "L2"}), "audio/x-mpegurl"));
-        m_web.routePrefix(QStringLiteral("/iptv/"), [](const kv::RecordedRequest &r) {
-            return kv::Reply::text(playlist(QStringLiteral("Free"), {r.path.section(u'/', -1)}), "audio/x-mpegurl");
+                    kv::test::Reply::text(playlist(QStringLiteral("Link"), {"L1", "L2"}), "audio/x-mpegurl"));
+        m_web.routePrefix(QStringLiteral("/iptv/"), [](const kv::test::RecordedRequest &r) {
+            return kv::test::Reply::text(playlist(QStringLiteral("Free"), {r.path.section(u'/', -1)}), "audio/x-mpegurl");
         });
         m_web.route(QStringLiteral("/countries.json"),
-                    kv::Reply::json(R"([{"name":"Germany","code":"DE"},{"name":"Greece","code":"GR"}])"));
+                    kv::test::Reply::json(R"([{"name":"Germany","code":"DE"},{"name":"Greece","code":"GR"}])"));
         kv::FreeListSite::base = m_web.url(QStringLiteral("/iptv")).toString();
         kv::FreeListSite::countriesUrl = m_web.url(QStringLiteral("/countries.json")).toString();
-        m_xt.setSignIn(kv::Reply::json("{\"user_info\":{\"auth\":1,\"status\":\"Active\"},\"server_info\":{}}"));
+        m_xt.setSignIn(kv::test::Reply::json("{\"user_info\":{\"auth\":1,\"status\":\"Active\"},\"server_info\":{}}"));
         m_xt.setList(kv::XtreamList::LiveCategories, fixture("live_categories.json"));
         m_xt.setList(kv::XtreamList::Live, fixture("live_streams.json"));
         m_xt.setList(kv::XtreamList::MovieCategories, fixture("vod_categories.json"));
@@ -76,7 +76,7 @@ public:
         return m_web.url(QStringLiteral("/get.php?username=ann&password=pw&type=m3u")).toString();
     }
     QString xtreamServer() const { return m_xt.serverAddress(); }
-    QString refusedServer() const { return QStringLiteral("http://127.0.0.1:%1").arg(kv::closedPort()); }
+    QString refusedServer() const { return QStringLiteral("http://127.0.0.1:%1").arg(kv::test::closedPort()); }
 
     // The saved sources as "name|type|url|user|pass" lines.
     Q_INVOKABLE QStringList saved() const {
@@ -117,8 +117,8 @@ public:
 
 private:
     kv::test::StateFixture *m_f;
-    kv::LoopbackServer m_web;
-    kv::FakeXtream m_xt{QStringLiteral("bob"), QStringLiteral("pw")};
+    kv::test::LoopbackServer m_web;
+    kv::test::FakeXtream m_xt{QStringLiteral("bob"), QStringLiteral("pw")};
 };
 
 class Setup : public QObject {

@@ -241,7 +241,7 @@ TestCase {
         keyClick(Qt.Key_Space)
         compare(item("selectionText").text, "3 selected")
         compare(item("addButton").text, "Add 3 lists")
-        const name = page.model.source().name
+        const name = page.model.sourceName()
         press("addButton")
         tryVerify(() => !screen.browsing)
         tryVerify(loaded, 15000)

@@ -13,6 +13,7 @@
 #include <memory>
 
 using namespace kv;
+using namespace kv::test;
 
 namespace {
 

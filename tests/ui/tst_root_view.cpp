@@ -128,7 +128,10 @@ private Q_SLOTS:
 
     void emptyStoreStartsWithOnboardingThenTheDemo() {
         QCOMPARE(screenName(), QStringLiteral("onboardingScreen"));
-        click(QStringLiteral("tryDemoButton"));
+        click(QStringLiteral("skipButton"));
+        QTRY_COMPARE(screenName(), QStringLiteral("setupScreen"));
+        QVERIFY(settings().onboarded());
+        click(QStringLiteral("demoModeButton"));
         QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
         QVERIFY(settings().onboarded());
         const QStringList shown = texts(find(QStringLiteral("shellScreen")));

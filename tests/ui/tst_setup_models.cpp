@@ -36,12 +36,13 @@ private Q_SLOTS:
         // "main": 109 + 97 + 105 + 110 = 421, 421 mod 6 = 1.
         QTest::newRow("main") << QStringLiteral("main") << QColor(0xFFB02E);
         QTest::newRow("empty id") << QString() << QColor(0xFF3D71);
-        QTest::newRow("a (97)") << QStringLiteral("a") << QColor(0xFF3D71);
-        QTest::newRow("b (98)") << QStringLiteral("b") << QColor(0xFFB02E);
-        QTest::newRow("c (99)") << QStringLiteral("c") << QColor(0x2FBF8F);
-        QTest::newRow("d (100)") << QStringLiteral("d") << QColor(0x5B8CFF);
-        QTest::newRow("e (101)") << QStringLiteral("e") << QColor(0x9D4EDD);
-        QTest::newRow("f (102)") << QStringLiteral("f") << QColor(0xFF7B00);
+        QTest::newRow("f (102 = 17 x 6)") << QStringLiteral("f") << QColor(0xFF3D71);
+        QTest::newRow("a (97)") << QStringLiteral("a") << QColor(0xFFB02E);
+        QTest::newRow("b (98)") << QStringLiteral("b") << QColor(0x2FBF8F);
+        QTest::newRow("c (99)") << QStringLiteral("c") << QColor(0x5B8CFF);
+        QTest::newRow("d (100)") << QStringLiteral("d") << QColor(0x9D4EDD);
+        QTest::newRow("e (101)") << QStringLiteral("e") << QColor(0xFF7B00);
+        QTest::newRow("renamed keeps the id's colour") << QStringLiteral("main") << QColor(0xFFB02E);
         // Code units, not characters: U+1F600 is two units, 0xD83D + 0xDE00 = 112189, mod 6 = 1.
         QTest::newRow("surrogate pair") << QStringLiteral("\U0001F600") << QColor(0xFFB02E);
     }

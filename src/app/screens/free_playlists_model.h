@@ -77,6 +77,7 @@ public:
     Q_INVOKABLE void clear();
     // The source the selection makes: named by freeSourceName, type m3u, the addresses one per line.
     Source source() const;
+    Q_INVOKABLE QString sourceName() const { return freeSourceName(m_selection); }
     // Adds that source through the application state (not awaited); gives its name.
     Q_INVOKABLE QString add();
 
