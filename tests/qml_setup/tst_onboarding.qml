@@ -13,6 +13,7 @@ TestCase {
     id: tc
     name: "Onboarding"
     when: windowShown
+    visible: true
     width: 1280
     height: 720
 
@@ -108,6 +109,8 @@ TestCase {
         // Back to the screen step: the values chosen before are shown.
         findChild(screen, "backButton").forceActiveFocus()
         keyClick(Qt.Key_Return)
+        compare(focused(), "forwardButton") // each step gives the forward button the focus
+        findChild(screen, "backButton").forceActiveFocus()
         keyClick(Qt.Key_Return)
         compare(text("stepTitle"), "Your screen")
         verify(pill("Large").selected)

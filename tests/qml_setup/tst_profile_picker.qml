@@ -12,6 +12,7 @@ TestCase {
     id: tc
     name: "ProfilePicker"
     when: windowShown
+    visible: true
     width: 1280
     height: 720
 
@@ -43,7 +44,8 @@ TestCase {
         return findChild(tc.Window.contentItem, "pinKey_1") ? tc.Window.activeFocusItem : null
     }
     function hasText(item: Item, text: string): bool {
-        if ((item as Text) && (item as Text).text === text && item.visible)
+        const t = item as Text
+        if (t && t.text === text && t.visible)
             return true
         for (let i = 0; i < item.children.length; ++i)
             if (hasText(item.children[i], text))

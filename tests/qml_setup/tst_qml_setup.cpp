@@ -6,6 +6,7 @@
 #include "qml_states.h"
 #include "sources/free_playlists.h"
 #include "state/sync_state.h"
+#include "support/factories.h"
 #include "support/fake_xtream.h"
 #include "support/loopback_server.h"
 #include "theme/theme.h"
@@ -56,7 +57,10 @@ public:
         m_web.route(QStringLiteral("/get.php"),
                     kv::test::Reply::text(playlist(QStringLiteral("Link"), {"L1", "L2"}), "audio/x-mpegurl"));
         m_web.routePrefix(QStringLiteral("/iptv/"), [](const kv::test::RecordedRequest &r) {
-            return kv::test::Reply::text(playlist(QStringLiteral("Free"), {r.path.section(u'/', -1)}), "audio/x-mpegurl");
+            const QByteArray name = r.path.section(u'/', -1).toUtf8();
+            return kv::test::Reply::text("#EXTM3U\n#EXTINF:-1 group-title=\"Free\"," + name + "\nhttp://live.test/" + name +
+                                             ".ts\n",
+                                         "audio/x-mpegurl");
         });
         m_web.route(QStringLiteral("/countries.json"),
                     kv::test::Reply::json(R"([{"name":"Germany","code":"DE"},{"name":"Greece","code":"GR"}])"));
@@ -87,13 +91,16 @@ public:
     }
     Q_INVOKABLE int channels() const { return int(m_f->app->catalog()->live.size()); }
     Q_INVOKABLE int requests(const QString &path) const { return m_web.requestCount(path); }
-    Q_INVOKABLE void addSaved(const QString &name, const QString &type, const QString &url) {
-        kv::Source s;
-        s.name = name;
-        s.type = type == QLatin1String("xtream") ? kv::SourceType::xtream : kv::SourceType::m3u;
-        s.url = url;
-        s.user = QStringLiteral("u");
-        kv::waitTask(m_f->app->addSource(s));
+    // A source added (and loaded) on this device.
+    Q_INVOKABLE void addSaved(const QString &name, const QString &url) {
+        kv::waitTask(m_f->app->addSource(kv::test::m3uSource(name, url)));
+    }
+    // An Xtream account saved elsewhere (a synced list): this device has no password for it.
+    Q_INVOKABLE void addSavedWithoutPassword(const QString &name) {
+        QStringList stored = m_f->store->getStringList(QStringLiteral("sources")).value_or(QStringList());
+        stored << QString::fromStdString(kv::test::xtreamSource(name, xtreamServer(), QStringLiteral("bob"), QString()).toJson().dump());
+        m_f->store->setStringList(QStringLiteral("sources"), stored);
+        m_f->app->reloadFromPrefs();
     }
     Q_INVOKABLE void reset() {
         m_f->settle();

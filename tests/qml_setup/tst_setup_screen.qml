@@ -14,6 +14,7 @@ TestCase {
     id: tc
     name: "SetupScreen"
     when: windowShown
+    visible: true
     width: 1280
     height: 900
 
@@ -147,7 +148,7 @@ TestCase {
     }
     function test_failuresInThePartsWords(data) {
         // A working source saved earlier stays saved, and so does everything typed.
-        SetupTest.addSaved("Kept", "m3u", SetupTest.playlistUrl)
+        SetupTest.addSaved("Kept", SetupTest.playlistUrl)
         const before = SetupTest.saved()
         typeInto("userField", "me")
         if (data.type === "m3u")
@@ -163,7 +164,7 @@ TestCase {
             compare(AppState.error, data.error)
         verify(AppState.error.length > 0)
         const shown = item("setupError")
-        verify(shown.visible)
+        tryVerify(() => shown.visible)
         compare(shown.text, AppState.error)
         compare(SetupTest.saved(), before)
         compare(fieldText("nameField"), "Kept")
@@ -200,8 +201,7 @@ TestCase {
     }
 
     function test_savedSourceNeedsItsPassword() {
-        SetupTest.addSaved("Old", "xtream", SetupTest.xtreamServer)
-        tryVerify(() => !AppState.loading, 15000)
+        SetupTest.addSavedWithoutPassword("Old")
         const row = item("source_Old")
         compare(findChild(row, "sourceDetail").text, "password needed on this device, tap to enter it")
         findChild(row, "sourceRow").forceActiveFocus()
