@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.State
 import Kestrovane.Theme
@@ -120,10 +121,201 @@ Rectangle {
                         font.weight: Font.ExtraBold
                         font.letterSpacing: -0.5
                     }
-                    Loader {
-                        id: stepBody
-                        width: parent.width
-                        sourceComponent: [welcome, screenStep, lookStep, playbackStep, providerStep][flowModel.step]
+                    Column {
+                        objectName: "welcome"
+                        visible: flowModel.step === 0
+                        width: parent ? parent.width : 0
+                        spacing: 0
+                        Lead {
+                            textScale: screen.textScale
+                            text: Tr.tr("Kestrovane plays video from a provider you already have. It does not supply any channels, movies or subscriptions itself.")
+                        }
+                        Item {
+                            width: 1
+                            height: 16
+                        }
+                        Point {
+                            textScale: screen.textScale
+                            icon: "dns"
+                            title: "Bring your own provider"
+                            text: "An Xtream login (server, username, password) or an M3U playlist link."
+                        }
+                        Point {
+                            textScale: screen.textScale
+                            icon: "tune"
+                            title: "Set it up your way"
+                            text: "A couple of quick choices about your screen and how the app looks."
+                        }
+                        Point {
+                            textScale: screen.textScale
+                            icon: "restore"
+                            title: "Change anything later"
+                            text: "Everything here lives in Settings. Skip setup if you like."
+                        }
+                    }
+                    Column {
+                        objectName: "screenStep"
+                        visible: flowModel.step === 1
+                        width: parent ? parent.width : 0
+                        spacing: 0
+                        Lead {
+                            textScale: screen.textScale
+                            text: SettingsState.isTv && SettingsState.tvMode === "auto"
+                                  ? Tr.tr("This device looks like a TV.")
+                                  : Tr.tr("This device looks like a phone, tablet or computer.")
+                        }
+                        Item {
+                            width: 1
+                            height: 16
+                        }
+                        Label {
+                            text: "Screen type"
+                        }
+                        Choices {
+                            textScale: screen.textScale
+                            flow: flowModel
+                            objectName: "tvModeChoices"
+                            key: "tvMode"
+                        }
+                        Plain {
+                            textScale: screen.textScale
+                            topPadding: 6
+                            bottomPadding: 16
+                            text: Tr.tr("TV mode lays the screen out for a remote: a bold focus outline and safe margins.")
+                        }
+                        Label {
+                            text: "Text size"
+                        }
+                        Choices {
+                            textScale: screen.textScale
+                            flow: flowModel
+                            objectName: "uiScaleChoices"
+                            key: "uiScale"
+                        }
+                        Column {
+                            objectName: "tvWidthPart"
+                            width: parent.width
+                            visible: SettingsState.isTv
+                            topPadding: 16
+                            Label {
+                                text: "How much fits on the TV"
+                            }
+                            Choices {
+                                textScale: screen.textScale
+                                flow: flowModel
+                                objectName: "tvWidthChoices"
+                                key: "tvWidth"
+                            }
+                            Plain {
+                                textScale: screen.textScale
+                                topPadding: 6
+                                text: Tr.tr("Pick the size where everything is easy to read from your seat.")
+                            }
+                        }
+                    }
+                    Column {
+                        objectName: "lookStep"
+                        visible: flowModel.step === 2
+                        width: parent ? parent.width : 0
+                        spacing: 10
+                        Lead {
+                            textScale: screen.textScale
+                            text: Tr.tr("Choose how Kestrovane is laid out. The colors change right away.")
+                        }
+                        LayoutPicker {
+                            objectName: "layoutPicker"
+                            x: -16
+                            width: parent.width + 32
+                        }
+                        Plain {
+                            textScale: screen.textScale
+                            text: Tr.tr("You can switch any time in Settings > Appearance > Layout.")
+                        }
+                    }
+                    Column {
+                        objectName: "playbackStep"
+                        visible: flowModel.step === 3
+                        width: parent ? parent.width : 0
+                        spacing: 0
+                        Lead {
+                            textScale: screen.textScale
+                            text: Tr.tr("A few playback defaults.")
+                        }
+                        Item {
+                            width: 1
+                            height: 14
+                        }
+                        Label {
+                            text: "Preferred audio language"
+                        }
+                        Choices {
+                            textScale: screen.textScale
+                            flow: flowModel
+                            objectName: "audioChoices"
+                            key: "audioLang"
+                        }
+                        Item {
+                            width: 1
+                            height: 16
+                        }
+                        SwitchRow {
+                            objectName: "subtitlesRow"
+                            width: parent.width
+                            title: Tr.tr("Show subtitles automatically")
+                            subtitle: Tr.tr("When a video has them")
+                            value: SettingsState.subsOn
+                            onChanged: on => flowModel.setSubtitles(on)
+                        }
+                        Plain {
+                            textScale: screen.textScale
+                            topPadding: 8
+                            text: Tr.tr("More playback options are in Settings > Playback.")
+                        }
+                    }
+                    Column {
+                        objectName: "providerStep"
+                        visible: flowModel.step === 4
+                        width: parent ? parent.width : 0
+                        spacing: 0
+                        Lead {
+                            textScale: screen.textScale
+                            text: screen.fromSettings
+                                  ? Tr.tr("You are all set. Your provider and everything else stay as they are.")
+                                  : Tr.tr("Last step: add your provider. Have one of these ready:")
+                        }
+                        Item {
+                            visible: !screen.fromSettings
+                            width: 1
+                            height: 14
+                        }
+                        Column {
+                            visible: !screen.fromSettings
+                            width: parent.width
+                            Point {
+                                textScale: screen.textScale
+                                icon: "badge"
+                                title: "Xtream login"
+                                text: "Server address, username and password, as your provider gave them."
+                            }
+                            Point {
+                                textScale: screen.textScale
+                                icon: "link"
+                                title: "M3U link"
+                                text: "A playlist address. Links that contain a username and password work too."
+                            }
+                            Point {
+                                textScale: screen.textScale
+                                icon: "smartphone"
+                                title: "No typing on a TV"
+                                text: "The next screen can show a QR code so you can enter the details from your phone."
+                            }
+                            Point {
+                                textScale: screen.textScale
+                                icon: "public"
+                                title: "No provider yet?"
+                                text: "The next screen also lets you browse free public channels, or try the demo."
+                            }
+                        }
                     }
                 }
             }
@@ -199,207 +391,6 @@ Rectangle {
         onChoose: index => {
             if (choices.flow)
                 choices.flow.choose(choices.key, index)
-        }
-    }
-
-    Component {
-        id: welcome
-        Column {
-            spacing: 0
-            Lead {
-                textScale: screen.textScale
-                text: Tr.tr("Kestrovane plays video from a provider you already have. It does not supply any channels, movies or subscriptions itself.")
-            }
-            Item {
-                width: 1
-                height: 16
-            }
-            Point {
-                textScale: screen.textScale
-                icon: "dns"
-                title: "Bring your own provider"
-                text: "An Xtream login (server, username, password) or an M3U playlist link."
-            }
-            Point {
-                textScale: screen.textScale
-                icon: "tune"
-                title: "Set it up your way"
-                text: "A couple of quick choices about your screen and how the app looks."
-            }
-            Point {
-                textScale: screen.textScale
-                icon: "restore"
-                title: "Change anything later"
-                text: "Everything here lives in Settings. Skip setup if you like."
-            }
-        }
-    }
-
-    Component {
-        id: screenStep
-        Column {
-            spacing: 0
-            Lead {
-                textScale: screen.textScale
-                text: SettingsState.isTv && SettingsState.tvMode === "auto"
-                      ? Tr.tr("This device looks like a TV.")
-                      : Tr.tr("This device looks like a phone, tablet or computer.")
-            }
-            Item {
-                width: 1
-                height: 16
-            }
-            Label {
-                text: "Screen type"
-            }
-            Choices {
-                textScale: screen.textScale
-                flow: flowModel
-                objectName: "tvModeChoices"
-                key: "tvMode"
-            }
-            Plain {
-                textScale: screen.textScale
-                topPadding: 6
-                bottomPadding: 16
-                text: Tr.tr("TV mode lays the screen out for a remote: a bold focus outline and safe margins.")
-            }
-            Label {
-                text: "Text size"
-            }
-            Choices {
-                textScale: screen.textScale
-                flow: flowModel
-                objectName: "uiScaleChoices"
-                key: "uiScale"
-            }
-            Column {
-                objectName: "tvWidthPart"
-                width: parent.width
-                visible: SettingsState.isTv
-                topPadding: 16
-                Label {
-                    text: "How much fits on the TV"
-                }
-                Choices {
-                    textScale: screen.textScale
-                    flow: flowModel
-                    objectName: "tvWidthChoices"
-                    key: "tvWidth"
-                }
-                Plain {
-                    textScale: screen.textScale
-                    topPadding: 6
-                    text: Tr.tr("Pick the size where everything is easy to read from your seat.")
-                }
-            }
-        }
-    }
-
-    Component {
-        id: lookStep
-        Column {
-            spacing: 10
-            Lead {
-                textScale: screen.textScale
-                text: Tr.tr("Choose how Kestrovane is laid out. The colors change right away.")
-            }
-            LayoutPicker {
-                objectName: "layoutPicker"
-                x: -16
-                width: parent.width + 32
-            }
-            Plain {
-                textScale: screen.textScale
-                text: Tr.tr("You can switch any time in Settings > Appearance > Layout.")
-            }
-        }
-    }
-
-    Component {
-        id: playbackStep
-        Column {
-            spacing: 0
-            Lead {
-                textScale: screen.textScale
-                text: Tr.tr("A few playback defaults.")
-            }
-            Item {
-                width: 1
-                height: 14
-            }
-            Label {
-                text: "Preferred audio language"
-            }
-            Choices {
-                textScale: screen.textScale
-                flow: flowModel
-                objectName: "audioChoices"
-                key: "audioLang"
-            }
-            Item {
-                width: 1
-                height: 16
-            }
-            SwitchRow {
-                objectName: "subtitlesRow"
-                width: parent.width
-                title: Tr.tr("Show subtitles automatically")
-                subtitle: Tr.tr("When a video has them")
-                value: SettingsState.subsOn
-                onChanged: on => flowModel.setSubtitles(on)
-            }
-            Plain {
-                textScale: screen.textScale
-                topPadding: 8
-                text: Tr.tr("More playback options are in Settings > Playback.")
-            }
-        }
-    }
-
-    Component {
-        id: providerStep
-        Column {
-            spacing: 0
-            Lead {
-                textScale: screen.textScale
-                text: screen.fromSettings
-                      ? Tr.tr("You are all set. Your provider and everything else stay as they are.")
-                      : Tr.tr("Last step: add your provider. Have one of these ready:")
-            }
-            Item {
-                visible: !screen.fromSettings
-                width: 1
-                height: 14
-            }
-            Column {
-                visible: !screen.fromSettings
-                width: parent.width
-                Point {
-                    textScale: screen.textScale
-                    icon: "badge"
-                    title: "Xtream login"
-                    text: "Server address, username and password, as your provider gave them."
-                }
-                Point {
-                    textScale: screen.textScale
-                    icon: "link"
-                    title: "M3U link"
-                    text: "A playlist address. Links that contain a username and password work too."
-                }
-                Point {
-                    textScale: screen.textScale
-                    icon: "smartphone"
-                    title: "No typing on a TV"
-                    text: "The next screen can show a QR code so you can enter the details from your phone."
-                }
-                Point {
-                    textScale: screen.textScale
-                    icon: "public"
-                    title: "No provider yet?"
-                    text: "The next screen also lets you browse free public channels, or try the demo."
-                }
-            }
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import QtQuick.Controls.Basic as T
@@ -23,7 +24,7 @@ Rectangle {
     readonly property alias form: form
     readonly property bool tv: TvScope.tv
     readonly property bool loading: AppState.loading
-    readonly property bool browsing: freePage.active
+    readonly property bool browsing: screen.freePage !== null
 
     color: Theme.bg
 
@@ -76,7 +77,7 @@ Rectangle {
     Column {
         objectName: "loadingView"
         anchors.centerIn: parent
-        visible: screen.loading && !freePage.active
+        visible: screen.loading && !screen.browsing
         spacing: 16
         T.BusyIndicator {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -92,7 +93,7 @@ Rectangle {
 
     TvSafe {
         anchors.fill: parent
-        visible: !screen.loading && !freePage.active
+        visible: !screen.loading && !screen.browsing
 
         RevealFlick {
             id: flick
@@ -265,7 +266,7 @@ Rectangle {
                         objectName: "freeButton"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: Tr.tr("Browse free public channels")
-                        onTapped: freePage.active = true
+                        onTapped: screen.openFree()
                     }
                     TvButton {
                         objectName: "syncButton"
@@ -285,19 +286,24 @@ Rectangle {
         }
     }
 
-    // The free playlists picker, over the form while it is open.
-    Loader {
-        id: freePage
-        objectName: "freePage"
-        anchors.fill: parent
-        active: false
-        sourceComponent: FreePlaylistsScreen {
-            textScale: screen.textScale
-            onCloseRequested: {
-                freePage.active = false
-                if (!screen.loading)
-                    freeButton.forceActiveFocus()
-            }
+    // The free playlists picker, over the form while it is open (a new one each time).
+    property FreePlaylistsScreen freePage: null
+    function openFree() {
+        screen.freePage = freeComponent.createObject(screen, { textScale: screen.textScale }) as FreePlaylistsScreen
+    }
+    function closeFree() {
+        if (!screen.freePage)
+            return
+        screen.freePage.destroy()
+        screen.freePage = null
+        if (!screen.loading)
+            freeButton.forceActiveFocus()
+    }
+    Component {
+        id: freeComponent
+        FreePlaylistsScreen {
+            anchors.fill: parent
+            onCloseRequested: screen.closeFree()
         }
     }
 
@@ -310,7 +316,7 @@ Rectangle {
     onLoadingChanged: {
         if (screen.loading)
             screen.focusBeforeLoad = screen.Window.activeFocusItem
-        else if (!freePage.active)
+        else if (!screen.browsing)
             screen.restoreFocus()
     }
 
