@@ -29,6 +29,8 @@ Rectangle {
         ProfileSwitch.switchTo(tile, profileId).then(ok => {
             if (ok && screen.pushed)
                 screen.closeRequested()
+            else if (!ok && tile)
+                tile.forceActiveFocus() // the PIN pad closed without the PIN: back on the tile
         })
         // qmllint enable compiler
     }

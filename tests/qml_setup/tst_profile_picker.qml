@@ -22,6 +22,7 @@ TestCase {
             anchors.fill: parent
         }
     }
+    readonly property string focusName: tc.Window.activeFocusItem ? tc.Window.activeFocusItem.objectName : ""
     TvScope {
         id: scope
         anchors.fill: parent
@@ -86,6 +87,7 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryVerify(() => findChild(tc.Window.contentItem, "pinKey_1") === null)
         compare(ProfilesState.currentId, "main")
+        tryCompare(tc, "focusName", "profile_" + guests)
     }
 
     function test_withoutAPinEveryProfileOpens() {

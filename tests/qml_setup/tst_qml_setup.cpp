@@ -51,22 +51,25 @@ class SetupTestSupport : public QObject {
 public:
     explicit SetupTestSupport(kv::test::StateFixture *f) : m_f(f) {
         m_web.route(QStringLiteral("/list.m3u"),
-                    kv::test::Reply::text(playlist(QStringLiteral("News"), {"One", "Two", "Three"}), "audio/x-mpegurl"));
+                    kv::test::Reply::text(playlist(QStringLiteral("News"), {"One", "Two", "Three"}),
+                                          "audio/x-mpegurl"));
         m_web.route(QStringLiteral("/missing.m3u"), kv::test::Reply::status(404));
         // A get.php link whose Xtream interface is missing: it loads as a playlist.
         m_web.route(QStringLiteral("/get.php"),
                     kv::test::Reply::text(playlist(QStringLiteral("Link"), {"L1", "L2"}), "audio/x-mpegurl"));
         m_web.routePrefix(QStringLiteral("/iptv/"), [](const kv::test::RecordedRequest &r) {
             const QByteArray name = r.path.section(u'/', -1).toUtf8();
-            return kv::test::Reply::text("#EXTM3U\n#EXTINF:-1 group-title=\"Free\"," + name + "\nhttp://live.test/" + name +
-                                             ".ts\n",
+            return kv::test::Reply::text("#EXTM3U\n#EXTINF:-1 group-title=\"Free\"," + name +
+                                             "\nhttp://live.test/" + name + ".ts\n",
                                          "audio/x-mpegurl");
         });
-        m_web.route(QStringLiteral("/countries.json"),
-                    kv::test::Reply::json(R"([{"name":"Germany","code":"DE"},{"name":"Greece","code":"GR"}])"));
+        m_web.route(
+            QStringLiteral("/countries.json"),
+            kv::test::Reply::json(R"([{"name":"Germany","code":"DE"},{"name":"Greece","code":"GR"}])"));
         kv::FreeListSite::base = m_web.url(QStringLiteral("/iptv")).toString();
         kv::FreeListSite::countriesUrl = m_web.url(QStringLiteral("/countries.json")).toString();
-        m_xt.setSignIn(kv::test::Reply::json("{\"user_info\":{\"auth\":1,\"status\":\"Active\"},\"server_info\":{}}"));
+        m_xt.setSignIn(
+            kv::test::Reply::json("{\"user_info\":{\"auth\":1,\"status\":\"Active\"},\"server_info\":{}}"));
         m_xt.setList(kv::XtreamList::LiveCategories, fixture("live_categories.json"));
         m_xt.setList(kv::XtreamList::Live, fixture("live_streams.json"));
         m_xt.setList(kv::XtreamList::MovieCategories, fixture("vod_categories.json"));
@@ -80,7 +83,9 @@ public:
         return m_web.url(QStringLiteral("/get.php?username=ann&password=pw&type=m3u")).toString();
     }
     QString xtreamServer() const { return m_xt.serverAddress(); }
-    QString refusedServer() const { return QStringLiteral("http://127.0.0.1:%1").arg(kv::test::closedPort()); }
+    QString refusedServer() const {
+        return QStringLiteral("http://127.0.0.1:%1").arg(kv::test::closedPort());
+    }
 
     // The saved sources as "name|type|url|user|pass" lines.
     Q_INVOKABLE QStringList saved() const {
@@ -98,7 +103,8 @@ public:
     // An Xtream account saved elsewhere (a synced list): this device has no password for it.
     Q_INVOKABLE void addSavedWithoutPassword(const QString &name) {
         QStringList stored = m_f->store->getStringList(QStringLiteral("sources")).value_or(QStringList());
-        stored << QString::fromStdString(kv::test::xtreamSource(name, xtreamServer(), QStringLiteral("bob"), QString()).toJson().dump());
+        stored << QString::fromStdString(
+            kv::test::xtreamSource(name, xtreamServer(), QStringLiteral("bob"), QString()).toJson().dump());
         m_f->store->setStringList(QStringLiteral("sources"), stored);
         m_f->app->reloadFromPrefs();
     }
@@ -120,7 +126,9 @@ public:
         return p.id;
     }
     Q_INVOKABLE void setPin(const QString &pin) { m_f->profiles->setPin(pin); }
-    Q_INVOKABLE void setSetting(const QString &key, const QVariant &value) { m_f->settings->setOption(key, value); }
+    Q_INVOKABLE void setSetting(const QString &key, const QVariant &value) {
+        m_f->settings->setOption(key, value);
+    }
 
 private:
     kv::test::StateFixture *m_f;

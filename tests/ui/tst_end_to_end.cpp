@@ -105,7 +105,8 @@ private Q_SLOTS:
         QVERIFY(app.press(QStringLiteral("skipButton")));
         QVERIFY(app.waitForScreen(QStringLiteral("setup")));
         QVERIFY(app.press(QStringLiteral("type_m3u")));
-        QVERIFY(app.typeInto(QStringLiteral("addressField"), web.url(QStringLiteral("/list.m3u")).toString()));
+        QVERIFY(
+            app.typeInto(QStringLiteral("addressField"), web.url(QStringLiteral("/list.m3u")).toString()));
         QVERIFY(app.press(QStringLiteral("connectButton")));
         QVERIFY2(app.waitForScreen(QStringLiteral("shell")), qPrintable(app.ask(QStringLiteral("error"))));
         QCOMPARE(app.ask(QStringLiteral("source")), QStringLiteral("My Provider"));

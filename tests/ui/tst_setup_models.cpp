@@ -88,7 +88,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<Source>("expected");
-        const QString link = QStringLiteral(" http://tv.example:8080/get.php?username=bob&password=s3cret&type=m3u ");
+        const QString link =
+            QStringLiteral(" http://tv.example:8080/get.php?username=bob&password=s3cret&type=m3u ");
         QTest::newRow("xtream, link alone")
             << QStringLiteral("xtream") << link << QStringLiteral("") << QStringLiteral("")
             << src(SourceType::xtream, "http://tv.example:8080", "bob", "s3cret");
@@ -99,11 +100,12 @@ private Q_SLOTS:
             << QStringLiteral("xtream") << link << QStringLiteral("") << QStringLiteral(" pw ")
             << src(SourceType::xtream, "http://tv.example:8080", "bob", " pw ");
         QTest::newRow("xtream, no scheme")
-            << QStringLiteral("xtream") << QStringLiteral("tv.example/get.php?username=u&password=p") << QStringLiteral("") << QStringLiteral("")
+            << QStringLiteral("xtream") << QStringLiteral("tv.example/get.php?username=u&password=p")
+            << QStringLiteral("") << QStringLiteral("")
             << src(SourceType::xtream, "http://tv.example", "u", "p");
         QTest::newRow("xtream, plain server")
-            << QStringLiteral("xtream") << QStringLiteral("http://tv.example:8080") << QStringLiteral("u") << QStringLiteral("p")
-            << src(SourceType::xtream, "http://tv.example:8080", "u", "p");
+            << QStringLiteral("xtream") << QStringLiteral("http://tv.example:8080") << QStringLiteral("u")
+            << QStringLiteral("p") << src(SourceType::xtream, "http://tv.example:8080", "u", "p");
         QTest::newRow("m3u keeps the link, drops hidden fields")
             << QStringLiteral("m3u") << link << QStringLiteral("bob") << QStringLiteral("typed")
             << src(SourceType::m3u, link.trimmed(), "", "");
@@ -147,14 +149,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("tested");
-        QTest::newRow("host and port") << QStringLiteral("xtream") << QStringLiteral(" tv.example:8080 ") << QStringLiteral("http://tv.example:8080");
-        QTest::newRow("xtream link: its server") << QStringLiteral("xtream")
-                                                 << QStringLiteral("https://tv.example/get.php?username=u&password=p")
-                                                 << QStringLiteral("https://tv.example");
-        QTest::newRow("m3u: the first line") << QStringLiteral("m3u") << QStringLiteral(" a.example/x.m3u \nhttp://b.example/y.m3u")
-                                             << QStringLiteral("http://a.example/x.m3u");
-        QTest::newRow("m3u link unchanged") << QStringLiteral("m3u") << QStringLiteral("https://tv.example/get.php?username=u&password=p")
-                                            << QStringLiteral("https://tv.example/get.php?username=u&password=p");
+        QTest::newRow("host and port") << QStringLiteral("xtream") << QStringLiteral(" tv.example:8080 ")
+                                       << QStringLiteral("http://tv.example:8080");
+        QTest::newRow("xtream link: its server")
+            << QStringLiteral("xtream") << QStringLiteral("https://tv.example/get.php?username=u&password=p")
+            << QStringLiteral("https://tv.example");
+        QTest::newRow("m3u: the first line")
+            << QStringLiteral("m3u") << QStringLiteral(" a.example/x.m3u \nhttp://b.example/y.m3u")
+            << QStringLiteral("http://a.example/x.m3u");
+        QTest::newRow("m3u link unchanged")
+            << QStringLiteral("m3u") << QStringLiteral("https://tv.example/get.php?username=u&password=p")
+            << QStringLiteral("https://tv.example/get.php?username=u&password=p");
         QTest::newRow("empty") << QStringLiteral("xtream") << QStringLiteral("  ") << QStringLiteral("");
         QTest::newRow("no host") << QStringLiteral("m3u") << QStringLiteral("http://") << QStringLiteral("");
     }
@@ -229,8 +234,9 @@ private Q_SLOTS:
         QCOMPARE(m.addLabel(), QStringLiteral("Add 3 lists"));
         const Source s = m.source();
         QCOMPARE(s.type, SourceType::m3u);
-        QCOMPARE(s.url, QStringList({freeCategories()[2].url, freeCategories()[0].url, freeLanguages()[1].url})
-                            .join(u'\n'));
+        QCOMPARE(s.url,
+                 QStringList({freeCategories()[2].url, freeCategories()[0].url, freeLanguages()[1].url})
+                     .join(u'\n'));
         QCOMPARE(s.name, freeSourceName({freeCategories()[2], freeCategories()[0], freeLanguages()[1]}));
         QVERIFY(s.user.isEmpty() && s.pass.isEmpty());
         // Unticking and ticking again moves a list to the end.

@@ -122,8 +122,9 @@ bool FreePlaylistsModel::needsConfirm() const {
 }
 
 QString FreePlaylistsModel::confirmText() const {
-    return QStringLiteral("%1 lists will be downloaded and combined. On a phone or a TV stick that can take a "
-                          "minute or more, and the library will be big.")
+    return QStringLiteral(
+               "%1 lists will be downloaded and combined. On a phone or a TV stick that can take a "
+               "minute or more, and the library will be big.")
         .arg(m_selection.size());
 }
 
@@ -199,7 +200,8 @@ QVariant FreePlaylistsModel::data(const QModelIndex &index, int role) const {
 }
 
 QHash<int, QByteArray> FreePlaylistsModel::roleNames() const {
-    return {{IdRole, "listId"}, {NameRole, "name"}, {DescriptionRole, "description"}, {CheckedRole, "checked"}};
+    return {
+        {IdRole, "listId"}, {NameRole, "name"}, {DescriptionRole, "description"}, {CheckedRole, "checked"}};
 }
 
 } // namespace kv

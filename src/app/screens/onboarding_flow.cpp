@@ -21,7 +21,8 @@ const QList<Option> &optionsOf(const QString &key) {
                                       {QStringLiteral("off"), "Phone or computer"}};
     static const QList<Option> uiScale{
         {0.85, "Small"}, {1.0, "Normal"}, {1.15, "Large"}, {1.3, "Extra large"}};
-    static const QList<Option> tvWidth{{1120, "Larger"}, {1280, "Standard"}, {1440, "Smaller"}, {1600, "Smallest"}};
+    static const QList<Option> tvWidth{
+        {1120, "Larger"}, {1280, "Standard"}, {1440, "Smaller"}, {1600, "Smallest"}};
     static const QList<Option> audioLang{{QString(), "Automatic"},
                                          {QStringLiteral("en,eng"), "English"},
                                          {QStringLiteral("es,spa"), "Spanish"},

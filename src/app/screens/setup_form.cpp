@@ -27,11 +27,11 @@ void SetupForm::setType(const QString &type) {
     Q_EMIT typeChanged();
 }
 
-#define KV_SETTER(fn, member)                                                                      \
-    void SetupForm::fn(const QString &v) {                                                         \
-        if (member == v) return;                                                                   \
-        member = v;                                                                                \
-        Q_EMIT fieldsChanged();                                                                    \
+#define KV_SETTER(fn, member)                                                                                \
+    void SetupForm::fn(const QString &v) {                                                                   \
+        if (member == v) return;                                                                             \
+        member = v;                                                                                          \
+        Q_EMIT fieldsChanged();                                                                              \
     }
 KV_SETTER(setName, m_name)
 KV_SETTER(setAddress, m_address)

@@ -38,7 +38,9 @@ public:
 
     AppState *app() const { return m_app; }
     void setApp(AppState *app);
-    QString type() const { return m_type == SourceType::xtream ? QStringLiteral("xtream") : QStringLiteral("m3u"); }
+    QString type() const {
+        return m_type == SourceType::xtream ? QStringLiteral("xtream") : QStringLiteral("m3u");
+    }
     void setType(const QString &type);
     bool xtream() const { return m_type == SourceType::xtream; }
     QString name() const { return m_name; }
