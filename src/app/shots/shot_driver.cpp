@@ -204,8 +204,9 @@ private:
         auto connectAndWait = [&]() -> QCoro::Task<> {
             focus("connectButton");
             key(Qt::Key_Return);
-            for (int i = 0; i < 100 && (!onScreen(FirstScreen::setup) || !m_platform.rootView()->error().size() ||
-                                        m_platform.rootView()->loading());
+            for (int i = 0;
+                 i < 100 && (!onScreen(FirstScreen::setup) || !m_platform.rootView()->error().size() ||
+                             m_platform.rootView()->loading());
                  ++i)
                 co_await QCoro::sleepFor(100ms);
         };
