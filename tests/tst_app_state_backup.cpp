@@ -40,10 +40,11 @@ void fill(StateFixture &f, const Providers &p) {
     AppState &app = *f.app;
     waitTask(app.addSource(test::makeSource(QStringLiteral("Acc"), SourceType::xtream, p.acc.serverAddress(),
                                             QStringLiteral("alice"), QStringLiteral("xpass"))));
-    waitTask(app.addSource(test::makeSource(
-        QStringLiteral("List"), SourceType::m3u,
-        QString(p.list.serverAddress()).replace(QStringLiteral("http://"), QStringLiteral("http://bob:upass@")) +
-            QStringLiteral("/get.php?username=bob&password=qpass"))));
+    waitTask(app.addSource(
+        test::makeSource(QStringLiteral("List"), SourceType::m3u,
+                         QString(p.list.serverAddress())
+                                 .replace(QStringLiteral("http://"), QStringLiteral("http://bob:upass@")) +
+                             QStringLiteral("/get.php?username=bob&password=qpass"))));
     QCOMPARE(app.sourceNames(), (QStringList{"Acc", "List"}));
     const MediaItemPtr film =
         item(MediaKind::movie, QStringLiteral("5"), QStringLiteral("http://v.test/f.mp4"));

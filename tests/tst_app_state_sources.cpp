@@ -405,14 +405,15 @@ private Q_SLOTS:
         LoopbackServer web;
         web.route(QStringLiteral("/gone.m3u"), Reply::status(404));
         StateFixture f;
-        const Source good = test::xtreamSource(QStringLiteral("Home"), xt.serverAddress(), QStringLiteral("u"),
-                                               QStringLiteral("good"));
+        const Source good = test::xtreamSource(QStringLiteral("Home"), xt.serverAddress(),
+                                               QStringLiteral("u"), QStringLiteral("good"));
         waitTask(f.app->addSource(good));
-        waitTask(f.app->addSource(test::m3uSource(QStringLiteral("Other"), web.url(QStringLiteral("/gone.m3u")))));
+        waitTask(
+            f.app->addSource(test::m3uSource(QStringLiteral("Other"), web.url(QStringLiteral("/gone.m3u")))));
         QCOMPARE(f.app->error(), QStringLiteral("Playlist returned 404"));
         QCOMPARE(f.app->sourceNames(), QStringList{"Home"});
-        waitTask(f.app->addSource(test::xtreamSource(QStringLiteral("Home"), xt.serverAddress(), QStringLiteral("u"),
-                                                     QStringLiteral("wrong"))));
+        waitTask(f.app->addSource(test::xtreamSource(QStringLiteral("Home"), xt.serverAddress(),
+                                                     QStringLiteral("u"), QStringLiteral("wrong"))));
         QVERIFY(f.app->error());
         QCOMPARE(f.app->currentName(), QStringLiteral("Home"));
         QCOMPARE(f.app->sources(), QList<Source>{good});

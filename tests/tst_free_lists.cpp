@@ -98,8 +98,8 @@ private Q_SLOTS:
     void sourceNames() {
         QCOMPARE(freeSourceName({fallbackCountries().at(6)}), QStringLiteral("Free: ") + fallbackCountries().at(6).name);
         const QList<FreeList> cats = freeCategories();
-        QCOMPARE(freeSourceName(cats.mid(0, 3)),
-                 QStringLiteral("Free channels (3 lists): %1, %2, %3").arg(cats[0].name, cats[1].name, cats[2].name));
+        QCOMPARE(freeSourceName(cats.mid(0, 3)), QStringLiteral("Free channels (3 lists): %1, %2, %3")
+                                                     .arg(cats[0].name, cats[1].name, cats[2].name));
         QCOMPARE(freeSourceName({}), QStringLiteral("Free channels (0 lists)"));
         // The name follows the selection: another selection of the same size, or the same lists in
         // another order, is another source; the same selection is the same one.
