@@ -37,7 +37,8 @@ Rectangle {
         const sheet = Kit.host ? Kit.host.open(question, {}) : null
         if (sheet)
             sheet.closed.connect(result => {
-                if (result === true && page.visible) {
+                // A page closed meanwhile adds nothing.
+                if (result === true && page && page.visible) {
                     lists.add()
                     page.closeRequested()
                 }
