@@ -136,7 +136,6 @@ Window {
         OnboardingScreen {
             textScale: SettingsState.uiScale
             onDone: RootView.finishOnboarding()
-            onTryDemo: RootView.tryDemo()
         }
     }
     Component {

@@ -6,6 +6,7 @@
 #include "support/fuzz_corpus.h"
 #include "util/clock.h"
 #include "support/factories.h"
+#include "support/fake_xtream.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -28,15 +29,23 @@ MediaItemPtr item(MediaKind kind, const QString &id, const QString &url) {
     return makeItem(std::move(m));
 }
 
-// Fills a device with one of everything; its sources fail to load at once (nothing listens).
-void fill(StateFixture &f) {
+// The two providers of a filled device (a source is kept once it has loaded).
+struct Providers {
+    test::FakeXtream acc{QStringLiteral("alice"), QStringLiteral("xpass")};
+    test::FakeXtream list{QStringLiteral("bob"), QStringLiteral("qpass")};
+};
+
+// Fills a device with one of everything; its sources load from the loopback providers.
+void fill(StateFixture &f, const Providers &p) {
     AppState &app = *f.app;
-    waitTask(app.addSource(test::makeSource(QStringLiteral("Acc"), SourceType::xtream,
-                                            QStringLiteral("http://127.0.0.1:9"), QStringLiteral("alice"),
-                                            QStringLiteral("xpass"))));
-    waitTask(app.addSource(test::makeSource(
-        QStringLiteral("List"), SourceType::m3u,
-        QStringLiteral("http://bob:upass@127.0.0.1:9/get.php?username=bob&password=qpass"))));
+    waitTask(app.addSource(test::makeSource(QStringLiteral("Acc"), SourceType::xtream, p.acc.serverAddress(),
+                                            QStringLiteral("alice"), QStringLiteral("xpass"))));
+    waitTask(app.addSource(
+        test::makeSource(QStringLiteral("List"), SourceType::m3u,
+                         QString(p.list.serverAddress())
+                                 .replace(QStringLiteral("http://"), QStringLiteral("http://bob:upass@")) +
+                             QStringLiteral("/get.php?username=bob&password=qpass"))));
+    QCOMPARE(app.sourceNames(), (QStringList{"Acc", "List"}));
     const MediaItemPtr film =
         item(MediaKind::movie, QStringLiteral("5"), QStringLiteral("http://v.test/f.mp4"));
     const MediaItemPtr live = item(MediaKind::live, QStringLiteral("7"),
@@ -69,8 +78,9 @@ class TstAppStateBackup : public QObject {
 private Q_SLOTS:
     void roundTrip() {
         ScopedClock use(m_clock);
+        Providers providers;
         StateFixture a;
-        fill(a);
+        fill(a, providers);
         const Json backup = a.app->exportData();
         const QString all = text(backup);
         for (const char *secret : {"xpass", "qpass", "upass", "alice/"})
@@ -108,11 +118,11 @@ private Q_SLOTS:
 
     void mergingRules() {
         ScopedClock use(m_clock);
+        test::FakeXtream xt(QStringLiteral("me"), QStringLiteral("mine"));
         StateFixture f;
         AppState &app = *f.app;
-        waitTask(app.addSource(test::makeSource(QStringLiteral("Acc"), SourceType::xtream,
-                                                QStringLiteral("http://127.0.0.1:9"), QStringLiteral("me"),
-                                                QStringLiteral("mine"))));
+        waitTask(app.addSource(test::makeSource(QStringLiteral("Acc"), SourceType::xtream, xt.serverAddress(),
+                                                QStringLiteral("me"), QStringLiteral("mine"))));
         for (int i = 0; i < 10; ++i)
             app.markWatched(item(MediaKind::movie, QString::number(i), QString()));
         app.renameChannel(*item(MediaKind::live, QStringLiteral("1"), QString()), QStringLiteral("Mine"));
@@ -136,7 +146,7 @@ private Q_SLOTS:
 
         QCOMPARE(app.sources().size(), 1);
         QCOMPARE(app.sources().first().pass, QStringLiteral("mine")); // the device's source stays
-        QCOMPARE(app.sources().first().url, QStringLiteral("http://127.0.0.1:9"));
+        QCOMPARE(app.sources().first().url, xt.serverAddress());
         QCOMPARE(app.recents().size(), 25);
         QVERIFY(app.reminders().isEmpty()); // it started an hour ago
         QCOMPARE(*app.positions().find(QStringLiteral("movie:1")), 5000);
@@ -174,8 +184,9 @@ private Q_SLOTS:
     void badBackupChangesNothing() {
         QFETCH(QString, backup);
         ScopedClock use(m_clock);
+        Providers providers;
         StateFixture f;
-        fill(f);
+        fill(f, providers);
         QVERIFY(waitTask(f.store->flush()));
         const QString before = text(f.app->exportData());
         const int notifications = f.notifications;

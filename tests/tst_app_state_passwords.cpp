@@ -6,6 +6,7 @@
 #include "net/address_secrets.h"
 #include "sync/sync_policy.h"
 #include "state/app_state_p.h"
+#include "support/fake_xtream.h"
 #include "support/loopback_server.h"
 #include "support/factories.h"
 
@@ -197,10 +198,11 @@ private Q_SLOTS:
         QVERIFY(web.lastRequest().target.endsWith("password=new+pw"));
 
         f.secrets.setFailure(QStringLiteral("No keychain service."));
+        FakeXtream xt(QStringLiteral("u"), QStringLiteral("p"));
         Source acc;
         acc.name = QStringLiteral("Acc");
         acc.type = SourceType::xtream;
-        acc.url = web.base();
+        acc.url = xt.serverAddress();
         acc.user = QStringLiteral("u");
         acc.pass = QStringLiteral("p");
         waitTask(f.app->addSource(acc));
@@ -214,13 +216,18 @@ private Q_SLOTS:
         Source acc;
         acc.name = QStringLiteral("Acc");
         acc.type = SourceType::xtream;
-        acc.url = QStringLiteral("http://127.0.0.1:1");
+        FakeXtream xt(QStringLiteral("u"), QStringLiteral("pw"));
+        acc.url = xt.serverAddress();
         acc.user = QStringLiteral("u");
         QVERIFY(f.app->sourceNeedsPassword(acc));
         QVERIFY(!f.app->sourceNeedsPassword(AppState::demoSource()));
-        waitTask(f.app->addSource(acc));
-        QVERIFY(f.app->sourceNeedsPasswordByName(QStringLiteral("Acc")));
+        waitTask(f.app->addSource(acc)); // refused without its password: not kept
+        QVERIFY(f.app->sources().isEmpty());
         QVERIFY(!f.secrets.contents().contains(QStringLiteral("pass:Acc"))); // an empty password is not kept
+        // Saved on another device (a synced list): this one has no password for it.
+        f.store->setStringList(QStringLiteral("sources"), {QString::fromUtf8(dumpJson(acc.toJson()))});
+        f.app->reloadFromPrefs();
+        QVERIFY(f.app->sourceNeedsPasswordByName(QStringLiteral("Acc")));
         waitTask(f.app->setSourcePassword(acc, QStringLiteral("pw")));
         QCOMPARE(f.secrets.contents().value(QStringLiteral("pass:Acc")), QStringLiteral("pw"));
         QVERIFY(!f.app->sourceNeedsPasswordByName(QStringLiteral("Acc")));
@@ -234,11 +241,12 @@ private Q_SLOTS:
         Source acc;
         acc.name = QStringLiteral("Acc");
         acc.type = SourceType::xtream;
-        acc.url = QStringLiteral("http://127.0.0.1:9");
+        FakeXtream xt(QStringLiteral("alice"), QStringLiteral("x/pa ss"));
+        acc.url = xt.serverAddress();
         acc.user = QStringLiteral("alice");
         acc.pass = QStringLiteral("x/pa ss");
         waitTask(f.app->addSource(acc));
-        const QString full = QStringLiteral("http://127.0.0.1:9/live/alice/x%2Fpa%20ss/7.m3u8");
+        const QString full = xt.serverAddress() + QStringLiteral("/live/alice/x%2Fpa%20ss/7.m3u8");
         const QString other = QStringLiteral("http://v.test/live/bob/other/8.ts");
         MediaItem live;
         live.id = QStringLiteral("7");

@@ -170,10 +170,11 @@ private Q_SLOTS:
     void failingExtraOnlyRecordsItsError() {
         LoopbackServer web;
         web.route(QStringLiteral("/a.m3u"), Reply::text(playlist({"A1"})));
-        web.route(QStringLiteral("/b.m3u"), Reply::status(500));
+        web.route(QStringLiteral("/b.m3u"), Reply::text(playlist({"B1"})));
         StateFixture f;
         waitTask(f.app->addSource(
             test::m3uSource(QStringLiteral("B"), web.url(QStringLiteral("/b.m3u")).toString())));
+        web.route(QStringLiteral("/b.m3u"), Reply::status(500)); // saved once it loaded; failing now
         waitTask(f.app->addSource(
             test::m3uSource(QStringLiteral("A"), web.url(QStringLiteral("/a.m3u")).toString())));
         waitTask(f.app->setExtraSource(QStringLiteral("B"), true));
@@ -394,6 +395,31 @@ private Q_SLOTS:
         QVERIFY(!f.app->current());
         QVERIFY(f.app->catalog()->isEmpty());
         QVERIFY(!f.store->contains(QStringLiteral("active")));
+    }
+
+    // A source whose first load fails is not kept, and a saved source of the same name that it
+    // would have replaced comes back with its keychain entry; the failure stays shown.
+    void failedAddKeepsTheSavedSources() {
+        FakeXtream xt(QStringLiteral("u"), QStringLiteral("good"));
+        fillXtream(xt);
+        LoopbackServer web;
+        web.route(QStringLiteral("/gone.m3u"), Reply::status(404));
+        StateFixture f;
+        const Source good = test::xtreamSource(QStringLiteral("Home"), xt.serverAddress(),
+                                               QStringLiteral("u"), QStringLiteral("good"));
+        waitTask(f.app->addSource(good));
+        waitTask(
+            f.app->addSource(test::m3uSource(QStringLiteral("Other"), web.url(QStringLiteral("/gone.m3u")))));
+        QCOMPARE(f.app->error(), QStringLiteral("Playlist returned 404"));
+        QCOMPARE(f.app->sourceNames(), QStringList{"Home"});
+        waitTask(f.app->addSource(test::xtreamSource(QStringLiteral("Home"), xt.serverAddress(),
+                                                     QStringLiteral("u"), QStringLiteral("wrong"))));
+        QVERIFY(f.app->error());
+        QCOMPARE(f.app->currentName(), QStringLiteral("Home"));
+        QCOMPARE(f.app->sources(), QList<Source>{good});
+        QCOMPARE(f.secrets.contents().value(AppState::kSecretPrefix + u"Home"), QStringLiteral("good"));
+        f.restart();
+        QCOMPARE(f.app->sources(), QList<Source>{good});
     }
 
     // The account's details, episodes and short guide through the client of the item's source.

@@ -97,8 +97,20 @@ private Q_SLOTS:
 
     void sourceNames() {
         QCOMPARE(freeSourceName({fallbackCountries().at(6)}), QStringLiteral("Free: ") + fallbackCountries().at(6).name);
-        QCOMPARE(freeSourceName(freeCategories().mid(0, 3)), QStringLiteral("Free channels (3 lists)"));
+        const QList<FreeList> cats = freeCategories();
+        QCOMPARE(freeSourceName(cats.mid(0, 3)), QStringLiteral("Free channels (3 lists): %1, %2, %3")
+                                                     .arg(cats[0].name, cats[1].name, cats[2].name));
         QCOMPARE(freeSourceName({}), QStringLiteral("Free channels (0 lists)"));
+        // The name follows the selection: another selection of the same size, or the same lists in
+        // another order, is another source; the same selection is the same one.
+        const QString four = freeSourceName(cats.mid(0, 4));
+        QVERIFY2(four.startsWith(QStringLiteral("Free channels (4 lists): %1, %2, %3 and 1 more #")
+                                     .arg(cats[0].name, cats[1].name, cats[2].name)),
+                 qPrintable(four));
+        QCOMPARE(freeSourceName(cats.mid(0, 4)), four);
+        QVERIFY(freeSourceName(cats.mid(0, 3) + cats.mid(5, 1)) != four);
+        QVERIFY(freeSourceName({cats[1], cats[0], cats[2], cats[3]}) != four);
+        QVERIFY(freeSourceName(cats.mid(0, 2)) != freeSourceName(cats.mid(1, 2)));
     }
 
     void mergedPlaylistsLoadSixAtATime() {

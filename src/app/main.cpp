@@ -1,5 +1,6 @@
 #include "app_state_adapter.h"
 #include "desktop_startup.h"
+#include "shots/drive_link.h"
 #include "shots/shot_driver.h"
 #include "platform/single_instance.h"
 #include "startup.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[]) {
     kv::startDetached(startup.run());
     if (!QCoreApplication::instance()) return 1;
     kv::startShotsIfAsked(platform); // only with KV_SHOTS set (`make shots`)
+    kv::startDriveLinkIfAsked(platform); // only with KV_DRIVE set (end-to-end tests)
     instance.listen();
     QObject::connect(&instance, &kv::SingleInstance::activationRequested, [&platform] {
         if (QQuickWindow *w = platform.window()) {

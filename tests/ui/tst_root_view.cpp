@@ -128,7 +128,10 @@ private Q_SLOTS:
 
     void emptyStoreStartsWithOnboardingThenTheDemo() {
         QCOMPARE(screenName(), QStringLiteral("onboardingScreen"));
-        click(QStringLiteral("tryDemoButton"));
+        click(QStringLiteral("skipButton"));
+        QTRY_COMPARE(screenName(), QStringLiteral("setupScreen"));
+        QVERIFY(settings().onboarded());
+        click(QStringLiteral("demoModeButton"));
         QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
         QVERIFY(settings().onboarded());
         const QStringList shown = texts(find(QStringLiteral("shellScreen")));
@@ -148,7 +151,9 @@ private Q_SLOTS:
         QCOMPARE(screenName(), QStringLiteral("setupScreen"));
         const QStringList shown = texts(find(QStringLiteral("setupScreen")));
         QVERIFY2(shown.contains(QStringLiteral("Playlist returned 404")), qPrintable(shown.join(u'|')));
-        click(QStringLiteral("demoModeButton"));
+        // The button may sit below the fold of the scrolled form: by the keys.
+        find(QStringLiteral("demoModeButton"))->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Return);
         QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
         QCOMPARE(app().currentName(), QStringLiteral("Demo"));
     }

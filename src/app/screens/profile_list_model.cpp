@@ -43,13 +43,15 @@ QVariant ProfileListModel::data(const QModelIndex &index, int role) const {
         return p.name;
     case KidsRole:
         return p.kids;
+    case LockedRole:
+        return p.locked;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> ProfileListModel::roleNames() const {
-    return {{IdRole, "profileId"}, {NameRole, "name"}, {KidsRole, "kids"}};
+    return {{IdRole, "profileId"}, {NameRole, "name"}, {KidsRole, "kids"}, {LockedRole, "locked"}};
 }
 
 } // namespace kv

@@ -1,6 +1,6 @@
 #pragma once
 // The profiles the picker offers, one row per profile in the stored order, with the roles
-// `profileId`, `name` and `kids`. The rows follow every change of the profiles state.
+// `profileId`, `name`, `kids` and `locked`. The rows follow every change of the profiles state.
 #include "state/profiles_state.h"
 
 #include <QAbstractListModel>
@@ -17,7 +17,7 @@ class ProfileListModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, KidsRole };
+    enum Role { IdRole = Qt::UserRole + 1, NameRole, KidsRole, LockedRole };
 
     explicit ProfileListModel(QObject *parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "qml_states.h"
 #include "root_view.h"
 #include "state/app_state.h"
+#include "state/profiles_state.h"
 #include "state/settings_state.h"
 #include "theme/theme.h"
 #include "tiles/media_tile_model.h"
@@ -54,18 +55,7 @@ public:
         QCursor::setPos(window()->mapToGlobal(QPoint(window()->width() - 1, window()->height() - 1)));
         co_await settle(800ms);
 
-        co_await shot("onboarding", "First start: onboarding, no source yet");
-        key(Qt::Key_Down); // the first button in reading order
-        co_await shot("onboarding-continue", "Onboarding: the remote's first arrow focuses Continue");
-        key(Qt::Key_Return);
-        for (int i = 0; i < 50 && !onScreen(FirstScreen::setup); ++i)
-            co_await QCoro::sleepFor(100ms);
-        co_await shot("setup", "Setup: no provider yet");
-        key(Qt::Key_Down);
-        co_await shot("setup-demo-focused", "Setup: Try demo mode focused");
-        key(Qt::Key_Return);
-        for (int i = 0; i < 100 && !onScreen(FirstScreen::shell); ++i)
-            co_await QCoro::sleepFor(100ms);
+        co_await onboardShots();
         co_await shot("shell-demo", "The demo catalogue loaded: the shell");
 
         window()->setProperty("gallery", true);
@@ -181,6 +171,140 @@ public:
     }
 
 private:
+    // Onboarding step by step, the setup forms with their failures, the connection test, the free
+    // playlists picker and the profile picker; ends in the shell on the demo catalogue.
+    QCoro::Task<> onboardShots() {
+        startPictureServer();
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+        const char *steps[][2] = {
+            {"onboarding", "Onboarding 1/5: Welcome, the forward button focused"},
+            {"onboarding-screen", "Onboarding 2/5: Your screen (screen type and text size)"},
+            {"onboarding-look", "Onboarding 3/5: Pick a look (the layout picker)"},
+            {"onboarding-playback", "Onboarding 4/5: Playback (audio language, subtitles)"},
+            {"onboarding-provider", "Onboarding 5/5: Connect your provider"},
+        };
+        for (const auto &[name, caption] : steps) {
+            co_await shot(QString::fromLatin1(name), QString::fromLatin1(caption));
+            key(Qt::Key_Return);
+            co_await settle(200ms);
+        }
+        for (int i = 0; i < 50 && !onScreen(FirstScreen::setup); ++i)
+            co_await QCoro::sleepFor(100ms);
+        co_await shot("setup", "Setup: no provider yet, Xtream chosen");
+
+        QObject *form = nullptr;
+        auto fill = [&](const QString &type, const QString &address, const QString &user) {
+            QQuickItem *screen = findIn(window()->contentItem(), QStringLiteral("setupScreen"));
+            form = screen ? screen->property("form").value<QObject *>() : nullptr;
+            if (!form) return;
+            form->setProperty("type", type);
+            form->setProperty("address", address);
+            form->setProperty("user", user);
+            form->setProperty("password", user.isEmpty() ? QString() : QStringLiteral("secret"));
+        };
+        auto connectAndWait = [&]() -> QCoro::Task<> {
+            focus("connectButton");
+            key(Qt::Key_Return);
+            for (int i = 0;
+                 i < 100 && (!onScreen(FirstScreen::setup) || !m_platform.rootView()->error().size() ||
+                             m_platform.rootView()->loading());
+                 ++i)
+                co_await QCoro::sleepFor(100ms);
+        };
+        fill(QStringLiteral("xtream"), QStringLiteral("http://127.0.0.1:1"), QStringLiteral("viewer"));
+        {
+            auto waiting = connectAndWait();
+            co_await waiting;
+        }
+        co_await shot("setup-xtream-error", "Setup, Xtream: the server did not answer, the form kept");
+        fill(QStringLiteral("m3u"), base + QStringLiteral("/missing/list.m3u"), QString());
+        {
+            auto waiting = connectAndWait();
+            co_await waiting;
+        }
+        co_await shot("setup-m3u-error", "Setup, M3U: the playlist was not found (404), the form kept");
+        fill(QStringLiteral("m3u"), QString(), QString());
+        focus("testButton");
+        key(Qt::Key_Return);
+        co_await shot("setup-test-empty", "Setup: Test connection without an address (message bar)");
+        co_await settle(4200ms);
+        fill(QStringLiteral("xtream"), QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()), QString());
+        focus("testButton");
+        key(Qt::Key_Return);
+        co_await settle(2500ms);
+        co_await shot("setup-test-report", "Setup: the connection report of a server typed without a scheme");
+        key(Qt::Key_Return); // Close
+        co_await settle(300ms);
+
+        focus("freeButton");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("free-playlists", "Free playlists: Categories, nothing selected");
+        focus("freeList");
+        if (QQuickItem *list = findIn(window()->contentItem(), QStringLiteral("freeList"))) {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0));
+            if (row) row->forceActiveFocus(Qt::OtherFocusReason);
+        }
+        key(Qt::Key_Return);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        key(Qt::Key_Down);
+        co_await shot("free-playlists-selected", "Free playlists: two lists ticked, Add 2 lists");
+        focus("freeTabs", 3);
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        if (QQuickItem *list = findIn(window()->contentItem(), QStringLiteral("freeList"))) {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 1));
+            if (row) row->forceActiveFocus(Qt::OtherFocusReason);
+        }
+        key(Qt::Key_Return);
+        co_await shot("free-playlists-more", "Free playlists: More, the whole directory ticked as well");
+        focus("addButton");
+        key(Qt::Key_Return);
+        co_await shot("free-playlists-big", "Free playlists: This may take a while, Add anyway focused");
+        key(Qt::Key_Escape);
+        co_await settle(200ms);
+        focus("freeBackButton");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+
+        // Two more profiles, one locked behind the family PIN: the picker comes first.
+        ProfilesState *profiles = QmlStates::objects().profiles;
+        QStringList added;
+        if (profiles) {
+            added << profiles->add(QStringLiteral("Kids"), true).id;
+            const Profile guests = profiles->add(QStringLiteral("Guests"), false);
+            profiles->update(guests.copyWith({.locked = true}));
+            added << guests.id;
+            profiles->setPin(QStringLiteral("1234"));
+            for (int i = 0; i < 30 && !onScreen(FirstScreen::profilePicker); ++i)
+                co_await QCoro::sleepFor(100ms);
+            co_await shot("profile-picker", "Profile picker: the current profile focused, Guests locked");
+            key(Qt::Key_Right);
+            key(Qt::Key_Right);
+            key(Qt::Key_Return);
+            co_await shot("profile-picker-pin", "Profile picker: Guests asks for the PIN");
+            key(Qt::Key_Escape);
+            co_await settle(200ms);
+            set("tvMode", QStringLiteral("on"));
+            co_await settle(300ms);
+            co_await shot("profile-picker-tv", "Profile picker in TV mode");
+            set("tvMode", QStringLiteral("off"));
+            profiles->select(QStringLiteral("main"));
+            for (const QString &id : std::as_const(added))
+                profiles->remove(id);
+            profiles->clearPin();
+            co_await settle(300ms);
+        }
+        focus("demoModeButton");
+        key(Qt::Key_Return);
+        for (int i = 0; i < 100 && !onScreen(FirstScreen::shell); ++i)
+            co_await QCoro::sleepFor(100ms);
+    }
+
     // The layout picker (every group's miniatures, a choice by keys and the way-back bar) and the
     // theme picker (a swatch chosen, a background, the note of a layout with its own backdrop).
     QCoro::Task<> pickerShots() {
@@ -274,13 +398,16 @@ private:
                     const QByteArray path = request.mid(4, request.indexOf(' ', 4) - 4);
                     QByteArray body = "not an image";
                     QByteArray type = "text/plain";
+                    QByteArray status = "200 OK";
+                    if (path.startsWith("/missing")) status = "404 Not Found";
                     if (path.startsWith("/poster-") || path.startsWith("/logo-")) {
                         body =
                             drawnPicture(path.startsWith("/logo-"), path.mid(path.indexOf('-') + 1).toInt());
                         type = "image/png";
                     }
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+                                  "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

@@ -6,6 +6,8 @@
 #include "net/provider_url.h"
 #include "util/log.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -118,7 +120,26 @@ QCoro::Task<QList<FreeList>> loadFreeCountries(HttpClient *client) {
 
 QString freeSourceName(const QList<FreeList> &chosen) {
     if (chosen.size() == 1) return QStringLiteral("Free: ") + chosen.first().name;
-    return QStringLiteral("Free channels (%1 lists)").arg(chosen.size());
+    QString name = QStringLiteral("Free channels (%1 lists)").arg(chosen.size());
+    if (chosen.isEmpty()) return name;
+    // The names tell the selection apart; a selection longer than the names shown also carries a
+    // short digest of every list's id, in the order chosen.
+    constexpr qsizetype shown = 3;
+    QStringList names;
+    for (qsizetype i = 0; i < chosen.size() && i < shown; ++i)
+        names << chosen[i].name;
+    name += QStringLiteral(": ") + names.join(QStringLiteral(", "));
+    if (chosen.size() > shown) {
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        for (const FreeList &l : chosen) {
+            digest.addData(l.id.toUtf8());
+            digest.addData(QByteArrayView("\n"));
+        }
+        name += QStringLiteral(" and %1 more #%2")
+                    .arg(chosen.size() - shown)
+                    .arg(QString::fromLatin1(digest.result().toHex().left(6)));
+    }
+    return name;
 }
 
 namespace {

@@ -43,7 +43,9 @@ QList<FreeList> freeCountriesFrom(const Json &document);
 // Never fails and never gives an empty list.
 QCoro::Task<QList<FreeList>> loadFreeCountries(HttpClient *client = nullptr);
 
-// "Free: <name>" for one list, "Free channels (<n> lists)" for any other count.
+// "Free: <name>" for one list; for several, "Free channels (<n> lists): " and the first three
+// names, with " and <k> more #<digest of the ids>" when there are more: two different selections
+// never share a name, the same selection always gives the same one.
 QString freeSourceName(const QList<FreeList> &chosen);
 
 // Downloads the playlists six at a time, each within `limit`, and merges them. Fails only when

@@ -156,6 +156,8 @@ public:
     // --- Sources ---
     const QList<Source> &sources() const { return m_sources; }
     const std::optional<Source> &current() const { return m_current; }
+    // Saves the source (replacing one of the same name) and activates it; when that load fails,
+    // the saved sources and their keychain entries go back to what they were.
     QCoro::Task<> addSource(Source source);
     QCoro::Task<> removeSource(Source source);
     QCoro::Task<> setSourcePassword(Source source, QString password);

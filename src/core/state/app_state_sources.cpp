@@ -245,6 +245,15 @@ QCoro::Task<> AppState::_fillSecrets() {
 // Source operations
 
 QCoro::Task<> AppState::addSource(Source source) {
+    // A source of the same name that this one replaces, and where it stood.
+    std::optional<Source> replaced;
+    qsizetype replacedAt = -1;
+    for (qsizetype i = 0; i < m_sources.size(); ++i)
+        if (m_sources[i].name == source.name) {
+            replaced = m_sources[i];
+            replacedAt = i;
+            break;
+        }
     m_sources.removeIf([&](const Source &s) { return s.name == source.name; });
     m_sources.append(source);
     QCoro::Task<> keeping = m_scope.guard(_writeSecret(source));
@@ -256,6 +265,28 @@ QCoro::Task<> AppState::addSource(Source source) {
     }
     QCoro::Task<> activating = activate(source);
     co_await activating;
+
+    // A source whose first load failed is not kept: the saved list, and the keychain entry of the
+    // source it replaced, are as they were before. The failure stays shown; the source stays
+    // current (unsaved) until another is chosen. An activation that came later decides alone.
+    const bool failed = m_error && m_current && *m_current == source && !m_loading;
+    if (!failed) co_return;
+    const qsizetype at = [&] {
+        for (qsizetype i = 0; i < m_sources.size(); ++i)
+            if (m_sources[i] == source) return i;
+        return qsizetype(-1);
+    }();
+    if (at < 0) co_return; // changed meanwhile: the newer state stands
+    m_sources.removeAt(at);
+    if (replaced) m_sources.insert(std::min(replacedAt, m_sources.size()), *replaced);
+    QCoro::Task<> restoring = m_scope.guard(replaced ? _writeSecret(*replaced) : _deleteSecret(source.name));
+    co_await restoring;
+    _saveSources();
+    if (m_prefs) {
+        QCoro::Task<bool> flushing = m_scope.guard(m_prefs->flush());
+        co_await flushing;
+    }
+    notify();
 }
 
 QCoro::Task<> AppState::removeSource(Source source) {

@@ -1,0 +1,99 @@
+#include "shots/drive_link.h"
+#include "desktop_startup.h"
+#include "root_view.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLocalSocket>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace kv {
+
+namespace {
+
+QQuickItem *findNamed(QQuickItem *item, const QString &name) {
+    if (item->objectName() == name && item->isVisible()) return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findNamed(child, name)) return found;
+    return nullptr;
+}
+
+class DriveLink : public QObject {
+public:
+    DriveLink(DesktopStartup &platform, QString name) : m_platform(platform), m_name(std::move(name)) {
+        connect(&m_socket, &QLocalSocket::readyRead, this, &DriveLink::read);
+        connect(&m_socket, &QLocalSocket::disconnected, this, [] { QCoreApplication::quit(); });
+        m_poll.setInterval(100);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            if (!m_platform.window() || !m_platform.rootView()) return;
+            m_poll.stop();
+            m_socket.connectToServer(m_name);
+        });
+        m_poll.start();
+    }
+
+private:
+    void read() {
+        while (m_socket.canReadLine()) {
+            const QString line = QString::fromUtf8(m_socket.readLine()).chopped(1);
+            m_socket.write(answer(line).toUtf8() + '\n');
+            m_socket.flush();
+        }
+    }
+
+    void key(int code, const QString &text = {}) {
+        QQuickWindow *w = m_platform.window();
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(w, &release);
+    }
+
+    QString answer(const QString &line) {
+        const QString command = line.section(u' ', 0, 0);
+        const QString rest = line.section(u' ', 1);
+        RootView *root = m_platform.rootView();
+        QQuickWindow *w = m_platform.window();
+        if (command == QLatin1String("screen")) return firstScreenKey(root->screen());
+        if (command == QLatin1String("channels")) return QString::number(root->channelCount());
+        if (command == QLatin1String("source")) return root->currentSource();
+        if (command == QLatin1String("error")) return root->error();
+        if (command == QLatin1String("focus")) {
+            QQuickItem *item = findNamed(w->contentItem(), rest);
+            if (!item) return QStringLiteral("missing");
+            if (auto *input = item->property("input").value<QQuickItem *>(); input && input->isVisible())
+                item = input;
+            item->forceActiveFocus(Qt::OtherFocusReason);
+            return QStringLiteral("ok");
+        }
+        if (command == QLatin1String("key")) {
+            key(rest.toInt());
+            return QStringLiteral("ok");
+        }
+        if (command == QLatin1String("type")) {
+            for (QChar c : rest) {
+                const int code = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+                key(code, QString(c));
+            }
+            return QStringLiteral("ok");
+        }
+        return QStringLiteral("unknown");
+    }
+
+    DesktopStartup &m_platform;
+    QString m_name;
+    QLocalSocket m_socket;
+    QTimer m_poll;
+};
+
+} // namespace
+
+void startDriveLinkIfAsked(DesktopStartup &platform) {
+    const QString name = qEnvironmentVariable("KV_DRIVE");
+    if (name.isEmpty()) return;
+    new DriveLink(platform, name); // lives until the application quits
+}
+
+} // namespace kv
