@@ -12,6 +12,7 @@ import Kestrovane.Filters
 import Kestrovane.Tiles
 import Kestrovane.Shellnav
 import Kestrovane.Pinpad
+import Kestrovane.Shell
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
