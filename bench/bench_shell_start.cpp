@@ -1,7 +1,6 @@
-// Start-up of the real application to its first frames, each round a new process under the
-// display of the caller (run it under Xvfb: xvfb-run -a -s "-screen 0 1280x720x24"
-// build/bench/bench_shell_start): from the process start to the first frame of the shell with a
-// saved playlist of 100,000 entries in the library cache, to the first frame that shows that
+// Start-up of the real application to its first frames, each round a new process on the display
+// of the caller (on a virtual one of Xvfb when there is none): from the process start to the first frame of
+// the shell with a saved playlist of 100,000 entries in the library cache, to the first frame that shows that
 // library, and, with an empty profile, to the first frame of onboarding. The times are taken by
 // the wall clock here, from the start of the process to the line of its performance log (kv.perf)
 // that names the frame; the application's own figure (from the start of its own work) is printed
@@ -23,6 +22,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 using namespace kv;
@@ -120,6 +120,18 @@ void report(const char *what, std::vector<std::vector<Times>> rounds, qsizetype 
 } // namespace
 
 int main(int argc, char **argv) {
+    // Without a display, the benchmark runs itself again on a virtual one.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && !qEnvironmentVariableIsSet("KV_BENCH_XVFB")) {
+        qputenv("KV_BENCH_XVFB", "1");
+        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
+                                 const_cast<char *>("-s"), const_cast<char *>("-screen 0 1280x720x24")};
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+        std::fprintf(stderr, "no display and no xvfb-run\n");
+        return 1;
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrovane"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovane"));
     int entries = 100000, rounds = 5;

@@ -1,5 +1,6 @@
 import QtQuick
 import Kestrovane.Controls
+import Kestrovane.Shell
 
 // The Home tab: the home view of the chosen layout, which takes the focus with the tab. Up on its
 // top row (`exitUp`) leaves it for the bar above.
@@ -25,7 +26,8 @@ FocusScope {
         objectName: "homeView"
         anchors.fill: parent
         focus: true
-        source: "qrc:/qt/qml/Kestrovane/Home/LayoutHome.qml"
+        readonly property url viewUrl: "qrc:/qt/qml/Kestrovane/Home/LayoutHome.qml"
+        source: ShellPages.exists(view.viewUrl) ? view.viewUrl : ""
         onLoaded: home.hook(view.item)
     }
 }

@@ -447,6 +447,25 @@ private:
         window()->setProperty("pickerPage", QString());
         set("layout", QStringLiteral("marquee"));
         set("tvMode", QStringLiteral("off"));
+        // No sheet left open and no filter left on from before.
+        for (int i = 0; i < 4; ++i) {
+            if (QQuickItem *host = findIn(window()->contentItem(), QStringLiteral("sheetHost"))) {
+                bool closed = false;
+                QMetaObject::invokeMethod(host, "closeTop", Q_RETURN_ARG(bool, closed));
+                if (closed) co_await settle(200ms);
+            }
+        }
+        // A filter sheet whose bar went with its page can no longer close itself: taken away.
+        for (QQuickItem *open : findAll(window()->contentItem(), QStringLiteral("filterSheet"))) {
+            open->setVisible(false);
+            open->setParentItem(nullptr);
+            open->deleteLater();
+        }
+        if (AppState *app = QmlStates::objects().app) {
+            app->setChannelFilter(ChannelFilter{});
+            app->setVodFilter(QStringLiteral("movie"), VodFilter{});
+            app->setVodFilter(QStringLiteral("series"), VodFilter{});
+        }
         co_await settle(500ms);
         auto shellState = [this]() -> QObject * {
             QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
