@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -57,9 +58,25 @@ void useProfile(const Profile &p) {
         qputenv(k, e.value(QString::fromLatin1(k)).toLocal8Bit());
 }
 
+// The processes the process started, and theirs.
+QList<qint64> childrenOf(qint64 pid) {
+    QList<qint64> out;
+    QFile f(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray &word : f.readAll().split(' ')) {
+        bool ok = false;
+        const qint64 child = word.trimmed().toLongLong(&ok);
+        if (!ok) continue;
+        out += childrenOf(child);
+        out << child;
+    }
+    return out;
+}
+
 struct Times {
     qint64 wall = -1; // wall clock from the process start
     qint64 own = -1;  // the application's own figure
+    QStringList log;  // the performance log up to the mark
 };
 
 // Starts the application and waits for each of the performance-log marks; gives their times.
@@ -74,6 +91,9 @@ std::vector<Times> runOnce(const QString &app, const Profile &profile, const QSt
     clock.start();
     p.start();
     QByteArray pending;
+    QStringList log;
+    // KV_BENCH_ECHO=1 prints everything the application writes.
+    static const bool echo = qEnvironmentVariableIsSet("KV_BENCH_ECHO");
     qsizetype found = 0;
     static const QRegularExpression ms(QStringLiteral(": (\\d+) ms after start"));
     while (found < marks.size() && clock.elapsed() < 60000) {
@@ -83,15 +103,21 @@ std::vector<Times> runOnce(const QString &app, const Profile &profile, const QSt
         while ((nl = pending.indexOf('\n')) >= 0) {
             const QString line = QString::fromUtf8(pending.left(nl));
             pending.remove(0, nl + 1);
+            if (line.startsWith(u"kv.perf: ")) log << line.mid(9);
+            if (echo) std::printf("    | %s\n", qPrintable(line));
             for (qsizetype i = 0; i < marks.size(); ++i) {
                 if (out[size_t(i)].wall >= 0 || !line.contains(marks.at(i) + QStringLiteral(": "))) continue;
                 out[size_t(i)].wall = clock.elapsed();
                 const QRegularExpressionMatch m = ms.match(line);
                 if (m.hasMatch()) out[size_t(i)].own = m.captured(1).toLongLong();
+                out[size_t(i)].log = log;
                 ++found;
             }
         }
     }
+    // The application first (dbus-run-session does not pass the signal on), then the session.
+    for (qint64 child : childrenOf(p.processId()))
+        ::kill(pid_t(child), SIGTERM);
     p.terminate();
     if (!p.waitForFinished(5000)) {
         p.kill();
@@ -100,12 +126,15 @@ std::vector<Times> runOnce(const QString &app, const Profile &profile, const QSt
     return out;
 }
 
-void report(const char *what, std::vector<std::vector<Times>> rounds, qsizetype index) {
+void report(const char *what, const std::vector<std::vector<Times>> &rounds, qsizetype index) {
     std::vector<qint64> wall, own;
+    const Times *best = nullptr;
     for (const auto &r : rounds) {
-        if (r[size_t(index)].wall < 0) continue;
-        wall.push_back(r[size_t(index)].wall);
-        own.push_back(r[size_t(index)].own);
+        const Times &t = r[size_t(index)];
+        if (t.wall < 0) continue;
+        wall.push_back(t.wall);
+        own.push_back(t.own);
+        if (!best || t.wall < best->wall) best = &t;
     }
     if (wall.empty()) {
         std::printf("  %-44s not reached\n", what);
@@ -113,8 +142,12 @@ void report(const char *what, std::vector<std::vector<Times>> rounds, qsizetype 
     }
     std::sort(wall.begin(), wall.end());
     std::sort(own.begin(), own.end());
-    std::printf("  %-44s best %4lld ms, median %4lld ms (own log: best %lld ms)\n", what,
-                (long long)wall.front(), (long long)wall[wall.size() / 2], (long long)own.front());
+    std::printf("  %-44s best %4lld ms, median %4lld ms of %zu rounds (own log: best %lld ms)\n", what,
+                (long long)wall.front(), (long long)wall[wall.size() / 2], wall.size(),
+                (long long)own.front());
+    std::printf("    performance log of the best round:\n");
+    for (const QString &line : best->log)
+        std::printf("      %s\n", qPrintable(line));
 }
 
 } // namespace

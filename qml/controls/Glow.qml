@@ -15,7 +15,10 @@ Canvas {
     onHeightChanged: if (visible) requestPaint()
     onVisibleChanged: if (visible) requestPaint()
 
+    // The canvas also asks for a paint on every change of size: a hidden glow skips its blur.
     onPaint: {
+        if (!visible)
+            return
         var ctx = getContext("2d")
         ctx.reset()
         var x = glow.blur - glow.spread

@@ -106,15 +106,17 @@ FocusScope {
         cacheBuffer: 1000
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
-        leftMargin: 12
-        topMargin: 12
-        bottomMargin: 12
+        // 12 pixels from the edges; in TV mode twice that, room for the focused tile to grow and glow.
+        readonly property real edge: browse.tv ? 24 : 12
+        leftMargin: edge
+        topMargin: edge
+        bottomMargin: edge
 
         // As many columns as fit with tiles at most 220 (channels) or 160 (posters) pixels wide at
-        // the poster size 1, 12 pixels apart and from the edges.
+        // the poster size 1, 12 pixels apart.
         readonly property real maxTile: (browse.live ? 220 : 160) * browse.posterScale
-        readonly property int columns: Math.max(1, Math.ceil((width - 12) / (maxTile + 12)))
-        readonly property real tileWidth: Math.floor((width - 12) / columns) - 12
+        readonly property int columns: Math.max(1, Math.ceil((width - 2 * edge + 12) / (maxTile + 12)))
+        readonly property real tileWidth: Math.floor((width - 2 * edge + 12) / columns) - 12
         readonly property real tileHeight: browse.live ? tileWidth / 1.6 : tileWidth * 1.5
         cellWidth: tileWidth + 12
         cellHeight: tileHeight + 12

@@ -97,6 +97,9 @@ public Q_SLOTS:
     void cleanupTestCase() {
         kv::ItemRouter::instance().setRoutes(nullptr);
         kv::QmlStates::clear();
+        // While the application object still runs the writes the state waits for.
+        m_support.reset();
+        m_f.reset();
     }
 
 private:

@@ -494,8 +494,7 @@ private:
         select(1);
         focus("tile1");
         co_await shot("shell-live-tile", "Shell, Live: the second channel focused");
-        key(Qt::Key_Up);
-        key(Qt::Key_Right);
+        focus("categoryChips", 1);
         key(Qt::Key_Return);
         co_await shot("shell-live-category", "Shell, Live: the category chip chosen by keys");
         focus("rail3");
