@@ -8,6 +8,7 @@
 //
 //   bench_shell_start [--app=path] [--entries=N] [--rounds=N]
 #include "common/m3u_gen.h"
+#include "state/profiles_state.h"
 #include "state/settings_state.h"
 #include "store/catalog_cache.h"
 #include "store/prefs_store.h"
@@ -30,7 +31,8 @@ using namespace kv;
 
 namespace {
 
-struct Profile {
+// A throw-away home folder with the standard folders the application uses.
+struct Home {
     QTemporaryDir dir;
     QProcessEnvironment env() const {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -43,7 +45,7 @@ struct Profile {
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         return e;
     }
-    Profile() {
+    Home() {
         for (const char *d : {"config", "data", "cache", "runtime"})
             QDir(dir.path()).mkpath(QString::fromLatin1(d));
         QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
@@ -52,7 +54,7 @@ struct Profile {
 };
 
 // Points this process's standard folders at the profile, as the application will see them.
-void useProfile(const Profile &p) {
+void useProfile(const Home &p) {
     const QProcessEnvironment e = p.env();
     for (const char *k : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME"})
         qputenv(k, e.value(QString::fromLatin1(k)).toLocal8Bit());
@@ -80,7 +82,7 @@ struct Times {
 };
 
 // Starts the application and waits for each of the performance-log marks; gives their times.
-std::vector<Times> runOnce(const QString &app, const Profile &profile, const QStringList &marks) {
+std::vector<Times> runOnce(const QString &app, const Home &profile, const QStringList &marks) {
     std::vector<Times> out(size_t(marks.size()));
     QProcess p;
     p.setProcessEnvironment(profile.env());
@@ -178,7 +180,7 @@ int main(int argc, char **argv) {
         else if (a.startsWith(u"--app="))
             app = a.mid(6);
     }
-    Profile library;
+    Home library;
     useProfile(library);
     QCoreApplication qapp(argc, argv);
     if (app.isEmpty())
@@ -210,13 +212,27 @@ int main(int argc, char **argv) {
                 playlist.size() / 1e6);
     const QStringList shellMarks{QStringLiteral("shell first frame"),
                                  QStringLiteral("shell first frame with the library")};
-    std::vector<std::vector<Times>> shellRounds;
-    for (int i = 0; i < rounds; ++i)
-        shellRounds.push_back(runOnce(app, library, shellMarks));
-    report("first frame of the shell:", shellRounds, 0);
-    report("first frame of the shell with the library:", shellRounds, 1);
+    // On Home, then on the Live tab: the grid of the 100,000 channels built at start.
+    for (int tab : {0, 1}) {
+        {
+            PrefsStore store(PrefsStore::defaultPath());
+            SettingsState settings;
+            ProfilesState profiles;
+            waitTask(settings.init(&store));
+            waitTask(profiles.init(&store));
+            settings.bindProfiles(&profiles);
+            settings.set(QStringLiteral("startTab"), Json(tab));
+            waitTask(store.flush());
+        }
+        std::printf("Start tab %s:\n", tab == 0 ? "Home" : "Live (the channel grid)");
+        std::vector<std::vector<Times>> shellRounds;
+        for (int i = 0; i < rounds; ++i)
+            shellRounds.push_back(runOnce(app, library, shellMarks));
+        report("first frame of the shell:", shellRounds, 0);
+        report("first frame of the shell with the library:", shellRounds, 1);
+    }
 
-    Profile empty;
+    Home empty;
     const QStringList firstMarks{QStringLiteral("first frame")};
     std::vector<std::vector<Times>> emptyRounds;
     for (int i = 0; i < rounds; ++i)
