@@ -14,6 +14,7 @@ import Kestrovane.Shellnav
 import Kestrovane.Pinpad
 import Kestrovane.Routing
 import Kestrovane.Home
+import Kestrovane.Shell
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.

@@ -15,6 +15,7 @@ Canvas {
     onHeightChanged: if (visible) requestPaint()
     onVisibleChanged: if (visible) requestPaint()
 
+    // The canvas also asks for a paint on every change of size: a hidden glow skips its blur.
     onPaint: {
         // A canvas paints once it has a size, shown or not: the blur is costly (every tile has a
         // glow), so a hidden glow draws nothing.

@@ -13,11 +13,11 @@
 #include "store/catalog_cache.h"
 #include "store/prefs_store.h"
 #include "store/secret_store.h"
+#include "support/factories.h"
 #include "support/loopback_server.h"
 #include "system/perf_log.h"
 #include "util/unhandled.h"
 #include "util/wait.h"
-#include "support/factories.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -68,6 +68,20 @@ class TestRootView : public QObject {
         for (QQuickItem *child : item->childItems())
             out += texts(child);
         return out;
+    }
+    // Switches the shell to its Live tab and gives the texts it shows once its tiles are there.
+    QStringList showLiveTab() {
+        QQuickItem *shell = find(QStringLiteral("shellScreen"));
+        QObject *state = shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        if (!state) return {};
+        QMetaObject::invokeMethod(state, "select", Q_ARG(int, 1));
+        QQuickItem *tab = find(QStringLiteral("tab1"));
+        if (!QTest::qWaitFor([&] {
+                return tab && tab->property("item").value<QQuickItem *>() && find(QStringLiteral("tile0"));
+            }))
+            return {};
+        QTest::qWait(50);
+        return texts(tab);
     }
     void click(const QString &name) {
         QQuickItem *button = find(name);
@@ -134,10 +148,10 @@ private Q_SLOTS:
         click(QStringLiteral("demoModeButton"));
         QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
         QVERIFY(settings().onboarded());
-        const QStringList shown = texts(find(QStringLiteral("shellScreen")));
-        QVERIFY2(shown.contains(QStringLiteral("Channels 3  \u00B7  Movies 3  \u00B7  Series 0")),
+        const QStringList shown = showLiveTab();
+        QVERIFY2(shown.contains(QStringLiteral("Demo Channel 1")) &&
+                     shown.contains(QStringLiteral("Demo Channel 3")),
                  qPrintable(shown.join(u'|')));
-        QVERIFY(shown.contains(QStringLiteral("Demo Channel 1, Demo Channel 2, Demo Channel 3")));
     }
 
     void loadingAndFailureShowTheSetupScreen() {
@@ -172,7 +186,8 @@ private Q_SLOTS:
             test::m3uSource(QStringLiteral("News"), m_server.url(QStringLiteral("/list.m3u")));
         waitTask(app().addSource(news));
         QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
-        QVERIFY(texts(find(QStringLiteral("shellScreen"))).contains(QStringLiteral("News One, News Two")));
+        const QStringList live = showLiveTab();
+        QVERIFY(live.contains(QStringLiteral("News One")) && live.contains(QStringLiteral("News Two")));
         QTRY_VERIFY(waitTask(CatalogCache::load(news)).has_value());
 
         m_server.route(QStringLiteral("/list.m3u"),

@@ -26,21 +26,4 @@ QStringList SetupFacts::lines() const {
     return out;
 }
 
-QStringList ShellFacts::lines() const {
-    const RootView *v = view();
-    if (!v) return {};
-    const L10n &tr = L10n::instance();
-    return {
-        v->currentSource(),
-        QStringLiteral("%1 %2  \u00B7  %3 %4  \u00B7  %5 %6")
-            .arg(tr.t(QStringLiteral("Channels")))
-            .arg(v->channelCount())
-            .arg(tr.t(QStringLiteral("Movies")))
-            .arg(v->movieCount())
-            .arg(tr.t(QStringLiteral("Series")))
-            .arg(v->seriesCount()),
-        v->firstChannels().join(QStringLiteral(", ")),
-    };
-}
-
 } // namespace kv

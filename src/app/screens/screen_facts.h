@@ -1,7 +1,7 @@
 #pragma once
 // The lines the placeholder screens show, read from the root view and renewed on its every change:
 // SetupFacts for the setup screen (the source, "Loading…", the error, or "No provider is
-// active."), ShellFacts for the shell (the source, the counts, the first channels).
+// active.").
 #include "root_view.h"
 
 #include <QObject>
@@ -35,14 +35,6 @@ private:
 };
 
 class SetupFacts : public kv::RootViewFacts {
-    Q_OBJECT
-    QML_ELEMENT
-public:
-    using RootViewFacts::RootViewFacts;
-    QStringList lines() const override;
-};
-
-class ShellFacts : public kv::RootViewFacts {
     Q_OBJECT
     QML_ELEMENT
 public:

@@ -1,5 +1,6 @@
 #include "shots/shot_driver.h"
 #include "desktop_startup.h"
+#include "playback/crash_journal.h"
 #include "qml_states.h"
 #include "root_view.h"
 #include "state/app_state.h"
@@ -166,6 +167,7 @@ public:
         co_await pickerShots();
         co_await tileShots();
         co_await homeShots();
+        co_await shellShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -612,6 +614,116 @@ private:
             key(Qt::Key_Down);
             co_await settle(100ms);
         }
+    }
+
+    // The shell on the demo catalogue: every tab of the side rail, a focused tile, a category, the
+    // bars of other layouts, a narrow window, TV mode, and the crash notice of a crashed start.
+    QCoro::Task<> shellShots() {
+        window()->setProperty("gallery", false);
+        window()->setProperty("pickerPage", QString());
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        // No sheet left open and no filter left on from before.
+        for (int i = 0; i < 4; ++i) {
+            if (QQuickItem *host = findIn(window()->contentItem(), QStringLiteral("sheetHost"))) {
+                bool closed = false;
+                QMetaObject::invokeMethod(host, "closeTop", Q_RETURN_ARG(bool, closed));
+                if (closed) co_await settle(200ms);
+            }
+        }
+        // A filter sheet whose bar went with its page can no longer close itself: taken away.
+        for (QQuickItem *open : findAll(window()->contentItem(), QStringLiteral("filterSheet"))) {
+            open->setVisible(false);
+            open->setParentItem(nullptr);
+            open->deleteLater();
+        }
+        if (AppState *app = QmlStates::objects().app) {
+            app->setChannelFilter(ChannelFilter{});
+            app->setVodFilter(QStringLiteral("movie"), VodFilter{});
+            app->setVodFilter(QStringLiteral("series"), VodFilter{});
+        }
+        co_await settle(500ms);
+        auto shellState = [this]() -> QObject * {
+            QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+            return shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        };
+        auto select = [&](int tab) {
+            if (QObject *st = shellState()) QMetaObject::invokeMethod(st, "select", Q_ARG(int, tab));
+        };
+        if (!shellState()) {
+            qCWarning(lcShots) << "no shell";
+            co_return;
+        }
+        const std::pair<int, const char *> tabs[] = {
+            {0, "Shell, Marquee: Home"},
+            {1, "Shell, Marquee: Live, the channels with their filter bar and categories"},
+            {2, "Shell, Marquee: Guide (the channels)"},
+            {3, "Shell, Marquee: Movies"},
+            {4, "Shell, Marquee: Series, none in the demo"},
+            {5, "Shell, Marquee: Search (the films with their filter field)"},
+            {6, "Shell, Marquee: Settings (layout and colours)"},
+        };
+        for (const auto &[tab, caption] : tabs) {
+            select(tab);
+            co_await shot(QStringLiteral("shell-tab-%1").arg(tab), QString::fromLatin1(caption));
+        }
+        select(1);
+        focus("tile1");
+        co_await shot("shell-live-tile", "Shell, Live: the second channel focused");
+        focus("categoryChips", 1);
+        key(Qt::Key_Return);
+        co_await shot("shell-live-category", "Shell, Live: the category chip chosen by keys");
+        focus("rail3");
+        co_await shot("shell-rail-focused", "Shell, Marquee: the Movies destination of the rail focused");
+
+        const std::pair<const char *, const char *> layouts[] = {
+            {"control", "Shell, Control: the top bar over Live"},
+            {"hub", "Shell, Hub: the launcher bar over Live"},
+            {"spotlight", "Shell, Spotlight: the capsule bar over the two glows"},
+            {"glass", "Shell, Glass: the dock below"},
+        };
+        for (const auto &[layout, caption] : layouts) {
+            set("layout", QString::fromLatin1(layout));
+            co_await settle(300ms);
+            co_await shot(QStringLiteral("shell-layout-%1").arg(QLatin1String(layout)),
+                          QString::fromLatin1(caption));
+        }
+        set("layout", QStringLiteral("marquee"));
+        const QSize size = window()->size();
+        window()->resize(600, size.height());
+        co_await settle(500ms);
+        co_await shot("shell-narrow", "Shell, Marquee, window 600 px: the bottom bar");
+        set("layout", QStringLiteral("indexList"));
+        co_await settle(300ms);
+        co_await shot("shell-narrow-index", "Shell, Index, window 600 px: the way back below");
+        set("layout", QStringLiteral("marquee"));
+        window()->resize(size);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        focus("tile0");
+        co_await shot("shell-tv", "Shell in TV mode: the rail labels only the selected tab, a tile focused");
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
+
+        // A crash while a stream was opening in the last run: the next shell shows the notice.
+        QString log;
+        log += QStringLiteral("[21:14:02.118] step begin live demo.example auto gpu\n");
+        log += QStringLiteral("[21:14:02.120] step props\n");
+        for (int i = 0; i < 16; ++i)
+            log +=
+                QStringLiteral("[21:14:02.%1] log [ffmpeg] demuxer: probing stream %2\n").arg(130 + i).arg(i);
+        log += QStringLiteral("[21:14:02.301] step open\n");
+        CrashGuard::pendingReport = CrashReport{log};
+        set("decoder", QStringLiteral("auto"));
+        window()->setProperty("gallery", true);
+        co_await settle(300ms);
+        window()->setProperty("gallery", false);
+        co_await settle(1000ms);
+        co_await shot("crash-notice", "Crash notice: a crash while starting playback, Safe playback now on");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        set("decoder", QStringLiteral("auto"));
+        select(0);
     }
 
     // The sheets over the demo catalogue's shell.

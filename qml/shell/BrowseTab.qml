@@ -1,0 +1,146 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kestrovane.State
+import Kestrovane.Theme
+import Kestrovane.Controls
+import Kestrovane.Tiles
+import Kestrovane.Filters
+import Kestrovane.Sheets
+import Kestrovane.Shell
+
+// A browse tab: the live channels, films or series of the library under their filter bar and a
+// row of category chips, in a grid of tiles made only around the visible part. A tile opens its
+// item with the whole list shown as the queue; press and hold (or the menu keys) opens its menu.
+FocusScope {
+    id: browse
+    objectName: "browse-" + kind
+    focus: true
+
+    // "live", "movie" or "series".
+    property string kind: "live"
+    readonly property alias model: list
+    readonly property alias grid: grid
+    readonly property bool live: kind === "live"
+    readonly property real posterScale: SettingsState ? SettingsState.posterScale : 1
+
+    BrowseModel {
+        id: list
+        kind: browse.kind
+    }
+
+    component Note: Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width - 48, 560)
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        color: Theme.muted
+        font.family: Theme.textFont
+        font.pixelSize: browse.tv ? 20 : 16
+    }
+    readonly property bool tv: TvScope.tv
+
+    Note {
+        objectName: "nothingNote"
+        visible: list.nothing
+        anchors.verticalCenter: parent.verticalCenter
+        text: Tr.tr("Nothing here yet.")
+    }
+
+    // The filter bar of the kind.
+    Item {
+        id: bar
+        visible: !list.nothing
+        width: parent.width
+        height: visible ? (browse.live ? channelBar.implicitHeight : vodBar.implicitHeight) : 0
+        ChannelFilterBar {
+            id: channelBar
+            objectName: "channelFilterBar"
+            visible: browse.live
+            width: parent.width
+            count: list.count
+        }
+        VodFilterBar {
+            id: vodBar
+            objectName: "vodFilterBar"
+            visible: !browse.live
+            width: parent.width
+            viewKey: browse.live ? "movie" : browse.kind
+            noun: list.noun
+            count: list.count
+        }
+    }
+
+    ChipRow {
+        id: chips
+        objectName: "categoryChips"
+        visible: !list.nothing
+        anchors.top: bar.bottom
+        width: parent.width
+        height: 56
+        leftMargin: 12
+        rightMargin: 12
+        topMargin: 8
+        bottomMargin: 8
+        labels: list.chips
+        selected: list.chip
+        onSelect: index => list.chooseChip(index)
+    }
+
+    Note {
+        objectName: "noMatchNote"
+        visible: !list.nothing && list.count === 0
+        y: chips.y + chips.height + (browse.height - chips.y - chips.height - height) / 2
+        text: browse.live ? Tr.tr("No channels match the filters.") : Tr.tr("No titles match the filters.")
+    }
+
+    GridView {
+        id: grid
+        objectName: "browseGrid"
+        visible: !list.nothing && list.count > 0
+        focus: true
+        anchors.top: chips.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        clip: true
+        model: list
+        cacheBuffer: 1000
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        // 12 pixels from the edges; in TV mode twice that, room for the focused tile to grow and glow.
+        readonly property real edge: browse.tv ? 24 : 12
+        leftMargin: edge
+        topMargin: edge
+        bottomMargin: edge
+
+        // As many columns as fit with tiles at most 220 (channels) or 160 (posters) pixels wide at
+        // the poster size 1, 12 pixels apart.
+        readonly property real maxTile: (browse.live ? 220 : 160) * browse.posterScale
+        readonly property int columns: Math.max(1, Math.ceil((width - 2 * edge + 12) / (maxTile + 12)))
+        readonly property real tileWidth: Math.floor((width - 2 * edge + 12) / columns) - 12
+        readonly property real tileHeight: browse.live ? tileWidth / 1.6 : tileWidth * 1.5
+        cellWidth: tileWidth + 12
+        cellHeight: tileHeight + 12
+
+        delegate: MediaTile {
+            id: cell
+            required property int index
+            required property tileItem tile
+            required property string key
+            required favorite
+            required dead
+            objectName: "tile" + index
+            width: grid.tileWidth
+            height: grid.tileHeight
+            item: cell.tile
+            onTapped: list.open(cell.index)
+            onLongPressed: Sheets.itemMenu(cell.key)
+            Keys.onPressed: event => {
+                if (RemoteKeys.isLongPress(event.key)) {
+                    event.accepted = true
+                    if (!event.isAutoRepeat)
+                        Sheets.itemMenu(cell.key)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kestrovane.Theme
+import Kestrovane.Controls
+import Kestrovane.Pickers
+
+// The look of the application: the layout and colour choosers, one under the other, scrolled so
+// that the focused card or control stays in view.
+FocusScope {
+    id: page
+    objectName: "lookTab"
+    focus: true
+
+    function reveal(item: Item) {
+        const top = item.mapToItem(flick.contentItem, 0, 0).y
+        const bottom = top + item.height
+        if (top - 24 < flick.contentY)
+            flick.contentY = Math.max(0, top - 24)
+        else if (bottom + 24 > flick.contentY + flick.height)
+            flick.contentY = Math.min(flick.contentHeight - flick.height, bottom + 24 - flick.height)
+    }
+
+    component Heading: Text {
+        x: 16
+        color: Theme.text
+        font.family: Theme.textFont
+        font.pixelSize: 24
+        font.weight: Font.ExtraBold
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 24
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: column
+            width: flick.width
+            topPadding: 16
+            spacing: 8
+
+            Heading {
+                text: Tr.tr("Layout")
+            }
+            LayoutPicker {
+                width: parent.width
+                onReveal: item => page.reveal(item)
+            }
+            Heading {
+                text: Tr.tr("Colors")
+            }
+            ThemePicker {
+                width: parent.width
+                onReveal: item => page.reveal(item)
+            }
+        }
+    }
+}

@@ -1,0 +1,166 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Window
+import Kestrovane.State
+import Kestrovane.Theme
+import Kestrovane.Controls
+import Kestrovane.Shellnav
+import Kestrovane.Shell
+
+// The main screen once a library is loaded: nine tabs under the bar the layout calls for (the side
+// rail, the top bar, the launcher bar, the bottom bar), one shown at a time, each made on its
+// first visit and kept; Back goes Home in TV mode and the launcher layouts; after the first frame
+// the last live channel is reopened and a playback crash of the last run is reported.
+FocusScope {
+    id: shell
+    objectName: "shellScreen"
+
+    property real textScale: 1
+    readonly property alias shellState: st
+    readonly property string layout: SettingsState ? SettingsState.layout : "marquee"
+    readonly property bool tv: TvScope.tv
+    readonly property bool wide: st.wide(tv, width)
+    readonly property bool anime: AppState ? AppState.animeVisible : false
+    readonly property bool companion: AppState ? AppState.pellixVisible : false
+    readonly property int bar: st.bar(layout, wide, st.tab)
+
+    ShellState {
+        id: st
+        onCrashNotice: (message, tail, log) => {
+            if (Kit.host)
+                Kit.host.open(noticeComponent, { message: message, tail: tail, log: log })
+        }
+    }
+
+    Component.onCompleted: {
+        st.start(shell)
+        shell.forceActiveFocus()
+    }
+    Component.onDestruction: st.shown = false
+
+    Keys.onPressed: event => {
+        if (RemoteKeys.isBack(event.key, Navigator.editable(shell.Window.activeFocusItem))
+                && st.back(shell.layout, shell.tv))
+            event.accepted = true
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: shell.layout === "glass" || shell.layout === "mosaic" ? "transparent" : Theme.bg
+    }
+    ShellBackdrop {
+        anchors.fill: parent
+        visible: shell.layout === "spotlight"
+    }
+
+    ShellNav {
+        id: nav
+        objectName: "shellNav"
+        anchors.fill: parent
+        tab: st.tab
+        onSelectRequested: t => st.select(t)
+
+        TvSafe {
+            anchors.fill: parent
+
+            ShellRail {
+                id: rail
+                objectName: "shellRail"
+                visible: shell.bar === ShellState.Rail
+                height: parent.height
+                tab: st.tab
+                anime: shell.anime
+                companion: shell.companion
+                order: st.railOrder(shell.anime, shell.companion)
+                selectedIndex: st.railIndex(shell.anime, shell.companion, st.tab)
+                onSelect: t => st.select(t)
+            }
+            TopNav {
+                id: topNav
+                objectName: "shellTopNav"
+                visible: shell.bar === ShellState.TopNav
+                width: parent.width
+                height: visible ? implicitHeight : 0
+                layout: shell.layout
+                tab: st.tab
+                onSelect: t => st.select(t)
+            }
+            HubBar {
+                id: hubBar
+                objectName: "shellHubBar"
+                visible: shell.bar === ShellState.HubBar
+                width: parent.width
+                height: visible ? implicitHeight : 0
+                layout: shell.layout
+                tab: st.tab
+                onSelect: t => st.select(t)
+            }
+
+            FocusScope {
+                id: content
+                objectName: "shellContent"
+                focus: true
+                x: rail.visible ? rail.width : 0
+                y: topNav.visible ? topNav.height : hubBar.visible ? hubBar.height : 0
+                width: parent.width - x
+                height: parent.height - y - bottom.height
+
+                Repeater {
+                    model: 9
+                    delegate: Loader {
+                        id: page
+                        required property int index
+                        readonly property bool built: st.built > 0 && st.isBuilt(index)
+                        objectName: "tab" + index
+                        anchors.fill: parent
+                        visible: index === st.tab
+                        focus: index === st.tab
+                        function load() {
+                            page.setSource(ShellPages.url(page.index), ShellPages.properties(page.index))
+                        }
+                        onBuiltChanged: if (built && !item) load()
+                        Component.onCompleted: if (built) load()
+                    }
+                }
+            }
+
+            Item {
+                id: bottom
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: phoneNav.visible ? phoneNav.height + (shell.bar === ShellState.GlassPhoneNav ? 8 : 0)
+                      : indexBar.visible ? indexBar.height : 0
+
+                PhoneNav {
+                    id: phoneNav
+                    objectName: "shellPhoneNav"
+                    readonly property bool inPanel: shell.bar === ShellState.GlassPhoneNav
+                    visible: shell.bar === ShellState.PhoneNav || shell.bar === ShellState.Dock || inPanel
+                    x: inPanel ? 12 : 0
+                    width: parent.width - 2 * x
+                    height: implicitHeight
+                    layout: shell.layout
+                    tab: st.tab
+                    onSelect: t => st.select(t)
+                }
+                IndexBackBar {
+                    id: indexBar
+                    objectName: "shellIndexBar"
+                    visible: shell.bar === ShellState.IndexBackBar
+                    width: parent.width
+                    height: visible ? implicitHeight : 0
+                    layout: shell.layout
+                    tab: st.tab
+                    onSelect: t => st.select(t)
+                }
+            }
+        }
+    }
+
+    Component {
+        id: noticeComponent
+        CrashNotice {
+            onCopy: text => st.copyText(text)
+        }
+    }
+}

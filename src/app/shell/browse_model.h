@@ -1,0 +1,84 @@
+#pragma once
+// The list of a browse tab (live channels, films or series of the shown library) as a list model
+// over the shared catalogue: the kind's items through the shared filter of that kind (the channel
+// filter, or the film or series filter), narrowed to the chosen category; the category chips; the
+// favourite and offline marks of each tile. It follows the application state: a new list resets
+// the model, the same items only renew the marks.
+#include "models/media.h"
+
+#include <QAbstractListModel>
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace kv {
+
+class AppState;
+
+class BrowseModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    // "live", "movie" or "series".
+    Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged FINAL)
+    // The filter bar's view key and noun ("movies", "series"; none for channels).
+    Q_PROPERTY(QString noun READ noun NOTIFY kindChanged FINAL)
+    // "All" (translated) and the kind's category names in catalogue order.
+    Q_PROPERTY(QStringList chips READ chips NOTIFY chipsChanged FINAL)
+    // The highlighted chip: 0 for "All", else the chosen category's position plus one.
+    Q_PROPERTY(int chip READ chip NOTIFY listChanged FINAL)
+    // How many items pass the filter and the category.
+    Q_PROPERTY(int count READ count NOTIFY listChanged FINAL)
+    // The kind has no items at all in the library.
+    Q_PROPERTY(bool nothing READ nothing NOTIFY listChanged FINAL)
+
+public:
+    enum Role { TileRole = Qt::UserRole + 1, KeyRole, NameRole, FavoriteRole, DeadRole };
+
+    explicit BrowseModel(QObject *parent = nullptr);
+
+    QString kind() const { return kindName(m_kind); }
+    void setKind(const QString &kind);
+    QString noun() const;
+    QStringList chips() const { return m_chips; }
+    int chip() const;
+    int count() const { return int(m_items.size()); }
+    bool nothing() const { return m_nothing; }
+    const ItemList &items() const { return m_items; }
+    // The chosen category's id, none for "All".
+    const std::optional<QString> &category() const { return m_category; }
+
+    // The state it reads (by default the application's).
+    void setAppState(AppState *app);
+
+    // Chip 0 clears the category; chip n chooses the n-th category.
+    Q_INVOKABLE void chooseChip(int index);
+    // Opens the item of the row, with the whole list shown as the queue.
+    Q_INVOKABLE void open(int row);
+    Q_INVOKABLE QString keyAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void kindChanged();
+    void listChanged();
+    void chipsChanged();
+
+private:
+    AppState *app() const;
+    void follow();
+    void refresh();
+
+    QPointer<AppState> m_app;
+    bool m_appSet = false;
+    QMetaObject::Connection m_connection;
+    MediaKind m_kind = MediaKind::live;
+    std::optional<QString> m_category;
+    CategoryList m_categories;
+    QStringList m_chips;
+    ItemList m_items;
+    bool m_nothing = true;
+};
+
+} // namespace kv

@@ -1,0 +1,75 @@
+#include "shell_pages.h"
+
+#include "shell_rules.h"
+
+#include <QFile>
+
+namespace kv {
+
+namespace {
+
+QUrl shellFile(const char *name) {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Shell/") + QLatin1String(name));
+}
+
+ShellPages::Page browse(const char *kind) {
+    return {shellFile("BrowseTab.qml"), {{QStringLiteral("kind"), QString::fromLatin1(kind)}}};
+}
+
+} // namespace
+
+ShellPages::ShellPages(QObject *parent) : QObject(parent) {
+    reset();
+}
+
+ShellPages &ShellPages::instance() {
+    static ShellPages *pages = new ShellPages;
+    return *pages;
+}
+
+ShellPages *ShellPages::create(QQmlEngine *, QJSEngine *) {
+    ShellPages *p = &instance();
+    QJSEngine::setObjectOwnership(p, QJSEngine::CppOwnership);
+    return p;
+}
+
+void ShellPages::reset() {
+    using namespace shell;
+    m_pages[homeTab] = {shellFile("HomeTab.qml"), {}};
+    m_pages[liveTab] = browse("live");
+    m_pages[filmsTab] = browse("movie");
+    m_pages[seriesTab] = browse("series");
+    // Until their own screens exist: the guide lists the channels, search the films with their
+    // filter field, settings the look of the application, the anime tab the series, and the
+    // companion tab the home view.
+    m_pages[guideTab] = browse("live");
+    m_pages[searchTab] = browse("movie");
+    m_pages[settingsTab] = {shellFile("LookTab.qml"), {}};
+    m_pages[animeTab] = browse("series");
+    m_pages[companionTab] = {shellFile("HomeTab.qml"), {}};
+    Q_EMIT pagesChanged();
+}
+
+void ShellPages::setPage(int tab, const QUrl &url, const QVariantMap &properties) {
+    if (tab < 0 || tab >= int(m_pages.size())) return;
+    m_pages[size_t(tab)] = {url, properties};
+    Q_EMIT pagesChanged();
+}
+
+QUrl ShellPages::url(int tab) const {
+    return tab >= 0 && tab < int(m_pages.size()) ? m_pages[size_t(tab)].url : QUrl();
+}
+
+QVariantMap ShellPages::properties(int tab) const {
+    return tab >= 0 && tab < int(m_pages.size()) ? m_pages[size_t(tab)].properties : QVariantMap();
+}
+
+} // namespace kv
+
+namespace kv {
+
+bool ShellPages::exists(const QUrl &url) const {
+    return url.scheme() == u"qrc" && QFile::exists(u':' + url.path());
+}
+
+} // namespace kv

@@ -1,0 +1,85 @@
+#include "shell_rules.h"
+
+#include "l10n/l10n.h"
+
+#include <algorithm>
+
+namespace kv::shell {
+
+int startTab(int startTabSetting, int lastTab, bool animeVisible, bool companionVisible) {
+    const int wanted = startTabSetting < 0 ? lastTab : startTabSetting;
+    const int tab = std::clamp(wanted, 0, tabCount - 1);
+    if (tab == animeTab && !animeVisible) return homeTab;
+    if (tab == companionTab && !companionVisible) return homeTab;
+    return tab;
+}
+
+bool resumesLive(int startTabSetting, bool lastLiveOpen, const QString &lastLive) {
+    return startTabSetting < 0 && lastLiveOpen && !lastLive.isEmpty();
+}
+
+QList<int> railOrder(bool animeVisible, bool companionVisible) {
+    QList<int> order{homeTab, liveTab, guideTab, filmsTab, seriesTab};
+    if (animeVisible) order << animeTab;
+    order << searchTab;
+    if (companionVisible) order << companionTab;
+    order << settingsTab;
+    return order;
+}
+
+int railIndex(const QList<int> &order, int tab) {
+    return std::max(0, int(order.indexOf(tab)));
+}
+
+bool backGuarded(const QString &layout, bool tv) {
+    return tv || layout == u"indexList" || layout == u"cable" || layout == u"easy" || layout == u"playground";
+}
+
+bool isWide(bool tv, double width) {
+    return tv || width >= wideFrom;
+}
+
+Bar barFor(const QString &layout, bool wide, int tab) {
+    const bool launcher = layout == u"hub" || layout == u"indexList" || layout == u"cable" ||
+                          layout == u"easy" || layout == u"playground" || layout == u"mosaic";
+    const bool indexLike = layout == u"indexList" || layout == u"easy" || layout == u"playground";
+    if (wide) {
+        if (layout == u"marquee") return Bar::rail;
+        if (launcher) return tab == homeTab ? Bar::none : Bar::hubBar;
+        if (layout == u"glass") return Bar::dock;
+        return Bar::topNav;
+    }
+    if (indexLike) return tab == homeTab ? Bar::none : Bar::indexBackBar;
+    if (layout == u"glass") return Bar::glassPhoneNav;
+    return Bar::phoneNav;
+}
+
+QString crashMessage(const QString &lastStep, bool changedToSoftware, bool wasSoftware) {
+    const bool starting =
+        lastStep == u"begin" || lastStep == u"props" || lastStep == u"open" || lastStep == u"opened";
+    const L10n &l10n = L10n::instance();
+    if (starting) {
+        if (changedToSoftware)
+            return l10n.t(QStringLiteral(
+                "Kestrovane closed while starting playback, so Safe playback is now on: software decoding, "
+                "which is slower but works on more devices. You can change it in Settings > Playback > "
+                "Decoder."));
+        if (wasSoftware)
+            return l10n.t(
+                QStringLiteral("Kestrovane closed while starting playback, even with software decoding."));
+        return l10n.t(QStringLiteral("Kestrovane closed while starting playback."));
+    }
+    // Joined from fixed words and the step, shown as written in every language.
+    return QStringLiteral("Kestrovane closed unexpectedly during playback (step: ") + lastStep +
+           QStringLiteral("). Nothing was changed.");
+}
+
+CrashOutcome crashOutcome(const CrashReport &report, const QString &decoder) {
+    CrashOutcome out;
+    out.wasSoftware = decoder == u"software";
+    out.setSoftware = report.duringStartup() && !out.wasSoftware;
+    out.message = crashMessage(report.lastStep(), out.setSoftware, out.wasSoftware);
+    return out;
+}
+
+} // namespace kv::shell

@@ -1,0 +1,44 @@
+#pragma once
+// The shell's rules that need no window: the tab opened at start, the order of the side rail,
+// when Back is caught, when the shell is wide, and what a crash report changes and says.
+#include "playback/crash_journal.h"
+
+#include <QList>
+#include <QString>
+
+namespace kv::shell {
+
+constexpr int tabCount = 9;
+constexpr int homeTab = 0, liveTab = 1, guideTab = 2, filmsTab = 3, seriesTab = 4, searchTab = 5,
+              settingsTab = 6, animeTab = 7, companionTab = 8;
+// The narrowest window that still gets the wide shell (logical pixels).
+constexpr double wideFrom = 800;
+
+// The tab at start: `lastTab` when `startTab` is negative, else `startTab`, clamped to 0..8; a
+// hidden Anime or companion tab gives Home.
+int startTab(int startTabSetting, int lastTab, bool animeVisible, bool companionVisible);
+// Whether the start resumes the last live channel: only when the start tab follows the last tab.
+bool resumesLive(int startTabSetting, bool lastLiveOpen, const QString &lastLive);
+// The destinations of the side rail, in order.
+QList<int> railOrder(bool animeVisible, bool companionVisible);
+// The rail's entry for a tab: its position in the rail order, 0 when it is not there.
+int railIndex(const QList<int> &order, int tab);
+// Back returns to Home from the other tabs in TV mode and in the launcher-like layouts.
+bool backGuarded(const QString &layout, bool tv);
+bool isWide(bool tv, double width);
+
+// The bars a layout calls for.
+enum class Bar { none, rail, topNav, hubBar, phoneNav, indexBackBar, dock, glassPhoneNav };
+Bar barFor(const QString &layout, bool wide, int tab);
+
+// What the crash check does with a report and the decoder setting of that moment.
+struct CrashOutcome {
+    bool setSoftware = false; // the decoder setting becomes "software"
+    bool wasSoftware = false; // it already was
+    QString message;          // the notice's text
+};
+CrashOutcome crashOutcome(const CrashReport &report, const QString &decoder);
+// The notice's text for the last step, the change made ("software" or none) and the former decoder.
+QString crashMessage(const QString &lastStep, bool changedToSoftware, bool wasSoftware);
+
+} // namespace kv::shell

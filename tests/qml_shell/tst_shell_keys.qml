@@ -1,0 +1,213 @@
+import QtQuick
+import QtTest
+import ShellTest
+import Kestrovane.Theme
+import Kestrovane.Controls
+import Kestrovane.Shell
+
+// The shell over the demo catalogue, driven by keys and the mouse: across the tabs of the top bar
+// and the side rail, down into a tab's content and up to the bar again, Back, the tabs kept once
+// built, the browse grid's tiles, the bottom bar of a narrow window and the crash notice.
+TestCase {
+    id: tc
+    name: "Shell"
+    when: windowShown
+    width: 1100
+    height: 700
+
+    Component {
+        id: page
+        TvScope {
+            id: scope
+            property alias shell: shell
+            width: tc.width
+            height: tc.height
+            tv: false
+            Shell {
+                id: shell
+                anchors.fill: parent
+            }
+            SheetHost {
+                objectName: "host"
+                anchors.fill: parent
+            }
+        }
+    }
+
+    function init() {
+        ShellTest.reset()
+    }
+
+    function focused(root) {
+        const item = root.Window.activeFocusItem
+        return item ? item : null
+    }
+    function inside(item, ancestor) {
+        for (let p = item; p; p = p.parent)
+            if (p === ancestor)
+                return true
+        return false
+    }
+    function isNavTab(item) {
+        return item !== null && item.pill !== undefined && item.square !== undefined
+    }
+    function tabPage(root, t) {
+        return findChild(root.shell, "tab" + t)
+    }
+    function make(startTab) {
+        ShellTest.setNumber("startTab", startTab)
+        const root = createTemporaryObject(page, tc.parent)
+        waitForRendering(root)
+        return root
+    }
+
+    function test_topBarKeys() {
+        ShellTest.setText("layout", "control")
+        const root = make(1)
+        const st = root.shell.shellState
+        compare(st.tab, 1)
+        const live = tabPage(root, 1)
+        tryVerify(() => live.item !== null && live.item.model.count === 3)
+        // The tab's content holds the focus: its first tile.
+        tryVerify(() => focused(root) && focused(root).objectName === "tile0")
+        // Up, through the chips and the filter bar, to the bar's selected tab.
+        for (let i = 0; i < 6 && !isNavTab(focused(root)); ++i)
+            keyClick(Qt.Key_Up)
+        verify(isNavTab(focused(root)))
+        for (let i = 0; i < 8 && focused(root).label !== "Home"; ++i)
+            keyClick(Qt.Key_Left)
+        compare(focused(root).label, "Home")
+        keyClick(Qt.Key_Right)
+        compare(focused(root).label, "Live")
+        verify(focused(root).selected)
+        keyClick(Qt.Key_Right)
+        compare(focused(root).label, "Guide")
+        keyClick(Qt.Key_Return)
+        compare(st.tab, 2)
+        compare(ShellTest.lastTab(), 2)
+        verify(tabPage(root, 2).visible && !tabPage(root, 1).visible)
+        keyClick(Qt.Key_Left)
+        keyClick(Qt.Key_Left)
+        compare(focused(root).label, "Home")
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Return)
+        compare(st.tab, 3)
+        // Down into the films' tab, Up back to the bar.
+        keyClick(Qt.Key_Down)
+        verify(inside(focused(root), tabPage(root, 3)))
+        for (let i = 0; i < 6 && !isNavTab(focused(root)); ++i)
+            keyClick(Qt.Key_Up)
+        verify(isNavTab(focused(root)))
+        // Back on a desktop window with this layout is not caught.
+        keyClick(Qt.Key_Escape)
+        compare(st.tab, 3)
+    }
+
+    function test_backInTvMode() {
+        ShellTest.setText("layout", "control")
+        ShellTest.setText("tvMode", "on")
+        const root = make(2)
+        root.tv = true
+        const st = root.shell.shellState
+        compare(st.tab, 2)
+        tryVerify(() => focused(root) !== null && inside(focused(root), tabPage(root, 2)))
+        keyClick(Qt.Key_Escape)
+        compare(st.tab, 0)
+        keyClick(Qt.Key_Escape)  // not caught on Home
+        compare(st.tab, 0)
+    }
+
+    function test_railKeysAndMouse() {
+        const root = make(0)
+        const st = root.shell.shellState
+        verify(findChild(root.shell, "shellRail").visible)
+        verify(!findChild(root.shell, "shellTopNav").visible)
+        const rail1 = findChild(root.shell, "rail1")
+        rail1.forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        compare(focused(root).objectName, "rail2")
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        compare(st.tab, 3)
+        // Right into the content, Left back to the rail.
+        keyClick(Qt.Key_Right)
+        verify(inside(focused(root), tabPage(root, 3)))
+        for (let i = 0; i < 4 && !focused(root).objectName.startsWith("rail"); ++i)
+            keyClick(Qt.Key_Left)
+        verify(focused(root).objectName.startsWith("rail"))
+        // The mouse: the Live destination, then a tile opens its channel with the list as the queue.
+        mouseClick(findChild(root.shell, "rail1"))
+        compare(st.tab, 1)
+        const live = tabPage(root, 1).item
+        tryVerify(() => live.grid.count === 3)
+        waitForRendering(root)
+        mouseClick(findChild(live.grid, "tile2"))
+        compare(ShellTest.opened(), [ShellTest.liveKey(2)])
+        compare(ShellTest.lastQueue(), 3)
+        // Enter on a focused tile opens it too.
+        findChild(live.grid, "tile0").forceActiveFocus()
+        wait(750)  // beyond the navigation guard
+        keyClick(Qt.Key_Return)
+        compare(ShellTest.opened().length, 2)
+    }
+
+    function test_tabsAreKept() {
+        const root = make(1)
+        const st = root.shell.shellState
+        compare(tabPage(root, 3).item, null)  // never shown, never made
+        const live = tabPage(root, 1).item
+        tryVerify(() => live !== null && live.model.count === 3)
+        live.model.chooseChip(1)
+        compare(live.model.chip, 1)
+        st.select(3)
+        verify(tabPage(root, 3).item !== null)
+        st.select(1)
+        compare(tabPage(root, 1).item, live)  // the very same page, with its choice
+        compare(live.model.chip, 1)
+        // The demo has no series: the Series tab says so, without a filter bar or chips.
+        st.select(4)
+        const series = tabPage(root, 4).item
+        verify(findChild(series, "nothingNote").visible)
+        verify(!findChild(series, "categoryChips").visible)
+    }
+
+    function test_narrowWindow() {
+        ShellTest.setText("layout", "cable")
+        const root = make(1)
+        root.width = 600
+        waitForRendering(root)
+        verify(findChild(root.shell, "shellPhoneNav").visible)
+        verify(!findChild(root.shell, "shellHubBar").visible)
+        root.width = 1100
+        waitForRendering(root)
+        verify(findChild(root.shell, "shellHubBar").visible)
+        // The guard of the cable layout holds in both.
+        tryVerify(() => focused(root) !== null)
+        keyClick(Qt.Key_Escape)
+        compare(root.shell.shellState.tab, 0)
+        verify(!findChild(root.shell, "shellHubBar").visible)  // no bar on Home
+    }
+
+    function test_crashNotice() {
+        const log = "[12:00:00.000] step begin live a.test auto gpu\n[12:00:00.100] step props\n"
+                  + "[12:00:00.200] step open\n"
+        ShellTest.leaveCrash(log)
+        const root = make(1)
+        const host = findChild(root, "host")
+        tryCompare(host, "count", 1)
+        const notice = findChild(host, "crashNotice")
+        verify(findChild(notice, "crashMessage").text.startsWith("Kestrovane closed while starting playback, so Safe"))
+        compare(ShellTest.decoder(), "software")
+        tryVerify(() => focused(root) !== null && focused(root).objectName === "okButton")
+        keyClick(Qt.Key_Left)
+        compare(focused(root).objectName, "copyLogButton")
+        keyClick(Qt.Key_Return)
+        compare(ShellTest.clipboard(), log)
+        compare(host.count, 1)  // the notice stays
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Return)
+        tryCompare(host, "count", 0)
+    }
+}
