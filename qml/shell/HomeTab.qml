@@ -1,6 +1,6 @@
 import QtQuick
 import Kestrovane.Controls
-import Kestrovane.Shell
+import Kestrovane.Home
 
 // The Home tab: the home view of the chosen layout, which takes the focus with the tab. Up on its
 // top row (`exitUp`) leaves it for the bar above.
@@ -9,25 +9,11 @@ FocusScope {
     objectName: "homeTab"
     focus: true
 
-    function leaveUp() {
-        Navigator.move(view, Navigator.Up)
-    }
-    // The view's `exitUp`, when it has one (found at run time: the view is loaded by its address).
-    // qmllint disable compiler
-    function hook(item: var) {
-        const exitUp = item ? item["exitUp"] : undefined
-        if (exitUp)
-            exitUp.connect(home.leaveUp)
-    }
-    // qmllint enable compiler
-
-    Loader {
+    LayoutHome {
         id: view
         objectName: "homeView"
         anchors.fill: parent
         focus: true
-        readonly property url viewUrl: "qrc:/qt/qml/Kestrovane/Home/LayoutHome.qml"
-        source: ShellPages.exists(view.viewUrl) ? view.viewUrl : ""
-        onLoaded: home.hook(view.item)
+        onExitUp: Navigator.move(view, Navigator.Up)
     }
 }

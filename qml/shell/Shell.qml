@@ -111,7 +111,7 @@ FocusScope {
                         id: page
                         required property int index
                         readonly property bool built: st.built > 0 && st.isBuilt(index)
-                        objectName: "tab" + index
+                        objectName: "tabPage" + index
                         anchors.fill: parent
                         visible: index === st.tab
                         focus: index === st.tab

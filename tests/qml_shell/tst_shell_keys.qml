@@ -52,7 +52,7 @@ TestCase {
         return item !== null && item.pill !== undefined && item.square !== undefined
     }
     function tabPage(root, t) {
-        return findChild(root.shell, "tab" + t)
+        return findChild(root.shell, "tabPage" + t)
     }
     function make(startTab) {
         ShellTest.setNumber("startTab", startTab)

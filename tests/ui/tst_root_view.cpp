@@ -75,7 +75,7 @@ class TestRootView : public QObject {
         QObject *state = shell ? shell->property("shellState").value<QObject *>() : nullptr;
         if (!state) return {};
         QMetaObject::invokeMethod(state, "select", Q_ARG(int, 1));
-        QQuickItem *tab = find(QStringLiteral("tab1"));
+        QQuickItem *tab = find(QStringLiteral("tabPage1"));
         if (!QTest::qWaitFor([&] {
                 return tab && tab->property("item").value<QQuickItem *>() && find(QStringLiteral("tile0"));
             }))
