@@ -12,6 +12,7 @@ import Kestrovane.Filters
 import Kestrovane.Tiles
 import Kestrovane.Shellnav
 import Kestrovane.Pinpad
+import Kestrovane.Routing
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
@@ -88,6 +89,18 @@ Window {
                             case RootView.Shell: return shell
                             }
                             return null
+                        }
+                    }
+                    // The pages that routing opens (the player, ...) over the screen.
+                    PageHost {
+                        objectName: "pageHost"
+                        anchors.fill: parent
+                    }
+                    Connections {
+                        target: Pages
+                        // Films and series open their quick look until their pages exist.
+                        function onQuickLookRequested(itemKey: string) {
+                            Sheets.showPeek(itemKey)
                         }
                     }
                     // Sheets and dialogs open above the route, below the hosts.
