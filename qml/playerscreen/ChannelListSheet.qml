@@ -8,9 +8,9 @@ import Kestrovane.Playerscreen
 BottomSheet {
     id: sheet
     objectName: "playerChannelList"
-    required property PlayerSession session
+    property PlayerSession session: null
     property string query: ""
-    readonly property var rows: sheet.session.channelRows(sheet.query)
+    readonly property var rows: sheet.session ? sheet.session.channelRows(sheet.query) : []
 
     maxWidth: 560
     maxHeightRatio: 0.85
@@ -30,7 +30,7 @@ BottomSheet {
         height: Math.min(sheet.rows.length * 56, sheet.height * 0.85 - 120)
         clip: true
         model: sheet.rows
-        Component.onCompleted: list.contentY = Math.max(0, sheet.session.index * 56 - 120)
+        Component.onCompleted: list.contentY = Math.max(0, (sheet.session ? sheet.session.index : 0) * 56 - 120)
         delegate: Rectangle {
             id: row
             required property var modelData

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Kestrovane.Routing
 
 // Shows the pages of the navigation stack (Pages) over the first screen, the top one in front and

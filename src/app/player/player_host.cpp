@@ -6,7 +6,7 @@
 
 namespace kv {
 
-StatePlayerHost::StatePlayerHost(AppState *app, SettingsState *settings, WakeLock *wakeLock, AppLifecycle *lifecycle)
+StatePlayerHost::StatePlayerHost(AppState *app, SettingsState *settings, WakeLock *wakeLock, QObject *lifecycle)
     : m_app(app), m_settings(settings), m_wake(wakeLock), m_lifecycle(lifecycle) {}
 
 PlayerPrefs StatePlayerHost::prefs() const {

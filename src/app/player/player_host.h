@@ -10,6 +10,7 @@
 #include "util/json.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -18,7 +19,6 @@
 
 namespace kv {
 
-class AppLifecycle;
 class AppState;
 class SettingsState;
 class WakeLock;
@@ -60,7 +60,9 @@ public:
 
     // Null when there is none (the session then goes without).
     virtual WakeLock *wakeLock() = 0;
-    virtual AppLifecycle *lifecycle() = 0;
+    // The application's lifecycle: an AppLifecycle (platform/app_lifecycle.h), given as a plain
+    // object because the core's watch rules have a lifecycle type of that name too.
+    virtual QObject *lifecycle() = 0;
     // One count for each open player page.
     virtual void setBusy(bool busy) = 0;
 
@@ -69,7 +71,7 @@ public:
 
 class StatePlayerHost final : public PlayerHost {
 public:
-    StatePlayerHost(AppState *app, SettingsState *settings, WakeLock *wakeLock, AppLifecycle *lifecycle);
+    StatePlayerHost(AppState *app, SettingsState *settings, WakeLock *wakeLock, QObject *lifecycle);
 
     PlayerPrefs prefs() const override;
     void setSetting(const QString &key, const Json &value, bool notify) override;
@@ -82,7 +84,7 @@ public:
     void toggleFavorite(const MediaItem &item) override;
     bool isDead(const MediaItem &item) override;
     WakeLock *wakeLock() override { return m_wake; }
-    AppLifecycle *lifecycle() override { return m_lifecycle; }
+    QObject *lifecycle() override { return m_lifecycle; }
     void setBusy(bool busy) override;
     std::unique_ptr<Player> makePlayer(const PlayerOptions &options) override;
 
@@ -90,7 +92,7 @@ private:
     AppState *m_app;
     SettingsState *m_settings;
     WakeLock *m_wake;
-    AppLifecycle *m_lifecycle;
+    QObject *m_lifecycle;
 };
 
 } // namespace kv

@@ -31,6 +31,10 @@ void PlayerRoutes::openPage(ItemPage page, const MediaItem &item, const ItemList
     }
 }
 
+PlayerSession *PlayerRoutes::lastSession() const {
+    return qobject_cast<PlayerSession *>(m_last.data());
+}
+
 void PlayerRoutes::openChannelPage(const MediaItem &channel) {
     m_fallback->openChannelPage(channel);
 }

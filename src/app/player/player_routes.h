@@ -7,6 +7,7 @@
 #include "player_host.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 class QQuickWindow;
@@ -31,12 +32,12 @@ public:
     void message(const QString &text) override;
 
     // The session of the last page opened (tests, pictures).
-    PlayerSession *lastSession() const { return m_last; }
+    PlayerSession *lastSession() const;
 
 private:
     PlayerHost *m_host;
     ItemRoutes *m_fallback;
-    QPointer<PlayerSession> m_last;
+    QPointer<QObject> m_last;
 };
 
 // What start-up installs: the host over the state objects, the wake lock, the lifecycle of the

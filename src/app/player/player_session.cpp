@@ -100,7 +100,7 @@ void PlayerSession::begin() {
     if (m_begun || m_closed) return;
     m_begun = true;
     m_host->setBusy(true);
-    if (AppLifecycle *l = m_host->lifecycle())
+    if (auto *l = qobject_cast<AppLifecycle *>(m_host->lifecycle()))
         m_subs << connect(l, &AppLifecycle::stateChanged, this, &PlayerSession::onLifecycle);
     CrashGuard::begin(journalBeginLabel(live(), m_request.url, m_prefs.decoder));
 
@@ -195,7 +195,7 @@ QCoro::Task<> PlayerSession::start() {
 }
 
 void PlayerSession::openSource(const MediaItem &source, std::optional<qint64> startMs) {
-    m_player->open(source.url.value_or(QString()), source.hdr, startMs);
+    m_player->open(source.url.value_or(QString()), source.hdr.value_or(Headers()), startMs);
 }
 
 void PlayerSession::openQueue() {
