@@ -156,7 +156,7 @@ private Q_SLOTS:
             QVERIFY(!z.due().tune); // each press re-arms the grace
         }
         QCOMPARE(flashes, (QStringList{u"2 · Ch 2"_qs, u"3 · Ch 3"_qs, u"4 · Ch 4"_qs}));
-        c.advance(149);
+        c.advance(150); // 450 ms after the last press
         QCOMPARE(z.due().tune, std::optional<int>(3));
         z.tuned(3);
         QCOMPARE(z.index(), 3);

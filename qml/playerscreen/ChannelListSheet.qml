@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.Controls
 import Kestrovane.Sheets
@@ -11,13 +12,15 @@ BottomSheet {
     property PlayerSession session: null
     property string query: ""
     readonly property var rows: sheet.session ? sheet.session.channelRows(sheet.query) : []
+    // qmllint disable compiler
+    readonly property int rowCount: sheet.rows.length
+    // qmllint enable compiler
 
     maxWidth: 560
     maxHeightRatio: 0.85
     panel.color: "#15151f"
 
     TvTextField {
-        id: field
         width: parent.width
         hint: "Channel name or number"
         onEdited: text => sheet.query = text
@@ -27,15 +30,20 @@ BottomSheet {
         id: list
         objectName: "playerChannelRows"
         width: parent.width
-        height: Math.min(sheet.rows.length * 56, sheet.height * 0.85 - 120)
+        height: Math.min(sheet.rowCount * 56, sheet.height * 0.85 - 120)
         clip: true
         model: sheet.rows
         Component.onCompleted: list.contentY = Math.max(0, (sheet.session ? sheet.session.index : 0) * 56 - 120)
         delegate: Rectangle {
             id: row
             required property var modelData
-            required property int index
+            // qmllint disable compiler
+            readonly property int position: row.modelData.position
+            readonly property string number: row.modelData.number
+            readonly property string name: row.modelData.name
+            readonly property bool dead: row.modelData.dead
             readonly property bool current: row.modelData.current
+            // qmllint enable compiler
             width: list.width
             height: 56
             radius: 10
@@ -43,12 +51,11 @@ BottomSheet {
             border.width: row.activeFocus ? 2 : 0
             border.color: "#ff3d71"
             Nav.focusable: true
-            focus: row.current && sheet.query.length === 0
             Keys.onPressed: event => {
                 if (!event.isAutoRepeat && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter
                         || event.key === Qt.Key_Select || event.key === Qt.Key_Space)) {
                     event.accepted = true
-                    sheet.close(row.modelData.position)
+                    sheet.close(row.position)
                 }
             }
             Component.onCompleted: {
@@ -62,7 +69,7 @@ BottomSheet {
                 Text {
                     width: 40
                     anchors.verticalCenter: parent.verticalCenter
-                    text: row.modelData.number
+                    text: row.number
                     color: "white"
                     font.pixelSize: 16
                     font.weight: Font.ExtraBold
@@ -72,14 +79,14 @@ BottomSheet {
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
                         width: parent.width
-                        text: row.modelData.name
+                        text: row.name
                         color: "white"
                         font.pixelSize: 16
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
                     Text {
-                        visible: row.modelData.dead
+                        visible: row.dead
                         text: Tr.tr("Offline at the last check")
                         color: "#8c8ca1"
                         font.pixelSize: 12
@@ -88,7 +95,7 @@ BottomSheet {
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: sheet.close(row.modelData.position)
+                onClicked: sheet.close(row.position)
             }
         }
     }

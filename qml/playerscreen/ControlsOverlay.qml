@@ -106,18 +106,12 @@ Item {
         Flow {
             id: buttons
             objectName: "playerButtons"
-            width: Math.min(parent.width, buttons.implicitRowWidth)
+            // Play, My list, picture shape and statistics always; four channel buttons with a
+            // queue; channel options on live, else the two seek buttons and skip ahead.
+            readonly property int shown: 4 + (overlay.queue ? 4 : 0) + (overlay.live ? 1 : 3)
+            width: Math.min(parent.width, buttons.shown * 52 - 4)
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 4
-            readonly property real implicitRowWidth: {
-                var w = 0
-                for (var i = 0; i < buttons.children.length; ++i) {
-                    var c = buttons.children[i]
-                    if (c.visible)
-                        w += c.width + buttons.spacing
-                }
-                return Math.max(48, w - buttons.spacing)
-            }
 
             PlayerButton {
                 visible: overlay.queue

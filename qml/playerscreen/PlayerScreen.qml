@@ -34,10 +34,7 @@ Rectangle {
     Connections {
         target: screen.session
         function onFocusPlayRequested() {
-            Qt.callLater(() => {
-                if (screen.session && screen.session.controlsShown && !overlay.playButton.activeFocus)
-                    overlay.playButton.forceActiveFocus()
-            })
+            focusPlay.restart()
         }
         function onFocusRootRequested() {
             screen.forceActiveFocus()
@@ -69,6 +66,16 @@ Rectangle {
                         screen.session.sheetClosed()
                 })
             // qmllint enable compiler
+        }
+    }
+
+    // After the frame that shows the controls, the Play / pause button takes the focus.
+    Timer {
+        id: focusPlay
+        interval: 0
+        onTriggered: {
+            if (screen.session && screen.session.controlsShown && !overlay.playButton.activeFocus)
+                overlay.playButton.forceActiveFocus()
         }
     }
 

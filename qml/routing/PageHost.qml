@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import Kestrovane.Routing
@@ -21,24 +22,24 @@ Item {
             required property url pageSource
             required property var pageProperties
 
-            anchors.fill: parent
-            visible: index === Pages.depth - 1
-            focus: visible
+            function focusPage() {
+                if (page.visible && page.item)
+                    page.forceActiveFocus()
+            }
+
+            width: host.width
+            height: host.height
+            visible: page.index === Pages.depth - 1
+            focus: true
             Component.onCompleted: {
-                host.returnFocus[pageId] = host.Window.activeFocusItem
-                page.setSource(pageSource, pageProperties)
+                host.returnFocus[page.pageId] = host.Window.activeFocusItem
+                page.setSource(page.pageSource, page.pageProperties)
             }
-            onLoaded: {
-                if (page.visible && item)
-                    item.forceActiveFocus()
-            }
-            onVisibleChanged: {
-                if (page.visible && item)
-                    item.forceActiveFocus()
-            }
+            onLoaded: page.focusPage()
+            onVisibleChanged: page.focusPage()
             Component.onDestruction: {
-                var before = host.returnFocus[pageId]
-                delete host.returnFocus[pageId]
+                var before = host.returnFocus[page.pageId]
+                host.returnFocus[page.pageId] = null
                 if (before && Pages.depth === page.index)
                     before.forceActiveFocus()
             }

@@ -26,7 +26,7 @@ namespace kv {
 
 enum class Lifecycle;
 
-class PlayerSession : public PageModel {
+class PlayerSession : public kv::PageModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A player session is made by the routes.")
@@ -41,9 +41,9 @@ class PlayerSession : public PageModel {
     Q_PROPERTY(bool favorite READ favorite NOTIFY channelChanged FINAL)
     Q_PROPERTY(bool playing READ playing NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool buffering READ buffering NOTIFY stateChanged FINAL)
-    Q_PROPERTY(qint64 duration READ duration NOTIFY stateChanged FINAL)
+    Q_PROPERTY(double duration READ durationMs NOTIFY stateChanged FINAL)
     Q_PROPERTY(double rate READ rate NOTIFY stateChanged FINAL)
-    Q_PROPERTY(qint64 position READ position NOTIFY positionChanged FINAL)
+    Q_PROPERTY(double position READ positionMs NOTIFY positionChanged FINAL)
     Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged FINAL)
     Q_PROPERTY(QString durationText READ durationText NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString flashText READ flashText NOTIFY flashChanged FINAL)
@@ -103,6 +103,8 @@ public:
     qint64 duration() const { return m_duration; }
     double rate() const { return m_rate; }
     qint64 position() const { return m_position; }
+    double positionMs() const { return double(m_position); }
+    double durationMs() const { return double(m_duration); }
     QString positionText() const { return formatClock(m_position); }
     QString durationText() const { return formatClock(m_duration); }
     QString flashText() const { return m_flash; }

@@ -21,6 +21,7 @@ namespace kv {
 // The model object of a page. The stack calls pageClosing() once, before the page goes.
 class PageModel : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     using QObject::QObject;
     virtual void pageClosing() {}
