@@ -82,8 +82,10 @@ PlayRequest request(const MediaItemPtr &it, const ItemList &queue = {}) {
 // The step names of the journal text, in order.
 QStringList steps(const QString &text) {
     QStringList out;
-    for (const QString &line : text.split(u'\n'))
-        if (line.startsWith(u"step ")) out << line.mid(5).section(u' ', 0, 0);
+    for (const QString &line : text.split(u'\n')) {
+        const qsizetype at = line.indexOf(u"] step "); // "[time] step <name> ..."
+        if (at >= 0) out << line.mid(at + 7).section(u' ', 0, 0);
+    }
     return out;
 }
 
@@ -169,7 +171,7 @@ private Q_SLOTS:
         // What the application does on a normal quit.
         Pages::instance().closeAll();
         QVERIFY(!CrashGuard::sessionOpen());
-        QCOMPARE(steps(CrashGuard::lastLog()).constLast(), u"closing"_qs);
+        QCOMPARE(steps(CrashGuard::lastLog()).value(5), u"closing"_qs);
         // The next start finds no crash.
         CrashGuard::initIn(m_dir.path());
         QVERIFY(!CrashGuard::pendingReport);

@@ -102,7 +102,7 @@ ItemRouter::ItemRouter(QObject *parent) : QObject(parent), m_default(std::make_u
 ItemRouter::~ItemRouter() = default;
 
 ItemRouter &ItemRouter::instance() {
-    static ItemRouter *router = new ItemRouter;
+    static ItemRouter *router = new ItemRouter(nullptr);
     return *router;
 }
 

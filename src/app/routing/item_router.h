@@ -60,7 +60,8 @@ class ItemRouter : public QObject {
     Q_PROPERTY(bool tvMode READ tvMode WRITE setTvMode NOTIFY tvModeChanged FINAL)
 
 public:
-    explicit ItemRouter(QObject *parent = nullptr);
+    // Not default-constructible, so that QML takes the process-wide router from create().
+    explicit ItemRouter(QObject *parent);
     ~ItemRouter() override;
 
     // The process-wide router (the QML singleton hands out this one).

@@ -37,7 +37,6 @@ class Pages : public QAbstractListModel {
 public:
     enum Role { SourceRole = Qt::UserRole + 1, PropertiesRole, PageIdRole };
 
-    explicit Pages(QObject *parent = nullptr);
     ~Pages() override;
 
     static Pages &instance();
@@ -77,6 +76,9 @@ Q_SIGNALS:
     void quickLookRequested(const QString &itemKey);
 
 private:
+    // Private: QML takes the process-wide stack from create().
+    explicit Pages(QObject *parent = nullptr);
+
     struct Page {
         int id;
         QUrl source;
