@@ -36,7 +36,8 @@ public:
     PlayerPrefs prefs() const override { return p; }
     void setSetting(const QString &, const Json &, bool) override {}
     ItemList alternatesFor(const MediaItem &) override { return {}; }
-    void savePosition(const MediaItem &, std::chrono::milliseconds, std::chrono::milliseconds, bool) override {}
+    void savePosition(const MediaItem &, std::chrono::milliseconds, std::chrono::milliseconds,
+                      bool) override {}
     void markWatched(const MediaItemPtr &) override {}
     QCoro::Task<QList<EpgEntry>> epg(MediaItem) override { co_return QList<EpgEntry>(); }
     bool isFavorite(const MediaItem &) override { return false; }
@@ -66,8 +67,8 @@ void report(const char *label, std::vector<double> v) {
         return;
     }
     const double median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    std::printf("  %s: median %.0f ms, worst %.0f ms, best %.0f ms over %zu zaps%s\n", label, median, v.back(),
-                v.front(), v.size(), failed ? " (some zaps showed no frame)" : "");
+    std::printf("  %s: median %.0f ms, worst %.0f ms, best %.0f ms over %zu zaps%s\n", label, median,
+                v.back(), v.front(), v.size(), failed ? " (some zaps showed no frame)" : "");
 }
 
 Figures run(QQuickWindow &window, VideoItem &item, const ItemList &queue, bool fast, int zaps) {
@@ -75,8 +76,8 @@ Figures run(QQuickWindow &window, VideoItem &item, const ItemList &queue, bool f
     host.p.fastStart = fast;
     host.p.controlsHideSecs = 0;
     Figures f;
-    PlayerSession session(PlayRequest{queue[0]->name, *queue[0]->url, *queue[0], std::nullopt, false, {}, queue, false},
-                          &host);
+    PlayerSession session(
+        PlayRequest{queue[0]->name, *queue[0]->url, *queue[0], std::nullopt, false, {}, queue, false}, &host);
     session.begin();
     item.setController(session.controller());
     if (!QTest::qWaitFor([&] { return session.started(); }, 10000)) {
@@ -101,7 +102,8 @@ Figures run(QQuickWindow &window, VideoItem &item, const ItemList &queue, bool f
     });
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
         const qint64 now = clock.nsecsElapsed();
-        if (measuring && lastFrame >= 0) f.longestFrame = std::max(f.longestFrame, double(now - lastFrame) / 1e6);
+        if (measuring && lastFrame >= 0)
+            f.longestFrame = std::max(f.longestFrame, double(now - lastFrame) / 1e6);
         lastFrame = now;
     });
     ticker.start();
@@ -121,7 +123,10 @@ Figures run(QQuickWindow &window, VideoItem &item, const ItemList &queue, bool f
         t.start();
         session.handleKey(Qt::Key_Return, 0, false);
         const bool shown = QTest::qWaitFor(
-            [&] { return session.index() == target && session.controller()->framesRendered() > before && tuned.isValid(); },
+            [&] {
+                return session.index() == target && session.controller()->framesRendered() > before &&
+                       tuned.isValid();
+            },
             10000);
         const double press = double(t.nsecsElapsed()) / 1e6;
         const double fromTune = tuned.isValid() ? double(tuned.nsecsElapsed()) / 1e6 : -1;
@@ -144,7 +149,8 @@ int main(int argc, char **argv) {
         qputenv("KV_BENCH_XVFB", "1");
         std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
                                  const_cast<char *>("-s"), const_cast<char *>("-screen 0 1280x720x24")};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
         args.push_back(nullptr);
         execvp("xvfb-run", args.data());
         std::fprintf(stderr, "no display and no xvfb-run: cannot render\n");

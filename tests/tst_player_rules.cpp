@@ -23,13 +23,15 @@ MediaItemPtr channel(int n) {
 
 ItemList channels(int count) {
     ItemList::Vector v;
-    for (int i = 1; i <= count; ++i) v.push_back(channel(i));
+    for (int i = 1; i <= count; ++i)
+        v.push_back(channel(i));
     return ItemList(std::move(v));
 }
 
 QStringList names(int count) {
     QStringList out;
-    for (int i = 1; i <= count; ++i) out << QStringLiteral("Ch %1").arg(i);
+    for (int i = 1; i <= count; ++i)
+        out << QStringLiteral("Ch %1").arg(i);
     return out;
 }
 
@@ -50,55 +52,84 @@ private Q_SLOTS:
         using A = PlayerAction;
         QTest::newRow("Escape shown") << int(Qt::Key_Escape) << false << false << "slq" << A::back << true;
         QTest::newRow("Back hidden") << int(Qt::Key_Back) << false << false << "lq" << A::back << true;
-        QTest::newRow("play/pause media key") << int(Qt::Key_MediaTogglePlayPause) << false << false << "s" << A::togglePlay << true;
-        QTest::newRow("media play") << int(Qt::Key_MediaPlay) << false << false << "" << A::togglePlay << true;
-        QTest::newRow("media pause") << int(Qt::Key_MediaPause) << false << false << "l" << A::togglePlay << true;
-        QTest::newRow("next track live") << int(Qt::Key_MediaNext) << false << false << "slq" << A::zapNext << true;
-        QTest::newRow("next track film") << int(Qt::Key_MediaNext) << false << false << "s" << A::seekForward30 << true;
-        QTest::newRow("previous track live") << int(Qt::Key_MediaPrevious) << false << false << "lq" << A::zapPrevious << true;
-        QTest::newRow("previous track film") << int(Qt::Key_MediaPrevious) << false << false << "" << A::seekBack30 << true;
-        QTest::newRow("next track held") << int(Qt::Key_MediaNext) << false << true << "lq" << A::zapNext << true;
-        QTest::newRow("digit with queue") << int(Qt::Key_7) << false << false << "slq" << A::typeDigit << true;
-        QTest::newRow("digit on a film, shown") << int(Qt::Key_7) << false << false << "s" << A::scheduleHide << false;
-        QTest::newRow("digit on a film, hidden") << int(Qt::Key_7) << false << false << "" << A::ignored << false;
+        QTest::newRow("play/pause media key")
+            << int(Qt::Key_MediaTogglePlayPause) << false << false << "s" << A::togglePlay << true;
+        QTest::newRow("media play") << int(Qt::Key_MediaPlay) << false << false << "" << A::togglePlay
+                                    << true;
+        QTest::newRow("media pause") << int(Qt::Key_MediaPause) << false << false << "l" << A::togglePlay
+                                     << true;
+        QTest::newRow("next track live")
+            << int(Qt::Key_MediaNext) << false << false << "slq" << A::zapNext << true;
+        QTest::newRow("next track film")
+            << int(Qt::Key_MediaNext) << false << false << "s" << A::seekForward30 << true;
+        QTest::newRow("previous track live")
+            << int(Qt::Key_MediaPrevious) << false << false << "lq" << A::zapPrevious << true;
+        QTest::newRow("previous track film")
+            << int(Qt::Key_MediaPrevious) << false << false << "" << A::seekBack30 << true;
+        QTest::newRow("next track held")
+            << int(Qt::Key_MediaNext) << false << true << "lq" << A::zapNext << true;
+        QTest::newRow("digit with queue")
+            << int(Qt::Key_7) << false << false << "slq" << A::typeDigit << true;
+        QTest::newRow("digit on a film, shown")
+            << int(Qt::Key_7) << false << false << "s" << A::scheduleHide << false;
+        QTest::newRow("digit on a film, hidden")
+            << int(Qt::Key_7) << false << false << "" << A::ignored << false;
         QTest::newRow("digit held") << int(Qt::Key_7) << false << true << "lq" << A::none << true;
-        QTest::newRow("Enter commits typed") << int(Qt::Key_Return) << false << false << "lqt" << A::commitTyped << true;
-        QTest::newRow("numpad Enter commits") << int(Qt::Key_Enter) << true << false << "lqt" << A::commitTyped << true;
-        QTest::newRow("Select commits") << int(Qt::Key_Select) << false << false << "lqt" << A::commitTyped << true;
-        QTest::newRow("numpad Enter hidden, nothing typed") << int(Qt::Key_Enter) << true << false << "lq" << A::ignored << false;
-        QTest::newRow("Enter hidden plays and shows") << int(Qt::Key_Return) << false << false << "lq" << A::playAndShow << true;
-        QTest::newRow("Space hidden plays and shows") << int(Qt::Key_Space) << false << false << "" << A::playAndShow << true;
-        QTest::newRow("Enter hidden with a skip hint") << int(Qt::Key_Return) << false << false << "k" << A::skip << true;
-        QTest::newRow("Enter shown goes to the button") << int(Qt::Key_Return) << false << false << "slq" << A::scheduleHide << false;
+        QTest::newRow("Enter commits typed")
+            << int(Qt::Key_Return) << false << false << "lqt" << A::commitTyped << true;
+        QTest::newRow("numpad Enter commits")
+            << int(Qt::Key_Enter) << true << false << "lqt" << A::commitTyped << true;
+        QTest::newRow("Select commits")
+            << int(Qt::Key_Select) << false << false << "lqt" << A::commitTyped << true;
+        QTest::newRow("numpad Enter hidden, nothing typed")
+            << int(Qt::Key_Enter) << true << false << "lq" << A::ignored << false;
+        QTest::newRow("Enter hidden plays and shows")
+            << int(Qt::Key_Return) << false << false << "lq" << A::playAndShow << true;
+        QTest::newRow("Space hidden plays and shows")
+            << int(Qt::Key_Space) << false << false << "" << A::playAndShow << true;
+        QTest::newRow("Enter hidden with a skip hint")
+            << int(Qt::Key_Return) << false << false << "k" << A::skip << true;
+        QTest::newRow("Enter shown goes to the button")
+            << int(Qt::Key_Return) << false << false << "slq" << A::scheduleHide << false;
         QTest::newRow("Enter held") << int(Qt::Key_Return) << false << true << "lq" << A::none << true;
         QTest::newRow("L with queue") << int(Qt::Key_L) << false << false << "lq" << A::goLast << true;
-        QTest::newRow("MediaLast with queue") << int(Qt::Key_MediaLast) << false << false << "slq" << A::goLast << true;
+        QTest::newRow("MediaLast with queue")
+            << int(Qt::Key_MediaLast) << false << false << "slq" << A::goLast << true;
         QTest::newRow("L without queue") << int(Qt::Key_L) << false << false << "l" << A::ignored << false;
         QTest::newRow("F") << int(Qt::Key_F) << false << false << "s" << A::toggleFavorite << true;
         QTest::newRow("yellow") << int(Qt::Key_Yellow) << false << false << "" << A::toggleFavorite << true;
         QTest::newRow("F held") << int(Qt::Key_F) << false << true << "" << A::none << true;
         QTest::newRow("blue on live") << int(Qt::Key_Blue) << false << false << "l" << A::channelMenu << true;
-        QTest::newRow("menu on live") << int(Qt::Key_Menu) << false << false << "sl" << A::channelMenu << true;
+        QTest::newRow("menu on live")
+            << int(Qt::Key_Menu) << false << false << "sl" << A::channelMenu << true;
         QTest::newRow("Info on live") << int(Qt::Key_Info) << false << false << "l" << A::channelMenu << true;
         QTest::newRow("O on live") << int(Qt::Key_O) << false << false << "lq" << A::channelMenu << true;
         QTest::newRow("menu on a film") << int(Qt::Key_Menu) << false << false << "" << A::ignored << false;
         QTest::newRow("P") << int(Qt::Key_P) << false << false << "s" << A::minimize << true;
         QTest::newRow("M") << int(Qt::Key_M) << false << false << "l" << A::minimize << true;
         QTest::newRow("C with queue") << int(Qt::Key_C) << false << false << "slq" << A::pickChannel << true;
-        QTest::newRow("C without queue") << int(Qt::Key_C) << false << false << "sl" << A::scheduleHide << false;
+        QTest::newRow("C without queue")
+            << int(Qt::Key_C) << false << false << "sl" << A::scheduleHide << false;
         QTest::newRow("S without hint") << int(Qt::Key_S) << false << false << "" << A::ignored << false;
         QTest::newRow("S with hint") << int(Qt::Key_S) << false << false << "k" << A::skip << true;
-        QTest::newRow("Left shown moves focus") << int(Qt::Key_Left) << false << false << "s" << A::scheduleHide << false;
+        QTest::newRow("Left shown moves focus")
+            << int(Qt::Key_Left) << false << false << "s" << A::scheduleHide << false;
         QTest::newRow("Left hidden film") << int(Qt::Key_Left) << false << false << "" << A::seekBack << true;
-        QTest::newRow("Right hidden film held") << int(Qt::Key_Right) << false << true << "" << A::seekForward << true;
-        QTest::newRow("Left hidden live") << int(Qt::Key_Left) << false << false << "lq" << A::rewindLive << true;
-        QTest::newRow("Right hidden live") << int(Qt::Key_Right) << false << false << "l" << A::forwardLive << true;
+        QTest::newRow("Right hidden film held")
+            << int(Qt::Key_Right) << false << true << "" << A::seekForward << true;
+        QTest::newRow("Left hidden live")
+            << int(Qt::Key_Left) << false << false << "lq" << A::rewindLive << true;
+        QTest::newRow("Right hidden live")
+            << int(Qt::Key_Right) << false << false << "l" << A::forwardLive << true;
         QTest::newRow("Up hidden queue") << int(Qt::Key_Up) << false << false << "lq" << A::zapNext << true;
-        QTest::newRow("Down hidden queue held") << int(Qt::Key_Down) << false << true << "lq" << A::zapPrevious << true;
+        QTest::newRow("Down hidden queue held")
+            << int(Qt::Key_Down) << false << true << "lq" << A::zapPrevious << true;
         QTest::newRow("Up hidden film") << int(Qt::Key_Up) << false << false << "" << A::showControls << true;
-        QTest::newRow("Down hidden, live without queue") << int(Qt::Key_Down) << false << false << "l" << A::showControls << true;
+        QTest::newRow("Down hidden, live without queue")
+            << int(Qt::Key_Down) << false << false << "l" << A::showControls << true;
         QTest::newRow("Up shown") << int(Qt::Key_Up) << false << false << "slq" << A::scheduleHide << false;
-        QTest::newRow("other letter hidden") << int(Qt::Key_X) << false << false << "lq" << A::ignored << false;
+        QTest::newRow("other letter hidden")
+            << int(Qt::Key_X) << false << false << "lq" << A::ignored << false;
     }
 
     void keyMap() {
@@ -230,7 +261,8 @@ private Q_SLOTS:
         QCOMPARE(o.flash, u"No channel 45"_qs);
         QVERIFY(!z.nextDeadline());
 
-        for (QChar d : u"12345"_qs) z.typeDigit(d);
+        for (QChar d : u"12345"_qs)
+            z.typeDigit(d);
         QCOMPARE(z.typed(), u"5"_qs);
 
         // The current channel typed again tunes nothing.
@@ -250,7 +282,8 @@ private Q_SLOTS:
     void shapes() {
         QStringList order;
         QString aspect = u"auto"_qs;
-        for (int i = 0; i < 5; ++i) order << (aspect = nextShape(aspect).key);
+        for (int i = 0; i < 5; ++i)
+            order << (aspect = nextShape(aspect).key);
         QCOMPARE(order, (QStringList{u"16:9"_qs, u"4:3"_qs, u"fill"_qs, u"stretch"_qs, u"auto"_qs}));
         QCOMPARE(shapeIndex(u"bogus"_qs), 0);
         QCOMPARE(nextShape(u"bogus"_qs).key, u"16:9"_qs);

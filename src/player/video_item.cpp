@@ -131,8 +131,10 @@ void VideoItem::applyCover() {
     QString ratio = QStringLiteral("-1");
     if (m_shape == QLatin1String("16:9") || m_shape == QLatin1String("4:3")) ratio = m_shape;
     try {
-        player->setRawProperty(QLatin1String(mpv::kPanscan), crop ? QStringLiteral("1.0") : QStringLiteral("0.0"));
-        player->setRawProperty(QLatin1String(mpv::kKeepAspect), stretch ? QStringLiteral("no") : QStringLiteral("yes"));
+        player->setRawProperty(QLatin1String(mpv::kPanscan),
+                               crop ? QStringLiteral("1.0") : QStringLiteral("0.0"));
+        player->setRawProperty(QLatin1String(mpv::kKeepAspect),
+                               stretch ? QStringLiteral("no") : QStringLiteral("yes"));
         player->setRawProperty(QLatin1String(mpv::kVideoAspectOverride), ratio);
     } catch (const PlayerError &e) {
         qCWarning(lcPlayer) << "the picture shape cannot be set:" << e.text();

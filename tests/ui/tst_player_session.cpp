@@ -76,7 +76,8 @@ MediaItemPtr item(MediaKind kind, const QString &id, const QString &name, const 
 }
 
 PlayRequest request(const MediaItemPtr &it, const ItemList &queue = {}) {
-    return PlayRequest{it->name, it->url.value_or(QString()), *it, std::nullopt, false, it->hdr, queue, false};
+    return PlayRequest{it->name, it->url.value_or(QString()), *it, std::nullopt, false, it->hdr, queue,
+                       false};
 }
 
 // The step names of the journal text, in order.
@@ -130,8 +131,8 @@ private Q_SLOTS:
         QCOMPARE(host.watched, QStringList{u"live:1"_qs});
         Player *player = s.player();
         s.pageClosing();
-        QCOMPARE(steps(CrashGuard::lastLog()),
-                 (QStringList{u"begin"_qs, u"props"_qs, u"open"_qs, u"opened"_qs, u"playing"_qs, u"closing"_qs}));
+        QCOMPARE(steps(CrashGuard::lastLog()), (QStringList{u"begin"_qs, u"props"_qs, u"open"_qs,
+                                                            u"opened"_qs, u"playing"_qs, u"closing"_qs}));
         QVERIFY(CrashGuard::lastLog().contains(u"step begin live host=127.0.0.1 decoder=auto output=gpu"_qs));
         QVERIFY(!CrashGuard::sessionOpen());
         QVERIFY(player->isReleased());
@@ -181,8 +182,9 @@ private Q_SLOTS:
         FakeHost host;
         const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/gone.ts"_qs));
         const MediaItemPtr other = item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs));
-        host.alternates.insert(ch->key(), ItemList({item(MediaKind::live, u"1b"_qs, u"One"_qs),
-                                                    item(MediaKind::live, u"1c"_qs, u"One"_qs, url(u"/alt.ts"_qs))}));
+        host.alternates.insert(ch->key(),
+                               ItemList({item(MediaKind::live, u"1b"_qs, u"One"_qs),
+                                         item(MediaKind::live, u"1c"_qs, u"One"_qs, url(u"/alt.ts"_qs))}));
         PlayerSession s(request(ch, ItemList({ch, other})), &host);
         QSignalSpy flashes(&s, &PlayerSession::flashChanged);
         s.begin();
@@ -219,8 +221,9 @@ private Q_SLOTS:
         PlayerSession::Timings t;
         t.stallMs = 700;
         const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/silent.ts"_qs));
-        host.alternates.insert(ch->key(), ItemList({item(MediaKind::live, u"1b"_qs, u"One"_qs, url(u"/silent2.ts"_qs)),
-                                                    item(MediaKind::live, u"1c"_qs, u"One"_qs, url(u"/alt.ts"_qs))}));
+        host.alternates.insert(ch->key(),
+                               ItemList({item(MediaKind::live, u"1b"_qs, u"One"_qs, url(u"/silent2.ts"_qs)),
+                                         item(MediaKind::live, u"1c"_qs, u"One"_qs, url(u"/alt.ts"_qs))}));
         PlayerSession s(request(ch), &host, t);
         QSignalSpy flashes(&s, &PlayerSession::flashChanged);
         s.begin();

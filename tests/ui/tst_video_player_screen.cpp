@@ -64,7 +64,8 @@ private Q_SLOTS:
         QByteArray playlist = "#EXTM3U\n";
         for (const char *n : {"a", "b", "c"})
             playlist += "#EXTINF:-1 group-title=\"News\",News " + QByteArray(n).toUpper() + "\n" +
-                        m_server.url(QStringLiteral("/%1.ts").arg(QLatin1String(n))).toString().toUtf8() + "\n";
+                        m_server.url(QStringLiteral("/%1.ts").arg(QLatin1String(n))).toString().toUtf8() +
+                        "\n";
         m_server.route(QStringLiteral("/list.m3u"), Reply::text(playlist, "audio/x-mpegurl"));
 
         m_store = std::make_unique<PrefsStore>(m_dir.filePath(QStringLiteral("preferences.json")));
@@ -79,7 +80,8 @@ private Q_SLOTS:
         waitTask(m_startup->run());
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        waitTask(app().addSource(m3uSource(QStringLiteral("News"), m_server.url(QStringLiteral("/list.m3u")))));
+        waitTask(
+            app().addSource(m3uSource(QStringLiteral("News"), m_server.url(QStringLiteral("/list.m3u")))));
         QTRY_COMPARE(app().shown()->live.size(), 3);
     }
 
@@ -121,7 +123,8 @@ private Q_SLOTS:
         QQuickItem *toast = find(QStringLiteral("playerToast"));
         QTRY_VERIFY(toast->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/b.ts")) >= 1, 5000);
-        QTRY_COMPARE(find(QStringLiteral("playerTitle"))->property("text").toString(), QStringLiteral("News B"));
+        QTRY_COMPARE(find(QStringLiteral("playerTitle"))->property("text").toString(),
+                     QStringLiteral("News B"));
         const int frames = video->property("framesRendered").toInt();
         QTRY_VERIFY_WITH_TIMEOUT(video->property("framesRendered").toInt() >= frames + 3, 15000);
 

@@ -6,7 +6,8 @@
 
 namespace kv {
 
-StatePlayerHost::StatePlayerHost(AppState *app, SettingsState *settings, WakeLock *wakeLock, QObject *lifecycle)
+StatePlayerHost::StatePlayerHost(AppState *app, SettingsState *settings, WakeLock *wakeLock,
+                                 QObject *lifecycle)
     : m_app(app), m_settings(settings), m_wake(wakeLock), m_lifecycle(lifecycle) {}
 
 PlayerPrefs StatePlayerHost::prefs() const {
@@ -26,7 +27,8 @@ PlayerPrefs StatePlayerHost::prefs() const {
     p.seekSecs = s.seekSecs();
     p.skipSecs = s.skipSecs();
     p.aspect = s.aspect();
-    for (const ShaderDef &d : s.activeShaders()) p.shaders.append({d.id, d.src});
+    for (const ShaderDef &d : s.activeShaders())
+        p.shaders.append({d.id, d.src});
     p.tv = s.isTv();
     return p;
 }

@@ -76,8 +76,8 @@ public:
     PlayerPrefs prefs() const override;
     void setSetting(const QString &key, const Json &value, bool notify) override;
     ItemList alternatesFor(const MediaItem &item) override;
-    void savePosition(const MediaItem &item, std::chrono::milliseconds position, std::chrono::milliseconds duration,
-                      bool notify) override;
+    void savePosition(const MediaItem &item, std::chrono::milliseconds position,
+                      std::chrono::milliseconds duration, bool notify) override;
     void markWatched(const MediaItemPtr &item) override;
     QCoro::Task<QList<EpgEntry>> epg(MediaItem item) override;
     bool isFavorite(const MediaItem &item) override;

@@ -22,7 +22,8 @@ void PlayerRoutes::openPage(ItemPage page, const MediaItem &item, const ItemList
     switch (page) {
     case ItemPage::player:
     case ItemPage::watchPage:
-        play(PlayRequest{item.name, item.url.value_or(QString()), item, std::nullopt, false, item.hdr, queue, false});
+        play(PlayRequest{item.name, item.url.value_or(QString()), item, std::nullopt, false, item.hdr, queue,
+                         false});
         return;
     case ItemPage::filmPage:
     case ItemPage::seriesPage:

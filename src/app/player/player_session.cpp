@@ -37,7 +37,8 @@ PlayerSession::PlayerSession(const PlayRequest &request, PlayerHost *host, Timin
     m_queue = start.queue;
     m_index = start.index;
     QStringList names;
-    for (const MediaItemPtr &i : m_queue) names << i->name;
+    for (const MediaItemPtr &i : m_queue)
+        names << i->name;
     m_zapper.setQueue(names, m_index);
 
     m_saveTimer.setInterval(m_timings.saveMs);
@@ -106,7 +107,8 @@ void PlayerSession::begin() {
 
     PlayerOptions options = PlayerOptions::fullScreen(m_prefs.tv);
     m_player = m_host->makePlayer(options);
-    m_controller = std::make_unique<VideoController>(m_player.get(), m_prefs.decoder != QLatin1String("software"));
+    m_controller =
+        std::make_unique<VideoController>(m_player.get(), m_prefs.decoder != QLatin1String("software"));
     Q_EMIT controllerChanged();
 
     if (WakeLock *w = m_host->wakeLock()) w->hold(kWakeHolder);
@@ -120,9 +122,10 @@ void PlayerSession::begin() {
 void PlayerSession::subscribe() {
     Player *p = m_player.get();
     m_subs << connect(p, &Player::playingChanged, this, [this](bool v) { setPlaying(v); });
-    m_subs << connect(p, &Player::logLine, this, [](const QString &level, const QString &prefix, const QString &text) {
-        CrashGuard::log(level + u' ' + prefix + QStringLiteral(": ") + redactUrls(text));
-    });
+    m_subs << connect(p, &Player::logLine, this,
+                      [](const QString &level, const QString &prefix, const QString &text) {
+                          CrashGuard::log(level + u' ' + prefix + QStringLiteral(": ") + redactUrls(text));
+                      });
     m_subs << connect(p, &Player::errorOccurred, this, &PlayerSession::onError);
     m_subs << connect(p, &Player::bufferingChanged, this, [this](bool v) {
         if (m_buffering == v) return;
@@ -213,7 +216,8 @@ bool PlayerSession::failover() {
     const ItemList alternates = m_host->alternatesFor(cur);
     const QString key = cur.key();
     int at = m_altNext.value(key, 0);
-    while (at < alternates.size() && (!alternates[at] || alternates[at]->url.value_or(QString()).isEmpty())) ++at;
+    while (at < alternates.size() && (!alternates[at] || alternates[at]->url.value_or(QString()).isEmpty()))
+        ++at;
     if (at >= alternates.size()) return false;
     const MediaItem alt = *alternates[at];
     m_altNext.insert(key, at + 1);
@@ -338,10 +342,11 @@ void PlayerSession::pageClosing() {
     if (!live() && !m_request.catchUp && m_player && !m_player->isReleased())
         m_host->savePosition(m_vod, std::chrono::milliseconds(m_player->position()),
                              std::chrono::milliseconds(m_player->duration()), true);
-    for (const QMetaObject::Connection &c : std::as_const(m_subs)) disconnect(c);
+    for (const QMetaObject::Connection &c : std::as_const(m_subs))
+        disconnect(c);
     m_subs.clear();
-    for (QTimer *t : {&m_saveTimer, &m_tickTimer, &m_stallTimer, &m_flashTimer, &m_zapTimer, &m_hideTimer,
-                      &m_statsTimer})
+    for (QTimer *t :
+         {&m_saveTimer, &m_tickTimer, &m_stallTimer, &m_flashTimer, &m_zapTimer, &m_hideTimer, &m_statsTimer})
         t->stop();
     m_zapper.cancel();
     if (WakeLock *w = m_host->wakeLock()) w->release(kWakeHolder);
@@ -403,7 +408,8 @@ void PlayerSession::commitTyped() {
 }
 
 void PlayerSession::tune(int position) {
-    if (m_queue.isEmpty() || position < 0 || position >= m_queue.size() || position == m_index || m_closed) return;
+    if (m_queue.isEmpty() || position < 0 || position >= m_queue.size() || position == m_index || m_closed)
+        return;
     m_zapper.tuned(position);
     m_index = position;
     m_started = false;
@@ -475,7 +481,8 @@ bool PlayerSession::favorite() const {
 void PlayerSession::toggleFavorite() {
     if (m_closed) return;
     m_host->toggleFavorite(current());
-    flash(favorite() ? kv::tr(QStringLiteral("Added to My list")) : kv::tr(QStringLiteral("Removed from My list")));
+    flash(favorite() ? kv::tr(QStringLiteral("Added to My list"))
+                     : kv::tr(QStringLiteral("Removed from My list")));
     Q_EMIT channelChanged();
 }
 
@@ -532,11 +539,13 @@ QString PlayerSession::statsText() const {
         buffer = m_player->rawProperty(QStringLiteral("demuxer-cache-duration")).toDouble();
     }
     QString speed = QString::number(m_rate, 'f', 2);
-    while (speed.endsWith(u'0') && !speed.endsWith(QStringLiteral(".0"))) speed.chop(1);
-    return QStringLiteral("Video   ") + size + QStringLiteral("\nBuffer  ") + QString::number(qint64(buffer)) +
-           QStringLiteral("s (target ") + QString::number(m_prefs.bufferSecs) + QStringLiteral("s)\nDecoder ") +
-           m_prefs.decoder + QStringLiteral("\nSpeed   ") + speed + QStringLiteral("x\nPos     ") +
-           formatClock(m_position) + QStringLiteral(" / ") + formatClock(m_duration);
+    while (speed.endsWith(u'0') && !speed.endsWith(QStringLiteral(".0")))
+        speed.chop(1);
+    return QStringLiteral("Video   ") + size + QStringLiteral("\nBuffer  ") +
+           QString::number(qint64(buffer)) + QStringLiteral("s (target ") +
+           QString::number(m_prefs.bufferSecs) + QStringLiteral("s)\nDecoder ") + m_prefs.decoder +
+           QStringLiteral("\nSpeed   ") + speed + QStringLiteral("x\nPos     ") + formatClock(m_position) +
+           QStringLiteral(" / ") + formatClock(m_duration);
 }
 
 QString PlayerSession::nowTitle() const {
@@ -674,9 +683,9 @@ bool PlayerSession::handleKey(int key, int modifiers, bool autoRepeat) {
         showControls();
         break;
     case PlayerAction::none:
-    case PlayerAction::minimize:    // the mini player takes over here once it exists
-    case PlayerAction::skip:        // no skip hint yet
-    case PlayerAction::rewindLive:  // live rewind arrives later
+    case PlayerAction::minimize:   // the mini player takes over here once it exists
+    case PlayerAction::skip:       // no skip hint yet
+    case PlayerAction::rewindLive: // live rewind arrives later
     case PlayerAction::forwardLive:
     case PlayerAction::ignored:
         break;

@@ -7,11 +7,11 @@
 //
 // The start is one sequence that checks, after every await, that the session is still open; once
 // the page closes nothing of it touches the (released) player or writes to the journal.
-#include "page_stack.h"
-#include "player_host.h"
 #include "item_router.h"
+#include "page_stack.h"
 #include "playback/player_rules.h"
 #include "player/video_controller.h"
+#include "player_host.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -76,11 +76,13 @@ void Pages::close(const QObject *model) {
     for (qsizetype i = 0; i < m_pages.size(); ++i)
         if (m_pages[i].model == model) at = i;
     if (at < 0) return;
-    while (m_pages.size() > at) closeTop();
+    while (m_pages.size() > at)
+        closeTop();
 }
 
 void Pages::closeAll() {
-    while (!m_pages.isEmpty()) closeTop();
+    while (!m_pages.isEmpty())
+        closeTop();
 }
 
 int Pages::rowCount(const QModelIndex &parent) const {

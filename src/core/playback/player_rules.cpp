@@ -132,13 +132,14 @@ std::optional<QChar> digitOfKey(const QString &label) {
 QString formatClock(qint64 ms) {
     const qint64 total = std::max<qint64>(0, ms / 1000);
     const qint64 h = total / 3600, m = (total / 60) % 60, s = total % 60;
-    const QString mmss = QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    const QString mmss =
+        QStringLiteral("%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
     return h > 0 ? QString::number(h) + u':' + mmss : mmss;
 }
 
 QString journalBeginLabel(bool live, const QString &url, const QString &decoder) {
-    return (live ? QStringLiteral("live") : QStringLiteral("vod")) + QStringLiteral(" host=") + QUrl(url).host() +
-           QStringLiteral(" decoder=") + decoder + QStringLiteral(" output=gpu");
+    return (live ? QStringLiteral("live") : QStringLiteral("vod")) + QStringLiteral(" host=") +
+           QUrl(url).host() + QStringLiteral(" decoder=") + decoder + QStringLiteral(" output=gpu");
 }
 
 const QList<PictureShape> &pictureShapes() {
@@ -217,9 +218,9 @@ QString keyEventName(int qtKey, bool keypad) {
 }
 
 KeyDecision decideKey(const QString &key, bool repeat, const KeyContext &c) {
-    static const QStringList repeating{QStringLiteral("ArrowUp"),        QStringLiteral("ArrowDown"),
-                                       QStringLiteral("ArrowLeft"),      QStringLiteral("ArrowRight"),
-                                       QStringLiteral("MediaTrackNext"), QStringLiteral("MediaTrackPrevious")};
+    static const QStringList repeating{
+        QStringLiteral("ArrowUp"),    QStringLiteral("ArrowDown"),      QStringLiteral("ArrowLeft"),
+        QStringLiteral("ArrowRight"), QStringLiteral("MediaTrackNext"), QStringLiteral("MediaTrackPrevious")};
     const auto handled = [](PlayerAction a) { return KeyDecision{a, true, {}}; };
     const auto is = [&key](std::initializer_list<const char *> names) {
         for (const char *n : names)
@@ -231,7 +232,8 @@ KeyDecision decideKey(const QString &key, bool repeat, const KeyContext &c) {
     if (is({"Escape"})) return handled(PlayerAction::back);
     if (is({"MediaPlayPause", "MediaPlay", "MediaPause"})) return handled(PlayerAction::togglePlay);
     if (is({"MediaTrackNext"})) return handled(c.live ? PlayerAction::zapNext : PlayerAction::seekForward30);
-    if (is({"MediaTrackPrevious"})) return handled(c.live ? PlayerAction::zapPrevious : PlayerAction::seekBack30);
+    if (is({"MediaTrackPrevious"}))
+        return handled(c.live ? PlayerAction::zapPrevious : PlayerAction::seekBack30);
     if (const std::optional<QChar> d = digitOfKey(key); d && c.queue)
         return KeyDecision{PlayerAction::typeDigit, true, *d};
     if (is({"Select", "Enter", "NumpadEnter"}) && c.typed) return handled(PlayerAction::commitTyped);

@@ -112,8 +112,8 @@ QString shapeLabel(const PictureShape &shape);
 // --- Key map ---
 
 enum class PlayerAction {
-    none,          // handled, nothing to do (a swallowed repeat, an arrow of a later feature)
-    back,          // the Back rule
+    none, // handled, nothing to do (a swallowed repeat, an arrow of a later feature)
+    back, // the Back rule
     togglePlay,
     zapNext,
     zapPrevious,
@@ -127,21 +127,21 @@ enum class PlayerAction {
     minimize,
     pickChannel,
     skip,
-    scheduleHide,  // not handled: the key goes on to the focus system
-    playAndShow,   // toggle play and pause, then show the controls
-    seekBack,      // by the setting seekSecs (films)
+    scheduleHide, // not handled: the key goes on to the focus system
+    playAndShow,  // toggle play and pause, then show the controls
+    seekBack,     // by the setting seekSecs (films)
     seekForward,
-    rewindLive,    // live, by seekSecs
+    rewindLive, // live, by seekSecs
     forwardLive,
     showControls,
-    ignored,       // not handled
+    ignored, // not handled
 };
 
 struct KeyContext {
     bool controlsShown = true;
     bool live = false;
-    bool queue = false;   // a queue is given (2 or more entries)
-    bool typed = false;   // digits are typed
+    bool queue = false; // a queue is given (2 or more entries)
+    bool typed = false; // digits are typed
     bool skipHint = false;
 };
 
