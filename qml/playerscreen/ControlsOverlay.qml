@@ -36,6 +36,7 @@ Item {
             objectName: "playerBack"
             icon: "arrow_back"
             label: Tr.tr("Back")
+            tipBelow: true
             onActivated: overlay.session.closePage()
         }
         Column {

@@ -9,6 +9,8 @@ Rectangle {
     property string icon
     property string label
     property bool on: false
+    // The label under the button instead of above it (buttons at the top edge).
+    property bool tipBelow: false
     signal activated()
     signal pressedAny()
 
@@ -52,8 +54,7 @@ Rectangle {
     }
     Rectangle {
         visible: mouse.containsMouse || button.activeFocus
-        anchors.bottom: parent.top
-        anchors.bottomMargin: 6
+        y: button.tipBelow ? button.height + 6 : -height - 6
         anchors.horizontalCenter: parent.horizontalCenter
         width: tip.implicitWidth + 16
         height: tip.implicitHeight + 8

@@ -311,6 +311,16 @@ private:
             channels.push_back(makeItem(std::move(local)));
         }
         const ItemList queue(std::move(channels));
+        // No sheet of an earlier picture over the player (the filter pictures leave theirs behind,
+        // with their page gone, so they can no longer close themselves).
+        if (QQuickItem *sheets = findIn(window()->contentItem(), QStringLiteral("sheetHost"))) {
+            for (QQuickItem *layer : sheets->childItems())
+                for (QQuickItem *sheet : layer->childItems())
+                    if (sheet->property("done").isValid()) {
+                        sheet->setVisible(false);
+                        sheet->setParentItem(nullptr);
+                    }
+        }
         NavGuard::reset();
         ItemRouter::instance().openItem(*queue[0], queue);
         co_await settle(3000ms);
