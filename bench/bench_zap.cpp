@@ -100,7 +100,7 @@ Figures run(QQuickWindow &window, VideoItem &item, const ItemList &queue, bool f
         lastTick = now;
         window.update(); // keeps the window drawing, as an animation would
     });
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+    const auto frames = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
         const qint64 now = clock.nsecsElapsed();
         if (measuring && lastFrame >= 0)
             f.longestFrame = std::max(f.longestFrame, double(now - lastFrame) / 1e6);
@@ -110,11 +110,19 @@ Figures run(QQuickWindow &window, VideoItem &item, const ItemList &queue, bool f
 
     for (int i = 0; i < zaps; ++i) {
         const int target = (session.index() + 1) % int(queue.size());
-        const int before = session.controller()->framesRendered();
         QElapsedTimer t;
         QElapsedTimer tuned;
+        int framesAtStart = -1;
+        bool started = false;
         const auto conn = QObject::connect(&session, &PlayerSession::channelChanged, [&] {
             if (!tuned.isValid()) tuned.start();
+        });
+        // The new stream's first picture is out; the next frame the item draws shows it.
+        const auto startedConn = QObject::connect(session.player(), &Player::playbackStarted, [&] {
+            if (tuned.isValid() && !started) {
+                started = true;
+                framesAtStart = session.controller()->framesRendered();
+            }
         });
         measuring = true;
         lastTick = clock.nsecsElapsed();
@@ -124,19 +132,21 @@ Figures run(QQuickWindow &window, VideoItem &item, const ItemList &queue, bool f
         session.handleKey(Qt::Key_Return, 0, false);
         const bool shown = QTest::qWaitFor(
             [&] {
-                return session.index() == target && session.controller()->framesRendered() > before &&
-                       tuned.isValid();
+                return started && session.index() == target &&
+                       session.controller()->framesRendered() > framesAtStart;
             },
             10000);
         const double press = double(t.nsecsElapsed()) / 1e6;
         const double fromTune = tuned.isValid() ? double(tuned.nsecsElapsed()) / 1e6 : -1;
         measuring = false;
         QObject::disconnect(conn);
+        QObject::disconnect(startedConn);
         f.pressToFrame.push_back(shown ? press : -1);
         f.tuneToFrame.push_back(shown ? fromTune : -1);
         QTest::qWait(200);
     }
     ticker.stop();
+    QObject::disconnect(frames);
     item.setController(nullptr);
     session.pageClosing();
     return f;

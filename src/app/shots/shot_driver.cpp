@@ -1,5 +1,8 @@
 #include "shots/shot_driver.h"
 #include "desktop_startup.h"
+#include "item_router.h"
+#include "nav_guard.h"
+#include "page_stack.h"
 #include "qml_states.h"
 #include "root_view.h"
 #include "state/app_state.h"
@@ -7,9 +10,6 @@
 #include "theme/theme.h"
 #include "tiles/media_tile_model.h"
 #include "util/unhandled.h"
-#include "item_router.h"
-#include "nav_guard.h"
-#include "page_stack.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -23,11 +23,11 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 
@@ -281,10 +281,12 @@ private:
         const QString clip = dir.filePath(QStringLiteral("clip.ts"));
         QProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"),
-                     {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                      QStringLiteral("-i"), QStringLiteral("testsrc2=size=640x360:rate=25"), QStringLiteral("-t"),
-                      QStringLiteral("30"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                      QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), clip});
+                     {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                      QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc2=size=640x360:rate=25"), QStringLiteral("-t"),
+                      QStringLiteral("30"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                      QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"),
+                      QStringLiteral("yuv420p"), clip});
         ffmpeg.waitForFinished(60000);
         QFile file(clip);
         const QByteArray stream = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -296,7 +298,8 @@ private:
                     QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &stream] {
                         socket->readAll();
                         socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nContent-Length: " +
-                                      QByteArray::number(stream.size()) + "\r\nConnection: close\r\n\r\n" + stream);
+                                      QByteArray::number(stream.size()) + "\r\nConnection: close\r\n\r\n" +
+                                      stream);
                         socket->disconnectFromHost();
                     });
                     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
