@@ -141,6 +141,22 @@ private Q_SLOTS:
         QTRY_COMPARE(Pages::instance().depth(), 0);
         QVERIFY(!CrashGuard::sessionOpen());
     }
+
+    void filmsOpenTheirQuickLookForNow() {
+        QQuickItem *sheets = find(QStringLiteral("sheetHost"));
+        QVERIFY(sheets);
+        const int before = sheets->property("count").toInt();
+        MediaItem film;
+        film.kind = MediaKind::movie;
+        film.id = QStringLiteral("f1");
+        film.name = QStringLiteral("A film");
+        NavGuard::reset();
+        ItemRouter::instance().openItem(film);
+        QTRY_COMPARE(sheets->property("count").toInt(), before + 1);
+        QCOMPARE(Pages::instance().depth(), 0); // no player for a film picked from a list
+        QMetaObject::invokeMethod(sheets, "closeTop");
+        QTRY_COMPARE(sheets->property("count").toInt(), before);
+    }
 };
 
 QTEST_MAIN(TestVideoPlayerScreen)
