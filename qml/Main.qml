@@ -103,6 +103,18 @@ Window {
                             return null
                         }
                     }
+                    // The pages that routing opens (the player, ...) over the screen.
+                    PageHost {
+                        objectName: "pageHost"
+                        anchors.fill: parent
+                    }
+                    Connections {
+                        target: Pages
+                        // Films and series open their quick look until their pages exist.
+                        function onQuickLookRequested(itemKey: string) {
+                            Sheets.showPeek(itemKey)
+                        }
+                    }
                     // Sheets and dialogs open above the route, below the hosts.
                     SheetHost {
                         objectName: "sheetHost"

@@ -6,6 +6,8 @@
 #include "platform/freedesktop_notifier.h"
 #include "platform/keychain_secret_store.h"
 #include "player_engine.h"
+#include "player_routes.h"
+#include "state/qml_states.h"
 #include "root_view.h"
 #include "playback/crash_journal.h"
 #include "system/perf_log.h"
@@ -126,6 +128,8 @@ void DesktopStartup::afterFirstFrame(std::function<void()> callback) {
 void DesktopStartup::runRootView(const StartupStates &states) {
     m_rootView = std::make_unique<RootView>(states);
     setStateSingletons(states, m_rootView.get());
+    // Routing opens the real pages and the player from now on.
+    m_routes = std::make_unique<AppRoutes>(QmlStates::objects().app, states.settings);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     QQmlApplicationEngine *engine = m_engine.get();
     // A new interface language: every text is translated again once the current frame is done.
@@ -138,6 +142,7 @@ void DesktopStartup::runRootView(const StartupStates &states) {
             QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
         return;
     }
+    m_routes->watch(window());
     if (QQuickWindow *w = window(); w && m_firstFrame) {
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(w, &QQuickWindow::frameSwapped, w, [this, once] {
@@ -153,6 +158,7 @@ QQuickWindow *DesktopStartup::window() const {
 }
 
 void DesktopStartup::closeRootView() {
+    m_routes.reset(); // closes an open player first: its journal session ends normally
     m_engine.reset();
     if (m_rootView) setStateSingletons(StartupStates{}, nullptr);
     m_rootView.reset();

@@ -14,6 +14,7 @@ class QQuickWindow;
 
 namespace kv {
 
+class AppRoutes;
 class DockIconChannel;
 class LocalReminderNotifier;
 class PrefsStore;
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<DockIconChannel> m_dock;
     std::unique_ptr<LocalReminderNotifier> m_notifier;
     std::unique_ptr<RootView> m_rootView;
+    std::unique_ptr<AppRoutes> m_routes;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::function<void()> m_firstFrame;
 };

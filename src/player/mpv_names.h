@@ -53,6 +53,8 @@ inline constexpr char kTrackList[] = "track-list";
 inline constexpr char kChapterList[] = "chapter-list";
 inline constexpr char kCurrentVo[] = "current-vo";
 inline constexpr char kPanscan[] = "panscan";
+inline constexpr char kKeepAspect[] = "keepaspect";
+inline constexpr char kVideoAspectOverride[] = "video-aspect-override";
 
 // Commands.
 inline constexpr char kLoadfile[] = "loadfile";

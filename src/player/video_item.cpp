@@ -116,14 +116,28 @@ void VideoItem::setCover(bool cover) {
     Q_EMIT coverChanged();
 }
 
+void VideoItem::setShape(const QString &shape) {
+    if (shape == m_shape) return;
+    m_shape = shape;
+    applyCover();
+    Q_EMIT shapeChanged();
+}
+
 void VideoItem::applyCover() {
     Player *player = m_controller ? m_controller->player() : nullptr;
     if (!player || player->isReleased()) return;
+    const bool crop = m_cover || m_shape == QLatin1String("fill");
+    const bool stretch = m_shape == QLatin1String("stretch");
+    QString ratio = QStringLiteral("-1");
+    if (m_shape == QLatin1String("16:9") || m_shape == QLatin1String("4:3")) ratio = m_shape;
     try {
         player->setRawProperty(QLatin1String(mpv::kPanscan),
-                               m_cover ? QStringLiteral("1.0") : QStringLiteral("0.0"));
+                               crop ? QStringLiteral("1.0") : QStringLiteral("0.0"));
+        player->setRawProperty(QLatin1String(mpv::kKeepAspect),
+                               stretch ? QStringLiteral("no") : QStringLiteral("yes"));
+        player->setRawProperty(QLatin1String(mpv::kVideoAspectOverride), ratio);
     } catch (const PlayerError &e) {
-        qCWarning(lcPlayer) << "the picture cannot be cropped:" << e.text();
+        qCWarning(lcPlayer) << "the picture shape cannot be set:" << e.text();
     }
 }
 

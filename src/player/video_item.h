@@ -19,6 +19,7 @@ class VideoItem : public QQuickFramebufferObject {
     Q_PROPERTY(kv::VideoController *controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(int framesRendered READ framesRendered NOTIFY frameRendered)
     Q_PROPERTY(bool cover READ cover WRITE setCover NOTIFY coverChanged)
+    Q_PROPERTY(QString shape READ shape WRITE setShape NOTIFY shapeChanged)
 
 public:
     explicit VideoItem(QQuickItem *parent = nullptr);
@@ -30,6 +31,12 @@ public:
     // to the player shown (its "panscan").
     bool cover() const { return m_cover; }
     void setCover(bool cover);
+    // The picture shape of the player shown: "auto" (the stream's own proportions, whole picture),
+    // "16:9" and "4:3" (the picture at that shape, whole, in the item: mpv's aspect override),
+    // "fill" (proportions kept, the item covered, the overflow cut) and "stretch" (scaled to the
+    // item on each axis). Anything else is "auto".
+    QString shape() const { return m_shape; }
+    void setShape(const QString &shape);
     // Frames this item has drawn.
     int framesRendered() const;
 
@@ -42,6 +49,7 @@ public:
 Q_SIGNALS:
     void controllerChanged();
     void coverChanged();
+    void shapeChanged();
     void frameRendered();
 
 private:
@@ -49,6 +57,7 @@ private:
     std::shared_ptr<detail::RenderState> m_state;
     std::atomic<int> m_frames{0};
     bool m_cover = false;
+    QString m_shape = QStringLiteral("auto");
 
     void applyCover();
 };

@@ -330,7 +330,7 @@ private Q_SLOTS:
         ScopedClock scoped(c);
         NavGuard::reset();
         RecordingRoutes routes;
-        ItemRouter router;
+        ItemRouter router(nullptr);
         router.setRoutes(&routes);
         router.openItem(*a, ItemList({a, f, b}));
         router.openItem(*f); // a second press at once is refused

@@ -31,14 +31,13 @@ ItemList liveQueue(const ItemList &queue) {
     return ItemList(std::move(out));
 }
 
-MediaItem catchUpItem(const MediaItem &channel, const Programme &programme) {
+MediaItem catchUpItem(const MediaItem &channel, const Programme &programme, const QString &url) {
     MediaItem out;
     out.kind = MediaKind::movie;
     out.id = QStringLiteral("catchup_") + channel.id + u'_' + QString::number(programme.start);
     out.name = channel.name + QStringLiteral(": ") + programme.title;
+    if (!url.isEmpty()) out.url = url;
     out.hdr = channel.hdr;
-    out.poster = channel.poster;
-    out.src = channel.src;
     return out;
 }
 
@@ -103,7 +102,7 @@ ItemRouter::ItemRouter(QObject *parent) : QObject(parent), m_default(std::make_u
 ItemRouter::~ItemRouter() = default;
 
 ItemRouter &ItemRouter::instance() {
-    static ItemRouter *router = new ItemRouter;
+    static ItemRouter *router = new ItemRouter(nullptr);
     return *router;
 }
 
@@ -135,7 +134,8 @@ void ItemRouter::setTvMode(bool tv) {
 void ItemRouter::openItem(const MediaItem &item, const ItemList &queue) {
     if (!NavGuard::allow()) return;
     SettingsState *settings = m_settings ? m_settings : QmlStates::objects().settings;
-    const ItemPage page = pageFor(item, settings ? settings->watchPage() : false, m_tv);
+    const bool tv = m_tv || (settings && settings->isTv());
+    const ItemPage page = pageFor(item, settings ? settings->watchPage() : false, tv);
     routes().openPage(page, item, item.kind == MediaKind::live ? liveQueue(queue) : ItemList());
 }
 
@@ -156,7 +156,7 @@ void ItemRouter::openCatchUp(const MediaItem &channel, const Programme &programm
         routes().message(kv::tr(QStringLiteral("This channel has no catch-up.")));
         return;
     }
-    const MediaItem item = catchUpItem(channel, programme);
+    const MediaItem item = catchUpItem(channel, programme, *url);
     routes().play(PlayRequest{programme.title, *url, item, std::nullopt, true, channel.hdr, {}, replace});
 }
 

@@ -51,7 +51,7 @@ public:
 ItemPage pageFor(const MediaItem &item, bool watchPageSetting, bool tvMode);
 ItemList liveQueue(const ItemList &queue);
 // The film-kind item a catch-up replay plays.
-MediaItem catchUpItem(const MediaItem &channel, const Programme &programme);
+MediaItem catchUpItem(const MediaItem &channel, const Programme &programme, const QString &url = {});
 
 class ItemRouter : public QObject {
     Q_OBJECT
@@ -60,7 +60,8 @@ class ItemRouter : public QObject {
     Q_PROPERTY(bool tvMode READ tvMode WRITE setTvMode NOTIFY tvModeChanged FINAL)
 
 public:
-    explicit ItemRouter(QObject *parent = nullptr);
+    // Not default-constructible, so that QML takes the process-wide router from create().
+    explicit ItemRouter(QObject *parent);
     ~ItemRouter() override;
 
     // The process-wide router (the QML singleton hands out this one).
@@ -70,6 +71,8 @@ public:
     // Routes go to these from now on; null puts the default ones back. The caller keeps ownership.
     void setRoutes(ItemRoutes *routes);
     ItemRoutes &routes() const;
+    // The routes in use before any were installed (they announce every request).
+    ItemRoutes &defaultRoutes() const { return *m_default; }
     void setStates(AppState *app, SettingsState *settings);
 
     bool tvMode() const { return m_tv; }

@@ -1,6 +1,9 @@
 #include "shots/shot_driver.h"
 #include "desktop_startup.h"
 #include "playback/crash_journal.h"
+#include "item_router.h"
+#include "nav_guard.h"
+#include "page_stack.h"
 #include "qml_states.h"
 #include "root_view.h"
 #include "state/app_state.h"
@@ -21,10 +24,12 @@
 #include <QLinearGradient>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 
@@ -168,6 +173,7 @@ public:
         co_await tileShots();
         co_await homeShots();
         co_await shellShots();
+        co_await playerShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -387,6 +393,85 @@ private:
                       "Filter bars: the channel and film filters active (accent button, clear)");
         window()->setProperty("pickerPage", QString());
         co_await closeSheets();
+    }
+
+    // The full-screen player on the demo channels, their streams replaced by a local test clip
+    // (made by ffmpeg, served on loopback): the overlay with a button focused, the flash of a
+    // channel step, a typed number, the channel list and the statistics.
+    QCoro::Task<> playerShots() {
+        const CatalogPtr shown = QmlStates::objects().app ? QmlStates::objects().app->shown() : nullptr;
+        if (!shown || shown->live.size() < 2) {
+            qCWarning(lcShots) << "no channels for the player";
+            co_return;
+        }
+        QTemporaryDir dir;
+        const QString clip = dir.filePath(QStringLiteral("clip.ts"));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                      QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc2=size=640x360:rate=25"), QStringLiteral("-t"),
+                      QStringLiteral("30"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                      QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"),
+                      QStringLiteral("yuv420p"), clip});
+        ffmpeg.waitForFinished(60000);
+        QFile file(clip);
+        const QByteArray stream = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        ItemList::Vector channels;
+        QTcpServer server;
+        if (!stream.isEmpty()) {
+            QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &stream] {
+                while (QTcpSocket *socket = server.nextPendingConnection()) {
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &stream] {
+                        socket->readAll();
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nContent-Length: " +
+                                      QByteArray::number(stream.size()) + "\r\nConnection: close\r\n\r\n" +
+                                      stream);
+                        socket->disconnectFromHost();
+                    });
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                }
+            });
+            server.listen(QHostAddress::LocalHost);
+        }
+        for (const MediaItemPtr &c : shown->live) {
+            MediaItem local = *c;
+            if (server.isListening())
+                local.url = QStringLiteral("http://127.0.0.1:%1/%2.ts").arg(server.serverPort()).arg(c->id);
+            channels.push_back(makeItem(std::move(local)));
+        }
+        const ItemList queue(std::move(channels));
+        // No sheet of an earlier picture over the player (the filter pictures leave theirs behind,
+        // with their page gone, so they can no longer close themselves).
+        if (QQuickItem *sheets = findIn(window()->contentItem(), QStringLiteral("sheetHost"))) {
+            for (QQuickItem *layer : sheets->childItems())
+                for (QQuickItem *sheet : layer->childItems())
+                    if (sheet->property("done").isValid()) {
+                        sheet->setVisible(false);
+                        sheet->setParentItem(nullptr);
+                    }
+        }
+        NavGuard::reset();
+        ItemRouter::instance().openItem(*queue[0], queue);
+        co_await settle(3000ms);
+        key(Qt::Key_Right); // the first arrow focuses a button: its label shows
+        co_await shot("player-overlay", "Player: a demo channel with the controls shown, a button focused");
+        key(Qt::Key_Escape); // hides the controls
+        key(Qt::Key_Up);
+        co_await shot("player-flash", "Player: Up zaps, the flash names the next channel");
+        co_await settle(2500ms);
+        key(Qt::Key_3, QStringLiteral("3"));
+        co_await shot("player-typed", "Player: a typed channel number");
+        co_await settle(2500ms); // the number is taken: the third channel
+        key(Qt::Key_C, QStringLiteral("c"));
+        co_await shot("player-channel-list", "Player: the channel list, the current channel marked");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+        if (auto *session = qobject_cast<QObject *>(Pages::instance().top()))
+            QMetaObject::invokeMethod(session, "toggleStats");
+        co_await shot("player-stats", "Player: the statistics panel");
+        Pages::instance().closeAll();
+        co_await settle(300ms);
     }
 
     // Pictures for the tiles: a loopback server that answers "/poster-<n>" with a drawn poster,

@@ -1,0 +1,54 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Window
+import Kestrovane.Routing
+
+// Shows the pages of the navigation stack (Pages) over the first screen, the top one in front and
+// focused. A page that leaves Escape (or the platform's Back) unhandled is closed; the focus goes
+// back to where it was before the page opened.
+Item {
+    id: host
+    visible: Pages.depth > 0
+
+    // The item that held the focus before each page opened, by page id.
+    property var returnFocus: ({})
+
+    Repeater {
+        model: Pages
+        delegate: Loader {
+            id: page
+            required property int index
+            required property int pageId
+            required property url pageSource
+            required property var pageProperties
+
+            function focusPage() {
+                if (page.visible && page.item)
+                    page.forceActiveFocus()
+            }
+
+            width: host.width
+            height: host.height
+            visible: page.index === Pages.depth - 1
+            focus: true
+            Component.onCompleted: {
+                host.returnFocus[page.pageId] = host.Window.activeFocusItem
+                page.setSource(page.pageSource, page.pageProperties)
+            }
+            onLoaded: page.focusPage()
+            onVisibleChanged: page.focusPage()
+            Component.onDestruction: {
+                var before = host.returnFocus[page.pageId]
+                host.returnFocus[page.pageId] = null
+                if (before && Pages.depth === page.index)
+                    before.forceActiveFocus()
+            }
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
+                    event.accepted = true
+                    Pages.pop()
+                }
+            }
+        }
+    }
+}

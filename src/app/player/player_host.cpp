@@ -1,0 +1,82 @@
+#include "player_host.h"
+
+#include "idle_watch.h"
+#include "state/app_state.h"
+#include "state/settings_state.h"
+
+namespace kv {
+
+StatePlayerHost::StatePlayerHost(AppState *app, SettingsState *settings, WakeLock *wakeLock,
+                                 QObject *lifecycle)
+    : m_app(app), m_settings(settings), m_wake(wakeLock), m_lifecycle(lifecycle) {}
+
+PlayerPrefs StatePlayerHost::prefs() const {
+    PlayerPrefs p;
+    if (!m_settings) return p;
+    const SettingsState &s = *m_settings;
+    p.bufferSecs = s.bufferSecs();
+    p.fastStart = s.fastStart();
+    p.audioLang = s.audioLang();
+    p.subLang = s.subLang();
+    p.subsOn = s.subsOn();
+    p.userAgent = s.userAgent();
+    p.decoder = s.decoder();
+    p.speed = s.speed();
+    p.pauseOnLeave = s.pauseOnLeave();
+    p.controlsHideSecs = s.controlsHideSecs();
+    p.seekSecs = s.seekSecs();
+    p.skipSecs = s.skipSecs();
+    p.aspect = s.aspect();
+    for (const ShaderDef &d : s.activeShaders())
+        p.shaders.append({d.id, d.src});
+    p.tv = s.isTv();
+    return p;
+}
+
+void StatePlayerHost::setSetting(const QString &key, const Json &value, bool notify) {
+    if (m_settings) m_settings->set(key, value, notify);
+}
+
+ItemList StatePlayerHost::alternatesFor(const MediaItem &item) {
+    return m_app ? m_app->alternatesFor(item) : ItemList();
+}
+
+void StatePlayerHost::savePosition(const MediaItem &item, std::chrono::milliseconds position,
+                                   std::chrono::milliseconds duration, bool notify) {
+    if (m_app) m_app->savePosition(item, position, duration, notify);
+}
+
+void StatePlayerHost::markWatched(const MediaItemPtr &item) {
+    if (m_app && item) m_app->markWatched(item);
+}
+
+QCoro::Task<QList<EpgEntry>> StatePlayerHost::epg(MediaItem item) {
+    if (!m_app) co_return QList<EpgEntry>();
+    auto ask = m_app->epg(std::move(item));
+    co_return co_await ask;
+}
+
+bool StatePlayerHost::isFavorite(const MediaItem &item) {
+    return m_app && m_app->isFavorite(item);
+}
+
+void StatePlayerHost::toggleFavorite(const MediaItem &item) {
+    if (m_app) m_app->toggleFavorite(item);
+}
+
+bool StatePlayerHost::isDead(const MediaItem &item) {
+    return m_app && m_app->isDead(item);
+}
+
+void StatePlayerHost::setBusy(bool busy) {
+    if (busy)
+        Screensaver::instance().raiseBusy();
+    else
+        Screensaver::instance().lowerBusy();
+}
+
+std::unique_ptr<Player> StatePlayerHost::makePlayer(const PlayerOptions &options) {
+    return std::make_unique<Player>(options);
+}
+
+} // namespace kv

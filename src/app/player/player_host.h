@@ -1,0 +1,98 @@
+#pragma once
+// What the full-screen player session needs from the rest of the application, behind one small
+// interface: the settings it reads and writes, the personal data it records, the channel facts it
+// asks, the wake lock, the lifecycle and the screensaver's busy count, and a factory for the
+// player object. StatePlayerHost is the application's own, over AppState and SettingsState; tests
+// give their own.
+#include "models/media.h"
+#include "player/player.h"
+#include "sources/xtream_parse.h"
+#include "util/json.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <memory>
+#include <qcorotask.h>
+#include <utility>
+
+namespace kv {
+
+class AppState;
+class SettingsState;
+class WakeLock;
+
+// The settings a session reads, taken when it needs them.
+struct PlayerPrefs {
+    int bufferSecs = 10;
+    bool fastStart = true;
+    QString audioLang;
+    QString subLang;
+    bool subsOn = false;
+    QString userAgent;
+    QString decoder = QStringLiteral("auto");
+    double speed = 1.0;
+    bool pauseOnLeave = true;
+    int controlsHideSecs = 4;
+    int seekSecs = 10;
+    int skipSecs = 85;
+    QString aspect = QStringLiteral("auto");
+    QList<std::pair<QString, QString>> shaders; // id, source text
+    bool tv = false;
+};
+
+class PlayerHost {
+public:
+    virtual ~PlayerHost() = default;
+
+    virtual PlayerPrefs prefs() const = 0;
+    virtual void setSetting(const QString &key, const Json &value, bool notify) = 0;
+
+    virtual ItemList alternatesFor(const MediaItem &item) = 0;
+    virtual void savePosition(const MediaItem &item, std::chrono::milliseconds position,
+                              std::chrono::milliseconds duration, bool notify) = 0;
+    virtual void markWatched(const MediaItemPtr &item) = 0;
+    virtual QCoro::Task<QList<EpgEntry>> epg(MediaItem item) = 0;
+    virtual bool isFavorite(const MediaItem &item) = 0;
+    virtual void toggleFavorite(const MediaItem &item) = 0;
+    virtual bool isDead(const MediaItem &item) = 0;
+
+    // Null when there is none (the session then goes without).
+    virtual WakeLock *wakeLock() = 0;
+    // The application's lifecycle: an AppLifecycle (platform/app_lifecycle.h), given as a plain
+    // object because the core's watch rules have a lifecycle type of that name too.
+    virtual QObject *lifecycle() = 0;
+    // One count for each open player page.
+    virtual void setBusy(bool busy) = 0;
+
+    virtual std::unique_ptr<Player> makePlayer(const PlayerOptions &options) = 0;
+};
+
+class StatePlayerHost final : public PlayerHost {
+public:
+    StatePlayerHost(AppState *app, SettingsState *settings, WakeLock *wakeLock, QObject *lifecycle);
+
+    PlayerPrefs prefs() const override;
+    void setSetting(const QString &key, const Json &value, bool notify) override;
+    ItemList alternatesFor(const MediaItem &item) override;
+    void savePosition(const MediaItem &item, std::chrono::milliseconds position,
+                      std::chrono::milliseconds duration, bool notify) override;
+    void markWatched(const MediaItemPtr &item) override;
+    QCoro::Task<QList<EpgEntry>> epg(MediaItem item) override;
+    bool isFavorite(const MediaItem &item) override;
+    void toggleFavorite(const MediaItem &item) override;
+    bool isDead(const MediaItem &item) override;
+    WakeLock *wakeLock() override { return m_wake; }
+    QObject *lifecycle() override { return m_lifecycle; }
+    void setBusy(bool busy) override;
+    std::unique_ptr<Player> makePlayer(const PlayerOptions &options) override;
+
+private:
+    AppState *m_app;
+    SettingsState *m_settings;
+    WakeLock *m_wake;
+    QObject *m_lifecycle;
+};
+
+} // namespace kv

@@ -1,0 +1,61 @@
+#pragma once
+// The application's routes: a channel, film or episode to play opens the full-screen player page
+// on the navigation stack (catch-up from inside the player takes the current page's place); the
+// watch page opens the full-screen player until it exists; a film or series opens its quick look
+// until their pages exist. Installed into the item router at start-up.
+#include "item_router.h"
+#include "player_host.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QQuickWindow;
+
+namespace kv {
+
+class AppLifecycle;
+class PlayerSession;
+class WakeLock;
+
+class PlayerRoutes final : public ItemRoutes {
+public:
+    // The page that shows a player session.
+    static const QUrl &playerPage();
+
+    // `host` stays owned by the caller; `fallback` takes what these routes do not handle yet.
+    PlayerRoutes(PlayerHost *host, ItemRoutes *fallback);
+
+    void openPage(ItemPage page, const MediaItem &item, const ItemList &queue) override;
+    void openChannelPage(const MediaItem &channel) override;
+    void play(const PlayRequest &request) override;
+    void message(const QString &text) override;
+
+    // The session of the last page opened (tests, pictures).
+    PlayerSession *lastSession() const;
+
+private:
+    PlayerHost *m_host;
+    ItemRoutes *m_fallback;
+    QPointer<QObject> m_last;
+};
+
+// What start-up installs: the host over the state objects, the wake lock, the lifecycle of the
+// window and the routes; the pages close when the application quits.
+class AppRoutes {
+public:
+    AppRoutes(AppState *app, SettingsState *settings);
+    ~AppRoutes();
+    // Follows the window's lifecycle from now on.
+    void watch(QQuickWindow *window);
+    PlayerRoutes &routes() { return *m_routes; }
+
+private:
+    std::unique_ptr<WakeLock> m_wake;
+    std::unique_ptr<AppLifecycle> m_lifecycle;
+    std::unique_ptr<StatePlayerHost> m_host;
+    std::unique_ptr<PlayerRoutes> m_routes;
+    QMetaObject::Connection m_quit;
+};
+
+} // namespace kv

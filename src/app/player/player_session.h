@@ -1,0 +1,263 @@
+#pragma once
+// The full-screen player's state: one session plays a live channel (with the queue it zaps
+// through), a film or episode, or a past programme. It makes the player, writes the engine
+// settings, records the crash journal's steps, opens the stream, follows the player's reports,
+// recovers a stalled or failing channel through its other copies, saves positions, and carries
+// everything the overlay draws and the keys change.
+//
+// The start is one sequence that checks, after every await, that the session is still open; once
+// the page closes nothing of it touches the (released) player or writes to the journal.
+#include "item_router.h"
+#include "page_stack.h"
+#include "playback/player_rules.h"
+#include "player/video_controller.h"
+#include "player_host.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <optional>
+
+namespace kv {
+
+enum class Lifecycle;
+
+class PlayerSession : public kv::PageModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A player session is made by the routes.")
+
+    Q_PROPERTY(kv::VideoController *controller READ controller NOTIFY controllerChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY channelChanged FINAL)
+    Q_PROPERTY(QString itemKey READ itemKey NOTIFY channelChanged FINAL)
+    Q_PROPERTY(bool live READ live NOTIFY channelChanged FINAL)
+    Q_PROPERTY(bool hasQueue READ hasQueue CONSTANT FINAL)
+    Q_PROPERTY(int queueSize READ queueSize CONSTANT FINAL)
+    Q_PROPERTY(int index READ index NOTIFY channelChanged FINAL)
+    Q_PROPERTY(bool favorite READ favorite NOTIFY channelChanged FINAL)
+    Q_PROPERTY(bool playing READ playing NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool buffering READ buffering NOTIFY stateChanged FINAL)
+    Q_PROPERTY(double duration READ durationMs NOTIFY stateChanged FINAL)
+    Q_PROPERTY(double rate READ rate NOTIFY stateChanged FINAL)
+    Q_PROPERTY(double position READ positionMs NOTIFY positionChanged FINAL)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged FINAL)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString flashText READ flashText NOTIFY flashChanged FINAL)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged FINAL)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorChanged FINAL)
+    Q_PROPERTY(bool errorSuggestsDecoder READ errorSuggestsDecoder NOTIFY errorChanged FINAL)
+    Q_PROPERTY(QString typed READ typed NOTIFY typedChanged FINAL)
+    Q_PROPERTY(QString typedName READ typedName NOTIFY typedChanged FINAL)
+    Q_PROPERTY(bool typedValid READ typedValid NOTIFY typedChanged FINAL)
+    Q_PROPERTY(bool controlsShown READ controlsShown NOTIFY controlsChanged FINAL)
+    Q_PROPERTY(bool showStats READ showStats NOTIFY statsChanged FINAL)
+    Q_PROPERTY(QString statsText READ statsText NOTIFY statsChanged FINAL)
+    Q_PROPERTY(QString nowTitle READ nowTitle NOTIFY epgChanged FINAL)
+    Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY epgChanged FINAL)
+    Q_PROPERTY(QString shape READ shape NOTIFY shapeChanged FINAL)
+    Q_PROPERTY(QString shapeLabel READ shapeLabel NOTIFY shapeChanged FINAL)
+    Q_PROPERTY(int seekSecs READ seekSecs NOTIFY prefsChanged FINAL)
+    Q_PROPERTY(int skipSecs READ skipSecs NOTIFY prefsChanged FINAL)
+    Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged FINAL)
+    Q_PROPERTY(bool covered READ covered WRITE setCovered NOTIFY coveredChanged FINAL)
+    Q_PROPERTY(bool closed READ closed NOTIFY closedChanged FINAL)
+
+public:
+    // The intervals of the session's timers; tests shorten them.
+    struct Timings {
+        int stallMs = 15000;
+        int flashMs = 2000;
+        int saveMs = 5000;
+        int tickMs = 1000;
+        int seekGuardMs = 160;
+    };
+
+    PlayerSession(const PlayRequest &request, PlayerHost *host, QObject *parent = nullptr);
+    PlayerSession(const PlayRequest &request, PlayerHost *host, Timings timings, QObject *parent = nullptr);
+    ~PlayerSession() override;
+
+    // Starts the view: busy count, journal, player, wake lock, subscriptions, timers, then the
+    // stream (not awaited). Called once.
+    void begin();
+    // The view ends: journal "closing", last position, timers and reports cancelled, wake lock and
+    // player released, journal closed. Idempotent.
+    void pageClosing() override;
+
+    // --- State ---
+    VideoController *controller() const { return m_controller.get(); }
+    Player *player() const { return m_player.get(); }
+    QString title() const;
+    QString itemKey() const { return current().key(); }
+    bool live() const { return current().kind == MediaKind::live; }
+    bool hasQueue() const { return !m_queue.isEmpty(); }
+    int queueSize() const { return int(m_queue.size()); }
+    int index() const { return m_index; }
+    bool favorite() const;
+    bool playing() const { return m_playing; }
+    bool buffering() const { return m_buffering; }
+    qint64 duration() const { return m_duration; }
+    double rate() const { return m_rate; }
+    qint64 position() const { return m_position; }
+    double positionMs() const { return double(m_position); }
+    double durationMs() const { return double(m_duration); }
+    QString positionText() const { return formatClock(m_position); }
+    QString durationText() const { return formatClock(m_duration); }
+    QString flashText() const { return m_flash; }
+    bool hasError() const { return !m_error.isEmpty(); }
+    QString errorText() const { return m_error; }
+    QString errorMessage() const;
+    bool errorSuggestsDecoder() const;
+    QString typed() const { return m_zapper.typed(); }
+    QString typedName() const;
+    bool typedValid() const { return m_zapper.typedTarget().has_value(); }
+    bool controlsShown() const { return m_controlsShown; }
+    bool showStats() const { return m_showStats; }
+    QString statsText() const;
+    QString nowTitle() const;
+    QString nextTitle() const;
+    QString shape() const;
+    QString shapeLabel() const;
+    int seekSecs() const { return m_prefs.seekSecs; }
+    int skipSecs() const { return m_prefs.skipSecs; }
+    bool sheetOpen() const { return m_sheetOpen; }
+    bool covered() const { return m_covered; }
+    void setCovered(bool covered);
+    bool closed() const { return m_closed; }
+    bool started() const { return m_started; }
+    const MediaItem &current() const;
+    const ChannelZapper &zapper() const { return m_zapper; }
+
+    // --- Operations the overlay and the keys call ---
+    // The key map; true when the key was taken.
+    Q_INVOKABLE bool handleKey(int key, int modifiers, bool autoRepeat);
+    // Escape or the platform's Back: hides the controls while they are shown (true: handled, the
+    // page stays), else closes the page.
+    Q_INVOKABLE void backRequest();
+    // The "Back" button: closes the page at once.
+    Q_INVOKABLE void closePage();
+    Q_INVOKABLE void togglePlay();
+    Q_INVOKABLE void zapBy(int delta);
+    Q_INVOKABLE void zapTo(int position);
+    Q_INVOKABLE void goLast();
+    Q_INVOKABLE void typeDigit(const QString &digit);
+    Q_INVOKABLE void commitTyped();
+    Q_INVOKABLE void seekBy(int seconds);
+    Q_INVOKABLE void seekTo(double ms);
+    Q_INVOKABLE void cycleShape();
+    Q_INVOKABLE void toggleStats();
+    Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void showControls();
+    Q_INVOKABLE void scheduleHide();
+    Q_INVOKABLE void hideControls();
+    // A tap that no control took.
+    Q_INVOKABLE void toggleControls();
+    // The channel list and the channel sheet: asked of the page, which opens them and reports
+    // their closing.
+    Q_INVOKABLE void pickChannel();
+    Q_INVOKABLE void channelMenu();
+    Q_INVOKABLE void sheetClosed();
+    // The rows of the channel list for a query: {position, number, name, dead, current}.
+    Q_INVOKABLE QVariantList channelRows(const QString &query) const;
+
+    // Shows a message for two seconds in the toast bar.
+    void flash(const QString &text);
+    // Opens the next copy of the current live channel; false when none is left.
+    bool failover();
+
+Q_SIGNALS:
+    void controllerChanged();
+    void channelChanged();
+    void stateChanged();
+    void positionChanged();
+    void flashChanged();
+    void errorChanged();
+    void typedChanged();
+    void controlsChanged();
+    void statsChanged();
+    void epgChanged();
+    void shapeChanged();
+    void prefsChanged();
+    void sheetOpenChanged();
+    void coveredChanged();
+    void closedChanged();
+    // The page gives the focus to the Play / pause button (after the controls show) or to itself.
+    void focusPlayRequested();
+    void focusRootRequested();
+    // The page opens the channel list or the channel sheet of `itemKey` (without details).
+    void channelListRequested();
+    void channelMenuRequested(const QString &itemKey);
+    // After every start and change of item.
+    void itemChanged(const QString &itemKey, const QString &title);
+
+private:
+    QCoro::Task<> start();
+    QCoro::Task<> loadEpg(quint64 generation, int index);
+    void subscribe();
+    void armStall();
+    void openQueue();
+    void openSource(const MediaItem &source, std::optional<qint64> startMs);
+    void tune(int position);
+    void onChannelChanged();
+    void savePosition(bool notify);
+    void onPosition(qint64 ms);
+    void onError(const QString &text);
+    void onLifecycle(Lifecycle state);
+    void applyZap(const ZapOutcome &outcome);
+    void armZapTimer();
+    void setError(const QString &text);
+    void setPlaying(bool playing);
+    bool aliveFor(quint64 generation) const { return !m_closed && generation == m_generation; }
+    MediaItem sourceAt(int position) const;
+
+    PlayRequest m_request;
+    PlayerHost *m_host;
+    Timings m_timings;
+    PlayerPrefs m_prefs;
+    std::unique_ptr<Player> m_player;
+    std::unique_ptr<VideoController> m_controller;
+    QList<QMetaObject::Connection> m_subs;
+
+    ItemList m_queue;
+    int m_index = 0;
+    MediaItem m_vod;
+    QString m_vodTitle;
+    ChannelZapper m_zapper;
+
+    qint64 m_position = 0;
+    qint64 m_duration = 0;
+    double m_rate = 1.0;
+    bool m_playing = true;
+    bool m_buffering = true;
+    bool m_started = false;
+    bool m_pausedByLeave = false;
+    bool m_begun = false;
+    bool m_closed = false;
+    quint64 m_generation = 0;
+    std::optional<qint64> m_liveStart;
+    QString m_flash;
+    QString m_error;
+    QList<EpgEntry> m_epg;
+    QHash<int, MediaItem> m_altFor;
+    QHash<QString, int> m_altNext;
+
+    bool m_controlsShown = true;
+    bool m_showStats = false;
+    bool m_sheetOpen = false;
+    bool m_covered = false;
+    std::optional<qint64> m_lastSeek;
+
+    QTimer m_saveTimer;
+    QTimer m_tickTimer;
+    QTimer m_stallTimer;
+    QTimer m_flashTimer;
+    QTimer m_zapTimer;
+    QTimer m_hideTimer;
+    QTimer m_statsTimer;
+};
+
+} // namespace kv

@@ -1,0 +1,352 @@
+// The full-screen player session with real libmpv against the loopback server: the crash
+// journal's sequence (a normal close, a close while the start is still running, a quit while
+// playing), failover to another copy on an error and after a stall, zapping through the queue,
+// resume and saved positions, and a picked channel that is not in its queue.
+#include "page_stack.h"
+#include "platform/app_lifecycle.h"
+#include "platform/wake_lock.h"
+#include "playback/crash_journal.h"
+#include "player_host.h"
+#include "player_session.h"
+#include "support/loopback_server.h"
+#include "support/media_fixtures.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+struct Save {
+    QString key;
+    qint64 position;
+    bool notify;
+};
+
+class FakeHost final : public PlayerHost {
+public:
+    PlayerPrefs p;
+    QHash<QString, ItemList> alternates;
+    QHash<QString, QString> settings;
+    QList<Save> saves;
+    QStringList watched;
+    QSet<QString> favorites;
+    MemoryWakeLock wake;
+    AppLifecycle life;
+    int busy = 0;
+    int playersMade = 0;
+
+    PlayerPrefs prefs() const override { return p; }
+    void setSetting(const QString &key, const Json &value, bool) override {
+        settings.insert(key, QString::fromStdString(value.dump()));
+    }
+    ItemList alternatesFor(const MediaItem &item) override { return alternates.value(item.key()); }
+    void savePosition(const MediaItem &item, std::chrono::milliseconds position, std::chrono::milliseconds,
+                      bool notify) override {
+        saves.append({item.key(), position.count(), notify});
+    }
+    void markWatched(const MediaItemPtr &item) override { watched << item->key(); }
+    QCoro::Task<QList<EpgEntry>> epg(MediaItem) override { co_return QList<EpgEntry>(); }
+    bool isFavorite(const MediaItem &item) override { return favorites.contains(item.key()); }
+    void toggleFavorite(const MediaItem &item) override {
+        if (!favorites.remove(item.key())) favorites.insert(item.key());
+    }
+    bool isDead(const MediaItem &) override { return false; }
+    WakeLock *wakeLock() override { return &wake; }
+    QObject *lifecycle() override { return &life; }
+    void setBusy(bool b) override { busy += b ? 1 : -1; }
+    std::unique_ptr<Player> makePlayer(const PlayerOptions &options) override {
+        PlayerOptions o = options;
+        o.audioOutput = QStringLiteral("null");
+        ++playersMade;
+        return std::make_unique<Player>(o);
+    }
+};
+
+MediaItemPtr item(MediaKind kind, const QString &id, const QString &name, const QString &url = {}) {
+    MediaItem i;
+    i.kind = kind;
+    i.id = id;
+    i.name = name;
+    if (!url.isEmpty()) i.url = url;
+    return makeItem(std::move(i));
+}
+
+PlayRequest request(const MediaItemPtr &it, const ItemList &queue = {}) {
+    return PlayRequest{it->name, it->url.value_or(QString()), *it, std::nullopt, false, it->hdr, queue,
+                       false};
+}
+
+// The step names of the journal text, in order.
+QStringList steps(const QString &text) {
+    QStringList out;
+    for (const QString &line : text.split(u'\n')) {
+        const qsizetype at = line.indexOf(u"] step "); // "[time] step <name> ..."
+        if (at >= 0) out << line.mid(at + 7).section(u' ', 0, 0);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestPlayerSession : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<LoopbackServer> m_server;
+
+    QString url(const QString &path) const { return m_server->url(path).toString(); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        auto &clips = MediaClips::shared();
+        m_server = std::make_unique<LoopbackServer>();
+        for (const char *p : {"/a.ts", "/b.ts", "/c.ts", "/alt.ts"})
+            m_server->route(QString::fromLatin1(p), serveFile(clips.liveTs(), "video/mp2t"));
+        m_server->route(QStringLiteral("/film.mkv"), serveFile(clips.film(), "video/x-matroska"));
+        m_server->route(QStringLiteral("/gone.ts"), Reply::status(404));
+        m_server->route(QStringLiteral("/silent.ts"), Reply::silent());
+        m_server->route(QStringLiteral("/silent2.ts"), Reply::silent());
+    }
+
+    void init() {
+        m_server->clearRequests();
+        CrashGuard::initIn(m_dir.path());
+    }
+
+    void journalOfAStartAndAClose() {
+        FakeHost host;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+        PlayerSession s(request(ch), &host);
+        s.begin();
+        QCOMPARE(host.busy, 1);
+        QVERIFY(host.wake.isHeld());
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QCOMPARE(host.settings.value(u"lastLive"_qs), u"\"live:1\""_qs);
+        QCOMPARE(host.settings.value(u"lastLiveOpen"_qs), u"true"_qs);
+        QCOMPARE(host.watched, QStringList{u"live:1"_qs});
+        Player *player = s.player();
+        s.pageClosing();
+        QCOMPARE(steps(CrashGuard::lastLog()), (QStringList{u"begin"_qs, u"props"_qs, u"open"_qs,
+                                                            u"opened"_qs, u"playing"_qs, u"closing"_qs}));
+        QVERIFY(CrashGuard::lastLog().contains(u"step begin live host=127.0.0.1 decoder=auto output=gpu"_qs));
+        QVERIFY(!CrashGuard::sessionOpen());
+        QVERIFY(player->isReleased());
+        QVERIFY(!host.wake.isHeld());
+        QCOMPARE(host.busy, 0);
+        QCOMPARE(host.settings.value(u"lastLiveOpen"_qs), u"false"_qs);
+        QVERIFY(host.saves.isEmpty()); // live channels keep no position
+    }
+
+    void closeDuringTheStart() {
+        FakeHost host;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+        auto *s = new PlayerSession(request(ch), &host);
+        s->begin();
+        // The start is at its first await: the page closes now.
+        Player *player = s->player();
+        s->pageClosing();
+        const QString closedText = CrashGuard::lastLog();
+        QCOMPARE(steps(closedText), (QStringList{u"begin"_qs, u"closing"_qs}));
+        delete s; // the page goes while the start still waits
+        QTest::qWait(300);
+        QCOMPARE(CrashGuard::lastLog(), closedText); // nothing written afterwards
+        QVERIFY(!CrashGuard::sessionOpen());
+        QCOMPARE(m_server->requestCount(u"/a.ts"_qs), 0); // never opened
+        Q_UNUSED(player);
+        QVERIFY(host.settings.value(u"lastLive"_qs).isEmpty());
+    }
+
+    void quitWhilePlayingIsNoCrash() {
+        FakeHost host;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+        auto *s = new PlayerSession(request(ch), &host);
+        Pages::instance().push(QUrl(u"qrc:/none.qml"_qs), s);
+        s->begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s->started(), 10000);
+        QVERIFY(CrashGuard::sessionOpen());
+        // What the application does on a normal quit.
+        Pages::instance().closeAll();
+        QVERIFY(!CrashGuard::sessionOpen());
+        QCOMPARE(steps(CrashGuard::lastLog()).value(5), u"closing"_qs);
+        // The next start finds no crash.
+        CrashGuard::initIn(m_dir.path());
+        QVERIFY(!CrashGuard::pendingReport);
+    }
+
+    void failsOverOnAnError() {
+        FakeHost host;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/gone.ts"_qs));
+        const MediaItemPtr other = item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs));
+        host.alternates.insert(ch->key(),
+                               ItemList({item(MediaKind::live, u"1b"_qs, u"One"_qs),
+                                         item(MediaKind::live, u"1c"_qs, u"One"_qs, url(u"/alt.ts"_qs))}));
+        PlayerSession s(request(ch, ItemList({ch, other})), &host);
+        QSignalSpy flashes(&s, &PlayerSession::flashChanged);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/alt.ts"_qs) >= 1, 10000);
+        QCOMPARE(s.flashText(), u"Trying another copy of One"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QVERIFY(!s.hasError());
+        QVERIFY(CrashGuard::lastLog().contains(u"log error "_qs));
+        QVERIFY(!CrashGuard::lastLog().contains(u"/gone.ts"_qs)); // addresses are cut to their host
+
+        // Away and back: the position keeps its working copy.
+        s.zapTo(1);
+        QTRY_COMPARE_WITH_TIMEOUT(s.index(), 1, 3000);
+        const int altBefore = m_server->requestCount(u"/alt.ts"_qs);
+        s.zapTo(0);
+        QTRY_COMPARE_WITH_TIMEOUT(s.index(), 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/alt.ts"_qs) > altBefore, 10000);
+        s.pageClosing();
+    }
+
+    void errorWithNoCopyLeftShowsTheBanner() {
+        FakeHost host;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/gone.ts"_qs));
+        PlayerSession s(request(ch), &host);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasError(), 10000);
+        QVERIFY(s.flashText().isEmpty());
+        QVERIFY(!s.errorMessage().isEmpty());
+        s.pageClosing();
+    }
+
+    void stallRecovery() {
+        FakeHost host;
+        PlayerSession::Timings t;
+        t.stallMs = 700;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/silent.ts"_qs));
+        host.alternates.insert(ch->key(),
+                               ItemList({item(MediaKind::live, u"1b"_qs, u"One"_qs, url(u"/silent2.ts"_qs)),
+                                         item(MediaKind::live, u"1c"_qs, u"One"_qs, url(u"/alt.ts"_qs))}));
+        PlayerSession s(request(ch), &host, t);
+        QSignalSpy flashes(&s, &PlayerSession::flashChanged);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/silent2.ts"_qs) >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/alt.ts"_qs) >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QVERIFY(!s.hasError());
+        s.pageClosing();
+
+        // With every copy tried, a stall does nothing more: no flash, no banner.
+        FakeHost host2;
+        const MediaItemPtr lone = item(MediaKind::live, u"9"_qs, u"Nine"_qs, url(u"/silent.ts"_qs));
+        PlayerSession s2(request(lone), &host2, t);
+        s2.begin();
+        QTest::qWait(1500);
+        QVERIFY(s2.flashText().isEmpty());
+        QVERIFY(!s2.hasError());
+        QVERIFY(!s2.started());
+        s2.pageClosing();
+    }
+
+    void zapsThroughTheQueue() {
+        FakeHost host;
+        const ItemList q({item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs)),
+                          item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs)),
+                          item(MediaKind::live, u"3"_qs, u"Three"_qs, url(u"/c.ts"_qs))});
+        PlayerSession s(request(q[0], q), &host);
+        QSignalSpy changed(&s, &PlayerSession::itemChanged);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QVERIFY(s.handleKey(Qt::Key_Escape, 0, false)); // the first Back hides the controls
+        QVERIFY(!s.controlsShown());
+        QVERIFY(!s.closed());
+        QVERIFY(s.handleKey(Qt::Key_Up, 0, false));
+        QCOMPARE(s.flashText(), u"2 · Two"_qs);
+        QCOMPARE(s.index(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(s.index(), 1, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/b.ts"_qs) >= 1, 5000);
+        QCOMPARE(host.settings.value(u"lastLive"_qs), u"\"live:2\""_qs);
+        QCOMPARE(changed.constLast().at(0).toString(), u"live:2"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+
+        // A typed 3 and OK: the third channel; L goes back to the second.
+        QVERIFY(s.handleKey(Qt::Key_3, 0, false));
+        QCOMPARE(s.typedName(), u"Three"_qs);
+        QVERIFY(s.handleKey(Qt::Key_Return, 0, false));
+        QTRY_COMPARE_WITH_TIMEOUT(s.index(), 2, 2000);
+        QVERIFY(s.handleKey(Qt::Key_L, 0, false));
+        QTRY_COMPARE_WITH_TIMEOUT(s.index(), 1, 2000);
+        QVERIFY(s.handleKey(Qt::Key_Escape, 0, false)); // controls hidden: Back closes
+        QVERIFY(s.closed());
+    }
+
+    void pickedChannelOutsideTheQueuePlaysAlone() {
+        FakeHost host;
+        const ItemList q({item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs)),
+                          item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs))});
+        const MediaItemPtr picked = item(MediaKind::live, u"7"_qs, u"Seven"_qs, url(u"/c.ts"_qs));
+        PlayerSession s(request(picked, q), &host);
+        s.begin();
+        QVERIFY(!s.hasQueue());
+        QCOMPARE(s.title(), u"Seven"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/c.ts"_qs) >= 1, 5000);
+        QCOMPARE(m_server->requestCount(u"/a.ts"_qs), 0);
+        s.pageClosing();
+    }
+
+    void resumeAndSavedPositions() {
+        FakeHost host;
+        PlayerSession::Timings t;
+        t.saveMs = 300;
+        const MediaItemPtr film = item(MediaKind::movie, u"f1"_qs, u"Film"_qs, url(u"/film.mkv"_qs));
+        PlayRequest r = request(film);
+        r.at = std::chrono::milliseconds(2000);
+        PlayerSession s(r, &host, t);
+        QSignalSpy positions(&s, &PlayerSession::positionChanged);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QVERIFY2(s.position() >= 1900, qPrintable(QString::number(s.position())));
+        QTRY_VERIFY_WITH_TIMEOUT(!host.saves.isEmpty(), 5000);
+        QCOMPARE(host.saves.constFirst().key, u"movie:f1"_qs);
+        QVERIFY(!host.saves.constFirst().notify);
+        QVERIFY(host.saves.constFirst().position >= 1900);
+        QVERIFY(host.settings.value(u"lastLive"_qs).isEmpty());
+        s.pageClosing();
+        QVERIFY(host.saves.constLast().notify); // the end saves and tells
+        QCOMPARE(host.watched, QStringList{u"movie:f1"_qs});
+
+        // A past programme records nothing.
+        FakeHost host2;
+        PlayRequest replay = request(film);
+        replay.catchUp = true;
+        PlayerSession c(replay, &host2, t);
+        c.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(c.started(), 10000);
+        QTest::qWait(500);
+        c.pageClosing();
+        QVERIFY(host2.saves.isEmpty());
+        QVERIFY(host2.watched.isEmpty());
+        QVERIFY(host2.settings.isEmpty());
+    }
+
+    void pauseOnLeaveForFilmsOnly() {
+        FakeHost host;
+        const MediaItemPtr film = item(MediaKind::movie, u"f1"_qs, u"Film"_qs, url(u"/film.mkv"_qs));
+        PlayerSession s(request(film), &host);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QTRY_VERIFY(s.playing());
+        host.life.setState(Lifecycle::hidden);
+        QTRY_VERIFY(!s.playing());
+        host.life.setState(Lifecycle::resumed);
+        QTRY_VERIFY(s.playing());
+        // Paused by the user before leaving: stays paused on return.
+        s.togglePlay();
+        QTRY_VERIFY(!s.playing());
+        host.life.setState(Lifecycle::hidden);
+        host.life.setState(Lifecycle::resumed);
+        QTest::qWait(300);
+        QVERIFY(!s.playing());
+        s.pageClosing();
+    }
+};
+
+QTEST_MAIN(TestPlayerSession)
+#include "tst_player_session.moc"

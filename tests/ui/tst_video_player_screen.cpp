@@ -1,0 +1,163 @@
+// The full-screen player in the real window under a virtual X display: a channel picked through
+// routing opens the player page over the shell, a real stream from the loopback server renders,
+// the overlay shows and hides, Up zaps to the next channel of the list, and Back closes the page.
+#include "app_state_adapter.h"
+#include "desktop_startup.h"
+#include "error_hooks.h"
+#include "item_router.h"
+#include "nav_guard.h"
+#include "page_stack.h"
+#include "playback/crash_journal.h"
+#include "startup.h"
+#include "state/app_state.h"
+#include "store/catalog_cache.h"
+#include "store/prefs_store.h"
+#include "store/secret_store.h"
+#include "support/factories.h"
+#include "support/loopback_server.h"
+#include "support/media_fixtures.h"
+#include "util/unhandled.h"
+#include "util/wait.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kv;
+using namespace kv::test;
+
+class TestVideoPlayerScreen : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PrefsStore> m_store;
+    MemorySecretStore m_secrets;
+    int m_argc = 0;
+    std::unique_ptr<DesktopStartup> m_platform;
+    std::unique_ptr<Startup> m_startup;
+    LoopbackServer m_server;
+
+    QQuickWindow *window() const { return m_platform->window(); }
+    static QQuickItem *findIn(QQuickItem *item, const QString &name) {
+        if (item->objectName() == name) return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findIn(child, name)) return found;
+        return nullptr;
+    }
+    QQuickItem *find(const QString &name) const { return findIn(window()->contentItem(), name); }
+    AppState &app() const { return *qobject_cast<AppState *>(m_startup->states().app->object()); }
+    static bool near(const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) <= 48 && std::abs(a.green() - b.green()) <= 48 &&
+               std::abs(a.blue() - b.blue()) <= 48;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_dir.isValid());
+        CrashGuard::initIn(m_dir.filePath(QStringLiteral("journal")));
+        for (const char *p : {"/a.ts", "/b.ts", "/c.ts"})
+            m_server.route(QString::fromLatin1(p), serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
+        QByteArray playlist = "#EXTM3U\n";
+        for (const char *n : {"a", "b", "c"})
+            playlist += "#EXTINF:-1 group-title=\"News\",News " + QByteArray(n).toUpper() + "\n" +
+                        m_server.url(QStringLiteral("/%1.ts").arg(QLatin1String(n))).toString().toUtf8() +
+                        "\n";
+        m_server.route(QStringLiteral("/list.m3u"), Reply::text(playlist, "audio/x-mpegurl"));
+
+        m_store = std::make_unique<PrefsStore>(m_dir.filePath(QStringLiteral("preferences.json")));
+        DesktopStartup::Options options;
+        options.store = m_store.get();
+        options.secrets = &m_secrets;
+        options.bus = QDBusConnection(QStringLiteral("no bus"));
+        options.appState = &createApplicationState;
+        CatalogCache::setBaseFolder(m_dir.filePath(QStringLiteral("cache")));
+        m_platform = std::make_unique<DesktopStartup>(m_argc, nullptr, std::move(options));
+        m_startup = std::make_unique<Startup>(*m_platform);
+        waitTask(m_startup->run());
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        waitTask(
+            app().addSource(m3uSource(QStringLiteral("News"), m_server.url(QStringLiteral("/list.m3u")))));
+        QTRY_COMPARE(app().shown()->live.size(), 3);
+    }
+
+    void cleanupTestCase() {
+        m_platform->closeRootView();
+        m_startup.reset();
+        m_platform.reset();
+        removeToolkitErrorHook();
+        setUnhandledErrorHook(nullptr);
+        CatalogCache::setBaseFolder(QString());
+    }
+
+    void playsZapsAndShowsTheOverlay() {
+        const ItemList live = app().shown()->live;
+        NavGuard::reset();
+        ItemRouter::instance().openItem(*live[0], live);
+        QTRY_COMPARE(Pages::instance().depth(), 1);
+        QTRY_VERIFY(find(QStringLiteral("playerScreen")));
+        QQuickItem *video = find(QStringLiteral("playerVideo"));
+        QVERIFY(video);
+        QTRY_VERIFY_WITH_TIMEOUT(video->property("framesRendered").toInt() >= 3, 15000);
+        QVERIFY(CrashGuard::sessionOpen());
+
+        // The overlay is up at first, with the title and the channel buttons.
+        QQuickItem *controls = find(QStringLiteral("playerControls"));
+        QVERIFY(controls && controls->isVisible());
+        QCOMPARE(find(QStringLiteral("playerTitle"))->property("text").toString(), QStringLiteral("News A"));
+        QVERIFY(find(QStringLiteral("playerChannels"))->isVisible());
+        QVERIFY(!find(QStringLiteral("playerSeek"))->isVisible()); // no seek bar on live channels
+        const QImage shot = window()->grabWindow();
+        const QColor middle = shot.pixelColor(shot.width() / 2, int(shot.height() * 0.4));
+        QVERIFY2(near(middle, kTopColour), qPrintable(middle.name()));
+
+        // Back hides the controls; Up then zaps to the next channel of the list.
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!controls->isVisible());
+        QCOMPARE(Pages::instance().depth(), 1);
+        QTest::keyClick(window(), Qt::Key_Up);
+        QQuickItem *toast = find(QStringLiteral("playerToast"));
+        QTRY_VERIFY(toast->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/b.ts")) >= 1, 5000);
+        QTRY_COMPARE(find(QStringLiteral("playerTitle"))->property("text").toString(),
+                     QStringLiteral("News B"));
+        const int frames = video->property("framesRendered").toInt();
+        QTRY_VERIFY_WITH_TIMEOUT(video->property("framesRendered").toInt() >= frames + 3, 15000);
+
+        // A typed number shows its box and the channel it names.
+        QTest::keyClick(window(), Qt::Key_3);
+        QQuickItem *typed = find(QStringLiteral("playerTyped"));
+        QTRY_VERIFY(typed->isVisible());
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!typed->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/c.ts")) >= 1, 5000);
+
+        // With the controls hidden, Back leaves the player; the journal session ends.
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_COMPARE(Pages::instance().depth(), 0);
+        QVERIFY(!CrashGuard::sessionOpen());
+    }
+
+    void filmsOpenTheirQuickLookForNow() {
+        QQuickItem *sheets = find(QStringLiteral("sheetHost"));
+        QVERIFY(sheets);
+        const int before = sheets->property("count").toInt();
+        MediaItem film;
+        film.kind = MediaKind::movie;
+        film.id = QStringLiteral("f1");
+        film.name = QStringLiteral("A film");
+        NavGuard::reset();
+        ItemRouter::instance().openItem(film);
+        QTRY_COMPARE(sheets->property("count").toInt(), before + 1);
+        QCOMPARE(Pages::instance().depth(), 0); // no player for a film picked from a list
+        QMetaObject::invokeMethod(sheets, "closeTop");
+        QTRY_COMPARE(sheets->property("count").toInt(), before);
+    }
+};
+
+QTEST_MAIN(TestVideoPlayerScreen)
+#include "tst_video_player_screen.moc"
