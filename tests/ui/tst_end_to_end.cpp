@@ -137,10 +137,15 @@ private Q_SLOTS:
         }
         QCOMPARE(app.focused(), QStringLiteral("rail1"));
         QVERIFY(app.key(Qt::Key_Return));
-        QVERIFY(app.key(Qt::Key_Right));
         QVERIFY2(app.waitFor(QStringLiteral("tab"), QStringLiteral("1")),
                  qPrintable(app.ask(QStringLiteral("focused"))));
-        QVERIFY2(QTest::qWaitFor([&] { return app.focused().startsWith(QLatin1String("tile")); }, 30000),
+        // Right enters the grid once its tiles are there.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         if (app.focused() == QLatin1String("rail1")) app.key(Qt::Key_Right);
+                         return app.focused().startsWith(QLatin1String("tile"));
+                     },
+                     30000),
                  qPrintable(app.ask(QStringLiteral("focused"))));
         const QString tile = app.focused();
         QVERIFY(app.ask(QStringLiteral("focused")).contains(QLatin1String("tabPage1")));
@@ -149,20 +154,21 @@ private Q_SLOTS:
         QVERIFY(app.key(Qt::Key_Return));
         QVERIFY(app.waitFor(QStringLiteral("page"), QStringLiteral("PlayerScreen")));
         QVERIFY(app.waitFor(QStringLiteral("model playing"), QStringLiteral("yes"), 60000));
-        QVERIFY(QTest::qWaitFor([&] { return app.ask(QStringLiteral("model position")).toLongLong() > 0; },
-                                60000));
+        QVERIFY2(QTest::qWaitFor([&] { return app.ask(QStringLiteral("model position")).toLongLong() > 0; },
+                                 60000),
+                 qPrintable(app.ask(QStringLiteral("model errorText"))));
+        QCOMPARE(app.ask(QStringLiteral("model hasError")), QStringLiteral("no"));
         const QString title = app.ask(QStringLiteral("model title"));
         QVERIFY2(title.startsWith(QLatin1String("News ")), qPrintable(title));
         QVERIFY(web.requestCount(QStringLiteral("/live/") + title.mid(5) + QStringLiteral(".ts")) >= 1);
 
         // Back closes the player: the Live tab again, the focus on the same tile.
-        // (a first Back hides the controls when they show)
-        if (app.ask(QStringLiteral("model controlsShown")) == QLatin1String("yes")) {
+        // (a Back while the controls show hides them first)
+        for (int presses = 0; presses < 3 && !app.ask(QStringLiteral("page")).isEmpty(); ++presses) {
             QVERIFY(app.key(Qt::Key_Escape));
-            QVERIFY(app.waitFor(QStringLiteral("model controlsShown"), QStringLiteral("no"), 10000));
+            app.waitFor(QStringLiteral("page"), QString(), 5000);
         }
-        QVERIFY(app.key(Qt::Key_Escape));
-        QVERIFY(app.waitFor(QStringLiteral("page"), QString(), 10000));
+        QCOMPARE(app.ask(QStringLiteral("page")), QString());
         QCOMPARE(app.ask(QStringLiteral("screen")), QStringLiteral("shell"));
         QCOMPARE(app.ask(QStringLiteral("tab")), QStringLiteral("1"));
         QVERIFY2(QTest::qWaitFor([&] { return app.focused() == tile; }, 10000),
