@@ -21,6 +21,8 @@ Item {
             required property int pageId
             required property url pageSource
             required property var pageProperties
+            // The stack position, kept: a removed delegate's index is -1 by the time it is destroyed.
+            property int position: -1
 
             function focusPage() {
                 if (page.visible && page.item)
@@ -33,6 +35,7 @@ Item {
             focus: true
             Component.onCompleted: {
                 host.returnFocus[page.pageId] = host.Window.activeFocusItem
+                page.position = page.index
                 page.setSource(page.pageSource, page.pageProperties)
             }
             onLoaded: page.focusPage()
@@ -40,7 +43,7 @@ Item {
             Component.onDestruction: {
                 var before = host.returnFocus[page.pageId]
                 host.returnFocus[page.pageId] = null
-                if (before && Pages.depth === page.index)
+                if (before && Pages.depth === page.position)
                     before.forceActiveFocus()
             }
             Keys.onPressed: event => {

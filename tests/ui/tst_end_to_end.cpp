@@ -1,8 +1,10 @@
 // The real application, started as its own process on a virtual display with an empty profile
 // (settings, data, cache and runtime folders of its own), driven by keys through its drive link
 // (KV_DRIVE): onboarding shows first, an M3U source served by a loopback server is added on the
-// setup screen, and the shell comes with the playlist's channels.
+// setup screen, and the shell comes with the playlist's channels; on the Live tab OK on a channel
+// opens the full-screen player, which plays the loopback stream, and Back returns to that tile.
 #include "support/loopback_server.h"
+#include "support/media_fixtures.h"
 
 #include <QDir>
 #include <QLocalServer>
@@ -36,6 +38,7 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
         env.insert(QStringLiteral("KV_DRIVE"), name);
         env.remove(QStringLiteral("KV_SHOTS"));
+        env.remove(QStringLiteral("QT_QUICK_BACKEND"));         // the video needs the OpenGL scene graph
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); // never the desktop's own keychain
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -71,9 +74,15 @@ public:
         if (ask(QStringLiteral("focus ") + name) != QLatin1String("ok")) return false;
         return ask(QStringLiteral("type ") + text) == QLatin1String("ok");
     }
-    bool waitForScreen(const QString &screen, int ms = 30000) {
-        return QTest::qWaitFor([&] { return ask(QStringLiteral("screen")) == screen; }, ms);
+    bool key(Qt::Key code) { return ask(QStringLiteral("key %1").arg(int(code))) == QLatin1String("ok"); }
+    bool waitFor(const QString &command, const QString &answer, int ms = 30000) {
+        return QTest::qWaitFor([&] { return ask(command) == answer; }, ms);
     }
+    bool waitForScreen(const QString &screen, int ms = 30000) {
+        return waitFor(QStringLiteral("screen"), screen, ms);
+    }
+    // The innermost named item holding the focus.
+    QString focused() { return ask(QStringLiteral("focused")).section(u' ', 0, 0); }
 
 private:
     QLocalServer m_server;
@@ -81,11 +90,12 @@ private:
     QProcess m_process;
 };
 
-QByteArray playlist() {
+// Three channels whose streams the server sends (a short MPEG-TS clip each).
+QByteArray playlist(const LoopbackServer &web) {
     QByteArray out = "#EXTM3U\n";
     for (int i = 1; i <= 3; ++i)
-        out += "#EXTINF:-1 group-title=\"News\",News " + QByteArray::number(i) + "\nhttp://live.test/" +
-               QByteArray::number(i) + ".ts\n";
+        out += "#EXTINF:-1 group-title=\"News\",News " + QByteArray::number(i) + "\n" +
+               web.url(QStringLiteral("/live/%1.ts").arg(i)).toEncoded() + "\n";
     return out;
 }
 
@@ -94,9 +104,12 @@ QByteArray playlist() {
 class TstEndToEnd : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void firstRunAddsAPlaylistAndReachesTheShell() {
+    void firstRunAddsAPlaylistReachesTheShellAndPlaysAChannel() {
         LoopbackServer web;
-        web.route(QStringLiteral("/list.m3u"), Reply::text(playlist(), "audio/x-mpegurl"));
+        web.route(QStringLiteral("/list.m3u"), Reply::text(playlist(web), "audio/x-mpegurl"));
+        for (int i = 1; i <= 3; ++i)
+            web.route(QStringLiteral("/live/%1.ts").arg(i),
+                      serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
         QTemporaryDir home;
         AppUnderTest app(home);
         QVERIFY2(app.connected(), "the application did not start");
@@ -112,6 +125,54 @@ private Q_SLOTS:
         QCOMPARE(app.ask(QStringLiteral("source")), QStringLiteral("My Provider"));
         QCOMPARE(app.ask(QStringLiteral("channels")), QStringLiteral("3"));
         QCOMPARE(web.requestCount(QStringLiteral("/list.m3u")), 1);
+
+        // The Live tab by keys: left into the side rail, along it to Live, OK, right into its grid.
+        QVERIFY(app.waitFor(QStringLiteral("tab"), QStringLiteral("0")));
+        QVERIFY(QTest::qWaitFor([&] { return app.focused().size() > 0; }, 10000));
+        QVERIFY(app.key(Qt::Key_Left));
+        for (int step = 0; step < 10 && app.focused() != QLatin1String("rail1"); ++step) {
+            const QString at = app.focused();
+            QVERIFY2(at.startsWith(QLatin1String("rail")), qPrintable(at));
+            QVERIFY(app.key(at == QLatin1String("rail0") ? Qt::Key_Down : Qt::Key_Up));
+        }
+        QCOMPARE(app.focused(), QStringLiteral("rail1"));
+        QVERIFY(app.key(Qt::Key_Return));
+        QVERIFY2(app.waitFor(QStringLiteral("tab"), QStringLiteral("1")),
+                 qPrintable(app.ask(QStringLiteral("focused"))));
+        // Right enters the grid once its tiles are there.
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         if (app.focused() == QLatin1String("rail1")) app.key(Qt::Key_Right);
+                         return app.focused().startsWith(QLatin1String("tile"));
+                     },
+                     30000),
+                 qPrintable(app.ask(QStringLiteral("focused"))));
+        const QString tile = app.focused();
+        QVERIFY(app.ask(QStringLiteral("focused")).contains(QLatin1String("tabPage1")));
+
+        // OK plays the channel in the full-screen player.
+        QVERIFY(app.key(Qt::Key_Return));
+        QVERIFY(app.waitFor(QStringLiteral("page"), QStringLiteral("PlayerScreen")));
+        QVERIFY(app.waitFor(QStringLiteral("model playing"), QStringLiteral("yes"), 60000));
+        QVERIFY2(QTest::qWaitFor([&] { return app.ask(QStringLiteral("model position")).toLongLong() > 0; },
+                                 60000),
+                 qPrintable(app.ask(QStringLiteral("model errorText"))));
+        QCOMPARE(app.ask(QStringLiteral("model hasError")), QStringLiteral("no"));
+        const QString title = app.ask(QStringLiteral("model title"));
+        QVERIFY2(title.startsWith(QLatin1String("News ")), qPrintable(title));
+        QVERIFY(web.requestCount(QStringLiteral("/live/") + title.mid(5) + QStringLiteral(".ts")) >= 1);
+
+        // Back closes the player: the Live tab again, the focus on the same tile.
+        // (a Back while the controls show hides them first)
+        for (int presses = 0; presses < 3 && !app.ask(QStringLiteral("page")).isEmpty(); ++presses) {
+            QVERIFY(app.key(Qt::Key_Escape));
+            app.waitFor(QStringLiteral("page"), QString(), 5000);
+        }
+        QCOMPARE(app.ask(QStringLiteral("page")), QString());
+        QCOMPARE(app.ask(QStringLiteral("screen")), QStringLiteral("shell"));
+        QCOMPARE(app.ask(QStringLiteral("tab")), QStringLiteral("1"));
+        QVERIFY2(QTest::qWaitFor([&] { return app.focused() == tile; }, 10000),
+                 qPrintable(app.ask(QStringLiteral("focused"))));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "shots/drive_link.h"
 #include "desktop_startup.h"
 #include "root_view.h"
+#include "routing/page_stack.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QUrl>
 
 namespace kv {
 
@@ -60,6 +62,21 @@ private:
         if (command == QLatin1String("channels")) return QString::number(root->channelCount());
         if (command == QLatin1String("source")) return root->currentSource();
         if (command == QLatin1String("error")) return root->error();
+        if (command == QLatin1String("page")) return topPage();
+        if (command == QLatin1String("tab")) {
+            QQuickItem *nav = findNamed(w->contentItem(), QStringLiteral("shellNav"));
+            return nav ? nav->property("tab").toString() : QString();
+        }
+        if (command == QLatin1String("focused")) return focusChain(w->activeFocusItem());
+        if (command == QLatin1String("model")) {
+            QObject *model = Pages::instance().top();
+            const QVariant value = model ? model->property(rest.toUtf8().constData()) : QVariant();
+            if (!value.isValid()) return QString();
+            if (value.typeId() == QMetaType::Bool)
+                return value.toBool() ? QStringLiteral("yes") : QStringLiteral("no");
+            if (value.typeId() == QMetaType::Double) return QString::number(qint64(value.toDouble()));
+            return value.toString();
+        }
         if (command == QLatin1String("focus")) {
             QQuickItem *item = findNamed(w->contentItem(), rest);
             if (!item) return QStringLiteral("missing");
@@ -80,6 +97,22 @@ private:
             return QStringLiteral("ok");
         }
         return QStringLiteral("unknown");
+    }
+
+    // The file name (without ".qml") of the top page, "" when no page is open.
+    static QString topPage() {
+        const Pages &pages = Pages::instance();
+        if (pages.depth() == 0) return {};
+        const QUrl source = pages.data(pages.index(pages.depth() - 1), Pages::SourceRole).toUrl();
+        return source.fileName().chopped(4);
+    }
+
+    // The object names of the focused item and of its named ancestors, innermost first.
+    static QString focusChain(QQuickItem *item) {
+        QStringList names;
+        for (; item; item = item->parentItem())
+            if (!item->objectName().isEmpty()) names << item->objectName();
+        return names.join(u' ');
     }
 
     DesktopStartup &m_platform;
