@@ -107,6 +107,7 @@ Window {
                     PageHost {
                         objectName: "pageHost"
                         anchors.fill: parent
+                        fallback: route
                     }
                     Connections {
                         target: Pages

@@ -10,8 +10,17 @@ Item {
     id: host
     visible: Pages.depth > 0
 
-    // The item that held the focus before each page opened, by page id.
-    property var returnFocus: ({})
+    // Takes the focus when the item that held it before a page opened is gone by the time the
+    // page closes (a list that was rebuilt meanwhile).
+    property Item fallback: null
+
+    // Gives the focus back to an item kept from before; false when it no longer exists.
+    function refocus(before: Item): bool {
+        if (!before || !before.visible)
+            return false
+        before.forceActiveFocus()
+        return before.activeFocus
+    }
 
     Repeater {
         model: Pages
@@ -23,6 +32,8 @@ Item {
             required property var pageProperties
             // The stack position, kept: a removed delegate's index is -1 by the time it is destroyed.
             property int position: -1
+            // The item that held the focus before the page opened (null once destroyed).
+            property Item returnTo: null
 
             function focusPage() {
                 if (page.visible && page.item)
@@ -34,17 +45,15 @@ Item {
             visible: page.index === Pages.depth - 1
             focus: true
             Component.onCompleted: {
-                host.returnFocus[page.pageId] = host.Window.activeFocusItem
+                page.returnTo = host.Window.activeFocusItem
                 page.position = page.index
                 page.setSource(page.pageSource, page.pageProperties)
             }
             onLoaded: page.focusPage()
             onVisibleChanged: page.focusPage()
             Component.onDestruction: {
-                var before = host.returnFocus[page.pageId]
-                host.returnFocus[page.pageId] = null
-                if (before && Pages.depth === page.position)
-                    before.forceActiveFocus()
+                if (Pages.depth === page.position && !host.refocus(page.returnTo) && host.fallback)
+                    host.fallback.forceActiveFocus()
             }
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {

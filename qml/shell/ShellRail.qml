@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Shellnav
@@ -18,6 +19,47 @@ Rectangle {
 
     signal select(int tab)
 
+    // Whether an entry holds the focus: the focus coming in from the content lands on the selected
+    // entry, wherever the arrow came from.
+    property bool holding: false
+
+    function entryFocus(entry: Item, on: bool) {
+        if (!on) {
+            holdCheck.restart()
+            return
+        }
+        var wasHolding = rail.holding
+        rail.holding = true
+        // Moved once the focus change in progress has finished.
+        if (!wasHolding && entry !== entries.itemAt(rail.selectedIndex))
+            toSelected.restart()
+    }
+    Timer {
+        id: toSelected
+        interval: 0
+        onTriggered: {
+            var chosen = entries.itemAt(rail.selectedIndex)
+            if (chosen)
+                chosen.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+    Timer {
+        id: holdCheck
+        interval: 0
+        onTriggered: rail.checkHolding()
+    }
+    function step(index: int) {
+        if (index < 0 || index >= entries.count)
+            return
+        var next = entries.itemAt(index)
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function checkHolding() {
+        var focused = rail.Window.activeFocusItem
+        rail.holding = focused !== null && focused.parent === column
+    }
+
     width: Math.max(Theme.railMinWidth, column.implicitWidth + 16)
     color: Theme.railColor
 
@@ -35,6 +77,7 @@ Rectangle {
         spacing: rail.tv ? 6 : 4
 
         Repeater {
+            id: entries
             model: rail.order
             delegate: FocusSurface {
                 id: entry
@@ -50,6 +93,18 @@ Rectangle {
                 Accessible.checkable: true
                 Accessible.checked: selected
                 onTapped: rail.select(modelData)
+                onActiveFocusChanged: rail.entryFocus(entry, entry.activeFocus)
+                // The arrows stop at the ends of the rail: the end entries read Up and Down
+                // themselves.
+                Nav.ownKeys: entry.index === 0 || entry.index === entries.count - 1 ? Nav.Vertical : Nav.NoKeys
+                Keys.onUpPressed: event => {
+                    event.accepted = true
+                    rail.step(entry.index - 1)
+                }
+                Keys.onDownPressed: event => {
+                    event.accepted = true
+                    rail.step(entry.index + 1)
+                }
 
                 Column {
                     id: face

@@ -124,10 +124,12 @@ TestCase {
         const st = root.shell.shellState
         verify(findChild(root.shell, "shellRail").visible)
         verify(!findChild(root.shell, "shellTopNav").visible)
-        const rail1 = findChild(root.shell, "rail1")
-        rail1.forceActiveFocus()
+        // The focus coming into the rail lands on the selected entry.
+        findChild(root.shell, "rail1").forceActiveFocus()
+        tryVerify(() => focused(root).objectName === "rail0")
         keyClick(Qt.Key_Down)
-        compare(focused(root).objectName, "rail2")
+        compare(focused(root).objectName, "rail1")
+        keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)
         compare(st.tab, 3)
@@ -136,7 +138,17 @@ TestCase {
         verify(inside(focused(root), tabPage(root, 3)))
         for (let i = 0; i < 4 && !focused(root).objectName.startsWith("rail"); ++i)
             keyClick(Qt.Key_Left)
-        verify(focused(root).objectName.startsWith("rail"))
+        // Back on the rail at the selected entry, wherever the arrow came from.
+        tryVerify(() => focused(root).objectName === "rail3")
+        // The ends of the rail keep the focus.
+        for (let i = 0; i < 4; ++i)
+            keyClick(Qt.Key_Up)
+        compare(focused(root).objectName, "rail0")
+        const rail = findChild(root.shell, "shellRail")
+        const last = "rail" + rail.order[rail.order.length - 1]
+        findChild(root.shell, last).forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        compare(focused(root).objectName, last)
         // The mouse: the Live destination, then a tile opens its channel with the list as the queue.
         mouseClick(findChild(root.shell, "rail1"))
         compare(st.tab, 1)
