@@ -46,9 +46,14 @@ QCoro::Task<std::optional<AppState::PreparedView>> AppState::_prepareView(Catalo
                            in.hideDead ? dead : QSet<QString>(), in.kids, in.merge, in.sortAz);
         const Catalog &view = *p.view;
         p.index.reserve(view.live.size() + view.movies.size() + view.series.size());
-        for (const ItemList *list : {&view.live, &view.movies, &view.series})
-            for (const MediaItemPtr &item : *list)
+        for (const ItemList *list : {&view.live, &view.movies, &view.series}) {
+            for (const MediaItemPtr &item : *list) {
                 p.index.insert(item->key(), item);
+                // The comparable form of the name, which the first keystroke in a filter or
+                // search would otherwise work out for the whole list.
+                searchKeyOf(*item);
+            }
+        }
         return p;
     };
     QFuture<PreparedView> building = QtConcurrent::run(std::move(build));
