@@ -38,6 +38,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -174,12 +175,16 @@ int main(int argc, char *argv[]) {
         const Catalog *catalog;
     };
     std::vector<Arrival> arrivals;
+    std::vector<qint64> freeAt; // when the interface loop next ran after an arrival
     const Catalog *lastCatalog = state.catalog().get();
     QElapsedTimer clock;
     clock.start();
     QObject::connect(&state, &AppState::changed, &state, [&] {
         const Catalog *c = state.catalog().get();
-        if (c != lastCatalog && !c->isEmpty()) arrivals.push_back({clock.nsecsElapsed(), c});
+        if (c != lastCatalog && !c->isEmpty()) {
+            arrivals.push_back({clock.nsecsElapsed(), c});
+            QTimer::singleShot(0, &state, [&] { freeAt.push_back(clock.nsecsElapsed()); });
+        }
         lastCatalog = c;
     });
 
@@ -270,8 +275,10 @@ Window {
                 qlonglong(shown->series.size()), loaded);
     printRow("catalogue arrived -> first frame of the home", firstFrames);
     for (size_t i = 0; i < handled.size() && i < arrivals.size(); ++i)
-        std::printf("  arrival %zu: notification handled after %.2f ms (library view and rows)\n", i + 1,
-                    double(handled[i] - arrivals[i].at) / 1e6);
+        std::printf("  arrival %zu: notification handled after %.2f ms (library view and rows), loop free "
+                    "after %.2f ms\n",
+                    i + 1, double(handled[i] - arrivals[i].at) / 1e6,
+                    i < freeAt.size() ? double(freeAt[i] - arrivals[i].at) / 1e6 : -1.0);
     if (!firstFrames.empty()) std::printf("  first load %.2f ms; then:", firstFrames.front());
     for (size_t i = 1; i < firstFrames.size(); ++i)
         std::printf(" %.2f", firstFrames[i]);
@@ -389,14 +396,20 @@ Window {
         auto *model = qobject_cast<FilterBarModel *>(bar->property("model").value<QObject *>());
         std::vector<double> ms;
         std::vector<double> counts;
+        // The keystroke's work starts when the debounce runs out: the bar tells it is no longer
+        // pending before it stores the text (and the lists are filtered).
+        qint64 fired = -1;
+        const QMetaObject::Connection firing =
+            QObject::connect(model, &FilterBarModel::pendingChanged, model, [&] {
+                if (!model->pending()) fired = clock.nsecsElapsed();
+            });
         for (const QString &q : queries) {
             for (int len = 1; len <= q.size(); ++len) {
                 const QString text = q.left(len);
                 model->debounceTimer().setInterval(0);
+                fired = -1;
                 model->typed(text);
-                // The keystroke's work starts when the debounce runs out.
-                waitFor([&] { return !model->pending(); }, 1000);
-                const qint64 fired = clock.nsecsElapsed();
+                waitFor([&] { return !model->pending() && fired >= 0; }, 1000);
                 listsWindow->update();
                 if (waitFor([&] { return lastSwap.load() > fired; }, 3000))
                     ms.push_back(double(lastSwap.load() - fired) / 1e6);
@@ -404,6 +417,7 @@ Window {
                 settle(20);
             }
         }
+        QObject::disconnect(firing);
         model->clear();
         settle(200);
         char label[96];

@@ -7,6 +7,7 @@
 #include "support/loopback_server.h"
 
 #include <QTest>
+#include <memory>
 
 using namespace kv;
 using namespace kv::test;
@@ -219,6 +220,70 @@ private Q_SLOTS:
         QCOMPARE(app.animeCount() > 0, withAnime);
         QCOMPARE(app.animeVisible(), visible);
         if (withAnime) QCOMPARE(names(app.animeFor(MediaKind::movie).second), QStringList{"Naruto [Anime]"});
+    }
+
+    // A large library gets its view on a worker before it is shown; the view is the one built on
+    // first use, and it is dropped as soon as an input changes.
+    void viewBuiltAwayIsTheViewOfFirstUse_data() {
+        QTest::addColumn<bool>("sortAz");
+        QTest::addColumn<bool>("hideAdult");
+        QTest::addColumn<bool>("merge");
+        QTest::newRow("defaults") << false << false << true;
+        QTest::newRow("sorted, adult hidden") << true << true << true;
+        QTest::newRow("no merge") << true << false << false;
+    }
+    void viewBuiltAwayIsTheViewOfFirstUse() {
+        QFETCH(bool, sortAz);
+        QFETCH(bool, hideAdult);
+        QFETCH(bool, merge);
+        const qsizetype was = AppState::viewAwayItems;
+        auto load = [&](qsizetype threshold) {
+            AppState::viewAwayItems = threshold;
+            auto lib = std::make_unique<Library>();
+            AppState::viewAwayItems = was;
+            return lib;
+        };
+        // The settings are set before the load, so that the worker sees them.
+        auto set = [&](Library &lib) {
+            lib.f.settings->set(QStringLiteral("sortAz"), Json(sortAz));
+            lib.f.settings->set(QStringLiteral("hideAdult"), Json(hideAdult));
+            lib.f.settings->set(QStringLiteral("mergeDuplicates"), Json(merge));
+            waitTask(lib.app().activate(*lib.app().current()));
+        };
+        std::unique_ptr<Library> away = load(0), here = load(1000000);
+        AppState::viewAwayItems = 0;
+        set(*away);
+        AppState::viewAwayItems = 1000000;
+        set(*here);
+        AppState::viewAwayItems = was;
+        QCOMPARE(away->app().viewsBuiltAway(), 2);
+        QCOMPARE(here->app().viewsBuiltAway(), 0);
+        const CatalogPtr a = away->app().shown(), h = here->app().shown();
+        QCOMPARE(keys(a->live), keys(h->live));
+        QCOMPARE(keys(a->movies), keys(h->movies));
+        QCOMPARE(names(a->live), names(h->live));
+        QCOMPARE(keys(away->app().alternatesFor(*away->app()._byKey(QStringLiteral("live:0")))),
+                 keys(here->app().alternatesFor(*here->app()._byKey(QStringLiteral("live:0")))));
+        QCOMPARE(away->app()._byKey(QStringLiteral("movie:6"))->name, QStringLiteral("Bravo (1999)"));
+        QVERIFY(away->app().shown() == a);
+
+        away->f.settings->set(QStringLiteral("sortAz"), Json(!sortAz));
+        QVERIFY(away->app().shown() != a);
+    }
+
+    // A replaced library and what was built on it are freed once nothing holds them.
+    void replacedLibraryIsFreed() {
+        Library lib;
+        AppState &app = lib.app();
+        const auto was = AppState::oldLibraryDelay;
+        AppState::oldLibraryDelay = std::chrono::milliseconds(0);
+        std::weak_ptr<const Catalog> oldCatalog = app.catalog(), oldView = app.shown();
+        QVERIFY(app._byKey(QStringLiteral("live:4")));
+        waitTask(app.activate(*app.current()));
+        AppState::oldLibraryDelay = was;
+        QVERIFY(app.catalog() != oldCatalog.lock());
+        QTRY_VERIFY(oldCatalog.expired() && oldView.expired());
+        QCOMPARE(app._byKey(QStringLiteral("live:4"))->name, QStringLiteral("Alpha News"));
     }
 
     void recommendationIsRemembered() {

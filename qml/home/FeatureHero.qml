@@ -38,25 +38,33 @@ Item {
         x: 16
         width: hero.width - 32
         height: hero.tv ? 360 : 330
+        // The gradients run from the top right corner to the bottom left one: a vertical gradient
+        // on a square as wide as the diagonal, turned by this angle.
+        readonly property real diagonal: Math.sqrt(width * width + height * height)
+        readonly property real turn: Math.atan2(width, height) * 180 / Math.PI
 
-        // The gradient, from the accent (top right) to deep violet (bottom left).
-        Canvas {
+        // The gradient, from the accent (top right) to deep violet (bottom left): a square with a
+        // vertical gradient turned so that its gradient runs along the card's diagonal, cut to the
+        // card. (Drawn by the scene graph: no picture to paint and upload.)
+        Item {
             id: backdrop
             anchors.fill: parent
-            readonly property color from: Theme.accent
-            onFromChanged: requestPaint()
-            onWidthChanged: requestPaint()
-            onHeightChanged: requestPaint()
-            onPaint: {
-                var ctx = getContext("2d")
-                ctx.reset()
-                var g = ctx.createLinearGradient(width, 0, 0, height)
-                g.addColorStop(0, backdrop.from)
-                g.addColorStop(1, "#3B1055")
-                ctx.fillStyle = g
-                ctx.beginPath()
-                ctx.roundedRect(0, 0, width, height, 20, 20)
-                ctx.fill()
+            clip: true
+            Rectangle {
+                anchors.centerIn: parent
+                width: card.diagonal
+                height: card.diagonal
+                rotation: card.turn
+                gradient: Gradient {
+                    GradientStop {
+                        position: 0
+                        color: Theme.accent
+                    }
+                    GradientStop {
+                        position: 1
+                        color: "#3B1055"
+                    }
+                }
             }
         }
 
@@ -69,33 +77,42 @@ Item {
             cacheWidth: 520
         }
 
-        // The scrim from the bottom left, and the corners outside the card in the page colour
-        // (the poster is cut to the card's rounded shape).
-        Canvas {
+        // The scrim from the bottom left (along the same diagonal), and the corners outside the card
+        // in the page colour (the poster is cut to the card's rounded shape).
+        Item {
             id: scrim
             anchors.fill: parent
+            clip: true
             readonly property color base: Theme.bg
-            onBaseChanged: requestPaint()
-            onWidthChanged: requestPaint()
-            onHeightChanged: requestPaint()
-            onPaint: {
-                var ctx = getContext("2d")
-                ctx.reset()
-                var g = ctx.createLinearGradient(0, height, width, 0)
-                g.addColorStop(0, Qt.rgba(base.r, base.g, base.b, 0.95))
-                g.addColorStop(0.55, Qt.rgba(base.r, base.g, base.b, 0.55))
-                g.addColorStop(1, Qt.rgba(base.r, base.g, base.b, 0.05))
-                ctx.fillStyle = g
-                ctx.beginPath()
-                ctx.roundedRect(0, 0, width, height, 20, 20)
-                ctx.fill()
-                // The corners: the whole box minus the rounded card, in the page colour.
-                ctx.fillStyle = base
-                ctx.fillRule = Qt.OddEvenFill
-                ctx.beginPath()
-                ctx.rect(0, 0, width, height)
-                ctx.roundedRect(0, 0, width, height, 20, 20)
-                ctx.fill()
+            Rectangle {
+                anchors.centerIn: parent
+                width: card.diagonal
+                height: card.diagonal
+                rotation: card.turn
+                gradient: Gradient {
+                    GradientStop {
+                        position: 0
+                        color: Qt.rgba(scrim.base.r, scrim.base.g, scrim.base.b, 0.05)
+                    }
+                    GradientStop {
+                        position: 0.45
+                        color: Qt.rgba(scrim.base.r, scrim.base.g, scrim.base.b, 0.55)
+                    }
+                    GradientStop {
+                        position: 1
+                        color: Qt.rgba(scrim.base.r, scrim.base.g, scrim.base.b, 0.95)
+                    }
+                }
+            }
+            // A frame whose inner edge is the card's rounded outline.
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -20
+                radius: 40
+                color: "transparent"
+                border.width: 20
+                border.color: scrim.base
+                antialiasing: true
             }
         }
 

@@ -57,6 +57,11 @@ Tag tagOf(const MediaItem &item) {
 
 std::optional<Recommendation> recommend(const Catalog &shown, const QSet<QString> &favorites,
                                         const QHash<QString, qint64> &positions, const ItemList &recents) {
+    // Nothing watched, started or kept: no seed (and no need to go through the library).
+    const bool anyVodRecent = std::any_of(recents.begin(), recents.end(),
+                                          [](const MediaItemPtr &r) { return r->kind != MediaKind::live; });
+    if (!anyVodRecent && favorites.isEmpty() && positions.isEmpty()) return std::nullopt;
+
     // 1. Films and series by key.
     QHash<QString, MediaItemPtr> byKey;
     byKey.reserve(shown.movies.size() + shown.series.size());

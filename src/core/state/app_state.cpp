@@ -10,7 +10,9 @@
 #include "store/prefs_store.h"
 #include "util/log.h"
 
+#include <QThreadPool>
 #include <cmath>
+#include <utility>
 
 namespace kv {
 
@@ -264,7 +266,30 @@ void AppState::notifySoon() {
 }
 
 void AppState::setCatalog(CatalogPtr catalog) {
-    m_catalog = catalog ? std::move(catalog) : emptyCatalog();
+    auto old = std::make_shared<OldLibrary>();
+    old->catalog = std::exchange(m_catalog, catalog ? std::move(catalog) : emptyCatalog());
+    old->shown = std::exchange(m_shown, nullptr);
+    m_shownInputs = ViewInputs();
+    old->alternates = std::exchange(m_alternates, {});
+    old->indexView = std::exchange(m_indexView, nullptr);
+    old->index = std::exchange(m_index, {});
+    old->searchView = std::exchange(m_searchView, nullptr);
+    old->search = std::exchange(m_searchIndex, SearchIndex());
+    old->animeView = std::exchange(m_animeView, nullptr);
+    old->anime = std::exchange(m_anime, {});
+    old->languagesView = std::exchange(m_languagesView, nullptr);
+    old->vodResults = std::exchange(m_vodResults, {});
+    m_liveNamesOf.reset();
+    m_vodNamesView.reset();
+    m_recommendationReady = false;
+    m_oldLibraries.push_back(std::move(old));
+    // The screens let the old library go when they hear of the new one; whatever they still hold
+    // then is freed on the interface thread when they drop it.
+    QTimer::singleShot(oldLibraryDelay, this, [this] {
+        if (m_oldLibraries.empty()) return;
+        QThreadPool::globalInstance()->start(
+            [gone = std::exchange(m_oldLibraries, {})]() mutable { gone.clear(); });
+    });
     ++m_library;
     m_guide = XmltvData();
     m_guideLoaded = false;

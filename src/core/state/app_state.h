@@ -13,19 +13,19 @@
 // Provider passwords never rest outside the keychain: the source list is stored with every
 // password taken out of its addresses, and what was taken out is kept in the source's keychain
 // entry ("pass:" and the source name) and put back when the sources are read.
+#include "guide/reminders.h"
+#include "library/channel_filter.h"
+#include "library/language.h"
+#include "library/recommendations.h"
+#include "library/search.h"
+#include "library/vod_filter.h"
+#include "metadata/tmdb_client.h"
 #include "models/guide.h"
 #include "models/media.h"
-#include "sources/channel_edits.h"
-#include "library/channel_filter.h"
-#include "playback/intro_memory.h"
-#include "library/language.h"
 #include "net/provider_url.h"
-#include "library/recommendations.h"
-#include "guide/reminders.h"
-#include "library/search.h"
-#include "metadata/tmdb_client.h"
-#include "library/vod_filter.h"
+#include "playback/intro_memory.h"
 #include "playback/watch_logic.h"
+#include "sources/channel_edits.h"
 #include "sources/xtream_client.h"
 #include "util/ordered_map.h"
 #include "util/task_scope.h"
@@ -264,7 +264,15 @@ public:
     Q_INVOKABLE void resetAllChannelEdits();
 
     // --- Library views and filters ---
+    // A newly loaded library of at least this many items has its view (and the lookup of its
+    // items by key) built on a worker before the state tells of it, so that the first screen
+    // showing it does not wait for the merge and sort; a smaller one is viewed on first use.
+    static inline qsizetype viewAwayItems = 20000;
+    // How long a replaced library waits before it is freed on a worker.
+    static inline std::chrono::milliseconds oldLibraryDelay{1500};
     CatalogPtr shown();
+    // Views built on a worker and taken over when the library arrived (tests).
+    int viewsBuiltAway() const { return m_viewsBuiltAway; }
     ItemList alternatesFor(const MediaItem &item);
     MediaItemPtr _byKey(const QString &key);
     QString liveCategoryName(const MediaItem &item);
@@ -381,10 +389,28 @@ private:
         int editVersion = -1;
         bool operator==(const ViewInputs &o) const = default;
     };
+    // A view built away from the interface thread, with what it was built from.
+    struct PreparedView {
+        ViewInputs inputs;
+        CatalogPtr view;
+        QHash<QString, ItemList> alternates;
+        QHash<QString, MediaItemPtr> index;
+        QSet<QString> dead; // the dead streams that ranked and hid channels
+    };
     struct VodResult {
         ItemList input;
         VodFilter filter;
         ItemList output;
+    };
+    // What a replaced library leaves behind (its catalogue and everything built on it), released on
+    // a worker once the screens let it go: freeing some hundred thousand items takes long.
+    struct OldLibrary {
+        CatalogPtr catalog, shown, indexView, searchView, animeView, languagesView;
+        QHash<QString, ItemList> alternates;
+        QHash<QString, MediaItemPtr> index;
+        SearchIndex search;
+        QHash<int, std::pair<CategoryList, ItemList>> anime;
+        QHash<QString, VodResult> vodResults;
     };
     // One poster look-up shared by everyone who asks for the same item during this run.
     struct PosterLookup {
@@ -397,6 +423,13 @@ private:
     class SlotAwaiter;
 
     void notify() { Q_EMIT changed(); }
+    ViewInputs _viewInputs() const;
+    // Builds the view of a newly loaded library of the named source on a worker (none for a small
+    // one). Only the worker touches the new items until the view is taken over: the library is not
+    // shown before.
+    QCoro::Task<std::optional<PreparedView>> _prepareView(CatalogPtr catalog, QString sourceName);
+    // Takes over a prepared view of the current library when its inputs are still the current ones.
+    void _adoptView(PreparedView prepared);
     void notifySoon();
     // Replaces the library; the guide of the old one goes with it.
     void setCatalog(CatalogPtr catalog);
@@ -508,6 +541,8 @@ private:
     QHash<QString, ItemList> m_alternates;
     CatalogPtr m_indexView;
     QHash<QString, MediaItemPtr> m_index;
+    int m_viewsBuiltAway = 0;
+    std::vector<std::shared_ptr<OldLibrary>> m_oldLibraries;
     CatalogPtr m_liveNamesOf;
     QHash<QString, QString> m_liveNames;
     CatalogPtr m_vodNamesView;

@@ -480,11 +480,18 @@ QCoro::Task<> AppState::activate(Source source, bool quiet) {
     }
     if (generation != m_activation) co_return;
 
+    QList<ExtraCatalog> kept;
+    for (qsizetype i = 0; i < extras.size(); ++i)
+        if (outcomes[i].result) kept.append({extras[i].name, outcomes[i].result->catalog});
+    const CatalogPtr combined = combineSources(primary.catalog, kept);
+    QCoro::Task<std::optional<PreparedView>> preparing = m_scope.guard(_prepareView(combined, source.name));
+    std::optional<PreparedView> prepared = co_await preparing;
+    if (generation != m_activation) co_return;
+
     m_client = primary.client;
     m_extraClients.clear();
     m_extraGuideUris.clear();
     m_extraErrors.clear();
-    QList<ExtraCatalog> kept;
     for (qsizetype i = 0; i < extras.size(); ++i) {
         const QString &name = extras[i].name;
         const SourceOutcome &o = outcomes[i];
@@ -492,7 +499,6 @@ QCoro::Task<> AppState::activate(Source source, bool quiet) {
             m_extraErrors.insert(name, o.error);
             continue;
         }
-        kept.append({name, o.result->catalog});
         if (o.result->client) {
             m_extraClients.insert(name, o.result->client);
             m_extraGuideUris.append(o.result->client->xmltvUri());
@@ -500,7 +506,8 @@ QCoro::Task<> AppState::activate(Source source, bool quiet) {
             m_extraGuideUris.append(*guide);
         }
     }
-    setCatalog(combineSources(primary.catalog, kept));
+    setCatalog(combined);
+    if (prepared) _adoptView(std::move(*prepared));
     m_savedAt.reset();
     m_loading = false;
     m_refreshing = false;
@@ -549,13 +556,18 @@ QCoro::Task<AppState::SavedShow> AppState::_showSaved(Source source, quint64 gen
         if (r->client) clients.insert(s.name, r->client);
     }
     if (generation != m_activation) co_return SavedShow::superseded;
+    const CatalogPtr combined = combineSources(primary->catalog, kept);
+    QCoro::Task<std::optional<PreparedView>> preparing = m_scope.guard(_prepareView(combined, source.name));
+    std::optional<PreparedView> prepared = co_await preparing;
+    if (generation != m_activation) co_return SavedShow::superseded;
 
     m_current = source;
     m_client = primary->client;
     m_extraClients = clients;
     m_extraGuideUris.clear();
     m_extraErrors.clear();
-    setCatalog(combineSources(primary->catalog, kept));
+    setCatalog(combined);
+    if (prepared) _adoptView(std::move(*prepared));
     m_error.reset();
     m_loading = false;
     m_refreshing = true;

@@ -3,17 +3,20 @@
 // Every result is remembered until the object it was built from, or one of its few inputs, changes.
 #include "state/app_state.h"
 
-#include "picks/companion.h"
 #include "library/library_view.h"
+#include "picks/companion.h"
 #include "state/app_state_p.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kv {
 
 using namespace appstate;
 
-CatalogPtr AppState::shown() {
+AppState::ViewInputs AppState::_viewInputs() const {
     ViewInputs in;
     in.catalog = m_catalog;
     in.hideAdult = m_settings && m_settings->hideAdult();
@@ -21,9 +24,57 @@ CatalogPtr AppState::shown() {
     in.merge = m_settings && m_settings->mergeDuplicates();
     in.kids = m_profiles && m_profiles->current().kids;
     in.editVersion = m_editVersion;
-    const QSet<QString> dead = deadKeys();
+    in.hideDead = m_settings && m_settings->hideDead() && !deadKeys().isEmpty();
+    return in;
+}
+
+QCoro::Task<std::optional<AppState::PreparedView>> AppState::_prepareView(CatalogPtr catalog,
+                                                                          QString sourceName) {
+    if (!catalog || catalog->live.size() + catalog->movies.size() + catalog->series.size() < viewAwayItems)
+        co_return std::nullopt;
+    const QSet<QString> *deadOfSource = m_deadBySource.find(sourceName);
+    const QSet<QString> dead = deadOfSource ? *deadOfSource : QSet<QString>();
+    ViewInputs in = _viewInputs();
+    in.catalog = catalog;
     in.hideDead = m_settings && m_settings->hideDead() && !dead.isEmpty();
+    // Everything the worker reads is a copy (the sets and edits share their data read-only).
+    auto build = [in, dead, edits = m_edits] {
+        PreparedView p;
+        p.inputs = in;
+        p.dead = dead;
+        p.view = buildView(in.catalog, p.alternates, edits, dead, in.hideAdult,
+                           in.hideDead ? dead : QSet<QString>(), in.kids, in.merge, in.sortAz);
+        const Catalog &view = *p.view;
+        p.index.reserve(view.live.size() + view.movies.size() + view.series.size());
+        for (const ItemList *list : {&view.live, &view.movies, &view.series}) {
+            for (const MediaItemPtr &item : *list) {
+                p.index.insert(item->key(), item);
+                // The comparable form of the name, which the first keystroke in a filter or
+                // search would otherwise work out for the whole list.
+                searchKeyOf(*item);
+            }
+        }
+        return p;
+    };
+    QFuture<PreparedView> building = QtConcurrent::run(std::move(build));
+    PreparedView prepared = co_await building;
+    co_return prepared;
+}
+
+void AppState::_adoptView(PreparedView prepared) {
+    if (!(prepared.inputs == _viewInputs()) || prepared.dead != deadKeys()) return;
+    m_shown = prepared.view;
+    m_shownInputs = prepared.inputs;
+    m_alternates = std::move(prepared.alternates);
+    m_index = std::move(prepared.index);
+    m_indexView = m_shown;
+    ++m_viewsBuiltAway;
+}
+
+CatalogPtr AppState::shown() {
+    const ViewInputs in = _viewInputs();
     if (m_shown && in == m_shownInputs) return m_shown;
+    const QSet<QString> dead = deadKeys();
     m_alternates.clear();
     m_shown = buildView(m_catalog, m_alternates, m_edits, dead, in.hideAdult,
                         in.hideDead ? dead : QSet<QString>(), in.kids, in.merge, in.sortAz);
