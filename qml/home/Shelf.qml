@@ -26,7 +26,7 @@ Item {
     readonly property alias list: list
 
     visible: count > 0
-    height: visible ? heading.height + 8 + rowHeight + (dense ? 8 : 16) : 0
+    height: count > 0 ? heading.height + 8 + rowHeight + (dense ? 8 : 16) : 0
 
     function focusFirst() {
         list.currentIndex = 0
