@@ -193,11 +193,17 @@ private Q_SLOTS:
         const ItemList cnn = app.filterChannels(app.shown()->live); // the two copies are merged into one
         QCOMPARE(cnn.size(), 1);
         QVERIFY(cnn.at(0)->name.startsWith(u"CNN"));
+        // The same list and filter again: the same result, not filtered anew.
+        QVERIFY(app.filterChannels(app.shown()->live).sameAs(cnn));
         f.text.clear();
         f.favoritesOnly = true;
         app.setChannelFilter(f);
+        const QStringList unmarked = names(app.filterChannels(app.shown()->live));
+        QVERIFY(!unmarked.contains(QStringLiteral("Nick Jr")));
         app.toggleFavorite(*lib.item(QStringLiteral("live:3")));
         QCOMPARE(names(app.filterChannels(app.shown()->live)), QStringList{"Nick Jr"});
+        app.setChannelFilter(ChannelFilter());
+        QVERIFY(app.filterChannels(app.shown()->live).sameAs(app.shown()->live));
     }
 
     void animePage_data() {

@@ -46,11 +46,38 @@ FocusScope {
         function onRowsRemoved() {
             focusSoon.restart()
         }
+        // Another home's rows: back to the top, and the first control of the first row takes
+        // the focus the home held.
+        function onRowsReplaced() {
+            var focused = root.Window.activeFocusItem
+            replacedFocus.wanted = root.activeFocus || (focused === null && root.visible)
+            root.toTop()
+            replacedFocus.restart()
+        }
+    }
+    Timer {
+        id: replacedFocus
+        property bool wanted: false
+        interval: 0
+        onTriggered: {
+            root.toTop()
+            if (wanted)
+                root.focusRow(0)
+            wanted = false
+        }
+    }
+    // The first row with the list's top margin above it.
+    function toTop() {
+        rows.positionViewAtBeginning()
+        rows.contentY = rows.originY - rows.topMargin
     }
     function focusRow(index: int) {
         if (index < 0 || index >= rows.count)
             return
-        rows.positionViewAtIndex(index, ListView.Contain)
+        if (index === 0)
+            root.toTop()
+        else
+            rows.positionViewAtIndex(index, ListView.Contain)
         var row = rows.itemAtIndex(index) as HomeRowView
         if (row)
             row.focusFirst()

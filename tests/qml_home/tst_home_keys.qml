@@ -137,4 +137,25 @@ TestCase {
         compare(findChild(root, "heroList").semanticsLabel, "My list")
         compare(focused(root), "heroList")
     }
+
+    // The rows made anew for another layout while scrolled down: back at the top, the first
+    // control focused.
+    function test_layoutChangeBackToTop() {
+        const root = open()
+        root.home.height = 260
+        tryVerify(() => focused(root) === "heroPlay")
+        HomeTest.setLayout("control")
+        tryCompare(root.home, "view", "dense")
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        const list = root.home.shelves.list
+        verify(list.contentY > -list.topMargin + 20, "scrolled " + list.contentY)
+        HomeTest.setTv(true)
+        HomeTest.setLayout("marquee")
+        tryCompare(root.home, "view", "marquee")
+        tryVerify(() => focused(root) === "heroPlay", 2000, focused(root))
+        tryVerify(() => list.contentY === list.originY - list.topMargin, 2000, "at " + list.contentY)
+        verify(findChild(root, "heroPlay").visible)
+    }
 }

@@ -93,6 +93,7 @@ void HomeModel::setHome(const QString &home) {
     m_home = h;
     Q_EMIT homeChanged();
     refresh(true);
+    Q_EMIT rowsReplaced();
 }
 
 void HomeModel::setAppState(AppState *app) {

@@ -110,6 +110,8 @@ Q_SIGNALS:
     void heroChanged();
     void heroFavoriteChanged();
     void countChanged();
+    // The rows were made anew for another home (a layout change): the view goes back to its top.
+    void rowsReplaced();
 
 private:
     struct Row {

@@ -279,6 +279,7 @@ void AppState::setCatalog(CatalogPtr catalog) {
     old->anime = std::exchange(m_anime, {});
     old->languagesView = std::exchange(m_languagesView, nullptr);
     old->vodResults = std::exchange(m_vodResults, {});
+    old->channelResult = std::exchange(m_channelResult, std::nullopt);
     m_liveNamesOf.reset();
     m_vodNamesView.reset();
     m_recommendationReady = false;

@@ -402,6 +402,11 @@ private:
         VodFilter filter;
         ItemList output;
     };
+    struct ChannelResult {
+        ItemList input;
+        ChannelFilter filter;
+        ItemList output;
+    };
     // What a replaced library leaves behind (its catalogue and everything built on it), released on
     // a worker once the screens let it go: freeing some hundred thousand items takes long.
     struct OldLibrary {
@@ -411,6 +416,7 @@ private:
         SearchIndex search;
         QHash<int, std::pair<CategoryList, ItemList>> anime;
         QHash<QString, VodResult> vodResults;
+        std::optional<ChannelResult> channelResult;
     };
     // One poster look-up shared by everyone who asks for the same item during this run.
     struct PosterLookup {
@@ -559,6 +565,8 @@ private:
     ChannelFilter m_channelFilter;
     QHash<QString, VodFilter> m_vodFilters;
     QHash<QString, VodResult> m_vodResults;
+    // The last channel list filtered without favourites or guide (which change on their own).
+    std::optional<ChannelResult> m_channelResult;
 
     // Guide and reminders.
     XmltvData m_guide;

@@ -301,10 +301,17 @@ void AppState::setChannelFilter(const ChannelFilter &filter) {
 }
 
 ItemList AppState::filterChannels(const ItemList &channels) {
-    return applyChannelFilter(
+    if (!m_channelFilter.active()) return channels;
+    const bool personal = m_channelFilter.favoritesOnly || m_channelFilter.guideOnly;
+    if (!personal && m_channelResult && m_channelResult->input.sameAs(channels) &&
+        m_channelResult->filter == m_channelFilter)
+        return m_channelResult->output;
+    const ItemList out = applyChannelFilter(
         channels, m_channelFilter, [this](const MediaItem &i) { return liveCategoryName(i); },
         [this](const MediaItem &i) { return !programmesFor(i).isEmpty(); },
         [this](const MediaItem &i) { return isFavorite(i); });
+    if (!personal) m_channelResult = ChannelResult{channels, m_channelFilter, out};
+    return out;
 }
 
 } // namespace kv
