@@ -54,7 +54,11 @@ public Q_SLOTS:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         qmlRegisterSingletonInstance("SheetsTest", 1, 0, "SheetsTest", m_support.get());
     }
-    void cleanupTestCase() { kv::QmlStates::clear(); }
+    void cleanupTestCase() {
+        kv::QmlStates::clear();
+        m_support.reset();
+        m_f.reset(); // while the application and its event loop are still there
+    }
 
 private:
     std::unique_ptr<kv::test::StateFixture> m_f;
