@@ -7,6 +7,7 @@
 // beside it.
 //
 //   bench_shell_start [--app=path] [--entries=N] [--rounds=N]
+#include "common/bench_util.h"
 #include "common/m3u_gen.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
@@ -155,18 +156,7 @@ void report(const char *what, const std::vector<std::vector<Times>> &rounds, qsi
 } // namespace
 
 int main(int argc, char **argv) {
-    // Without a display, the benchmark runs itself again on a virtual one.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && !qEnvironmentVariableIsSet("KV_BENCH_XVFB")) {
-        qputenv("KV_BENCH_XVFB", "1");
-        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
-                                 const_cast<char *>("-s"), const_cast<char *>("-screen 0 1280x720x24")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        std::fprintf(stderr, "no display and no xvfb-run\n");
-        return 1;
-    }
+    kvbench::ensureDisplay(argc, argv); // without a display: again on a virtual one
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrovane"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovane"));
     int entries = 100000, rounds = 5;

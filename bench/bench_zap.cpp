@@ -5,6 +5,7 @@
 // interface thread and the longest gap between two drawn frames of the window while zapping.
 // Renders with OpenGL; without a display it runs itself again under xvfb-run.
 //   bench_zap [zaps]
+#include "common/bench_util.h"
 #include "platform/app_lifecycle.h"
 #include "platform/wake_lock.h"
 #include "player/video_item.h"
@@ -155,17 +156,7 @@ Figures run(QQuickWindow &window, VideoItem &item, const ItemList &queue, bool f
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("KV_BENCH_XVFB")) {
-        qputenv("KV_BENCH_XVFB", "1");
-        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
-                                 const_cast<char *>("-s"), const_cast<char *>("-screen 0 1280x720x24")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        std::fprintf(stderr, "no display and no xvfb-run: cannot render\n");
-        return 1;
-    }
+    kvbench::ensureDisplay(argc, argv); // without a display: again on a virtual one
     qputenv("QT_QPA_PLATFORM", "xcb");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);

@@ -1,9 +1,12 @@
 #include "common/bench_util.h"
 
 #include <QFile>
+#include <QtGlobal>
 #include <cstdlib>
 #include <ctime>
 #include <malloc.h>
+#include <unistd.h>
+#include <vector>
 
 namespace kvbench {
 
@@ -43,6 +46,19 @@ QByteArray readFileOrDie(const QString &path) {
         std::exit(2);
     }
     return f.readAll();
+}
+
+void ensureDisplay(int argc, char **argv) {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsSet("KV_BENCH_XVFB")) return;
+    qputenv("KV_BENCH_XVFB", "1");
+    std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"),
+                             const_cast<char *>("-s"), const_cast<char *>("-screen 0 1280x720x24")};
+    for (int i = 0; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("xvfb-run", args.data());
+    std::fprintf(stderr, "no display and no xvfb-run: cannot render\n");
+    std::exit(1);
 }
 
 } // namespace kvbench

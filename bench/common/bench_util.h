@@ -19,6 +19,11 @@ qint64 heapInUse();
 // CPU time of several rounds is a steadier measure of one core's speed than the wall clock.
 qint64 threadCpuNs();
 
+// Without a display, runs this benchmark again on a virtual one (xvfb-run) and never returns;
+// returns when a display is there or the benchmark already runs on the virtual one. Exits with a
+// message when xvfb-run cannot be started.
+void ensureDisplay(int argc, char **argv);
+
 // Reads a whole file; exits with a message when it cannot.
 QByteArray readFileOrDie(const QString &path);
 
