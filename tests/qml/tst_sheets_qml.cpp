@@ -1,15 +1,11 @@
 // Runs the Qt Quick test of the sheets (sheets/sheets_keys.qml) over a real application state
 // that shows the demo catalogue, with every QML module of the application linked in.
-#include "app_state_fixture.h"
+#include "qml/quick_setup.h"
 #include "qml_states.h"
 #include "theme/theme.h"
 
 #include <QQmlEngine>
 #include <QtQuickTest>
-
-namespace kv {
-void linkQmlModules();
-}
 
 // What the test asks of the state: item keys of the demo catalogue.
 class SheetsTestSupport : public QObject {
@@ -38,16 +34,10 @@ class Setup : public QObject {
     Q_OBJECT
 public Q_SLOTS:
     void applicationAvailable() {
-        kv::linkQmlModules();
-        kv::Theme::loadFonts();
-        kv::Theme::instance().setAnimated(false);
+        kv::test::prepareQuickTest();
         m_f = std::make_unique<kv::test::StateFixture>();
         kv::waitTask(m_f->app->activate(kv::AppState::demoSource()));
-        kv::QmlStateObjects states;
-        states.app = m_f->app.get();
-        states.settings = m_f->settings.get();
-        states.profiles = m_f->profiles.get();
-        kv::QmlStates::set(states);
+        kv::QmlStates::set(kv::test::stateObjects(*m_f));
         m_support = std::make_unique<SheetsTestSupport>(m_f.get());
     }
     void qmlEngineAvailable(QQmlEngine *engine) {

@@ -1,7 +1,7 @@
 // Runs the Qt Quick tests of the PIN pad, the navigation bars and the filter sheet (tst_*.qml here)
 // with real key events, over the real state objects in a temporary folder and the test clock.
-#include "app_state_fixture.h"
 #include "l10n/l10n.h"
+#include "qml/quick_setup.h"
 #include "qml_states.h"
 #include "theme/theme.h"
 #include "util/clock.h"
@@ -10,10 +10,6 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 #include <memory>
-
-namespace kv {
-void linkQmlModules();
-}
 
 // What the tests set: the family PIN, and the test clock that ends a lock-out.
 class OverlayTestSupport : public QObject {
@@ -34,17 +30,11 @@ class Setup : public QObject {
     Q_OBJECT
 public Q_SLOTS:
     void applicationAvailable() {
-        kv::linkQmlModules();
-        kv::Theme::loadFonts();
-        kv::Theme::instance().setAnimated(false);
+        kv::test::prepareQuickTest();
         kv::setClock(&m_clock);
         m_f = std::make_unique<kv::test::StateFixture>();
         m_f->settings->set(QStringLiteral("tvMode"), kv::Json("off"));
-        kv::QmlStateObjects objects;
-        objects.app = m_f->app.get();
-        objects.settings = m_f->settings.get();
-        objects.profiles = m_f->profiles.get();
-        kv::QmlStates::set(objects);
+        kv::QmlStates::set(kv::test::stateObjects(*m_f));
         kv::Theme::instance().follow(m_f->settings.get());
         m_support = std::make_unique<OverlayTestSupport>(m_f->profiles.get(), &m_clock);
     }

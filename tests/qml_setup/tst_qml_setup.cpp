@@ -1,8 +1,8 @@
 // Runs the Qt Quick tests of onboarding, the setup screen, the free playlists picker and the
 // profile picker (tst_*.qml here) with real keys, over the real state objects in a temporary
 // folder and loopback servers for the providers and the free lists (never the internet).
-#include "app_state_fixture.h"
 #include "l10n/l10n.h"
+#include "qml/quick_setup.h"
 #include "qml_states.h"
 #include "sources/free_playlists.h"
 #include "state/sync_state.h"
@@ -15,10 +15,6 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 #include <memory>
-
-namespace kv {
-void linkQmlModules();
-}
 
 namespace {
 
@@ -140,16 +136,11 @@ class Setup : public QObject {
     Q_OBJECT
 public Q_SLOTS:
     void applicationAvailable() {
-        kv::linkQmlModules();
-        kv::Theme::loadFonts();
-        kv::Theme::instance().setAnimated(false);
+        kv::test::prepareQuickTest();
         m_f = std::make_unique<kv::test::StateFixture>();
         m_f->settings->set(QStringLiteral("tvMode"), kv::Json("off"));
         m_sync = std::make_unique<kv::SyncState>();
-        kv::QmlStateObjects objects;
-        objects.app = m_f->app.get();
-        objects.settings = m_f->settings.get();
-        objects.profiles = m_f->profiles.get();
+        kv::QmlStateObjects objects = kv::test::stateObjects(*m_f);
         objects.sync = m_sync.get();
         kv::QmlStates::set(objects);
         kv::Theme::instance().follow(m_f->settings.get());

@@ -1,11 +1,11 @@
 // Runs the Qt Quick tests of the shell (tst_*.qml here) over a real application state that shows
 // the demo catalogue, with every QML module of the application linked in; the router's requests go
 // to a recorder.
-#include "app_state_fixture.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
 #include "nav_guard.h"
 #include "playback/crash_journal.h"
+#include "qml/quick_setup.h"
 #include "qml_states.h"
 #include "theme/theme.h"
 
@@ -13,10 +13,6 @@
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QtQuickTest>
-
-namespace kv {
-void linkQmlModules();
-}
 
 namespace {
 
@@ -75,17 +71,11 @@ class Setup : public QObject {
     Q_OBJECT
 public Q_SLOTS:
     void applicationAvailable() {
-        kv::linkQmlModules();
-        kv::Theme::loadFonts();
-        kv::Theme::instance().setAnimated(false);
+        kv::test::prepareQuickTest();
         kv::L10n::use(QStringLiteral("en"));
         m_f = std::make_unique<kv::test::StateFixture>();
         kv::waitTask(m_f->app->activate(kv::AppState::demoSource()));
-        kv::QmlStateObjects states;
-        states.app = m_f->app.get();
-        states.settings = m_f->settings.get();
-        states.profiles = m_f->profiles.get();
-        kv::QmlStates::set(states);
+        kv::QmlStates::set(kv::test::stateObjects(*m_f));
         kv::Theme::instance().follow(m_f->settings.get());
         kv::ItemRouter::instance().setRoutes(&m_routes);
         m_support = std::make_unique<ShellTestSupport>(m_f.get(), &m_routes);
