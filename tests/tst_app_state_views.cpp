@@ -32,11 +32,31 @@ QStringList keys(const ItemList &items) {
     return out;
 }
 
+// A few hundred channels and films with names, categories, picture qualities and years that the
+// filters tell apart.
+QByteArray largerLibrary() {
+    const char *words[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Sport", "News", "Kids", "Ciné", "Zulu"};
+    const char *groups[] = {"News", "Sport HD", "Kids", "Séries", "Alpha Plus"};
+    const char *qualities[] = {"", " HD", " FHD", " 4K"};
+    QByteArray m3u = "#EXTM3U\n";
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray name = QByteArray(words[i % 10]) + ' ' + words[(i / 10) % 10] + ' ' + QByteArray::number(i % 7);
+        const bool film = i % 3 == 0;
+        const QByteArray tail = film ? QByteArray(" (" + QByteArray::number(1990 + i % 35) + ")")
+                                     : QByteArray(qualities[i % 4]);
+        const QByteArray url = film ? QByteArray("http://v.test/movie/u/p/" + QByteArray::number(i) + ".mp4")
+                                    : QByteArray("http://l.test/" + QByteArray::number(i) + ".ts");
+        m3u += "#EXTINF:-1 group-title=\"" + QByteArray(groups[(i / 3) % 5]) + "\"," + name + tail + "\n" + url +
+               "\n";
+    }
+    return m3u;
+}
+
 struct Library {
     LoopbackServer web;
     StateFixture f;
-    Library() {
-        web.route(QStringLiteral("/lib.m3u"), Reply::text(kLibrary));
+    explicit Library(const QByteArray &m3u = kLibrary) {
+        web.route(QStringLiteral("/lib.m3u"), Reply::text(m3u));
         Source s;
         s.name = QStringLiteral("Lib");
         s.type = SourceType::m3u;
@@ -204,6 +224,54 @@ private Q_SLOTS:
         QCOMPARE(names(app.filterChannels(app.shown()->live)), QStringList{"Nick Jr"});
         app.setChannelFilter(ChannelFilter());
         QVERIFY(app.filterChannels(app.shown()->live).sameAs(app.shown()->live));
+    }
+
+    // Typing on, word by word and back again: each result is the one a fresh filter gives (the last
+    // result narrowed while the text only narrows, the name index made on first use or with the
+    // view on a worker).
+    void typingGivesWhatAFreshFilterGives_data() {
+        QTest::addColumn<bool>("away");
+        QTest::newRow("index made on first use") << false;
+        QTest::newRow("index made with the view") << true;
+    }
+    void typingGivesWhatAFreshFilterGives() {
+        QFETCH(bool, away);
+        const qsizetype was = AppState::viewAwayItems;
+        AppState::viewAwayItems = away ? 0 : 1000000;
+        Library lib(largerLibrary());
+        AppState::viewAwayItems = was;
+        AppState &app = lib.app();
+        QCOMPARE(app.viewsBuiltAway(), away ? 1 : 0);
+        const ItemList films = app.shown()->movies, live = app.shown()->live;
+        QVERIFY(films.size() > 50 && live.size() > 100);
+        const CategoryNameOf vodNames = [&](const MediaItem &i) { return app.vodCategoryName(i); };
+        const CategoryNameOf liveNames = [&](const MediaItem &i) { return app.liveCategoryName(i); };
+        const ItemTest no = [](const MediaItem &) { return false; };
+        const QStringList texts = {"a",  "al",      "alp", "alpha", "alpha 2", "alpha 2 ", "alpha 2 s",
+                                   "alpha", "al",   "",    "s",     "sp",      "sport hd", "ciné",
+                                   "cine s", "zz",  "z",   "e 1",   "e 1 kids", "kids"};
+        for (VodSort sort : {VodSort::provider, VodSort::name, VodSort::rating}) {
+            for (const QString &text : texts) {
+                const VodFilter filter{.text = text, .sort = sort};
+                app.setVodFilter(QStringLiteral("movie"), filter);
+                QCOMPARE(keys(app.filterVod(QStringLiteral("movie"), films)),
+                         keys(applyVodFilter(films, filter, vodNames, no, no)));
+            }
+        }
+        for (QualityFilter quality : {QualityFilter::any, QualityFilter::hd}) {
+            for (ChannelSort sort : {ChannelSort::provider, ChannelSort::name, ChannelSort::quality}) {
+                for (const QString &text : texts) {
+                    const ChannelFilter filter{.text = text, .quality = quality, .sort = sort};
+                    app.setChannelFilter(filter);
+                    QCOMPARE(keys(app.filterChannels(live)),
+                             keys(applyChannelFilter(live, filter, liveNames, no, no)));
+                }
+            }
+        }
+        // Some text matched and some did not.
+        app.setVodFilter(QStringLiteral("movie"), VodFilter{.text = QStringLiteral("alpha")});
+        const qsizetype alpha = app.filterVod(QStringLiteral("movie"), films).size();
+        QVERIFY(alpha > 0 && alpha < films.size());
     }
 
     void animePage_data() {

@@ -7,7 +7,7 @@ MediaTileModel::MediaTileModel(QObject *parent) : QAbstractListModel(parent) {}
 void MediaTileModel::setItems(const ItemList &items) {
     if (items.sameAs(m_items)) return;
     beginResetModel();
-    m_items = items;
+    ItemList::release(std::exchange(m_items, items));
     endResetModel();
     Q_EMIT countChanged();
 }

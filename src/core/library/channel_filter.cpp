@@ -2,6 +2,7 @@
 
 #include "library/channel_merge.h"
 #include "library/country.h"
+#include "library/name_match.h"
 #include "library/per_category.h"
 #include "library/search.h"
 #include "util/text.h"
@@ -71,11 +72,19 @@ ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filte
                             const CategoryNameOf &categoryName, const ItemTest &hasGuide,
                             const ItemTest &isFavorite) {
     if (!filter.active()) return channels;
-    const QStringList words = normalizeSearch(filter.text).split(u' ', Qt::SkipEmptyParts);
+    return itemsAt(channels, channelFilterPositions(channels, filter, categoryName, hasGuide, isFavorite));
+}
+
+std::vector<std::uint32_t> channelFilterPositions(const ItemList &channels, const ChannelFilter &filter,
+                                                  const CategoryNameOf &categoryName, const ItemTest &hasGuide,
+                                                  const ItemTest &isFavorite,
+                                                  const std::vector<std::uint32_t> *textMatches) {
+    const QStringList words = filterWords(filter.text);
+    const bool testWords = !words.isEmpty() && !textMatches;
     const textmatch::SmallTextSet languages(filter.languages);
     const textmatch::SmallTextSet countries(filter.countries);
     const std::optional<int> minQuality = minimumQuality(filter.quality);
-    const bool needCategory = !filter.countries.isEmpty() || !filter.languages.isEmpty() || !words.isEmpty();
+    const bool needCategory = !filter.countries.isEmpty() || !filter.languages.isEmpty() || testWords;
 
     PerCategory<CategoryFacts> categories;
     auto makeFacts = [&](const MediaItem &c) {
@@ -83,13 +92,12 @@ ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filte
         f.name = categoryName(c);
         return f;
     };
-    ItemList::Vector kept;
-    kept.reserve(size_t(channels.size()));
-    for (const MediaItemPtr &item : channels) {
-        const MediaItem &c = *item;
-        if (filter.favoritesOnly && !isFavorite(c)) continue;
-        if (filter.guideOnly && !hasGuide(c)) continue;
-        if (minQuality && channelQualityOf(c) < *minQuality) continue;
+    std::vector<std::uint32_t> kept;
+    auto consider = [&](std::uint32_t position) {
+        const MediaItem &c = *channels[position];
+        if (filter.favoritesOnly && !isFavorite(c)) return;
+        if (filter.guideOnly && !hasGuide(c)) return;
+        if (minQuality && channelQualityOf(c) < *minQuality) return;
         if (needCategory) {
             CategoryFacts &facts = categories.get(c, makeFacts);
             if (!filter.countries.isEmpty()) {
@@ -98,7 +106,7 @@ ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filte
                     facts.countryKnown = true;
                 }
                 const Country *country = facts.country ? facts.country : nameCountryOf(c);
-                if (!country || !countries.contains(country->code)) continue;
+                if (!country || !countries.contains(country->code)) return;
             }
             if (!filter.languages.isEmpty()) {
                 if (!facts.languageKnown) {
@@ -106,9 +114,9 @@ ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filte
                     facts.languageKnown = true;
                 }
                 const std::optional<QString> code = facts.language ? facts.language : nameLanguageCode(c);
-                if (!code || !languages.contains(*code)) continue;
+                if (!code || !languages.contains(*code)) return;
             }
-            if (!words.isEmpty()) {
+            if (testWords) {
                 if (!facts.normalisedKnown) {
                     facts.normalised = normalizeSearch(facts.name);
                     facts.normalisedKnown = true;
@@ -119,30 +127,40 @@ ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filte
                 const bool all = std::all_of(words.begin(), words.end(), [&](const QString &w) {
                     return n.contains(w) || facts.normalised.contains(w);
                 });
-                if (!all) continue;
+                if (!all) return;
             }
         }
-        kept.push_back(item);
+        kept.push_back(position);
+    };
+    if (textMatches && !words.isEmpty()) {
+        kept.reserve(textMatches->size());
+        for (std::uint32_t position : *textMatches)
+            consider(position);
+    } else {
+        kept.reserve(size_t(channels.size()));
+        for (std::uint32_t position = 0; position < std::uint32_t(channels.size()); ++position)
+            consider(position);
     }
 
     switch (filter.sort) {
     case ChannelSort::provider:
         break;
     case ChannelSort::name:
-        stableSortByText(kept, searchKeyOf);
+        stableSortPositionsByText(kept,
+                                  [&](std::uint32_t p) -> const QString & { return searchKeyOf(*channels[p]); });
         break;
     case ChannelSort::quality: {
         // Ranks 4 down to 0, each in kept order.
-        ItemList::Vector byRank;
+        std::vector<std::uint32_t> byRank;
         byRank.reserve(kept.size());
         for (int rank = 4; rank >= 0; --rank)
-            for (const MediaItemPtr &c : kept)
-                if (channelQualityOf(*c) == rank) byRank.push_back(c);
+            for (std::uint32_t p : kept)
+                if (channelQualityOf(*channels[p]) == rank) byRank.push_back(p);
         kept = std::move(byRank);
         break;
     }
     }
-    return ItemList(std::move(kept));
+    return kept;
 }
 
 QList<std::pair<const Country *, int>> countriesIn(const ItemList &channels,

@@ -8,9 +8,11 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace kv {
 
@@ -61,6 +63,15 @@ size_t qHash(const ChannelFilter &f, size_t seed = 0);
 ItemList applyChannelFilter(const ItemList &channels, const ChannelFilter &filter,
                             const CategoryNameOf &categoryName, const ItemTest &hasGuide,
                             const ItemTest &isFavorite);
+
+// The positions in the list of the channels that pass the filter, in the filter's order.
+// textMatches, when given, are the positions (ascending) of the channels whose name or category
+// name holds every word of the filter's text (from a NameMatchIndex of the list): the text is not
+// tested again and no other channel is read.
+std::vector<std::uint32_t> channelFilterPositions(const ItemList &channels, const ChannelFilter &filter,
+                                                  const CategoryNameOf &categoryName, const ItemTest &hasGuide,
+                                                  const ItemTest &isFavorite,
+                                                  const std::vector<std::uint32_t> *textMatches = nullptr);
 
 // The countries of a channel list (from the category name, else the channel name) with their
 // numbers of channels, the most frequent first (equal counts in order of first appearance).

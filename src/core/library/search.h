@@ -68,18 +68,19 @@ inline int compareUnits(QStringView a, QStringView b) {
         .compare(std::u16string_view(reinterpret_cast<const char16_t *>(b.utf16()), size_t(b.size())));
 }
 
-// Sorts items by a text key in code unit order, keeping the order of equal keys. keyOf gives a
-// text that lives at least as long as the sort (such as a per-item memo); each key is read once.
-template <typename KeyOf> void stableSortByText(ItemList::Vector &items, KeyOf keyOf) {
+// Sorts positions by a text key in code unit order, keeping the order of equal keys. keyAt gives,
+// for a position, a text that lives at least as long as the sort (such as a per-item memo); each
+// key is read once.
+template <typename KeyAt> void stableSortPositionsByText(std::vector<std::uint32_t> &positions, KeyAt keyAt) {
     struct Slot {
         std::uint64_t prefix; // the first four code units, ordered like the text
         std::u16string_view text;
         std::uint32_t at;
     };
     std::vector<Slot> slots;
-    slots.reserve(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        const QString &k = keyOf(*items[i]);
+    slots.reserve(positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const QString &k = keyAt(positions[i]);
         const std::u16string_view t(reinterpret_cast<const char16_t *>(k.utf16()), size_t(k.size()));
         std::uint64_t p = 0;
         for (size_t u = 0; u < 4; ++u)
@@ -91,10 +92,24 @@ template <typename KeyOf> void stableSortByText(ItemList::Vector &items, KeyOf k
         const int c = a.text.compare(b.text);
         return c != 0 ? c < 0 : a.at < b.at;
     });
+    std::vector<std::uint32_t> sorted;
+    sorted.reserve(positions.size());
+    for (const Slot &s : slots)
+        sorted.push_back(positions[s.at]);
+    positions = std::move(sorted);
+}
+
+// Sorts items by a text key in code unit order, keeping the order of equal keys. keyOf gives a
+// text that lives at least as long as the sort (such as a per-item memo); each key is read once.
+template <typename KeyOf> void stableSortByText(ItemList::Vector &items, KeyOf keyOf) {
+    std::vector<std::uint32_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = std::uint32_t(i);
+    stableSortPositionsByText(order, [&](std::uint32_t i) -> const QString & { return keyOf(*items[i]); });
     ItemList::Vector sorted;
     sorted.reserve(items.size());
-    for (const Slot &s : slots)
-        sorted.push_back(std::move(items[s.at]));
+    for (std::uint32_t i : order)
+        sorted.push_back(std::move(items[i]));
     items = std::move(sorted);
 }
 

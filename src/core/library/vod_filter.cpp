@@ -1,5 +1,6 @@
 #include "library/vod_filter.h"
 
+#include "library/name_match.h"
 #include "library/per_category.h"
 #include "library/search.h"
 #include "library/text_match.h"
@@ -109,7 +110,15 @@ double ratingOf(const MediaItem &item) {
 ItemList applyVodFilter(const ItemList &items, const VodFilter &filter, const CategoryNameOf &categoryName,
                         const ItemTest &isFavorite, const ItemTest &isStarted) {
     if (!filter.active()) return items;
-    const QStringList words = normalizeSearch(filter.text).split(u' ', Qt::SkipEmptyParts);
+    return itemsAt(items, vodFilterPositions(items, filter, categoryName, isFavorite, isStarted));
+}
+
+std::vector<std::uint32_t> vodFilterPositions(const ItemList &items, const VodFilter &filter,
+                                              const CategoryNameOf &categoryName, const ItemTest &isFavorite,
+                                              const ItemTest &isStarted,
+                                              const std::vector<std::uint32_t> *textMatches) {
+    const QStringList words = filterWords(filter.text);
+    const bool testWords = !words.isEmpty() && !textMatches;
     const textmatch::SmallTextSet languages(filter.languages);
 
     // Facts of a category worked out once per call, the first time an item of it asks.
@@ -126,14 +135,13 @@ ItemList applyVodFilter(const ItemList &items, const VodFilter &filter, const Ca
         return f;
     };
 
-    ItemList::Vector kept;
-    kept.reserve(size_t(items.size()));
-    for (const MediaItemPtr &ptr : items) {
-        const MediaItem &item = *ptr;
-        if (filter.favoritesOnly && !isFavorite(item)) continue;
-        if (filter.unwatchedOnly && isStarted(item)) continue;
-        if (filter.minRating > 0 && ratingOf(item) < filter.minRating) continue;
-        if (filter.era != Era::any && !eraKeeps(filter.era, yearOf(item))) continue;
+    std::vector<std::uint32_t> kept;
+    auto consider = [&](std::uint32_t position) {
+        const MediaItem &item = *items[position];
+        if (filter.favoritesOnly && !isFavorite(item)) return;
+        if (filter.unwatchedOnly && isStarted(item)) return;
+        if (filter.minRating > 0 && ratingOf(item) < filter.minRating) return;
+        if (filter.era != Era::any && !eraKeeps(filter.era, yearOf(item))) return;
         if (!filter.languages.isEmpty()) {
             CategoryFacts &facts = categories.get(item, makeFacts);
             if (!facts.languageKnown) {
@@ -141,9 +149,9 @@ ItemList applyVodFilter(const ItemList &items, const VodFilter &filter, const Ca
                 facts.languageKnown = true;
             }
             const std::optional<QString> code = facts.language ? facts.language : nameLanguageCode(item);
-            if (!code || !languages.contains(*code)) continue;
+            if (!code || !languages.contains(*code)) return;
         }
-        if (!words.isEmpty()) {
+        if (testWords) {
             CategoryFacts &facts = categories.get(item, makeFacts);
             if (!facts.normalisedKnown) {
                 facts.normalised = normalizeSearch(facts.name);
@@ -155,30 +163,36 @@ ItemList applyVodFilter(const ItemList &items, const VodFilter &filter, const Ca
             const bool all = std::all_of(words.begin(), words.end(), [&](const QString &w) {
                 return n.contains(w) || facts.normalised.contains(w);
             });
-            if (!all) continue;
+            if (!all) return;
         }
-        kept.push_back(ptr);
+        kept.push_back(position);
+    };
+    if (textMatches && !words.isEmpty()) {
+        kept.reserve(textMatches->size());
+        for (std::uint32_t position : *textMatches)
+            consider(position);
+    } else {
+        kept.reserve(size_t(items.size()));
+        for (std::uint32_t position = 0; position < std::uint32_t(items.size()); ++position)
+            consider(position);
     }
 
     // Sorts by a number, larger first, keeping the kept order among equals.
     auto byNumber = [&](auto numberOf) {
         std::vector<std::pair<double, std::uint32_t>> keys;
         keys.reserve(kept.size());
-        for (size_t i = 0; i < kept.size(); ++i)
-            keys.push_back({numberOf(*kept[i]), std::uint32_t(i)});
+        for (std::uint32_t position : kept)
+            keys.push_back({numberOf(*items[position]), position});
         std::stable_sort(keys.begin(), keys.end(),
                          [](const auto &a, const auto &b) { return a.first > b.first; });
-        ItemList::Vector sorted;
-        sorted.reserve(kept.size());
-        for (const auto &k : keys)
-            sorted.push_back(std::move(kept[k.second]));
-        kept = std::move(sorted);
+        for (size_t i = 0; i < keys.size(); ++i)
+            kept[i] = keys[i].second;
     };
     switch (filter.sort) {
     case VodSort::provider:
         break;
     case VodSort::name:
-        stableSortByText(kept, searchKeyOf);
+        stableSortPositionsByText(kept, [&](std::uint32_t p) -> const QString & { return searchKeyOf(*items[p]); });
         break;
     case VodSort::rating:
         byNumber([](const MediaItem &i) { return ratingOf(i); });
@@ -187,7 +201,7 @@ ItemList applyVodFilter(const ItemList &items, const VodFilter &filter, const Ca
         byNumber([](const MediaItem &i) { return double(yearOf(i).value_or(0)); });
         break;
     }
-    return ItemList(std::move(kept));
+    return kept;
 }
 
 } // namespace kv

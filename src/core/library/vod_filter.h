@@ -8,7 +8,9 @@
 
 #include <QSet>
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kv {
 
@@ -63,5 +65,14 @@ double ratingOf(const MediaItem &item);
 // is not active.
 ItemList applyVodFilter(const ItemList &items, const VodFilter &filter, const CategoryNameOf &categoryName,
                         const ItemTest &isFavorite, const ItemTest &isStarted);
+
+// The positions in the list of the items that pass the filter, in the filter's order. textMatches,
+// when given, are the positions (ascending) of the items whose name or category name holds every
+// word of the filter's text (from a NameMatchIndex of the list): the text is not tested again and
+// no other item is read.
+std::vector<std::uint32_t> vodFilterPositions(const ItemList &items, const VodFilter &filter,
+                                              const CategoryNameOf &categoryName, const ItemTest &isFavorite,
+                                              const ItemTest &isStarted,
+                                              const std::vector<std::uint32_t> *textMatches = nullptr);
 
 } // namespace kv

@@ -1,6 +1,8 @@
 #include "models/media.h"
 #include "util/error.h"
 
+#include <QThreadPool>
+
 #include <climits>
 #include <cmath>
 
@@ -142,6 +144,11 @@ ItemList::ItemList() {
 }
 
 ItemList::ItemList(Vector items) : m_d(std::make_shared<const Vector>(std::move(items))) {}
+
+void ItemList::release(ItemList list) {
+    if (list.size() < releaseAwayFrom) return;
+    QThreadPool::globalInstance()->start([d = std::move(list.m_d)]() mutable { d.reset(); });
+}
 
 ItemList Catalog::all() const {
     ItemList::Vector v;

@@ -269,6 +269,11 @@ public:
     const Vector &vector() const { return *m_d; }
     bool sameAs(const ItemList &o) const { return m_d == o.m_d; }
 
+    // Lets go of a list. Letting go of the last hold on many items takes long (each item is touched),
+    // so a long list is let go on a worker.
+    static void release(ItemList list);
+    static constexpr qsizetype releaseAwayFrom = 5000;
+
 private:
     std::shared_ptr<const Vector> m_d;
 };

@@ -280,6 +280,7 @@ void AppState::setCatalog(CatalogPtr catalog) {
     old->languagesView = std::exchange(m_languagesView, nullptr);
     old->vodResults = std::exchange(m_vodResults, {});
     old->channelResult = std::exchange(m_channelResult, std::nullopt);
+    old->nameIndexes = std::exchange(m_nameIndexes, {});
     m_liveNamesOf.reset();
     m_vodNamesView.reset();
     m_recommendationReady = false;

@@ -16,6 +16,7 @@
 #include "guide/reminders.h"
 #include "library/channel_filter.h"
 #include "library/language.h"
+#include "library/name_match.h"
 #include "library/recommendations.h"
 #include "library/search.h"
 #include "library/vod_filter.h"
@@ -396,16 +397,27 @@ private:
         QHash<QString, ItemList> alternates;
         QHash<QString, MediaItemPtr> index;
         QSet<QString> dead; // the dead streams that ranked and hid channels
+        QHash<QString, std::shared_ptr<const NameMatchIndex>> names; // by filter ("live", "movie", "series")
     };
+    // The last result of a filter, with the positions of its items in the input (in its order),
+    // among which a narrower text is matched.
     struct VodResult {
         ItemList input;
         VodFilter filter;
         ItemList output;
+        NameMatchIndex::Positions positions;
     };
     struct ChannelResult {
         ItemList input;
         ChannelFilter filter;
         ItemList output;
+        NameMatchIndex::Positions positions;
+    };
+    // The names of a filtered list made ready for the filter's words, with the view whose category
+    // names they hold.
+    struct NameIndexSlot {
+        CatalogPtr view;
+        std::shared_ptr<const NameMatchIndex> index;
     };
     // What a replaced library leaves behind (its catalogue and everything built on it), released on
     // a worker once the screens let it go: freeing some hundred thousand items takes long.
@@ -417,6 +429,7 @@ private:
         QHash<int, std::pair<CategoryList, ItemList>> anime;
         QHash<QString, VodResult> vodResults;
         std::optional<ChannelResult> channelResult;
+        QHash<QString, NameIndexSlot> nameIndexes;
     };
     // One poster look-up shared by everyone who asks for the same item during this run.
     struct PosterLookup {
@@ -436,6 +449,8 @@ private:
     QCoro::Task<std::optional<PreparedView>> _prepareView(CatalogPtr catalog, QString sourceName);
     // Takes over a prepared view of the current library when its inputs are still the current ones.
     void _adoptView(PreparedView prepared);
+    // The name index of a filtered list ("live", or a film or series view key), made when missing.
+    const NameMatchIndex &_nameIndex(const QString &filter, const ItemList &items);
     void notifySoon();
     // Replaces the library; the guide of the old one goes with it.
     void setCatalog(CatalogPtr catalog);
@@ -567,6 +582,7 @@ private:
     QHash<QString, VodResult> m_vodResults;
     // The last channel list filtered without favourites or guide (which change on their own).
     std::optional<ChannelResult> m_channelResult;
+    QHash<QString, NameIndexSlot> m_nameIndexes; // by filter: "live", or a film or series view key
 
     // Guide and reminders.
     XmltvData m_guide;

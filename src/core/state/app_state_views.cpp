@@ -16,6 +16,19 @@ namespace kv {
 
 using namespace appstate;
 
+namespace {
+
+// The category names of a list of categories by id (the first of a repeated id), as the filters
+// read them.
+CategoryNameOf namesOf(const CategoryList &categories) {
+    QHash<QString, QString> names;
+    for (const Category &c : categories)
+        if (!names.contains(c.id)) names.insert(c.id, c.name);
+    return [names = std::move(names)](const MediaItem &item) { return names.value(item.cat); };
+}
+
+} // namespace
+
 AppState::ViewInputs AppState::_viewInputs() const {
     ViewInputs in;
     in.catalog = m_catalog;
@@ -54,6 +67,13 @@ QCoro::Task<std::optional<AppState::PreparedView>> AppState::_prepareView(Catalo
                 searchKeyOf(*item);
             }
         }
+        // The filters' name indexes, which the first keystroke in a filter would otherwise make.
+        p.names.insert(QStringLiteral("live"),
+                       std::make_shared<const NameMatchIndex>(view.live, namesOf(view.liveCategories)));
+        p.names.insert(QStringLiteral("movie"),
+                       std::make_shared<const NameMatchIndex>(view.movies, namesOf(view.movieCategories)));
+        p.names.insert(QStringLiteral("series"),
+                       std::make_shared<const NameMatchIndex>(view.series, namesOf(view.seriesCategories)));
         return p;
     };
     QFuture<PreparedView> building = QtConcurrent::run(std::move(build));
@@ -68,6 +88,8 @@ void AppState::_adoptView(PreparedView prepared) {
     m_alternates = std::move(prepared.alternates);
     m_index = std::move(prepared.index);
     m_indexView = m_shown;
+    for (auto it = prepared.names.cbegin(); it != prepared.names.cend(); ++it)
+        m_nameIndexes.insert(it.key(), NameIndexSlot{m_shown, it.value()});
     ++m_viewsBuiltAway;
 }
 
@@ -277,20 +299,41 @@ void AppState::setVodFilter(const QString &viewKey, const VodFilter &filter) {
     notify();
 }
 
+const NameMatchIndex &AppState::_nameIndex(const QString &filter, const ItemList &items) {
+    const CatalogPtr view = shown();
+    auto it = m_nameIndexes.find(filter);
+    if (it == m_nameIndexes.end() || it->view != view || !it->index->covers(items)) {
+        const CategoryNameOf names = filter == u"live"
+                                         ? CategoryNameOf([this](const MediaItem &i) { return liveCategoryName(i); })
+                                         : CategoryNameOf([this](const MediaItem &i) { return vodCategoryName(i); });
+        it = m_nameIndexes.insert(filter, NameIndexSlot{view, std::make_shared<const NameMatchIndex>(items, names)});
+    }
+    return *it->index;
+}
+
 ItemList AppState::filterVod(const QString &viewKey, const ItemList &items) {
     const VodFilter filter = vodFilter(viewKey);
     if (!filter.active()) return items;
     const bool personal = filter.favoritesOnly || filter.unwatchedOnly;
-    if (!personal) {
-        const auto it = m_vodResults.constFind(viewKey);
-        if (it != m_vodResults.constEnd() && it->input.sameAs(items) && it->filter == filter)
-            return it->output;
+    const auto last = m_vodResults.constFind(viewKey);
+    const bool lastFits = !personal && last != m_vodResults.constEnd() && last->input.sameAs(items);
+    if (lastFits && last->filter == filter) return last->output;
+    const QStringList words = filterWords(filter.text);
+    const NameMatchIndex *names = words.isEmpty() ? nullptr : &_nameIndex(viewKey, items);
+    NameMatchIndex::Positions positions;
+    if (lastFits && last->filter.copyWith({.text = filter.text}) == filter &&
+        wordsNarrow(filterWords(last->filter.text), words)) {
+        // Typing on: only the last result can still match, in the order it already has.
+        positions = names ? names->matchingAmong(words, last->positions) : last->positions;
+    } else {
+        const NameMatchIndex::Positions matches = names ? names->matching(words) : NameMatchIndex::Positions();
+        positions = vodFilterPositions(
+            items, filter, [this](const MediaItem &i) { return vodCategoryName(i); },
+            [this](const MediaItem &i) { return isFavorite(i); }, [this](const MediaItem &i) { return isStarted(i); },
+            names ? &matches : nullptr);
     }
-    const ItemList out = applyVodFilter(
-        items, filter, [this](const MediaItem &i) { return vodCategoryName(i); },
-        [this](const MediaItem &i) { return isFavorite(i); },
-        [this](const MediaItem &i) { return isStarted(i); });
-    if (!personal) m_vodResults.insert(viewKey, VodResult{items, filter, out});
+    const ItemList out = itemsAt(items, positions);
+    if (!personal) m_vodResults.insert(viewKey, VodResult{items, filter, out, std::move(positions)});
     return out;
 }
 
@@ -301,16 +344,27 @@ void AppState::setChannelFilter(const ChannelFilter &filter) {
 }
 
 ItemList AppState::filterChannels(const ItemList &channels) {
-    if (!m_channelFilter.active()) return channels;
-    const bool personal = m_channelFilter.favoritesOnly || m_channelFilter.guideOnly;
-    if (!personal && m_channelResult && m_channelResult->input.sameAs(channels) &&
-        m_channelResult->filter == m_channelFilter)
-        return m_channelResult->output;
-    const ItemList out = applyChannelFilter(
-        channels, m_channelFilter, [this](const MediaItem &i) { return liveCategoryName(i); },
-        [this](const MediaItem &i) { return !programmesFor(i).isEmpty(); },
-        [this](const MediaItem &i) { return isFavorite(i); });
-    if (!personal) m_channelResult = ChannelResult{channels, m_channelFilter, out};
+    const ChannelFilter &filter = m_channelFilter;
+    if (!filter.active()) return channels;
+    const bool personal = filter.favoritesOnly || filter.guideOnly;
+    const bool lastFits = !personal && m_channelResult && m_channelResult->input.sameAs(channels);
+    if (lastFits && m_channelResult->filter == filter) return m_channelResult->output;
+    const QStringList words = filterWords(filter.text);
+    const NameMatchIndex *names = words.isEmpty() ? nullptr : &_nameIndex(QStringLiteral("live"), channels);
+    NameMatchIndex::Positions positions;
+    if (lastFits && m_channelResult->filter.copyWith({.text = filter.text}) == filter &&
+        wordsNarrow(filterWords(m_channelResult->filter.text), words)) {
+        // Typing on: only the last result can still match, in the order it already has.
+        positions = names ? names->matchingAmong(words, m_channelResult->positions) : m_channelResult->positions;
+    } else {
+        const NameMatchIndex::Positions matches = names ? names->matching(words) : NameMatchIndex::Positions();
+        positions = channelFilterPositions(
+            channels, filter, [this](const MediaItem &i) { return liveCategoryName(i); },
+            [this](const MediaItem &i) { return !programmesFor(i).isEmpty(); },
+            [this](const MediaItem &i) { return isFavorite(i); }, names ? &matches : nullptr);
+    }
+    const ItemList out = itemsAt(channels, positions);
+    if (!personal) m_channelResult = ChannelResult{channels, filter, out, std::move(positions)};
     return out;
 }
 
