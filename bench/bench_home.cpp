@@ -8,9 +8,11 @@
 //   - the time from an arrow key to the frame that shows the focus moved, along every shelf and up
 //     and down the shelves (median, 95th percentile, worst), and how many tiles the shelves made;
 //   - the time from a filter keystroke (once the bar's 200 ms debounce ran out) to the frame that
-//     shows the filtered list, for the channel filter and the film filter.
+//     shows the filtered list, in the shell's live and film tabs (the home made meanwhile, as in
+//     the shell).
 //
 //   bench_home [channels films series]     (default 100000 150000 40000)
+//   KV_BENCH_SLOW=1 also lists each keystroke that took over 35 ms, with the list sizes.
 #include "app_setup.h"
 #include "common/library_gen.h"
 #include "common/vm_stats.h"
@@ -26,7 +28,6 @@
 #include "store/secret_store.h"
 #include "support/fake_xtream.h"
 #include "theme/theme.h"
-#include "tiles/media_tile_model.h"
 #include "util/wait.h"
 
 #include <QElapsedTimer>
@@ -312,90 +313,50 @@ Window {
     printRow("arrow down/up the shelves -> frame", down);
     std::printf("tiles made by the shelves now: %d (of %d items in the shelves)\n",
                 countNamed(window->contentItem(), QStringLiteral("tile-")), 20 + 30 + 30);
-    delete root;
+    // The home stays made while another tab shows, as in the shell: it hears every change too.
+    window->hide();
 
-    // A filter keystroke: the bar's debounce run out at once, then the frame with the list.
-    MediaTileModel liveList, filmList;
-    auto refill = [&] {
-        const CatalogPtr view = state.shown();
-        liveList.setItems(state.filterChannels(view->live));
-        filmList.setItems(state.filterVod(QStringLiteral("movie"), view->movies));
-    };
-    refill();
-    QObject::connect(&state, &AppState::changed, &state, refill);
-    engine.rootContext()->setContextProperty(QStringLiteral("liveList"), &liveList);
-    engine.rootContext()->setContextProperty(QStringLiteral("filmList"), &filmList);
-    QQmlComponent listsComponent(&engine);
-    listsComponent.setData(QByteArrayLiteral(R"(
+    // A filter keystroke in the shell's browse tabs: the bar's debounce run out at once, then the
+    // frame with the list.
+    const QStringList queries = bench::typedQueries(*state.shown(), 3);
+    auto typing = [&](const char *kind, const char *barName, const char *what) -> bool {
+        QQmlComponent tabComponent(&engine);
+        tabComponent.setData(QByteArrayLiteral(R"(
 import QtQuick
 import Kestrovane.Theme
-import Kestrovane.Tiles
-import Kestrovane.Filters
+import Kestrovane.Shell
 Window {
+    property alias kind: tab.kind
     width: 1280
     height: 720
     visible: true
     color: Theme.bg
-    Column {
+    BrowseTab {
+        id: tab
         anchors.fill: parent
-        ChannelFilterBar {
-            objectName: "channelBar"
-            width: parent.width
-            count: liveList.count // qmllint disable unqualified
-        }
-        GridView {
-            width: parent.width
-            height: 250
-            cellWidth: 256
-            cellHeight: 160
-            model: liveList // qmllint disable unqualified
-            delegate: MediaTile {
-                required property var tile
-                width: 240
-                height: 150
-                item: tile
-            }
-        }
-        VodFilterBar {
-            objectName: "movieBar"
-            width: parent.width
-            viewKey: "movie"
-            noun: "movies"
-            count: filmList.count // qmllint disable unqualified
-        }
-        GridView {
-            width: parent.width
-            height: 300
-            cellWidth: 140
-            cellHeight: 200
-            model: filmList // qmllint disable unqualified
-            delegate: MediaTile {
-                required property var tile
-                width: 130
-                height: 195
-                item: tile
-            }
-        }
     }
 }
 )"),
-                           QUrl(QStringLiteral("bench_filters.qml")));
-    QObject *listsRoot = listsComponent.create();
-    if (!listsRoot) {
-        std::fprintf(stderr, "%s\n", qPrintable(listsComponent.errorString()));
-        return 1;
-    }
-    auto *listsWindow = qobject_cast<QQuickWindow *>(listsRoot);
-    QObject::connect(
-        listsWindow, &QQuickWindow::frameSwapped, listsWindow, [&] { lastSwap = clock.nsecsElapsed(); },
-        Qt::DirectConnection);
-    settle(800);
-    const QStringList queries = bench::typedQueries(*state.shown(), 3);
-    auto typing = [&](const char *barName, const char *what, MediaTileModel &list) {
-        QQuickItem *bar = findIn(listsWindow->contentItem(), QString::fromLatin1(barName));
+                             QUrl(QStringLiteral("bench_browse.qml")));
+        QObject *tabRoot = tabComponent.createWithInitialProperties({{QStringLiteral("kind"), QString::fromLatin1(kind)}});
+        if (!tabRoot) {
+            std::fprintf(stderr, "%s\n", qPrintable(tabComponent.errorString()));
+            return false;
+        }
+        auto *tabWindow = qobject_cast<QQuickWindow *>(tabRoot);
+        QObject::connect(
+            tabWindow, &QQuickWindow::frameSwapped, tabWindow, [&] { lastSwap = clock.nsecsElapsed(); },
+            Qt::DirectConnection);
+        settle(800);
+        // When the state's notification was handled by everything that hears it.
+        qint64 handledAt = -1;
+        const QMetaObject::Connection handling =
+            QObject::connect(&state, &AppState::changed, &state, [&] { handledAt = clock.nsecsElapsed(); });
+        std::vector<double> handleMs;
+        QQuickItem *bar = findIn(tabWindow->contentItem(), QString::fromLatin1(barName));
         auto *model = qobject_cast<FilterBarModel *>(bar->property("model").value<QObject *>());
-        std::vector<double> ms;
-        std::vector<double> counts;
+        QObject *list = findIn(tabWindow->contentItem(), QStringLiteral("browseGrid"))->property("model").value<QObject *>();
+        std::vector<double> ms, counts;
         // The keystroke's work starts when the debounce runs out: the bar tells it is no longer
         // pending before it stores the text (and the lists are filtered).
         qint64 fired = -1;
@@ -405,34 +366,43 @@ Window {
             });
         for (const QString &q : queries) {
             for (int len = 1; len <= q.size(); ++len) {
-                const QString text = q.left(len);
                 model->debounceTimer().setInterval(0);
                 fired = -1;
-                model->typed(text);
+                model->typed(q.left(len));
                 waitFor([&] { return !model->pending() && fired >= 0; }, 1000);
-                listsWindow->update();
-                if (waitFor([&] { return lastSwap.load() > fired; }, 3000))
+                tabWindow->update();
+                if (waitFor([&] { return lastSwap.load() > fired; }, 3000)) {
                     ms.push_back(double(lastSwap.load() - fired) / 1e6);
-                counts.push_back(double(list.count()));
+                    handleMs.push_back(double(handledAt - fired) / 1e6);
+                }
+                counts.push_back(list->property("count").toDouble());
+                if (!ms.empty() && ms.back() > 35 && qEnvironmentVariableIsSet("KV_BENCH_SLOW"))
+                    std::printf("    slow: \"%s\" %.1f ms (heard %.1f), %.0f -> %.0f items\n", qPrintable(q.left(len)),
+                                ms.back(), handleMs.back(), counts.size() > 1 ? counts[counts.size() - 2] : -1.0,
+                                counts.back());
                 settle(20);
             }
         }
         QObject::disconnect(firing);
+        QObject::disconnect(handling);
         model->clear();
         settle(200);
         char label[96];
         std::snprintf(label, sizeof label, "%s keystroke -> list drawn", what);
         printRow(label, ms);
+        printRow("  of which the change heard", handleMs);
         std::printf("  %zu keystrokes over %d queries; lists of %.0f to %.0f items\n", ms.size(),
                     int(queries.size()),
                     counts.empty() ? 0.0 : *std::min_element(counts.begin(), counts.end()),
                     counts.empty() ? 0.0 : *std::max_element(counts.begin(), counts.end()));
+        delete tabRoot;
+        return true;
     };
-    typing("channelBar", "channel filter", liveList);
-    typing("movieBar", "film filter", filmList);
+    if (!typing("live", "channelFilterBar", "channel filter") || !typing("movie", "vodFilterBar", "film filter"))
+        return 1;
     std::printf("resident set %.1f MiB, peak %.1f MiB\n", double(bench::currentRss()) / 1048576.0,
                 double(bench::peakRss()) / 1048576.0);
-    delete listsRoot;
+    delete root;
     QmlStates::clear();
     NetImageLoader::shared().waitForWorkers();
     return 0;

@@ -26,6 +26,11 @@ FocusScope {
     BrowseModel {
         id: list
         kind: browse.kind
+        // Another list (a new filter, category or library) shows from its start.
+        onReplaced: {
+            grid.currentIndex = 0
+            grid.positionViewAtBeginning()
+        }
     }
 
     component Note: Text {
@@ -104,6 +109,7 @@ FocusScope {
         clip: true
         model: list
         cacheBuffer: 1000
+        reuseItems: true
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
         // 12 pixels from the edges; in TV mode twice that, room for the focused tile to grow and glow.
@@ -132,6 +138,8 @@ FocusScope {
             width: grid.tileWidth
             height: grid.tileHeight
             item: cell.tile
+            // A tile kept aside for reuse (it has no row) is out of the arrows' reach.
+            visible: cell.index >= 0
             onTapped: list.open(cell.index)
             onLongPressed: Sheets.itemMenu(cell.key)
             Keys.onPressed: event => {

@@ -105,6 +105,58 @@ TestCase {
         compare(st.tab, 3)
     }
 
+    // Typing in the filter field: the grid's tiles show the matches from the first (the tiles it
+    // had, given their new items), nothing with a note, and every channel again once cleared.
+    function test_filterFillsTheGrid() {
+        ShellTest.setText("layout", "control")
+        const root = make(1)
+        const live = tabPage(root, 1)
+        tryVerify(() => live.item !== null && live.item.model.count === 3)
+        const grid = live.item.grid
+        const model = live.item.model
+        function shown() {
+            const out = []
+            for (let i = 0; i < grid.count; ++i) {
+                const t = grid.itemAtIndex(i)
+                out.push(t && t.visible ? t.item.name : "")
+            }
+            return out
+        }
+        const all = ["Demo Channel 1", "Demo Channel 2", "Demo Channel 3"]
+        tryVerify(() => JSON.stringify(shown()) === JSON.stringify(all))
+        const first = grid.itemAtIndex(0)
+        mouseClick(findChild(live.item, "filterField"))
+        keyClick("3")
+        tryCompare(model, "count", 1)
+        compare(shown(), ["Demo Channel 3"])
+        verify(grid.itemAtIndex(0) === first)
+        // The tiles no longer needed are kept aside, out of sight and out of reach.
+        function visibleTiles() {
+            let n = 0
+            for (let i = 0; i < grid.contentItem.children.length; ++i) {
+                const c = grid.contentItem.children[i]
+                if (c.visible && c.objectName.startsWith("tile"))
+                    ++n
+            }
+            return n
+        }
+        tryVerify(() => visibleTiles() === 1)
+        // Down, past the chips, reaches the one tile shown.
+        for (let i = 0; i < 3 && focused(root) !== first; ++i)
+            keyClick(Qt.Key_Down)
+        compare(focused(root), first)
+        mouseClick(findChild(live.item, "filterField"))
+        keyClick(Qt.Key_End)
+        keyClick("z")
+        tryCompare(model, "count", 0)
+        verify(findChild(live.item, "noMatchNote").visible)
+        keyClick(Qt.Key_Backspace)
+        keyClick(Qt.Key_Backspace)
+        tryCompare(model, "count", 3)
+        tryVerify(() => JSON.stringify(shown()) === JSON.stringify(all))
+        compare(grid.contentY, -grid.topMargin)
+    }
+
     function test_backInTvMode() {
         ShellTest.setText("layout", "control")
         ShellTest.setText("tvMode", "on")

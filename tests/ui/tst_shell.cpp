@@ -12,6 +12,7 @@
 #include "shell_state.h"
 #include "support/loopback_server.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -374,12 +375,28 @@ private Q_SLOTS:
         for (const QString &k : r.routes.opened.at(0).queue)
             QCOMPARE(f.app->_byKey(k)->cat, live.category().value());
 
-        // The channel filter narrows the chosen category; both hold.
+        // The channel filter narrows the chosen category; both hold. The rows change in place (the
+        // grid keeps its tiles), and every row reads its new item.
+        QAbstractItemModelTester tester(&live, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(&live, &QAbstractItemModel::modelReset);
+        QSignalSpy replaced(&live, &BrowseModel::replaced);
+        const QStringList inCategory{live.keyAt(0), live.keyAt(1), live.keyAt(2)};
+        auto rows = [&] {
+            QStringList out;
+            for (int i = 0; i < live.rowCount(); ++i)
+                out.append(live.data(live.index(i), BrowseModel::KeyRole).toString());
+            return out;
+        };
         f.app->setChannelFilter(f.app->channelFilter().copyWith({.text = QStringLiteral("city")}));
         QCOMPARE(live.count(), 1);
         QCOMPARE(live.chip(), 1);
+        QCOMPARE(f.app->_byKey(rows().at(0))->cat, live.category().value());
+        QVERIFY(f.app->_byKey(rows().at(0))->name.contains(u"City"));
         f.app->setChannelFilter(f.app->channelFilter().copyWith({.text = QString()}));
         QCOMPARE(live.count(), 3);
+        QCOMPARE(rows(), inCategory);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(replaced.count(), 2);
 
         // A favourite renews the marks without resetting the list.
         QSignalSpy reset(&live, &QAbstractItemModel::modelReset);

@@ -6,6 +6,8 @@
 #include "state/app_state.h"
 #include "tiles/tile_item.h"
 
+#include <algorithm>
+
 namespace kv {
 
 BrowseModel::BrowseModel(QObject *parent) : QAbstractListModel(parent) {
@@ -105,19 +107,43 @@ void BrowseModel::refresh() {
         if (!m_items.isEmpty())
             Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1), {FavoriteRole, DeadRole});
     } else {
-        beginResetModel();
-        m_items = filtered;
-        endResetModel();
+        replace(filtered);
+        Q_EMIT replaced();
     }
     Q_EMIT listChanged();
 }
 
+void BrowseModel::replace(const ItemList &items) {
+    // The rows both lists have change in place and only the difference at the end comes or goes:
+    // the grid keeps the tiles it made and gives them their new items, far quicker than making
+    // them again after a reset. Rows keep their old items while others come or go.
+    const int before = m_rows;
+    const int after = int(items.size());
+    ItemList old = m_items;
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rows = after;
+        endRemoveRows();
+        m_items = items;
+        if (after > 0) Q_EMIT dataChanged(index(0), index(after - 1));
+    } else {
+        m_items = items;
+        if (before > 0) Q_EMIT dataChanged(index(0), index(before - 1));
+        if (after > before) {
+            beginInsertRows({}, before, after - 1);
+            m_rows = after;
+            endInsertRows();
+        }
+    }
+    ItemList::release(std::move(old));
+}
+
 int BrowseModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_items.size());
+    return parent.isValid() ? 0 : m_rows;
 }
 
 QVariant BrowseModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_items.size()) return {};
+    if (!index.isValid() || index.row() >= m_rows || index.row() >= m_items.size()) return {};
     const MediaItemPtr &item = m_items.at(index.row());
     switch (role) {
     case TileRole:

@@ -2,8 +2,8 @@
 // The list of a browse tab (live channels, films or series of the shown library) as a list model
 // over the shared catalogue: the kind's items through the shared filter of that kind (the channel
 // filter, or the film or series filter), narrowed to the chosen category; the category chips; the
-// favourite and offline marks of each tile. It follows the application state: a new list resets
-// the model, the same items only renew the marks.
+// favourite and offline marks of each tile. It follows the application state: a new list changes
+// the rows in place (the grid keeps its tiles), the same items only renew the marks.
 #include "models/media.h"
 
 #include <QAbstractListModel>
@@ -64,11 +64,14 @@ Q_SIGNALS:
     void kindChanged();
     void listChanged();
     void chipsChanged();
+    // The list became another one (not only new marks): a grid shows it from its start.
+    void replaced();
 
 private:
     AppState *app() const;
     void follow();
     void refresh();
+    void replace(const ItemList &items);
 
     QPointer<AppState> m_app;
     bool m_appSet = false;
@@ -78,6 +81,7 @@ private:
     CategoryList m_categories;
     QStringList m_chips;
     ItemList m_items;
+    int m_rows = 0; // the rows the views know of (only while the rows change, not m_items' size)
     bool m_nothing = true;
 };
 
