@@ -17,6 +17,7 @@
 #include "library/channel_filter.h"
 #include "library/channel_merge.h"
 #include "library/library_view.h"
+#include "library/name_match.h"
 #include "library/search.h"
 #include "library/vod_filter.h"
 #include "sources/m3u_parser.h"
@@ -187,6 +188,27 @@ void vodSuite(const Catalog &c) {
             timeMs([&] { out = applyVodFilter(films, k.filter, categoryName, favourite, started); });
         std::printf("  %-44s %9.2f ms  (cold %.2f ms, %lld kept of %lld)\n", k.name, warm, cold,
                     (long long)out.size(), (long long)films.size());
+    }
+
+    // The words through the name index the application keeps for each filtered list.
+    NameMatchIndex index;
+    const double made = timeMs([&] { index = NameMatchIndex(films, categoryName); });
+    std::printf("  %-44s %9.2f ms  (%.1f MiB)\n", "name index made", made,
+                double(index.memoryBytes()) / 1048576.0);
+    const QStringList typed = {u"n"_qs, u"ni"_qs, u"nig"_qs, u"nigh"_qs, u"night"_qs};
+    NameMatchIndex::Positions last;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QStringList words = filterWords(typed[i]);
+        NameMatchIndex::Positions matches;
+        const double full = timeMs([&] { matches = index.matching(words); });
+        const double among = i == 0 ? 0.0 : timeMs([&] { index.matchingAmong(words, last); });
+        ItemList out;
+        const double list = timeMs([&] { out = itemsAt(films, matches); });
+        char label[64];
+        std::snprintf(label, sizeof label, "name index: \"%s\"", qPrintable(typed[i]));
+        std::printf("  %-44s %9.2f ms  (among the last %.2f ms, list made %.2f ms, %lld kept)\n", label, full,
+                    among, list, (long long)matches.size());
+        last = std::move(matches);
     }
 }
 
