@@ -132,15 +132,8 @@ std::vector<std::uint32_t> channelFilterPositions(const ItemList &channels, cons
         }
         kept.push_back(position);
     };
-    if (textMatches && !words.isEmpty()) {
-        kept.reserve(textMatches->size());
-        for (std::uint32_t position : *textMatches)
-            consider(position);
-    } else {
-        kept.reserve(size_t(channels.size()));
-        for (std::uint32_t position = 0; position < std::uint32_t(channels.size()); ++position)
-            consider(position);
-    }
+    kept.reserve(textMatches && !words.isEmpty() ? textMatches->size() : size_t(channels.size()));
+    forEachCandidate(channels.size(), textMatches, words, consider);
 
     switch (filter.sort) {
     case ChannelSort::provider:

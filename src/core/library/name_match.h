@@ -59,6 +59,19 @@ QStringList filterWords(const QString &text);
 // lies within a word of `narrower` (typing on at the end of a word, or adding words).
 bool wordsNarrow(const QStringList &wider, const QStringList &narrower);
 
+// Calls f with each position a filter reads: the text's matches when they are given and the text
+// has words, else every position of a list of `count` items (ascending either way).
+template <typename F>
+void forEachCandidate(qsizetype count, const NameMatchIndex::Positions *textMatches, const QStringList &words, F &&f) {
+    if (textMatches && !words.isEmpty()) {
+        for (std::uint32_t position : *textMatches)
+            f(position);
+    } else {
+        for (std::uint32_t position = 0; position < std::uint32_t(count); ++position)
+            f(position);
+    }
+}
+
 // The items at the positions, in their order; the list itself when the positions are all of it in
 // order.
 ItemList itemsAt(const ItemList &items, const std::vector<std::uint32_t> &positions);

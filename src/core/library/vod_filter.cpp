@@ -167,15 +167,8 @@ std::vector<std::uint32_t> vodFilterPositions(const ItemList &items, const VodFi
         }
         kept.push_back(position);
     };
-    if (textMatches && !words.isEmpty()) {
-        kept.reserve(textMatches->size());
-        for (std::uint32_t position : *textMatches)
-            consider(position);
-    } else {
-        kept.reserve(size_t(items.size()));
-        for (std::uint32_t position = 0; position < std::uint32_t(items.size()); ++position)
-            consider(position);
-    }
+    kept.reserve(textMatches && !words.isEmpty() ? textMatches->size() : size_t(items.size()));
+    forEachCandidate(items.size(), textMatches, words, consider);
 
     // Sorts by a number, larger first, keeping the kept order among equals.
     auto byNumber = [&](auto numberOf) {

@@ -27,6 +27,21 @@ CategoryNameOf namesOf(const CategoryList &categories) {
     return [names = std::move(names)](const MediaItem &item) { return names.value(item.cat); };
 }
 
+// The positions of a filter's result. When the last result was of the same list with the same
+// filter but for a text that the new one only narrows (typing on), its matches are looked through
+// alone, keeping its order; otherwise `full` works them out, given the text's matches when the
+// text has words.
+template <typename Filter, typename Full>
+NameMatchIndex::Positions positionsFor(const Filter &filter, const QStringList &words, const NameMatchIndex *names,
+                                      const Filter *lastFilter, const NameMatchIndex::Positions *lastPositions,
+                                      Full &&full) {
+    if (lastFilter && lastFilter->copyWith({.text = filter.text}) == filter &&
+        wordsNarrow(filterWords(lastFilter->text), words))
+        return names ? names->matchingAmong(words, *lastPositions) : *lastPositions;
+    const NameMatchIndex::Positions matches = names ? names->matching(words) : NameMatchIndex::Positions();
+    return full(names ? &matches : nullptr);
+}
+
 } // namespace
 
 AppState::ViewInputs AppState::_viewInputs() const {
@@ -320,18 +335,14 @@ ItemList AppState::filterVod(const QString &viewKey, const ItemList &items) {
     if (lastFits && last->filter == filter) return last->output;
     const QStringList words = filterWords(filter.text);
     const NameMatchIndex *names = words.isEmpty() ? nullptr : &_nameIndex(viewKey, items);
-    NameMatchIndex::Positions positions;
-    if (lastFits && last->filter.copyWith({.text = filter.text}) == filter &&
-        wordsNarrow(filterWords(last->filter.text), words)) {
-        // Typing on: only the last result can still match, in the order it already has.
-        positions = names ? names->matchingAmong(words, last->positions) : last->positions;
-    } else {
-        const NameMatchIndex::Positions matches = names ? names->matching(words) : NameMatchIndex::Positions();
-        positions = vodFilterPositions(
-            items, filter, [this](const MediaItem &i) { return vodCategoryName(i); },
-            [this](const MediaItem &i) { return isFavorite(i); }, [this](const MediaItem &i) { return isStarted(i); },
-            names ? &matches : nullptr);
-    }
+    NameMatchIndex::Positions positions = positionsFor(
+        filter, words, names, lastFits ? &last->filter : nullptr, lastFits ? &last->positions : nullptr,
+        [&](const NameMatchIndex::Positions *matches) {
+            return vodFilterPositions(
+                items, filter, [this](const MediaItem &i) { return vodCategoryName(i); },
+                [this](const MediaItem &i) { return isFavorite(i); },
+                [this](const MediaItem &i) { return isStarted(i); }, matches);
+        });
     const ItemList out = itemsAt(items, positions);
     if (!personal) m_vodResults.insert(viewKey, VodResult{items, filter, out, std::move(positions)});
     return out;
@@ -351,18 +362,14 @@ ItemList AppState::filterChannels(const ItemList &channels) {
     if (lastFits && m_channelResult->filter == filter) return m_channelResult->output;
     const QStringList words = filterWords(filter.text);
     const NameMatchIndex *names = words.isEmpty() ? nullptr : &_nameIndex(QStringLiteral("live"), channels);
-    NameMatchIndex::Positions positions;
-    if (lastFits && m_channelResult->filter.copyWith({.text = filter.text}) == filter &&
-        wordsNarrow(filterWords(m_channelResult->filter.text), words)) {
-        // Typing on: only the last result can still match, in the order it already has.
-        positions = names ? names->matchingAmong(words, m_channelResult->positions) : m_channelResult->positions;
-    } else {
-        const NameMatchIndex::Positions matches = names ? names->matching(words) : NameMatchIndex::Positions();
-        positions = channelFilterPositions(
-            channels, filter, [this](const MediaItem &i) { return liveCategoryName(i); },
-            [this](const MediaItem &i) { return !programmesFor(i).isEmpty(); },
-            [this](const MediaItem &i) { return isFavorite(i); }, names ? &matches : nullptr);
-    }
+    NameMatchIndex::Positions positions = positionsFor(
+        filter, words, names, lastFits ? &m_channelResult->filter : nullptr,
+        lastFits ? &m_channelResult->positions : nullptr, [&](const NameMatchIndex::Positions *matches) {
+            return channelFilterPositions(
+                channels, filter, [this](const MediaItem &i) { return liveCategoryName(i); },
+                [this](const MediaItem &i) { return !programmesFor(i).isEmpty(); },
+                [this](const MediaItem &i) { return isFavorite(i); }, matches);
+        });
     const ItemList out = itemsAt(channels, positions);
     if (!personal) m_channelResult = ChannelResult{channels, filter, out, std::move(positions)};
     return out;
