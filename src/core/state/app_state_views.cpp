@@ -10,6 +10,7 @@
 #include "state/settings_state.h"
 
 #include <QCoro/QCoroFuture>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kv {
@@ -113,6 +114,9 @@ CatalogPtr AppState::shown() {
     if (m_shown && in == m_shownInputs) return m_shown;
     const QSet<QString> dead = deadKeys();
     m_alternates.clear();
+    // The name indexes of the old view's lists go with it (on a worker: they may hold its last lists).
+    if (!m_nameIndexes.isEmpty())
+        QThreadPool::globalInstance()->start([old = std::exchange(m_nameIndexes, {})]() mutable { old.clear(); });
     m_shown = buildView(m_catalog, m_alternates, m_edits, dead, in.hideAdult,
                         in.hideDead ? dead : QSet<QString>(), in.kids, in.merge, in.sortAz);
     m_shownInputs = in;
