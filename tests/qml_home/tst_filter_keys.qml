@@ -103,7 +103,11 @@ TestCase {
         keyClick(Qt.Key_Return)
         keyClick(Qt.Key_Escape)
         tryCompare(host, "count", 0)
-        // The filter is active: the clear button is on the bar, right of "Filters".
+        // The filter is active: the clear button is on the bar, right of "Filters" (once the bar
+        // has laid it out).
+        const clear = findChild(root.channelBar, "clearFilters")
+        const filtersButton = findChild(root.channelBar, "channelBar-filters")
+        tryVerify(() => clear.visible && clear.mapToItem(null, 0, 0).x > filtersButton.mapToItem(null, 0, 0).x)
         root.channelBar.field.display.forceActiveFocus()
         keyClick(Qt.Key_Right)
         keyClick(Qt.Key_Right)
