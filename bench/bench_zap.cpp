@@ -2,7 +2,8 @@
 // (OK after a typed number) to the first frame of the next channel drawn by the video item, on the
 // loopback server, 20 zaps each with a fast and a safe start (median and worst); the same from the
 // moment the session tunes (after the 150 ms grace of a jump); and the longest stall of the
-// interface thread and the longest gap between two drawn frames of the window while zapping.
+// interface thread and the longest gap between two drawn frames of the window while zapping, and
+// in the second after the session closes.
 // Renders with OpenGL; without a display it runs itself again under xvfb-run.
 //   bench_zap [zaps]
 #include "common/bench_util.h"
@@ -57,6 +58,7 @@ public:
 struct Figures {
     std::vector<double> pressToFrame, tuneToFrame;
     double longestStall = 0, longestFrame = 0;
+    double closeStall = 0, closeFrame = 0; // the same in the second after closing
 };
 
 void report(const char *label, std::vector<double> v) {
@@ -146,10 +148,23 @@ Figures run(QQuickWindow &window, VideoItem &item, const ItemList &queue, bool f
         f.tuneToFrame.push_back(shown ? fromTune : -1);
         QTest::qWait(200);
     }
-    ticker.stop();
-    QObject::disconnect(frames);
+    // Closing the session (as Back does): the same stalls over the next second, while the core
+    // winds down and the render context goes.
+    const double zapStall = f.longestStall, zapFrame = f.longestFrame;
+    f.longestStall = f.longestFrame = 0;
+    measuring = true;
+    lastTick = clock.nsecsElapsed();
+    lastFrame = -1;
     item.setController(nullptr);
     session.pageClosing();
+    QTest::qWait(1000);
+    measuring = false;
+    f.closeStall = f.longestStall;
+    f.closeFrame = f.longestFrame;
+    f.longestStall = zapStall;
+    f.longestFrame = zapFrame;
+    ticker.stop();
+    QObject::disconnect(frames);
     return f;
 }
 
@@ -195,6 +210,8 @@ int main(int argc, char **argv) {
         report("tune to first frame  ", f.tuneToFrame);
         std::printf("  longest interface-thread stall %.1f ms, longest gap between drawn frames %.1f ms\n",
                     f.longestStall, f.longestFrame);
+        std::printf("  closing: longest interface-thread stall %.1f ms, longest gap between drawn frames %.1f ms\n",
+                    f.closeStall, f.closeFrame);
     }
     return 0;
 }

@@ -9,6 +9,7 @@ inline constexpr char kAo[] = "ao";
 inline constexpr char kConfig[] = "config";
 inline constexpr char kTerminal[] = "terminal";
 inline constexpr char kIdle[] = "idle";
+inline constexpr char kIdleActive[] = "idle-active";
 inline constexpr char kOsc[] = "osc";
 inline constexpr char kInputDefaultBindings[] = "input-default-bindings";
 inline constexpr char kInputVoKeyboard[] = "input-vo-keyboard";

@@ -9,6 +9,7 @@
 #include <mutex>
 
 struct mpv_render_context;
+struct mpv_handle;
 class QOpenGLContext;
 class QQuickWindow;
 
@@ -24,6 +25,10 @@ struct RenderState {
     mpv_render_context *ctx = nullptr;
     QOpenGLContext *glContext = nullptr; // the OpenGL context the render context was made in
     bool released = false;
+    // While a released controller waits for its core to end the video (see VideoController::release):
+    // a client of the core that hears it, and the hold on freeing the render context meanwhile.
+    mpv_handle *watch = nullptr;
+    bool holdFree = false;
     QPointer<QQuickWindow> window; // the last window an item rendered in (interface thread)
     std::atomic<int> frames{0};
 
@@ -32,8 +37,14 @@ struct RenderState {
     VideoController *target = nullptr;
 
     // Render thread, OpenGL context current, `mutex` held: frees the render context and, once
-    // released, lets the core go.
+    // released, lets the watch and the core go.
     void freeContextLocked();
+    // True when a released controller's render context may be freed now (`mutex` held).
+    bool freeDueLocked(const QOpenGLContext *current) const {
+        return released && !holdFree && ctx && glContext == current;
+    }
+    // `mutex` held: lets the watch go (no wake-up runs or will run once this returns).
+    void dropWatchLocked();
     // Render thread, `mutex` held: makes the render context in the current OpenGL context.
     bool ensureContextLocked();
     void notifyTarget(const char *signal);

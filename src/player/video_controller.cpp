@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QRunnable>
+#include <QTimer>
 #include <mpv/render_gl.h>
 
 namespace kv {
@@ -61,7 +62,18 @@ void RenderState::freeContextLocked() {
         ctx = nullptr;
         glContext = nullptr;
     }
-    if (released) core.reset();
+    if (released) {
+        dropWatchLocked();
+        holdFree = false;
+        core.reset();
+    }
+}
+
+void RenderState::dropWatchLocked() {
+    if (!watch) return;
+    mpv_set_wakeup_callback(watch, nullptr, nullptr);
+    mpv_destroy(watch);
+    watch = nullptr;
 }
 
 } // namespace detail
@@ -74,12 +86,87 @@ public:
     explicit FreeContextJob(std::shared_ptr<detail::RenderState> s) : m_state(std::move(s)) {}
     void run() override {
         std::lock_guard lock(m_state->mutex);
-        if (m_state->ctx && m_state->glContext == QOpenGLContext::currentContext())
-            m_state->freeContextLocked();
+        if (m_state->freeDueLocked(QOpenGLContext::currentContext())) m_state->freeContextLocked();
     }
 
 private:
     std::shared_ptr<detail::RenderState> m_state;
+};
+
+void scheduleFree(const std::shared_ptr<detail::RenderState> &state, QQuickWindow *window) {
+    if (!window) return;
+    window->scheduleRenderJob(new FreeContextJob(state), QQuickWindow::NoStage);
+    window->update();
+}
+
+// Freeing a render context while its core still plays makes mpv end the video there and then, on
+// the render thread, which holds every frame of the window (and, with the basic render loop, the
+// interface) for a few hundred milliseconds. So a released controller whose core still plays waits
+// here, on the interface thread, for the core to go idle (the player's stop ends the video on the
+// core's own threads) before the render thread frees the context; after kMaxWait it frees it all
+// the same. It hears the core through a client of its own, as the player's client goes with it.
+class FreeWhenIdle : public QObject {
+public:
+    static constexpr int kMaxWait = 1500; // ms
+
+    FreeWhenIdle(std::shared_ptr<detail::RenderState> state, QQuickWindow *window)
+        : QObject(window), m_state(std::move(state)), m_window(window) {
+        {
+            std::lock_guard lock(m_state->mutex);
+            mpv_set_wakeup_callback(m_state->watch, &FreeWhenIdle::wake, this);
+        }
+        QTimer::singleShot(kMaxWait, this, &FreeWhenIdle::finish);
+        QMetaObject::invokeMethod(this, &FreeWhenIdle::drain, Qt::QueuedConnection);
+    }
+    ~FreeWhenIdle() override {
+        // Gone with its window: the render context went with the window's OpenGL context.
+        std::lock_guard lock(m_state->mutex);
+        m_state->dropWatchLocked();
+        m_state->holdFree = false;
+    }
+
+private:
+    // mpv's threads: only post.
+    static void wake(void *self) {
+        QMetaObject::invokeMethod(static_cast<FreeWhenIdle *>(self), &FreeWhenIdle::drain, Qt::QueuedConnection);
+    }
+
+    void drain() {
+        bool idle = false;
+        {
+            std::lock_guard lock(m_state->mutex);
+            if (!m_state->watch) {
+                idle = true;
+            } else {
+                for (mpv_event *e = mpv_wait_event(m_state->watch, 0); e->event_id != MPV_EVENT_NONE;
+                     e = mpv_wait_event(m_state->watch, 0)) {
+                    if (e->event_id == MPV_EVENT_PROPERTY_CHANGE) {
+                        const auto *p = static_cast<const mpv_event_property *>(e->data);
+                        if (p->format == MPV_FORMAT_FLAG && p->data) idle = *static_cast<const int *>(p->data) != 0;
+                    } else if (e->event_id == MPV_EVENT_IDLE || e->event_id == MPV_EVENT_SHUTDOWN) {
+                        idle = true;
+                    }
+                }
+            }
+        }
+        if (idle) finish();
+    }
+
+    void finish() {
+        if (m_done) return;
+        m_done = true;
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->dropWatchLocked();
+            m_state->holdFree = false;
+        }
+        scheduleFree(m_state, m_window);
+        deleteLater();
+    }
+
+    std::shared_ptr<detail::RenderState> m_state;
+    QPointer<QQuickWindow> m_window;
+    bool m_done = false;
 };
 
 } // namespace
@@ -117,20 +204,30 @@ void VideoController::release() {
     if (m_released) return;
     m_released = true;
     QPointer<QQuickWindow> window;
+    bool wait = false;
     {
         std::lock_guard lock(m_state->mutex);
         m_state->released = true;
-        if (!m_state->ctx)
+        if (!m_state->ctx) {
             m_state->core.reset();
-        else
+        } else {
             window = m_state->window;
+            // A core that may still play: hear when it goes idle (its first notice says whether it is).
+            if (window && m_state->core && !m_state->watch) {
+                m_state->watch = mpv_create_client(m_state->core->handle, nullptr);
+                if (m_state->watch &&
+                    mpv_observe_property(m_state->watch, 0, mpv::kIdleActive, MPV_FORMAT_FLAG) < 0)
+                    m_state->dropWatchLocked();
+                m_state->holdFree = wait = m_state->watch != nullptr;
+            }
+        }
     }
-    // The render context is freed on the render thread (by an item's next frame, or this job),
-    // and the core goes right after it.
-    if (window) {
-        window->scheduleRenderJob(new FreeContextJob(m_state), QQuickWindow::NoStage);
-        window->update();
-    }
+    // The render context is freed on the render thread (by an item's next frame, or a job), and
+    // the core goes right after it.
+    if (wait)
+        new FreeWhenIdle(m_state, window);
+    else
+        scheduleFree(m_state, window);
     Q_EMIT releasedChanged();
 }
 

@@ -37,7 +37,7 @@ public:
         if (m_state && gl) {
             std::lock_guard lock(m_state->mutex);
             if (m_state->released) {
-                if (m_state->ctx && m_state->glContext == gl) m_state->freeContextLocked();
+                if (m_state->freeDueLocked(gl)) m_state->freeContextLocked();
             } else if (m_state->ensureContextLocked()) {
                 watchContext(gl);
                 newFrame = mpv_render_context_update(m_state->ctx) & MPV_RENDER_UPDATE_FRAME;

@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <memory>
@@ -181,6 +182,36 @@ private Q_SLOTS:
         }
         // The render context went before the core, and both are gone.
         QTRY_VERIFY_WITH_TIMEOUT(core.expired(), 5000);
+    }
+
+    // Released while its core still plays, a controller keeps its render context until the core
+    // has gone idle (freeing it sooner would end the video on the render thread, holding every
+    // frame meanwhile), and frees it all the same when the core does not stop.
+    void releaseWaitsForTheCoreToGoIdle() {
+        LoopbackServer server;
+        server.route(QStringLiteral("/live.ts"), serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
+        for (const bool stops : {true, false}) {
+            Player player(testOptions());
+            VideoController controller(&player);
+            VideoItem *item = addItem(0, 0, 320, 180);
+            item->setController(&controller);
+            player.open(server.url(QStringLiteral("/live.ts")).toString());
+            QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 10000);
+            const std::weak_ptr<detail::MpvCore> core = player.core();
+
+            controller.release();
+            // The window draws on (the item's frames and the freeing job run), the context stays.
+            for (int i = 0; i < 3; ++i) {
+                QSignalSpy swapped(m_window.get(), &QQuickWindow::frameSwapped);
+                m_window->update();
+                QVERIFY(swapped.wait(2000));
+            }
+            QVERIFY(controller.hasRenderContext());
+            if (stops) player.release(); // its stop ends the video: the core goes idle
+            QTRY_VERIFY_WITH_TIMEOUT(!controller.hasRenderContext(), 5000);
+            if (stops) QTRY_VERIFY_WITH_TIMEOUT(core.expired(), 5000);
+            delete item;
+        }
     }
 
     void releasedPlayerLeavesAnEmptyPicture() {
