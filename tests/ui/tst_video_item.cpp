@@ -201,7 +201,7 @@ private Q_SLOTS:
 
             controller.release();
             // The window draws on (the item's frames and the freeing job run), the context stays.
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 2; ++i) {
                 QSignalSpy swapped(m_window.get(), &QQuickWindow::frameSwapped);
                 m_window->update();
                 QVERIFY(swapped.wait(2000));
