@@ -43,8 +43,9 @@ struct RenderState {
     bool freeDueLocked(const QOpenGLContext *current) const {
         return released && !holdFree && ctx && glContext == current;
     }
-    // `mutex` held: lets the watch go (no wake-up runs or will run once this returns).
-    void dropWatchLocked();
+    // `mutex` held: lifts the hold and lets the watch go (no wake-up runs or will run once this
+    // returns).
+    void endWaitLocked();
     // Render thread, `mutex` held: makes the render context in the current OpenGL context.
     bool ensureContextLocked();
     void notifyTarget(const char *signal);

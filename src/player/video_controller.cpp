@@ -63,13 +63,13 @@ void RenderState::freeContextLocked() {
         glContext = nullptr;
     }
     if (released) {
-        dropWatchLocked();
-        holdFree = false;
+        endWaitLocked();
         core.reset();
     }
 }
 
-void RenderState::dropWatchLocked() {
+void RenderState::endWaitLocked() {
+    holdFree = false;
     if (!watch) return;
     mpv_set_wakeup_callback(watch, nullptr, nullptr);
     mpv_destroy(watch);
@@ -121,8 +121,7 @@ public:
     ~FreeWhenIdle() override {
         // Gone with its window: the render context went with the window's OpenGL context.
         std::lock_guard lock(m_state->mutex);
-        m_state->dropWatchLocked();
-        m_state->holdFree = false;
+        m_state->endWaitLocked();
     }
 
 private:
@@ -157,8 +156,7 @@ private:
         m_done = true;
         {
             std::lock_guard lock(m_state->mutex);
-            m_state->dropWatchLocked();
-            m_state->holdFree = false;
+            m_state->endWaitLocked();
         }
         scheduleFree(m_state, m_window);
         deleteLater();
@@ -217,7 +215,7 @@ void VideoController::release() {
                 m_state->watch = mpv_create_client(m_state->core->handle, nullptr);
                 if (m_state->watch &&
                     mpv_observe_property(m_state->watch, 0, mpv::kIdleActive, MPV_FORMAT_FLAG) < 0)
-                    m_state->dropWatchLocked();
+                    m_state->endWaitLocked();
                 m_state->holdFree = wait = m_state->watch != nullptr;
             }
         }

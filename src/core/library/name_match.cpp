@@ -2,6 +2,7 @@
 
 #include "library/per_category.h"
 #include "library/search.h"
+#include "library/text_match.h"
 
 #include <QHash>
 #include <QtConcurrent/QtConcurrentMap>
@@ -11,10 +12,6 @@
 namespace kv {
 
 namespace {
-
-std::u16string_view view(const QString &s) {
-    return {reinterpret_cast<const char16_t *>(s.utf16()), size_t(s.size())};
-}
 
 // One bit per letter and digit; other characters share the remaining bits.
 constexpr std::uint64_t bitOf(char16_t c) {
@@ -55,7 +52,7 @@ NameMatchIndex::NameMatchIndex(const ItemList &items, const CategoryNameOf &cate
         auto it = byNormalised.constFind(normalised);
         if (it != byNormalised.constEnd()) return *it;
         const auto at = std::uint32_t(m_cats.size());
-        m_cats.emplace_back(view(normalised));
+        m_cats.emplace_back(textmatch::units(normalised));
         byNormalised.insert(normalised, at);
         return at;
     };
@@ -68,7 +65,7 @@ NameMatchIndex::NameMatchIndex(const ItemList &items, const CategoryNameOf &cate
         const std::uint32_t cat = categories.get(*item, categoryOf);
         while (catMasks.size() < m_cats.size())
             catMasks.push_back(maskOf(m_cats[catMasks.size()]));
-        const std::u16string_view name = view(searchKeyOf(*item));
+        const std::u16string_view name = textmatch::units(searchKeyOf(*item));
         m_start.push_back(std::uint32_t(m_pool.size()));
         m_pool.append(name);
         m_cat.push_back(cat);
@@ -80,7 +77,7 @@ NameMatchIndex::NameMatchIndex(const ItemList &items, const CategoryNameOf &cate
 NameMatchIndex::Query NameMatchIndex::prepare(const QStringList &words) const {
     Query q;
     for (const QString &w : words) {
-        const std::u16string_view v = view(w);
+        const std::u16string_view v = textmatch::units(w);
         if (v.empty() || std::find(q.words.begin(), q.words.end(), v) != q.words.end()) continue;
         q.words.emplace_back(v);
         q.mask |= maskOf(v);

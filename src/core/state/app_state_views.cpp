@@ -19,12 +19,16 @@ using namespace appstate;
 
 namespace {
 
-// The category names of a list of categories by id (the first of a repeated id), as the filters
-// read them.
+// Adds the category names of a list by prefix and id, the first of a repeated id winning: the
+// names the filters read.
+void addNames(QHash<QString, QString> &names, const CategoryList &categories, const QString &prefix = {}) {
+    for (const Category &c : categories)
+        if (const QString key = prefix + c.id; !names.contains(key)) names.insert(key, c.name);
+}
+
 CategoryNameOf namesOf(const CategoryList &categories) {
     QHash<QString, QString> names;
-    for (const Category &c : categories)
-        if (!names.contains(c.id)) names.insert(c.id, c.name);
+    addNames(names, categories);
     return [names = std::move(names)](const MediaItem &item) { return names.value(item.cat); };
 }
 
@@ -147,8 +151,7 @@ QString AppState::liveCategoryName(const MediaItem &item) {
     const CatalogPtr view = shown();
     if (m_liveNamesOf != view) {
         m_liveNames.clear();
-        for (const Category &c : view->liveCategories)
-            if (!m_liveNames.contains(c.id)) m_liveNames.insert(c.id, c.name);
+        addNames(m_liveNames, view->liveCategories);
         m_liveNamesOf = view;
     }
     return m_liveNames.value(item.cat);
@@ -158,14 +161,8 @@ void AppState::ensureVodNames() {
     const CatalogPtr view = shown();
     if (m_vodNamesView == view) return;
     m_vodNames.clear();
-    for (const Category &c : view->movieCategories) {
-        const QString k = QStringLiteral("movie:") + c.id;
-        if (!m_vodNames.contains(k)) m_vodNames.insert(k, c.name);
-    }
-    for (const Category &c : view->seriesCategories) {
-        const QString k = QStringLiteral("series:") + c.id;
-        if (!m_vodNames.contains(k)) m_vodNames.insert(k, c.name);
-    }
+    addNames(m_vodNames, view->movieCategories, QStringLiteral("movie:"));
+    addNames(m_vodNames, view->seriesCategories, QStringLiteral("series:"));
     m_vodNamesView = view;
 }
 
