@@ -422,6 +422,51 @@ private Q_SLOTS:
         QCOMPARE(f.app->sources(), QList<Source>{good});
     }
 
+    // A run that ends while a newly added source is still loading for the first time (a crash, a
+    // kill) leaves the stored sources and the active choice consistent: the next start takes the
+    // new source as the active one and loads it.
+    void runEndingDuringTheFirstLoad_data() {
+        QTest::addColumn<bool>("hadActive");
+        QTest::newRow("first source") << false;
+        QTest::newRow("another source active") << true;
+    }
+    void runEndingDuringTheFirstLoad() {
+        QFETCH(bool, hadActive);
+        LoopbackServer web;
+        web.route(QStringLiteral("/old.m3u"), Reply::text(playlist({"Old"})));
+        web.route(QStringLiteral("/new.m3u"), Reply::silent()); // still loading when the run ends
+        StateFixture f;
+        if (hadActive)
+            waitTask(f.app->addSource(
+                test::m3uSource(QStringLiteral("Old"), web.url(QStringLiteral("/old.m3u")))));
+        const Source added = test::m3uSource(QStringLiteral("New"), web.url(QStringLiteral("/new.m3u")));
+        QCoro::Task<> adding = f.app->addSource(added);
+        QVERIFY(QTest::qWaitFor([&] { return web.requestCount(QStringLiteral("/new.m3u")) == 1; }, 10000));
+        QVERIFY(f.app->loading());
+
+        // What a run that ended here leaves on disk, read by the next run.
+        StateFixture next(false);
+        QVERIFY(QFile::copy(f.dir.filePath(QStringLiteral("preferences.json")),
+                            next.dir.filePath(QStringLiteral("preferences.json"))));
+        next.openStore();
+        web.route(QStringLiteral("/new.m3u"), Reply::text(playlist({"One", "Two"})));
+        next.start();
+        QCOMPARE(next.app->currentName(), QStringLiteral("New"));
+        QVERIFY(next.settle());
+        QVERIFY(!next.app->error());
+        QCOMPARE(int(next.app->catalog()->live.size()), 2);
+
+        // The first run's load fails after all: it goes back to what it had.
+        web.route(QStringLiteral("/new.m3u"), Reply::status(404));
+        web.closeAllConnections();
+        waitTask(std::move(adding));
+        QCOMPARE(f.app->sourceNames(), hadActive ? QStringList{"Old"} : QStringList{});
+        if (hadActive)
+            QCOMPARE(f.store->getString(QStringLiteral("active")), std::optional<QString>(QStringLiteral("Old")));
+        else
+            QVERIFY(!f.store->contains(QStringLiteral("active")));
+    }
+
     // The account's details, episodes and short guide through the client of the item's source.
     void providerPassThroughs() {
         FakeXtream xt(QStringLiteral("u"), QStringLiteral("p"));

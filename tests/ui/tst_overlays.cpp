@@ -103,44 +103,77 @@ private Q_SLOTS:
             Screensaver::instance().lowerBusy();
     }
 
+    // Idle time grows by one tick per tick of a timer that runs regardless of activity: the
+    // screensaver starts between `idle - tick` and `idle` after the last activity.
+    void idleCountsInTicks_data() {
+        QTest::addColumn<int>("idleSec");
+        QTest::addColumn<QList<int>>("activity"); // seconds at which something was pressed
+        QTest::addColumn<int>("shownAt");         // the tick at which the screensaver starts
+        QTest::newRow("no activity") << 60 << QList<int>{} << 60;
+        QTest::newRow("activity between ticks") << 60 << QList<int>{35} << 90;
+        QTest::newRow("activity just before a tick") << 60 << QList<int>{39} << 90;
+        QTest::newRow("activity just after a tick") << 60 << QList<int>{41} << 100;
+        QTest::newRow("activity at a tick, before it") << 60 << QList<int>{40} << 90;
+        QTest::newRow("idle not a whole number of ticks") << 45 << QList<int>{} << 50;
+        QTest::newRow("repeated activity") << 30 << QList<int>{5, 12, 28, 35} << 60;
+    }
+
+    void idleCountsInTicks() {
+        QFETCH(int, idleSec);
+        QFETCH(QList<int>, activity);
+        QFETCH(int, shownAt);
+        IdleWatch w;
+        w.setIdleMs(idleSec * kSec);
+        int shown = -1;
+        for (int t = 1; t <= 600 && shown < 0; ++t) {
+            m_clock.advance(kSec);
+            if (activity.contains(t)) w.poke();
+            if (t % 10 == 0) {
+                w.tick();
+                if (w.showing()) shown = t;
+            }
+        }
+        QCOMPARE(shown, shownAt);
+    }
+
     void idleCountStartsTheScreensaver() {
         IdleWatch w;
         w.setIdleMs(60 * kSec);
-        for (int i = 0; i < 5; ++i) {
-            m_clock.advance(10 * kSec);
+        for (int i = 0; i < 5; ++i)
             w.tick();
-        }
         QVERIFY(!w.showing());
-        m_clock.advance(10 * kSec);
+        QCOMPARE(w.idleFor(), 50 * kSec);
         w.tick();
         QVERIFY(w.showing());
+        w.tick(); // no counting while it shows
         w.wake();
         QVERIFY(!w.showing());
         QCOMPARE(w.idleFor(), 0);
 
         // Activity starts the count again.
-        m_clock.advance(50 * kSec);
+        w.tick();
+        w.tick();
         w.poke();
-        m_clock.advance(20 * kSec);
+        QCOMPARE(w.idleFor(), 0);
+        w.tick();
         w.tick();
         QVERIFY(!w.showing());
         QCOMPARE(w.idleFor(), 20 * kSec);
 
         // A new idle setting restarts the count.
-        m_clock.advance(30 * kSec);
         w.setIdleMs(45 * kSec);
-        m_clock.advance(40 * kSec);
-        w.tick();
+        QCOMPARE(w.idleFor(), 0);
+        for (int i = 0; i < 4; ++i)
+            w.tick();
         QVERIFY(!w.showing());
-        m_clock.advance(10 * kSec);
         w.tick();
         QVERIFY(w.showing());
 
         // Turned off: hidden, and never again by itself; the preview still shows it.
         w.setIdleMs(0);
         QVERIFY(!w.showing());
-        m_clock.advance(3600 * kSec);
-        w.tick();
+        for (int i = 0; i < 400; ++i)
+            w.tick();
         QVERIFY(!w.showing());
         Screensaver::instance().raisePreview();
         QVERIFY(w.showing());
@@ -149,32 +182,33 @@ private Q_SLOTS:
     void busyAndBackgroundStopTheCount() {
         IdleWatch w;
         w.setIdleMs(60 * kSec);
+        w.tick();
         Screensaver::instance().raiseBusy();
-        for (int i = 0; i < 12; ++i) {
-            m_clock.advance(10 * kSec);
+        for (int i = 0; i < 12; ++i)
             w.tick();
-        }
         QVERIFY(!w.showing());
         QCOMPARE(w.idleFor(), 0);
         Screensaver::instance().lowerBusy(); // the count starts from zero
-        m_clock.advance(50 * kSec);
-        w.tick();
+        for (int i = 0; i < 5; ++i)
+            w.tick();
         QVERIFY(!w.showing());
-        m_clock.advance(10 * kSec);
         w.tick();
         QVERIFY(w.showing());
         Screensaver::instance().raiseBusy(); // something starts playing: hidden
         QVERIFY(!w.showing());
         Screensaver::instance().lowerBusy();
 
-        w.setActive(false);
-        m_clock.advance(120 * kSec);
         w.tick();
+        w.setActive(false);
+        for (int i = 0; i < 12; ++i)
+            w.tick();
         QVERIFY(!w.showing());
         QCOMPARE(w.idleFor(), 0);
-        w.setActive(true);
-        m_clock.advance(50 * kSec);
         w.tick();
+        w.setActive(true); // back in the foreground: the count starts from zero
+        QCOMPARE(w.idleFor(), 0);
+        for (int i = 0; i < 5; ++i)
+            w.tick();
         QVERIFY(!w.showing());
     }
 

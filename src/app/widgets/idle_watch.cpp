@@ -45,7 +45,6 @@ QString Screensaver::clockText(bool use24h) const {
 }
 
 IdleWatch::IdleWatch(QObject *parent) : QObject(parent) {
-    m_since = clock().monotonicMs();
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &IdleWatch::tick);
     Screensaver &saver = Screensaver::instance();
@@ -86,14 +85,12 @@ void IdleWatch::setTickMs(int ms) {
 
 void IdleWatch::restart() {
     m_timer.stop();
-    m_since = clock().monotonicMs();
     m_idleFor = 0;
     if (m_idleMs > 0) m_timer.start(m_tickMs);
     if (m_showing && m_idleMs == 0) setShowing(false);
 }
 
 void IdleWatch::poke() {
-    m_since = clock().monotonicMs();
     m_idleFor = 0;
 }
 
@@ -108,12 +105,12 @@ void IdleWatch::show() {
 
 void IdleWatch::tick() {
     if (m_showing) return;
-    const qint64 now = clock().monotonicMs();
     if (!m_active || Screensaver::instance().busy() > 0) {
-        m_since = now;
         m_idleFor = 0;
     } else {
-        m_idleFor = now - m_since;
+        // Idle time is counted in whole ticks of a timer that runs regardless of activity, so the
+        // screensaver starts between `idleMs - tickMs` and `idleMs` after the last activity.
+        m_idleFor += m_tickMs;
         if (m_idleMs > 0 && m_idleFor >= m_idleMs) setShowing(true);
     }
     Q_EMIT ticked();

@@ -5,12 +5,12 @@
 // above 0 the screensaver never starts and a showing one hides); `preview` is raised to show it at
 // once.
 //
-// IdleWatch: counts idle time on the core clock, checked every `tickMs` (10 s): activity (a key or
-// pointer event anywhere, the application coming back, `busy` changing) starts the count again; the
-// count does not grow while the application is in the background or something plays. When it
-// reaches `idleMs` (0 = never), `showing` turns on. While showing, a global key hook consumes every
-// key event (a key-down wakes) and every pointer press, release and move (a press wakes), so the
-// screen below receives nothing.
+// IdleWatch: counts idle time in steps of `tickMs` (10 s) on a timer that runs regardless of
+// activity. Activity (a key or pointer event anywhere, the application coming back, `busy`
+// changing) sets the count to zero; the count does not grow while the application is in the
+// background or something plays. When it reaches `idleMs` (0 = never), `showing` turns on. While
+// showing, a global key hook consumes every key event (a key-down wakes) and every pointer press,
+// release and move (a press wakes), so the screen below receives nothing.
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -99,7 +99,6 @@ private:
     bool m_showing = false;
     bool m_active = true;
     bool m_swallowRelease = false;
-    qint64 m_since = 0; // the core clock's stopwatch at the last activity
     qint64 m_idleFor = 0;
     QTimer m_timer;
 };

@@ -258,7 +258,13 @@ QCoro::Task<> AppState::addSource(Source source) {
     m_sources.append(source);
     QCoro::Task<> keeping = m_scope.guard(_writeSecret(source));
     co_await keeping;
+    // The new source is stored as the active one together with the list, so that a run that ends
+    // during its first load (a crash, a kill) starts the next time with it, never with a saved
+    // source and no active one.
+    const std::optional<QString> previousActive =
+        m_prefs ? m_prefs->getString(QStringLiteral("active")) : std::nullopt;
     _saveSources();
+    storeText(QStringLiteral("active"), source.name);
     if (m_prefs) {
         QCoro::Task<bool> flushing = m_scope.guard(m_prefs->flush());
         co_await flushing;
@@ -282,6 +288,10 @@ QCoro::Task<> AppState::addSource(Source source) {
     QCoro::Task<> restoring = m_scope.guard(replaced ? _writeSecret(*replaced) : _deleteSecret(source.name));
     co_await restoring;
     _saveSources();
+    if (previousActive)
+        storeText(QStringLiteral("active"), *previousActive);
+    else
+        removeKey(QStringLiteral("active"));
     if (m_prefs) {
         QCoro::Task<bool> flushing = m_scope.guard(m_prefs->flush());
         co_await flushing;
