@@ -1,6 +1,6 @@
 // The disk store of image bytes on real files and a real SQLite index: the caps by disk use and by
 // number of files, the sweep at start of files the index does not know, an index written before
-// disk use was kept.
+// disk use was kept, a damaged index set aside and rebuilt, an index locked by another connection.
 #include "images/image_disk_store.h"
 
 #include <QDir>
@@ -10,9 +10,11 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
+#include <future>
 #include <sys/stat.h>
 
 using namespace kv;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -70,6 +72,40 @@ struct IndexConnection {
     QString name;
 };
 
+// The warnings of the store's logging category while it lives.
+class StoreWarnings {
+public:
+    StoreWarnings() {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&StoreWarnings::handle);
+        s_previous = m_previous;
+    }
+    ~StoreWarnings() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const {
+        QMutexLocker lock(&s_mutex);
+        return s_lines;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (type == QtWarningMsg && context.category &&
+            QByteArray(context.category) == "kestrovane.images.store") {
+            QMutexLocker lock(&s_mutex);
+            s_lines << text;
+        }
+        if (s_previous) s_previous(type, context, text);
+    }
+    static inline QMutex s_mutex;
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+    QtMessageHandler m_previous;
+};
+
+QByteArray contents(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestImageDiskStore : public QObject {
@@ -96,7 +132,8 @@ private Q_SLOTS:
         ImageDiskStore store(dir.path(), cap, maxFiles);
         store.waitForSweep();
         const int written = 200;
-        for (int i = 0; i < written; ++i) QVERIFY(store.write(address(i), tiny(i)));
+        for (int i = 0; i < written; ++i)
+            QVERIFY(store.write(address(i), tiny(i)));
         QCOMPARE(store.count(), kept);
         // The store's own account and the file system agree, and both are within the cap.
         int files = 0;
@@ -120,13 +157,17 @@ private Q_SLOTS:
         QTemporaryDir dir;
         {
             ImageDiskStore store(dir.path());
-            for (int i = 0; i < 3; ++i) QVERIFY(store.write(address(i), tiny(i)));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(store.write(address(i), tiny(i)));
         }
         const QString orphan = dir.filePath(ImageDiskStore::hashOf(address(7)));
-        const QString temporary = dir.filePath(ImageDiskStore::hashOf(address(8)) + QStringLiteral(".Ab12Cd"));
-        const QString halfTemporary = dir.filePath(ImageDiskStore::hashOf(address(0)) + QStringLiteral(".x9Y8z7"));
+        const QString temporary =
+            dir.filePath(ImageDiskStore::hashOf(address(8)) + QStringLiteral(".Ab12Cd"));
+        const QString halfTemporary =
+            dir.filePath(ImageDiskStore::hashOf(address(0)) + QStringLiteral(".x9Y8z7"));
         const QString other = dir.filePath(QStringLiteral("notes.txt"));
-        for (const QString &path : {orphan, temporary, halfTemporary, other}) QVERIFY(writeFile(path, "left over"));
+        for (const QString &path : {orphan, temporary, halfTemporary, other})
+            QVERIFY(writeFile(path, "left over"));
         QVERIFY(QFile::remove(dir.filePath(ImageDiskStore::hashOf(address(1)))));
 
         ImageDiskStore store(dir.path());
@@ -152,8 +193,9 @@ private Q_SLOTS:
         {
             IndexConnection old(dir.path());
             QSqlQuery q = old.query();
-            QVERIFY(q.exec(QStringLiteral("CREATE TABLE images (hash TEXT PRIMARY KEY, size INTEGER NOT NULL, "
-                                          "last_use INTEGER NOT NULL)")));
+            QVERIFY(
+                q.exec(QStringLiteral("CREATE TABLE images (hash TEXT PRIMARY KEY, size INTEGER NOT NULL, "
+                                      "last_use INTEGER NOT NULL)")));
             QVERIFY(q.exec(QStringLiteral("CREATE INDEX images_last_use ON images (last_use)")));
             for (int i = 0; i < 4; ++i) {
                 const QString hash = ImageDiskStore::hashOf(address(i));
@@ -169,12 +211,100 @@ private Q_SLOTS:
         store.waitForSweep();
         QCOMPARE(store.count(), 3);
         QVERIFY(!QFile::exists(dir.filePath(ImageDiskStore::hashOf(address(0))))); // the oldest
-        for (int i = 1; i < 4; ++i) QCOMPARE(store.read(address(i)), std::optional<QByteArray>(tiny(i)));
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(store.read(address(i)), std::optional<QByteArray>(tiny(i)));
         QCOMPARE(store.diskBytes(), allocatedInFolder(dir.path()));
         IndexConnection check(dir.path());
         QSqlQuery q = check.query();
         QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM images WHERE disk IS NULL")) && q.next());
         QCOMPARE(q.value(0).toInt(), 0);
+    }
+
+    // A damaged index is logged once, set aside (kept for a look) and replaced; the files it knew
+    // are swept, and the store works after, in this run and the next.
+    void damagedIndexIsSetAsideAndRebuilt_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("garbage") << QStringLiteral("garbage");
+        QTest::newRow("cut short") << QStringLiteral("cut short");
+        QTest::newRow("unknown table") << QStringLiteral("unknown table");
+    }
+    void damagedIndexIsSetAsideAndRebuilt() {
+        QFETCH(QString, damage);
+        QTemporaryDir dir;
+        const int stored = 300; // enough rows for an index of many pages
+        {
+            ImageDiskStore store(dir.path());
+            for (int i = 0; i < stored; ++i)
+                QVERIFY(store.write(address(i), tiny(i)));
+        }
+        const QString index = dir.filePath(ImageDiskStore::indexName());
+        QFile f(index);
+        if (damage == u"garbage") {
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            for (int i = 0; i < 500; ++i)
+                f.write("this is not an index of images\n");
+        } else if (damage == u"cut short") {
+            QVERIFY(f.size() > 4 * 4096);
+            QVERIFY(f.resize(f.size() / 2 + 100));
+        } else {
+            IndexConnection other(dir.path());
+            QSqlQuery q = other.query();
+            QVERIFY(q.exec(QStringLiteral("DROP TABLE images")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE images (id INTEGER PRIMARY KEY)")));
+        }
+        f.close();
+        const QByteArray damaged = contents(index);
+
+        StoreWarnings warnings;
+        {
+            ImageDiskStore store(dir.path());
+            store.waitForSweep();
+            QCOMPARE(warnings.lines().size(), 1);
+            QVERIFY2(warnings.lines().value(0).contains(ImageDiskStore::damagedIndexName()),
+                     qPrintable(warnings.lines().value(0)));
+            QCOMPARE(contents(dir.filePath(ImageDiskStore::damagedIndexName())), damaged);
+            // The files of the old index are gone; the new one works.
+            QCOMPARE(store.count(), 0);
+            int files = 0;
+            allocatedInFolder(dir.path(), &files);
+            QCOMPARE(files, 0); // only the new index and the one set aside are left
+            QVERIFY(!store.read(address(0)));
+            QVERIFY(store.write(address(0), tiny(0)));
+            QCOMPARE(store.read(address(0)), std::optional<QByteArray>(tiny(0)));
+        }
+        ImageDiskStore again(dir.path());
+        again.waitForSweep();
+        QCOMPARE(again.read(address(0)), std::optional<QByteArray>(tiny(0)));
+        QCOMPARE(warnings.lines().size(), 1);
+    }
+
+    // Another connection holding the index locked: a write gives up within a short, bounded wait
+    // (dropped with its file) instead of holding the store; once the lock is gone writes succeed.
+    void lockedIndexDoesNotHoldTheStore() {
+        QTemporaryDir dir;
+        ImageDiskStore store(dir.path());
+        store.waitForSweep();
+        QVERIFY(store.write(address(0), tiny(0)));
+        StoreWarnings warnings;
+        IndexConnection holder(dir.path());
+        QSqlQuery lock = holder.query();
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        // On a thread of its own, so that a write stuck on the lock cannot hang the test.
+        auto writing = std::async(std::launch::async, [&] { return store.write(address(1), tiny(1)); });
+        QVERIFY(writing.wait_for(4s) == std::future_status::ready); // a wait of seconds was the fault
+        QVERIFY(!writing.get());
+        QVERIFY(!QFile::exists(dir.filePath(ImageDiskStore::hashOf(address(1)))));
+        auto reading = std::async(std::launch::async, [&] { return store.read(address(0)); });
+        QVERIFY(reading.wait_for(4s) == std::future_status::ready);
+        QVERIFY(!reading.get());              // a miss, not a wait
+        QCOMPARE(warnings.lines().size(), 1); // said once
+
+        QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+        QTRY_VERIFY_WITH_TIMEOUT(store.write(address(1), tiny(1)), 10000);
+        QCOMPARE(store.read(address(1)), std::optional<QByteArray>(tiny(1)));
+        QCOMPARE(store.read(address(0)), std::optional<QByteArray>(tiny(0)));
+        QCOMPARE(warnings.lines().size(), 1);
     }
 };
 

@@ -9,10 +9,16 @@
 // not know (left by a crash between writing a file and indexing it) go, index rows whose files are
 // gone are forgotten, and the store is brought down to its caps.
 //
+// A damaged or unreadable index is logged once, set aside (the last one is kept as
+// index.sqlite.damaged) and replaced by a new one; the files it knew are then swept. When another
+// connection holds the index locked, a store operation waits a short moment at most, then gives up
+// (a write is dropped with its file, a read misses) and the index is left alone for a moment.
+//
 // Safe to use from any thread (each thread gets its own SQLite connection; the operations are
 // serialised).
 #include <QAtomicInteger>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -20,6 +26,8 @@
 #include <optional>
 
 class QSqlDatabase;
+class QSqlError;
+class QSqlQuery;
 
 namespace kv {
 
@@ -29,6 +37,8 @@ public:
     static constexpr qint64 kDefaultCap = 256LL * 1024 * 1024;
     // The file-count cap of the application's store.
     static constexpr int kDefaultMaxFiles = 20000;
+    // How long a store operation waits for an index that another connection holds locked.
+    static constexpr int kBusyTimeoutMs = 250;
 
     // `folder` is made (0700) when missing. The sweep starts at once on the store's own worker.
     ImageDiskStore(QString folder, qint64 capBytes = kDefaultCap, int maxFiles = kDefaultMaxFiles);
@@ -38,12 +48,14 @@ public:
 
     // <cache location>/images
     static QString defaultFolder();
-    // The name of the index in the folder.
+    // The names of the index and of the damaged index set aside, in the folder.
     static QString indexName();
+    static QString damagedIndexName();
 
     // The stored bytes of an address (marked as used now), or nothing.
     std::optional<QByteArray> read(const QString &address);
-    // Stores the bytes, then evicts beyond the caps. False when the store could not write.
+    // Stores the bytes, then evicts beyond the caps. False when the store could not write (the
+    // index locked elsewhere or unusable, the file not written).
     bool write(const QString &address, const QByteArray &bytes);
     void remove(const QString &address);
 
@@ -59,6 +71,11 @@ public:
 
     // Waits for the sweep (tests).
     void waitForSweep() { m_worker.waitForDone(); }
+    // Stops the sweep where it is and waits for it (when the application quits).
+    void stopSweep() {
+        m_stopping = true;
+        m_worker.waitForDone();
+    }
 
     static QString hashOf(const QString &address);
     // What a file takes on disk: its allocated blocks.
@@ -66,7 +83,11 @@ public:
 
 private:
     bool indexLocked(QSqlDatabase &out);
+    bool openLocked(QSqlDatabase &out);
+    bool noteErrorLocked(const QSqlError &error);
+    void setAsideLocked();
     bool prepareLocked(QSqlDatabase &d);
+    bool statementLocked(QSqlQuery &q, const QString &sql);
     void releaseThreadConnectionLocked();
     QString connectionName() const;
     bool evictLocked(QSqlDatabase &d, int limit);
@@ -85,7 +106,14 @@ private:
     QMutex m_mutex;
     QSet<QString> m_connections;
     qint64 m_lastStamp = 0;
-    bool m_ready = false; // the index's table was made
+    bool m_ready = false;   // the index was checked and its table made
+    bool m_damaged = false; // the index was found damaged; it is set aside before its next use
+    bool m_off = false;     // the index could not be replaced: the store does nothing
+    bool m_busyLogged = false;
+    int m_setAsides = 0;
+    QString m_damage;
+    QElapsedTimer m_clock;
+    qint64 m_busyUntil = -1; // the index is left alone until then (on m_clock)
     QAtomicInteger<bool> m_stopping = false;
     QThreadPool m_worker;
 };
