@@ -118,8 +118,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("capInUnits"); // 0: the default cap
         QTest::addColumn<int>("maxFiles");
         QTest::addColumn<int>("kept");
-        QTest::newRow("disk use") << 40 << ImageDiskStore::kDefaultMaxFiles << 40;
-        QTest::newRow("file count") << 0 << 25 << 25;
+        QTest::newRow("disk use") << 12 << ImageDiskStore::kDefaultMaxFiles << 12;
+        QTest::newRow("file count") << 0 << 9 << 9;
     }
     void capsByDiskUseAndFileCount() {
         QFETCH(int, capInUnits);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         const qint64 cap = capInUnits ? capInUnits * unit : ImageDiskStore::kDefaultCap;
         ImageDiskStore store(dir.path(), cap, maxFiles);
         store.waitForSweep();
-        const int written = 200;
+        const int written = 40;
         for (int i = 0; i < written; ++i)
             QVERIFY(store.write(address(i), tiny(i)));
         QCOMPARE(store.count(), kept);
@@ -231,11 +231,24 @@ private Q_SLOTS:
     void damagedIndexIsSetAsideAndRebuilt() {
         QFETCH(QString, damage);
         QTemporaryDir dir;
-        const int stored = 300; // enough rows for an index of many pages
+        const int stored = 5;
         {
             ImageDiskStore store(dir.path());
             for (int i = 0; i < stored; ++i)
                 QVERIFY(store.write(address(i), tiny(i)));
+        }
+        {
+            // Rows enough for an index of many pages.
+            IndexConnection other(dir.path());
+            QSqlQuery q = other.query();
+            QVERIFY(q.exec(QStringLiteral("BEGIN")));
+            for (int i = 1000; i < 1300; ++i) {
+                q.prepare(QStringLiteral("INSERT INTO images (hash, size, last_use) VALUES (?, 10, ?)"));
+                q.addBindValue(ImageDiskStore::hashOf(address(i)));
+                q.addBindValue(i);
+                QVERIFY(q.exec());
+            }
+            QVERIFY(q.exec(QStringLiteral("COMMIT")));
         }
         const QString index = dir.filePath(ImageDiskStore::indexName());
         QFile f(index);
