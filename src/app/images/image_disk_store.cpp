@@ -199,6 +199,8 @@ bool ImageDiskStore::noteErrorLocked(const QSqlError &error) {
         m_damaged = true;
         break;
     default:
+        if (!std::exchange(m_failureLogged, true))
+            qCWarning(lcImageStore).noquote() << "an image index operation failed:" << error.text();
         break;
     }
     return false;

@@ -110,6 +110,7 @@ private:
     bool m_damaged = false; // the index was found damaged; it is set aside before its next use
     bool m_off = false;     // the index could not be replaced: the store does nothing
     bool m_busyLogged = false;
+    bool m_failureLogged = false;
     int m_setAsides = 0;
     QString m_damage;
     QElapsedTimer m_clock;
