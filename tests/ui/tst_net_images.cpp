@@ -213,8 +213,15 @@ private Q_SLOTS:
 
     void diskCapEvictsTheLeastRecentlyUsed() {
         QTemporaryDir dir;
-        ImageDiskStore store(dir.path(), 3000);
         const QByteArray kb(1000, 'k');
+        // The cap counts disk use: room for three such files on this file system.
+        {
+            QFile probe(dir.filePath(QStringLiteral("probe")));
+            QVERIFY(probe.open(QIODevice::WriteOnly) && probe.write(kb) == kb.size());
+        }
+        const qint64 use = ImageDiskStore::diskUseOf(dir.filePath(QStringLiteral("probe")));
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("probe"))));
+        ImageDiskStore store(dir.path(), 3 * use);
         QVERIFY(store.write(QStringLiteral("http://h/1"), kb));
         QVERIFY(store.write(QStringLiteral("http://h/2"), kb));
         QVERIFY(store.write(QStringLiteral("http://h/3"), kb));
@@ -222,6 +229,7 @@ private Q_SLOTS:
         QVERIFY(store.write(QStringLiteral("http://h/4"), kb));
         QCOMPARE(store.count(), 3);
         QVERIFY(store.totalBytes() <= 3000);
+        QVERIFY(store.diskBytes() <= store.cap());
         QVERIFY(!store.contains(QStringLiteral("http://h/2")));
         QVERIFY(!QFile::exists(dir.filePath(ImageDiskStore::hashOf(QStringLiteral("http://h/2")))));
         QVERIFY(store.contains(QStringLiteral("http://h/1")));

@@ -5,6 +5,7 @@
 #include "image_memory_cache.h"
 #include "net/http_client.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QRecursiveMutex>
@@ -85,7 +86,13 @@ NetImageLoader::~NetImageLoader() {
 }
 
 NetImageLoader &NetImageLoader::shared() {
-    static ImageDiskStore *disk = new ImageDiskStore(ImageDiskStore::defaultFolder());
+    static ImageDiskStore *disk = [] {
+        auto *store = new ImageDiskStore(ImageDiskStore::defaultFolder());
+        // The store lives to the end; its sweep must not run on into the process's exit.
+        if (auto *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [store] { store->stopSweep(); });
+        return store;
+    }();
     static NetImageLoader *loader = new NetImageLoader(ImageMemoryCache::shared(), *disk);
     return *loader;
 }
