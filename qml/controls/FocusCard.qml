@@ -64,18 +64,15 @@ Item {
         clip: true
     }
 
-    Rectangle {
+    FocusRing {
+        id: ring
         anchors.fill: parent
         anchors.margins: -card.ringWidth
+        focused: card.focused
+        tv: card.tv
         radius: card.radius + 3
-        color: "transparent"
-        border.width: card.ringWidth
-        border.color: card.focused ? (card.tv ? Theme.ring : Theme.accent) : "transparent"
-        Behavior on border.color {
-            ColorAnimation {
-                duration: 120
-            }
-        }
+        strokeWidth: card.ringWidth
+        duration: 120
     }
 
     MouseArea {

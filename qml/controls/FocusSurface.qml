@@ -20,6 +20,10 @@ Item {
     property bool keyActivation: true
     // The ring's width (FocusCard draws a wider one).
     property real ringWidth: 3
+    // The colour the face is filled with along the ring (a selected chip's accent): the ring sets
+    // itself off from a fill it would not stand out from. Transparent when the face is not filled.
+    property color fill: "transparent"
+    readonly property alias ring: ring
     readonly property bool focused: activeFocus
     readonly property bool tv: TvScope.tv
     readonly property bool hovered: mouse.containsMouse
@@ -82,19 +86,15 @@ Item {
         clip: true
     }
 
-    Rectangle {
+    FocusRing {
         id: ring
         anchors.fill: parent
+        focused: surface.focused
+        tv: surface.tv
         radius: surface.radius
-        color: "transparent"
-        border.width: surface.ringWidth
-        border.color: surface.focused ? (surface.tv ? Theme.ring : Theme.accent) : "transparent"
-        Behavior on border.color {
-            enabled: surface.ringSettled && Theme.animated
-            ColorAnimation {
-                duration: 100
-            }
-        }
+        strokeWidth: surface.ringWidth
+        fill: surface.fill
+        animated: surface.ringSettled && Theme.animated
     }
 
     MouseArea {

@@ -16,7 +16,7 @@ FocusSurface {
 
     signal tap
 
-    readonly property color fill: square ? (selected ? Theme.text : Theme.surface)
+    fill: square ? (selected ? Theme.text : Theme.surface)
                                          : pill ? (selected ? Theme.text : "transparent")
                                                 : (selected ? Theme.surfaceHi : "transparent")
     readonly property color ink: square ? (selected ? Theme.bg : Theme.text)
