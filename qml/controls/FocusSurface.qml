@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Kestrovane.Theme
 import Kestrovane.Controls
 
@@ -79,11 +80,26 @@ Item {
         color: Theme.alpha(Theme.accent, 0.35)
     }
 
+    // The face, cut to the corners inside the ring (a rectangle would show its corners inside the
+    // rounded ring). Without shader effects (the software scene graph) it is clipped to the
+    // rectangle instead.
+    readonly property bool roundedFace: surface.innerRadius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
     Item {
         id: face
         anchors.fill: parent
         anchors.margins: surface.ringWidth
-        clip: true
+        clip: !surface.roundedFace
+        layer.enabled: surface.roundedFace
+        layer.smooth: true
+        layer.effect: OpacityMask {
+            maskSource: faceShape
+        }
+    }
+    Rectangle {
+        id: faceShape
+        anchors.fill: face
+        radius: surface.innerRadius
+        visible: false
     }
 
     FocusRing {
