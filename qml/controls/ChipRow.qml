@@ -36,12 +36,13 @@ ListView {
         width: caption.implicitWidth + 32 + 2 * ringWidth
         radius: 22
         semanticsLabel: modelData
+        fill: chip.chosen ? Theme.accent : Theme.washColor
         onTapped: chips.select(index)
 
         Rectangle {
             anchors.fill: parent
             radius: chip.innerRadius + 2
-            color: chip.chosen ? Theme.accent : Theme.washColor
+            color: chip.fill
         }
         Text {
             id: caption

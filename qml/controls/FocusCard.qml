@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Kestrovane.Theme
 import Kestrovane.Controls
 
@@ -58,24 +59,36 @@ Item {
         color: Theme.alpha(Theme.accent, 0.55)
     }
 
+    // The content, cut to the card's rounded corners (a rectangle would show its corners inside
+    // the rounded ring). Without shader effects (the software scene graph) it is clipped to the
+    // rectangle instead.
+    readonly property bool roundedFace: card.radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
     Item {
         id: face
         anchors.fill: parent
-        clip: true
+        clip: !card.roundedFace
+        layer.enabled: card.roundedFace
+        layer.smooth: true
+        layer.effect: OpacityMask {
+            maskSource: faceShape
+        }
+    }
+    Rectangle {
+        id: faceShape
+        anchors.fill: parent
+        radius: card.radius
+        visible: false
     }
 
-    Rectangle {
+    FocusRing {
+        id: ring
         anchors.fill: parent
         anchors.margins: -card.ringWidth
+        focused: card.focused
+        tv: card.tv
         radius: card.radius + 3
-        color: "transparent"
-        border.width: card.ringWidth
-        border.color: card.focused ? (card.tv ? Theme.ring : Theme.accent) : "transparent"
-        Behavior on border.color {
-            ColorAnimation {
-                duration: 120
-            }
-        }
+        strokeWidth: card.ringWidth
+        duration: 120
     }
 
     MouseArea {

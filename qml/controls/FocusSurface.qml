@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Kestrovane.Theme
 import Kestrovane.Controls
 
@@ -20,6 +21,10 @@ Item {
     property bool keyActivation: true
     // The ring's width (FocusCard draws a wider one).
     property real ringWidth: 3
+    // The colour the face is filled with along the ring (a selected chip's accent): the ring sets
+    // itself off from a fill it would not stand out from. Transparent when the face is not filled.
+    property color fill: "transparent"
+    readonly property alias ring: ring
     readonly property bool focused: activeFocus
     readonly property bool tv: TvScope.tv
     readonly property bool hovered: mouse.containsMouse
@@ -75,26 +80,37 @@ Item {
         color: Theme.alpha(Theme.accent, 0.35)
     }
 
+    // The face, cut to the corners inside the ring (a rectangle would show its corners inside the
+    // rounded ring). Without shader effects (the software scene graph) it is clipped to the
+    // rectangle instead.
+    readonly property bool roundedFace: surface.innerRadius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
     Item {
         id: face
         anchors.fill: parent
         anchors.margins: surface.ringWidth
-        clip: true
+        clip: !surface.roundedFace
+        layer.enabled: surface.roundedFace
+        layer.smooth: true
+        layer.effect: OpacityMask {
+            maskSource: faceShape
+        }
+    }
+    Rectangle {
+        id: faceShape
+        anchors.fill: face
+        radius: surface.innerRadius
+        visible: false
     }
 
-    Rectangle {
+    FocusRing {
         id: ring
         anchors.fill: parent
+        focused: surface.focused
+        tv: surface.tv
         radius: surface.radius
-        color: "transparent"
-        border.width: surface.ringWidth
-        border.color: surface.focused ? (surface.tv ? Theme.ring : Theme.accent) : "transparent"
-        Behavior on border.color {
-            enabled: surface.ringSettled && Theme.animated
-            ColorAnimation {
-                duration: 100
-            }
-        }
+        strokeWidth: surface.ringWidth
+        fill: surface.fill
+        animated: surface.ringSettled && Theme.animated
     }
 
     MouseArea {

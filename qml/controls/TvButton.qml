@@ -12,24 +12,23 @@ FocusSurface {
     property string icon: ""
 
     readonly property bool filled: kind === "filled"
+    fill: filled ? Theme.accent : "transparent"
     radius: 22
     semanticsLabel: text
     implicitHeight: tv ? 52 : 40
     implicitWidth: content.implicitWidth + (tv ? 52 : 40) + 2 * ringWidth
 
     Rectangle {
-        id: fill
+        id: background
         anchors.fill: parent
-        // A gap between the ring and a filled face, so that the ring shows on the accent.
-        anchors.margins: button.filled ? 2 : 0
         radius: button.innerRadius
-        color: button.filled ? Theme.accent : (button.hovered ? Theme.hoverColor : "transparent")
+        color: button.filled ? button.fill : (button.hovered ? Theme.hoverColor : "transparent")
         border.width: button.kind === "outlined" && !button.focused ? 1 : 0
         border.color: Theme.outlineColor
         // The focus overlay of the standard look.
         Rectangle {
             anchors.fill: parent
-            radius: fill.radius
+            radius: background.radius
             visible: button.focused
             color: button.filled ? Theme.alpha(Theme.onAccent, 0.18) : Theme.focusColor
         }

@@ -67,12 +67,13 @@ T.Slider {
         height: 20
         radius: 10
         color: slider.activeColor
-        border.width: 3
-        border.color: slider.activeFocus ? (slider.tv ? Theme.ring : Theme.accent) : "transparent"
-        Behavior on border.color {
-            ColorAnimation {
-                duration: 100
-            }
+
+        FocusRing {
+            anchors.fill: parent
+            focused: slider.activeFocus
+            tv: slider.tv
+            radius: 10 // the round handle
+            fill: slider.activeColor
         }
 
         Rectangle {

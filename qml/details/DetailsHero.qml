@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Window
+import Qt5Compat.GraphicalEffects
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Details
+import Kestrovane.Tiles
 
 // The header block of a detail page: the backdrop (else the blurred, enlarged poster) under a
 // shade, a round Back button, and at the bottom the title, the tagline and the facts. Wide in TV
@@ -12,6 +14,10 @@ Item {
     property string title
     property string backdrop: ""
     property string poster: ""
+    // The pictures as the image cache loads them ("image://net/..."), with the item's request
+    // headers when the page gives them; by default the addresses without headers.
+    property url backdropSource: NetImages.source(hero.backdrop)
+    property url posterSource: NetImages.source(hero.poster)
     property string tagline: ""
     property var facts: []
     // qmllint disable compiler
@@ -35,22 +41,45 @@ Item {
     PosterBlock {
         anchors.fill: parent
         visible: hero.backdrop.length > 0
-        source: hero.backdrop
+        imageSource: hero.backdropSource
         decodeWidth: 1280
         showTitle: false
         color: "transparent"
     }
-    // Without a backdrop: the poster enlarged 1.4 times and blurred (decoded tiny and scaled up
-    // smoothly).
-    Image {
-        anchors.fill: parent
+    // Without a backdrop: the poster decoded at 520 px, enlarged 1.4 times about its centre and
+    // blurred with a Gaussian blur of sigma 28. The blur runs on a quarter-size copy (sigma 7
+    // there), which is then drawn four times larger: the same picture for a sixteenth of the work.
+    Item {
+        id: blurred
+        objectName: "heroBlur"
+        readonly property real factor: 4
+        readonly property alias source: posterPicture.source
+        readonly property alias status: posterPicture.status
+        readonly property real sigma: blur.deviation * factor
+        anchors.centerIn: parent
+        width: Math.ceil(hero.width / factor)
+        height: Math.ceil(hero.height / factor)
+        scale: factor * 1.4
         visible: hero.backdrop.length === 0 && hero.poster.length > 0
-        source: hero.poster
-        asynchronous: true
-        fillMode: Image.PreserveAspectCrop
-        sourceSize.width: 16
-        smooth: true
-        scale: 1.4
+        Image {
+            id: posterPicture
+            anchors.fill: parent
+            source: blurred.visible ? hero.posterSource : ""
+            asynchronous: true
+            fillMode: Image.PreserveAspectCrop
+            sourceSize.width: 520
+            smooth: true
+            visible: false
+        }
+        GaussianBlur {
+            id: blur
+            anchors.fill: parent
+            source: posterPicture
+            deviation: 7
+            radius: 21
+            samples: 43
+            visible: posterPicture.status === Image.Ready && GraphicsInfo.api !== GraphicsInfo.Software
+        }
     }
     Rectangle {
         anchors.fill: parent

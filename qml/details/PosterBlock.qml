@@ -1,5 +1,6 @@
 import QtQuick
 import Kestrovane.Theme
+import Kestrovane.Tiles
 
 // Where a poster or picture is drawn: the picture cropped to fill once it has loaded, and until
 // then (or without one) a coloured block with the title. One small piece, so that the image
@@ -7,6 +8,9 @@ import Kestrovane.Theme
 Rectangle {
     id: block
     property string source: ""
+    // The picture as the image cache loads it: by default the address without request headers;
+    // a page that knows the item's headers gives its own.
+    property url imageSource: NetImages.source(block.source)
     property string title: ""
     property int decodeWidth: 520
     property bool showTitle: true
@@ -32,8 +36,8 @@ Rectangle {
     Image {
         id: picture
         anchors.fill: parent
-        source: block.source
-        visible: block.source.length > 0
+        source: block.imageSource
+        visible: !NetImages.isEmpty(block.imageSource)
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
         sourceSize.width: block.decodeWidth

@@ -11,13 +11,14 @@ FocusSurface {
     property bool active: false
 
     radius: 24
+    fill: active ? Theme.accent : Theme.alpha(Theme.text, 0.08)
     width: row.implicitWidth + (tv ? 36 : 28) + 2 * ringWidth
     height: row.implicitHeight + (tv ? 24 : 20) + 2 * ringWidth
 
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: button.active ? Theme.accent : Theme.alpha(Theme.text, 0.08)
+        color: button.fill
     }
     Row {
         id: row

@@ -14,11 +14,12 @@ FocusSurface {
     width: caption.implicitWidth + 28 + 2 * ringWidth
     height: caption.implicitHeight + 16 + 2 * ringWidth
     semanticsLabel: text
+    fill: selected ? Theme.accent : "transparent"
 
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: chip.selected ? Theme.accent : "transparent"
+        color: chip.fill
         border.width: 1
         border.color: chip.selected ? Theme.accent : Theme.line
     }

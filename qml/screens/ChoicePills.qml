@@ -26,6 +26,7 @@ Flow {
             objectName: "pill_" + label
             radius: 22
             semanticsLabel: label
+            fill: pill.selected ? Theme.accent : Theme.washColor
             width: row.implicitWidth + 36 + 2 * ringWidth
             height: row.implicitHeight + 22 + 2 * ringWidth
             onTapped: pills.choose(index)
@@ -33,7 +34,7 @@ Flow {
             Rectangle {
                 anchors.fill: parent
                 radius: pill.innerRadius
-                color: pill.selected ? Theme.accent : Theme.washColor
+                color: pill.fill
             }
             Row {
                 id: row

@@ -197,12 +197,13 @@ Rectangle {
                             height: screen.tv ? 52 : 44
                             radius: 22
                             semanticsLabel: label
+                            fill: segment.chosen ? Theme.accent : Theme.washColor
                             autofocus: index === 0 && (!screen.tv || screen.phoneSetup === null)
                             onTapped: form.type = segment.type
                             Rectangle {
                                 anchors.fill: parent
                                 radius: segment.innerRadius
-                                color: segment.chosen ? Theme.accent : Theme.washColor
+                                color: segment.fill
                             }
                             Text {
                                 anchors.centerIn: parent

@@ -30,6 +30,7 @@ Sheet {
                 width: parent.width
                 title: vm.name
                 poster: vm.poster
+                posterSource: vm.posterSource
                 facts: vm.facts
                 windowWidth: page.Window.width
                 focusBack: true

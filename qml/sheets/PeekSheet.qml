@@ -43,6 +43,7 @@ BottomSheet {
                 radius: 8
                 visible: vm.poster.length > 0
                 source: vm.poster
+                imageSource: vm.posterSource
                 title: vm.name
             }
             Column {

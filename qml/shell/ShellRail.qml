@@ -118,7 +118,7 @@ Rectangle {
                         color: entry.selected ? Theme.navIndicator : "transparent"
                         Icon {
                             anchors.centerIn: parent
-                            name: NavTables.glyph(NavTables.icon("marquee", entry.modelData, entry.selected))
+                            name: NavTables.icon("marquee", entry.modelData, entry.selected)
                             size: Theme.railIconSize
                             color: entry.selected ? Theme.text : Theme.railIconColor
                         }

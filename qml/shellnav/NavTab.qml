@@ -1,7 +1,6 @@
 import QtQuick
 import Kestrovane.Theme
 import Kestrovane.Controls
-import Kestrovane.Shellnav
 
 // One tab of a navigation bar: a label with an optional icon in the capsule (`pill`), block
 // (`square`) or plain style; selected tabs are filled. A tap, click or activation key runs `tap`.
@@ -16,7 +15,7 @@ FocusSurface {
 
     signal tap
 
-    readonly property color fill: square ? (selected ? Theme.text : Theme.surface)
+    fill: square ? (selected ? Theme.text : Theme.surface)
                                          : pill ? (selected ? Theme.text : "transparent")
                                                 : (selected ? Theme.surfaceHi : "transparent")
     readonly property color ink: square ? (selected ? Theme.bg : Theme.text)
@@ -49,7 +48,7 @@ FocusSurface {
 
             Icon {
                 visible: tab.icon.length > 0
-                name: NavTables.glyph(tab.icon)
+                name: tab.icon
                 size: 20
                 color: tab.ink
                 anchors.verticalCenter: parent.verticalCenter

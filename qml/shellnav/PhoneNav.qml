@@ -68,7 +68,7 @@ Item {
                 color: entry.selected ? Theme.navIndicator : "transparent"
                 Icon {
                     anchors.centerIn: parent
-                    name: NavTables.glyph(entry.icon)
+                    name: entry.icon
                     size: 24
                     color: entry.selected ? Theme.text : Theme.muted
                 }
@@ -190,7 +190,7 @@ Item {
                         Icon {
                             x: 20
                             anchors.verticalCenter: parent.verticalCenter
-                            name: NavTables.glyph(NavTables.icon(bar.layout, line.modelData, line.modelData === bar.tab))
+                            name: NavTables.icon(bar.layout, line.modelData, line.modelData === bar.tab)
                             color: line.modelData === bar.tab ? Theme.accent : Theme.text
                         }
                         Text {

@@ -111,4 +111,32 @@ TestCase {
         verify(!bar.moreOpen)
         compare(bar.chosen, [Number(line.slice(8))])
     }
+
+    // The icon inside a tab (the item drawing a glyph).
+    function iconIn(item: Item): Item {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.glyph !== undefined)
+                return child
+            const found = iconIn(child)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function test_selectedIconReadsApart() {
+        // Selected: the filled glyph; not selected: its outline.
+        const bar = createTemporaryObject(phoneOf, scope, { layout: "marquee", tab: 1 })
+        waitForRendering(bar)
+        const live = iconIn(findChild(bar, "phoneTab1"))
+        const guide = iconIn(findChild(bar, "phoneTab2"))
+        compare(live.glyph, "live_tv")
+        verify(!live.outlined)
+        compare(guide.glyph, "view_list")
+        verify(guide.outlined)
+        bar.tab = 2
+        verify(live.outlined)
+        verify(!guide.outlined)
+    }
 }

@@ -114,6 +114,74 @@ private Q_SLOTS:
         QTEST(t.focusRing(focused, tv), "ring");
     }
 
+    // A focused face's ring must stand out from the face itself, whatever the face is filled with:
+    // the accent of a selected chip, the text colour of a selected block tab, a raised surface.
+    // Either the ring alone stands out, or its inner stroke stands out from both ring and fill.
+    void ringShowsOnEveryFill_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<QString>("fillName");
+        for (UiLayout layout : UiLayout::all())
+            for (const char *background : {"layout", "paper", "black"})
+                for (bool tv : {false, true})
+                    for (const char *fill : {"accent", "text", "surfaceHi", "wash", "onAccent"})
+                        QTest::addRow("%s %s %s %s", qPrintable(layout.key()), background, tv ? "tv" : "desk", fill)
+                            << layout.key() << QString::fromLatin1(background) << tv << QString::fromLatin1(fill);
+    }
+
+    void ringShowsOnEveryFill() {
+        QFETCH(QString, layout);
+        QFETCH(QString, background);
+        QFETCH(bool, tv);
+        QFETCH(QString, fillName);
+        const VaneTheme t = Vane::theme(std::nullopt, background, UiLayout::fromKey(layout), tv);
+        const LayoutPalette &p = t.palette;
+        const quint32 fill = fillName == u"accent"      ? p.accent
+                             : fillName == u"text"      ? p.text
+                             : fillName == u"surfaceHi" ? p.surfaceHi
+                             : fillName == u"wash"      ? p.wash()
+                                                        : p.onAccent();
+        const quint32 ring = t.focusRing(true, tv);
+        const quint32 ground = composite(p.bg, 0xFF000000u);
+        const quint32 fillSeen = composite(fill, ground);
+        const quint32 ringSeen = composite(ring, ground);
+        const quint32 inner = p.ringInner(ring, fill);
+        if (contrastRatio(ringSeen, fillSeen) >= ringContrast) {
+            QCOMPARE(inner, 0u); // one stroke, as before
+            return;
+        }
+        QVERIFY2(inner != 0, "a ring that does not stand out from its fill gets an inner stroke");
+        QVERIFY2(contrastRatio(inner, ringSeen) >= ringContrast,
+                 qPrintable(QStringLiteral("inner %1 on ring %2").arg(inner, 8, 16).arg(ringSeen, 8, 16)));
+        QVERIFY2(contrastRatio(inner, fillSeen) >= ringContrast,
+                 qPrintable(QStringLiteral("inner %1 on fill %2").arg(inner, 8, 16).arg(fillSeen, 8, 16)));
+    }
+
+    void ringInnerCases_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<quint32>("ring");
+        QTest::addColumn<quint32>("fill");
+        QTest::addColumn<quint32>("inner");
+        // The selected Xtream segment of marquee: accent ring on accent fill, the screen's bg
+        // between them.
+        QTest::newRow("accent on accent") << "marquee" << 0xFFFF3D71u << 0xFFFF3D71u << 0xFF0B0B12u;
+        // Yellow on yellow (easy): black, the bg, stands out most.
+        QTest::newRow("easy accent on accent") << "easy" << 0xFFFFE14Du << 0xFFFFE14Du << 0xFF000000u;
+        // A light palette's TV ring (its text) on a block tab filled with the text: the light bg.
+        QTest::newRow("daylight text on text") << "daylight" << 0xFF111827u << 0xFF111827u << 0xFFECEFF3u;
+        QTest::newRow("no fill") << "marquee" << 0xFFFF3D71u << 0x00000000u << 0u;
+        QTest::newRow("faint wash") << "marquee" << 0xFFFF3D71u << 0x1AF2F2F7u << 0u;
+        QTest::newRow("white ring on accent") << "marquee" << 0xFFFFFFFFu << 0xFFFF3D71u << 0u;
+    }
+
+    void ringInnerCases() {
+        QFETCH(QString, layout);
+        QFETCH(quint32, ring);
+        QFETCH(quint32, fill);
+        QTEST(LayoutPalette::forLayout(UiLayout::fromKey(layout)).ringInner(ring, fill), "inner");
+    }
+
     void washAndOpacity() {
         const LayoutPalette p = LayoutPalette::forLayout(UiLayout::daylight);
         QCOMPARE(p.wash(), 0x1A111827u); // 10 % of 255 rounds to 26

@@ -1,6 +1,7 @@
 #include "sheet_models.h"
 
 #include "details_loader.h"
+#include "images/net_image_provider.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
 #include "metadata/detail_logic.h"
@@ -312,6 +313,13 @@ QString PeekSheetModel::poster() const {
     const auto i = info();
     if (i && i->poster) return *i->poster;
     return item() ? item()->poster.value_or(QString()) : QString();
+}
+
+QUrl PeekSheetModel::posterSource() const {
+    const QString address = poster();
+    // The provider's headers go only with the provider's own picture, not to the film database.
+    const bool own = item() && item()->poster && *item()->poster == address;
+    return netImageSource(address, own ? item()->hdr.value_or(Headers()) : Headers());
 }
 
 double PeekSheetModel::progress() const {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <qcorotask.h>
@@ -148,6 +149,9 @@ class PeekSheetModel : public kv::SheetModelBase {
     Q_PROPERTY(QString genres READ genres NOTIFY changed FINAL)
     Q_PROPERTY(QString plot READ plot NOTIFY changed FINAL)
     Q_PROPERTY(QString poster READ poster NOTIFY changed FINAL)
+    // The poster as the image cache loads it ("image://net/..."), with the item's request headers
+    // when it is the item's own picture.
+    Q_PROPERTY(QUrl posterSource READ posterSource NOTIFY changed FINAL)
     Q_PROPERTY(double progress READ progress NOTIFY changed FINAL)
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY changed FINAL)
     Q_PROPERTY(QVariantList related READ related NOTIFY changed FINAL)
@@ -163,6 +167,7 @@ public:
     QString genres() const;
     QString plot() const;
     QString poster() const;
+    QUrl posterSource() const;
     double progress() const; // -1 without a fraction
     QList<sheets::SheetEntry> buttonList() const;
     QVariantList buttons() const;

@@ -39,13 +39,6 @@ public:
     Q_INVOKABLE QString icon(const QString &layout, int i, bool selected) const {
         return destIcon(layout, i, selected);
     }
-    // The glyph of an icon name in the system's icon font, which draws the outlined and rounded
-    // names with their plain glyph.
-    Q_INVOKABLE QString glyph(const QString &name) const {
-        for (QLatin1StringView suffix : {QLatin1StringView("_outlined"), QLatin1StringView("_rounded")})
-            if (name.endsWith(suffix)) return name.chopped(suffix.size());
-        return name;
-    }
     Q_INVOKABLE QString label(const QString &layout, int i) const { return destLabel(layout, i); }
     Q_INVOKABLE QVariantList topTabs(const QString &layout, bool anime, bool companion) const {
         return variants(kv::topTabs(layout, anime, companion));

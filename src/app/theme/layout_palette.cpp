@@ -1,6 +1,7 @@
 #include "theme/layout_palette.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -146,6 +147,27 @@ quint32 LayoutPalette::ring() const {
     return brightness == Brightness::light ? text : 0xFFFFFFFFu;
 }
 
+quint32 LayoutPalette::ringInner(quint32 ringColour, quint32 fill) const {
+    if ((fill >> 24) == 0) return 0;
+    const quint32 ground = composite(bg, 0xFF000000u);
+    const quint32 seen = composite(fill, ground);
+    const quint32 ringSeen = composite(ringColour, ground);
+    if (contrastRatio(ringSeen, seen) >= ringContrast) return 0;
+    // The screen's own colour first (the ring reads as set off from the face by a gap), then the
+    // text colour, then black or white, whichever stands out most.
+    quint32 best = 0;
+    double bestContrast = -1;
+    for (quint32 c : {ground, composite(text, ground), 0xFF000000u, 0xFFFFFFFFu}) {
+        const double worst = std::min(contrastRatio(c, ringSeen), contrastRatio(c, seen));
+        if (worst >= ringContrast) return c;
+        if (worst > bestContrast) {
+            bestContrast = worst;
+            best = c;
+        }
+    }
+    return best;
+}
+
 const QList<BackgroundPreset> &BackgroundPreset::all() {
     static const QList<BackgroundPreset> presets{
         {QStringLiteral("black"), QStringLiteral("Black"), 0xFF000000, 0xFF0B0B0B, 0xFF181818, 0xFFF2F2F2,
@@ -175,6 +197,20 @@ double relativeLuminance(quint32 argb) {
     const double g = linearChannel(int((argb >> 8) & 0xFF));
     const double b = linearChannel(int(argb & 0xFF));
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+
+quint32 composite(quint32 top, quint32 below) {
+    const double a = double(top >> 24) / 255.0;
+    auto channel = [&](int shift) {
+        const double t = double((top >> shift) & 0xFF), b = double((below >> shift) & 0xFF);
+        return quint32(std::lround(t * a + b * (1.0 - a))) << shift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+double contrastRatio(quint32 a, quint32 b) {
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 quint32 withOpacity(quint32 argb, double opacity) {

@@ -65,6 +65,12 @@ public:
     quint32 onAccent() const;
     // The focus-ring colour: text on a light palette, white on a dark one.
     quint32 ring() const;
+    // The inner stroke of a focus ring of colour `ringColour` drawn around a face filled with
+    // `fill` (over bg): 0 (none) when the face has no fill or the ring stands out from it by
+    // itself; else, so that the ring still shows on a fill of its own colour (a selected chip
+    // in the accent), the colour among bg, text, black and white that stands out most from both
+    // the ring and the fill.
+    quint32 ringInner(quint32 ringColour, quint32 fill) const;
 
     bool isDark() const { return brightness == Brightness::dark; }
     QColor bgColor() const { return QColor::fromRgba(bg); }
@@ -98,6 +104,13 @@ struct BackgroundPreset {
 double relativeLuminance(quint32 argb);
 // The colour with its alpha replaced by round(opacity × 255).
 quint32 withOpacity(quint32 argb, double opacity);
+// `top` drawn over the opaque colour `below`: the opaque colour seen.
+quint32 composite(quint32 top, quint32 below);
+// WCAG contrast ratio of two colours (alpha ignored), 1 to 21.
+double contrastRatio(quint32 a, quint32 b);
+// The contrast under which a focus ring does not stand out from what it borders (the WCAG
+// minimum for the parts of a control).
+inline constexpr double ringContrast = 3.0;
 
 } // namespace kv
 

@@ -181,6 +181,10 @@ QColor Theme::ringFor(bool focused, bool tvMode) const {
     return col(shownTheme().focusRing(focused, tvMode));
 }
 
+QColor Theme::ringInner(const QColor &ring, const QColor &fill, const LayoutPalette &palette) const {
+    return QColor::fromRgba(palette.ringInner(ring.rgba(), fill.rgba()));
+}
+
 QColor Theme::alpha(const QColor &color, double opacity) const {
     QColor c = color;
     c.setAlphaF(float(qBound(0.0, opacity, 1.0)));

@@ -140,6 +140,10 @@ public:
     // the palette's text on a light palette, white on a dark one. (QML writes the same rule with
     // the properties accent and ring, so that its bindings follow palette changes.)
     QColor ringFor(bool focused, bool tvMode) const;
+    // The inner stroke of a focus ring in `ring` around a face filled with `fill`, for the
+    // palette (pass Theme.palette, so that the binding follows it): transparent when the ring
+    // shows by itself (LayoutPalette::ringInner).
+    Q_INVOKABLE QColor ringInner(const QColor &ring, const QColor &fill, const kv::LayoutPalette &palette) const;
     // A colour at the opacity (QML: pass a palette property, e.g. Theme.alpha(Theme.text, 0.2)).
     Q_INVOKABLE QColor alpha(const QColor &color, double opacity) const;
     // The choices of the background setting as options [{value, label}], "layout" first (labels
