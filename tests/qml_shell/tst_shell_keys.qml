@@ -254,6 +254,41 @@ TestCase {
         verify(!findChild(root.shell, "shellHubBar").visible)  // no bar on Home
     }
 
+    // A launcher layout whose own home this build does not draw: Home shows the default home under
+    // the side rail (wide) or the bottom bar with every tab (narrow), so each tab can be reached by
+    // keys and by the mouse, and the slim bar over the other tabs leads back Home.
+    function test_launcherLayoutReachesEveryTab() {
+        ShellTest.setText("layout", "hub")
+        const root = make(0)
+        const st = root.shell.shellState
+        const rail = findChild(root.shell, "shellRail")
+        verify(rail.visible)
+        for (let i = 0; i < 4 && !(focused(root) && focused(root).objectName.startsWith("rail")); ++i)
+            keyClick(Qt.Key_Left)
+        compare(focused(root).objectName, "rail0")
+        for (let i = 0; i < 3; ++i)
+            keyClick(Qt.Key_Down)
+        compare(focused(root).objectName, "rail3")
+        keyClick(Qt.Key_Return)
+        compare(st.tab, 3)
+        verify(!rail.visible)
+        const hub = findChild(root.shell, "shellHubBar")
+        verify(hub.visible)
+        mouseClick(findChild(hub, "hubHome"))
+        compare(st.tab, 0)
+        verify(rail.visible)
+        mouseClick(findChild(root.shell, "rail6"))
+        compare(st.tab, 6)
+        // Narrow: the bottom bar and its More sheet offer every tab.
+        root.width = 600
+        st.select(0)
+        waitForRendering(root)
+        const phone = findChild(root.shell, "shellPhoneNav")
+        verify(phone.visible)
+        verify(findChild(phone, "phoneTab1") !== null)
+        verify(findChild(phone, "phoneMore") !== null)
+    }
+
     function test_crashNotice() {
         const log = "[12:00:00.000] step begin live a.test auto gpu\n[12:00:00.100] step props\n"
                   + "[12:00:00.200] step open\n"
