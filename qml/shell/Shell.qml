@@ -38,6 +38,40 @@ FocusScope {
     Component.onCompleted: {
         st.start(shell)
         shell.forceActiveFocus()
+        arrival.enabled = true
+    }
+    // Arriving on a tab (the shell opened, or the focus left with the tab it was on): once the tab
+    // has drawn a frame, its first control takes the focus unless a control of its own has it.
+    Connections {
+        id: arrival
+        target: shell.Window.window
+        enabled: false
+        function onFrameSwapped() {
+            arrival.enabled = false
+            shell.focusTab()
+        }
+    }
+    Connections {
+        target: st
+        function onTabChanged() {
+            arrival.enabled = true
+        }
+    }
+    function focusTab() {
+        var page = shell.tabItem(st.tab)
+        if (!page)
+            return
+        var focused = shell.Window.activeFocusItem
+        var owner = focused ? Navigator.ownerOf(focused) : null
+        // A control has the focus: the bar's (a tab chosen there), the tab's own, a dialog's.
+        if (owner !== null)
+            return
+        if (!Navigator.focusFirst(page))
+            arrival.enabled = true  // nothing drawn yet: after the next frame
+    }
+    function tabItem(t: int): Item {
+        var loader = pages.itemAt(t) as Loader
+        return loader ? loader.item : null
     }
     Component.onDestruction: st.shown = false
 
@@ -109,6 +143,7 @@ FocusScope {
                 height: parent.height - y - bottom.height
 
                 Repeater {
+                    id: pages
                     model: 9
                     delegate: Loader {
                         id: page

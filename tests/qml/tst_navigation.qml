@@ -4,7 +4,8 @@ import Kestrovane.Theme
 import Kestrovane.Controls
 
 // The arrows land on the neighbour a person expects: in a grid of surfaces, and in a row of chips
-// above a scrolling grid above a scrolling list.
+// above a scrolling grid above a scrolling list; a row, grid or group entered from outside gives
+// the focus to its first or last focused item.
 TestCase {
     id: tc
     name: "Navigation"
@@ -117,6 +118,130 @@ TestCase {
         }
     }
 
+    // A wide field above a row of chips that runs past the right edge, above a grid; a column of
+    // pills above a row of two buttons (a group).
+    Component {
+        id: entering
+        TvScope {
+            width: 800
+            height: 600
+            FocusSurface {
+                objectName: "field"
+                x: 10
+                width: 780
+                height: 40
+            }
+            ChipRow {
+                objectName: "chips"
+                y: 50
+                width: 800
+                insets: 12
+                labels: ["All", "News", "Sport", "Films", "Kids", "Music", "Docs", "Travel", "Food", "Cars",
+                         "Science", "History", "Nature"]
+                selected: 0
+            }
+            GridView {
+                objectName: "grid"
+                y: 110
+                width: 600
+                height: 240
+                cellWidth: 120
+                cellHeight: 80
+                clip: true
+                keyNavigationEnabled: false
+                model: 40
+                delegate: FocusCard {
+                    required property int index
+                    objectName: "cell" + index
+                    width: 110
+                    height: 70
+                }
+            }
+            Row {
+                y: 380
+                x: 20
+                spacing: 10
+                Repeater {
+                    model: 3
+                    delegate: FocusSurface {
+                        required property int index
+                        objectName: "pill" + index
+                        width: 80
+                        height: 40
+                    }
+                }
+            }
+            Item {
+                objectName: "buttons"
+                y: 500
+                width: 800
+                height: 40
+                Nav.group: true
+                FocusSurface {
+                    objectName: "back"
+                    x: 20
+                    width: 100
+                    height: 40
+                }
+                FocusSurface {
+                    objectName: "next"
+                    x: 680
+                    width: 100
+                    height: 40
+                }
+            }
+        }
+    }
+
+    function test_enteringLandsOnFirstOrLastFocused() {
+        const root = createTemporaryObject(entering, tc.parent)
+        tryVerify(() => findChild(root, "cell0") !== null)
+        const chips = findChild(root, "chips")
+        // Down from the wide field: the first chip, not the one under the field's middle.
+        findChild(root, "field").forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        compare(root.Window.activeFocusItem, chips.itemAtIndex(0))
+        // Along the chips, down into the grid: its first tile, not the one under the chip.
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Right)
+        compare(root.Window.activeFocusItem, chips.itemAtIndex(3))
+        keyClick(Qt.Key_Down)
+        compare(focused(root), "cell0")
+        keyClick(Qt.Key_Right)
+        keyClick(Qt.Key_Down)
+        compare(focused(root), "cell6")
+        // Up out of the grid's top row comes back to the chip it left, Down to the tile it left.
+        findChild(root, "cell1").forceActiveFocus()
+        keyClick(Qt.Key_Up)
+        compare(root.Window.activeFocusItem, chips.itemAtIndex(3))
+        keyClick(Qt.Key_Down)
+        compare(focused(root), "cell1")
+        // A click makes the tile the one to come back to.
+        mouseClick(findChild(root, "cell12"))
+        findChild(root, "field").forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        compare(focused(root), "cell12")
+    }
+
+    function test_enteringAGroupLandsOnItsLastFocused() {
+        const root = createTemporaryObject(entering, tc.parent)
+        // Never focused yet: its first control.
+        findChild(root, "pill0").forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        compare(focused(root), "back")
+        // The forward button had the focus: Down from the pills comes back to it, not to the
+        // nearer one.
+        findChild(root, "next").forceActiveFocus()
+        findChild(root, "pill0").forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        compare(focused(root), "next")
+        // Inside the group the arrows move as ever.
+        keyClick(Qt.Key_Left)
+        compare(focused(root), "back")
+    }
+
     function focused(root) {
         const item = root.Window.activeFocusItem
         return item ? item.objectName : ""
@@ -186,9 +311,9 @@ TestCase {
         // The grid's last row hands over to the list below.
         keyClick(Qt.Key_Down)
         compare(focused(root), "row0")
-        // Up from the list comes back to the grid cell on screen above it.
+        // Up from the list comes back to the grid cell it left.
         keyClick(Qt.Key_Up)
-        compare(focused(root), "cell37")  // the bottom row on screen, under the list's centre
+        compare(focused(root), "cell38")
         // The list moves within itself beyond what is on screen.
         findChild(root, "row0").forceActiveFocus()
         for (let i = 1; i < 12; ++i)
