@@ -5,7 +5,7 @@ import Kestrovane.Controls
 
 // The arrows land on the neighbour a person expects: in a grid of surfaces, and in a row of chips
 // above a scrolling grid above a scrolling list; a row, grid or group entered from outside gives
-// the focus to its first or last focused item.
+// the focus to its first or last focused item; the focused item is revealed with a margin.
 TestCase {
     id: tc
     name: "Navigation"
@@ -240,6 +240,53 @@ TestCase {
         // Inside the group the arrows move as ever.
         keyClick(Qt.Key_Left)
         compare(focused(root), "back")
+    }
+
+    // A focused tile is revealed with a margin, not left against the view's edge.
+    function test_revealedWithAMargin() {
+        const root = createTemporaryObject(entering, tc.parent)
+        const grid = findChild(root, "grid")
+        tryVerify(() => findChild(root, "cell0") !== null)
+        findChild(root, "cell0").forceActiveFocus()
+        for (let row = 1; row < 5; ++row)
+            keyClick(Qt.Key_Down)
+        const cell = findChild(root, "cell20")
+        compare(root.Window.activeFocusItem, cell)
+        const r = cell.mapToItem(grid, 0, 0, cell.width, cell.height)
+        verify(r.y + r.height <= grid.height - 20, "bottom at " + (r.y + r.height) + " of " + grid.height)
+        // Back up: the same margin above.
+        for (let row = 0; row < 4; ++row)
+            keyClick(Qt.Key_Up)
+        compare(focused(root), "cell0")
+        compare(grid.contentY, 0)
+    }
+
+    // A chip row cut at the right shows that it goes on; scrolled to its end, that it goes back.
+    function test_chipRowEdgeHints() {
+        const root = createTemporaryObject(entering, tc.parent)
+        const chips = findChild(root, "chips")
+        tryVerify(() => chips.contentWidth > chips.width)
+        const right = findChild(chips, "moreRight")
+        const left = findChild(chips, "moreLeft")
+        verify(right.visible)
+        verify(!left.visible)
+        chips.itemAtIndex(0).forceActiveFocus()
+        for (let i = 0; i < 12; ++i)
+            keyClick(Qt.Key_Right)
+        compare(root.Window.activeFocusItem, chips.itemAtIndex(12))
+        tryVerify(() => !right.visible)
+        verify(left.visible)
+        // The hint never covers the focused chip.
+        const last = chips.itemAtIndex(12)
+        const r = last.mapToItem(chips, 0, 0, last.width, last.height)
+        verify(r.x + r.width <= chips.width - 12 + 0.5, "right edge " + (r.x + r.width))
+        // Back to the first chip: it keeps the row's inset from the left edge.
+        for (let i = 0; i < 12; ++i)
+            keyClick(Qt.Key_Left)
+        const first = chips.itemAtIndex(0)
+        compare(root.Window.activeFocusItem, first)
+        compare(first.mapToItem(chips, 0, 0).x, 12)
+        verify(!left.visible)
     }
 
     function focused(root) {

@@ -494,35 +494,36 @@ void FocusNavigator::ensureVisible(QQuickItem *item) const {
     if (!item) return;
     for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
         if (!isFlickable(p)) continue;
-        if (isItemView(p)) {
+        // A view first makes the delegate (and puts it on screen), then the margin is kept below.
+        if (isItemView(p))
             if (QQuickItem *delegate = delegateOf(p, item)) {
                 const int index = indexOfDelegate(p, delegate);
                 if (index >= 0)
                     QMetaObject::invokeMethod(p, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4));
             }
-            continue;
-        }
         QQuickItem *content = p->property("contentItem").value<QQuickItem *>();
         if (!content) continue;
         const QRectF r = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
-        constexpr qreal margin = 16;
-        const qreal cy = p->property("contentY").toReal();
-        const qreal cx = p->property("contentX").toReal();
-        const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
-        const qreal maxX = std::max<qreal>(0, p->property("contentWidth").toReal() - p->width());
-        qreal ny = cy, nx = cx;
-        if (r.top() - margin < cy)
-            ny = r.top() - margin;
-        else if (r.bottom() + margin > cy + p->height())
-            ny = r.bottom() + margin - p->height();
-        if (r.left() - margin < cx)
-            nx = r.left() - margin;
-        else if (r.right() + margin > cx + p->width())
-            nx = r.right() + margin - p->width();
-        ny = std::clamp<qreal>(ny, 0, maxY);
-        nx = std::clamp<qreal>(nx, 0, maxX);
-        if (ny != cy) p->setProperty("contentY", ny);
-        if (nx != cx) p->setProperty("contentX", nx);
+        // The reach of the scroll: from the top margin above the content's origin to the bottom
+        // margin below its end.
+        auto reveal = [&](const char *pos, const char *origin, const char *size, const char *before,
+                          const char *after, qreal extent, qreal lo, qreal hi) {
+            const qreal at = p->property(pos).toReal();
+            const qreal min = p->property(origin).toReal() - p->property(before).toReal();
+            const qreal max = std::max(min, p->property(origin).toReal() + p->property(size).toReal() +
+                                                p->property(after).toReal() - extent);
+            // The margin shrinks for an item that nearly fills the view.
+            const qreal margin = std::clamp<qreal>((extent - (hi - lo)) / 2, 0, revealMargin);
+            qreal to = at;
+            if (lo - margin < at)
+                to = lo - margin;
+            else if (hi + margin > at + extent)
+                to = hi + margin - extent;
+            to = std::clamp(to, min, max);
+            if (std::abs(to - at) > 0.5) p->setProperty(pos, to);
+        };
+        reveal("contentY", "originY", "contentHeight", "topMargin", "bottomMargin", p->height(), r.top(), r.bottom());
+        reveal("contentX", "originX", "contentWidth", "leftMargin", "rightMargin", p->width(), r.left(), r.right());
     }
 }
 

@@ -13,6 +13,7 @@
 // Entering a view or a group from outside lands on the item it last had the focus on (a view's
 // current item, which follows the focus; a group, `Nav.group: true`, such as a row of buttons,
 // remembers its own), else on its first item, not on whichever of its items lies nearest.
+// Revealing the focused item scrolls it into view with a margin around it.
 #include "nav/focus_geometry.h"
 
 #include <QObject>
@@ -113,8 +114,11 @@ public:
 
     // The registered control that is the item or holds it.
     Q_INVOKABLE QQuickItem *ownerOf(QQuickItem *item) const;
-    // Scrolls the flickables and views around the item so that it is on screen.
+    // Scrolls the flickables and views around the item so that it is on screen, with a margin
+    // around it where the content allows.
     Q_INVOKABLE void ensureVisible(QQuickItem *item) const;
+    // The margin kept around a revealed item (logical pixels).
+    static constexpr qreal revealMargin = 24;
     // Focuses the first control inside the item (reading order; a view or group inside it gives
     // its last focused item); false when it holds none.
     Q_INVOKABLE bool focusFirst(QQuickItem *scope);
