@@ -71,7 +71,7 @@ FocusScope {
     }
     function tabItem(t: int): Item {
         var loader = pages.itemAt(t) as Loader
-        return loader ? loader.item : null
+        return loader ? loader.item as Item : null
     }
     Component.onDestruction: st.shown = false
 
