@@ -331,7 +331,7 @@ Window {
     height: 720
     visible: true
     color: Theme.bg
-    BrowseTab {
+    BrowseScreen {
         id: tab
         anchors.fill: parent
     }

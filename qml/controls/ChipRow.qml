@@ -5,12 +5,14 @@ import Kestrovane.Controls
 
 // A horizontally scrolling row of choice chips. `labels` are shown unchanged (callers translate);
 // the chip at `selected` is drawn in the accent; choosing one calls `select` with its index (the
-// caller keeps the selection).
+// caller keeps the selection). A row cut at an edge fades out there, a sign that it scrolls on;
+// `fadeColor` is the colour it fades into (the background behind the row).
 ListView {
     id: chips
     property var labels: []
     property int selected: -1
     property real insets: 0
+    property color fadeColor: Theme.bg
     signal select(int index)
 
     implicitHeight: 56
@@ -24,6 +26,49 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
     model: labels
+
+    // The edge hints, kept at the view's edges as it scrolls (they live in the scrolled content).
+    readonly property color fadeClear: Qt.rgba(fadeColor.r, fadeColor.g, fadeColor.b, 0)
+    Rectangle {
+        objectName: "moreRight"
+        x: chips.contentX + chips.width - width
+        y: chips.contentY
+        z: 10
+        width: 24
+        height: chips.height
+        visible: chips.contentX + chips.width < chips.originX + chips.contentWidth + chips.rightMargin - 1
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop {
+                position: 0
+                color: chips.fadeClear
+            }
+            GradientStop {
+                position: 1
+                color: chips.fadeColor
+            }
+        }
+    }
+    Rectangle {
+        objectName: "moreLeft"
+        x: chips.contentX
+        y: chips.contentY
+        z: 10
+        width: 24
+        height: chips.height
+        visible: chips.contentX > chips.originX - chips.leftMargin + 1
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop {
+                position: 0
+                color: chips.fadeColor
+            }
+            GradientStop {
+                position: 1
+                color: chips.fadeClear
+            }
+        }
+    }
 
     delegate: FocusSurface {
         id: chip

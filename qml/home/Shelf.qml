@@ -25,8 +25,11 @@ Item {
     readonly property real rowHeight: (dense ? 150 : 190) * SettingsState.posterSize + (tv ? 24 : 0)
     readonly property alias list: list
 
+    // Room around the row for a focused tile, which grows by 12 % in TV mode: it must not cover
+    // the heading above it or the next shelf's.
+    readonly property real growRoom: tv ? Math.ceil(rowHeight * 0.06) + 4 : 0
     visible: count > 0
-    height: count > 0 ? heading.height + 8 + rowHeight + (dense ? 8 : 16) : 0
+    height: count > 0 ? heading.height + 8 + growRoom + rowHeight + growRoom + (dense ? 8 : 16) : 0
 
     function focusFirst() {
         list.currentIndex = 0
@@ -53,7 +56,7 @@ Item {
         id: list
         objectName: "shelfTiles"
         anchors.top: heading.bottom
-        anchors.topMargin: 8
+        anchors.topMargin: 8 + shelf.growRoom
         width: shelf.width
         height: shelf.rowHeight
         orientation: ListView.Horizontal

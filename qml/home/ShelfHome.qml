@@ -78,6 +78,9 @@ FocusScope {
             root.toTop()
         else
             rows.positionViewAtIndex(index, ListView.Contain)
+        // Rows not made yet (the list lays itself out before the next frame): made now.
+        if (!rows.itemAtIndex(index))
+            rows.forceLayout()
         var row = rows.itemAtIndex(index) as HomeRowView
         if (row)
             row.focusFirst()

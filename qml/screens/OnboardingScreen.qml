@@ -320,8 +320,11 @@ Rectangle {
                 }
             }
 
+            // A group: the arrows coming down from the step land on the button that last had the
+            // focus there (the forward button, focused on each step), not on the nearer "Back".
             Item {
                 id: bottomRow
+                Nav.group: true
                 x: 24
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 16

@@ -9,8 +9,9 @@ import Kestrovane.Shell
 
 // The main screen once a library is loaded: nine tabs under the bar the layout calls for (the side
 // rail, the top bar, the launcher bar, the bottom bar), one shown at a time, each made on its
-// first visit and kept; Back goes Home in TV mode and the launcher layouts; after the first frame
-// the last live channel is reopened and a playback crash of the last run is reported.
+// first visit and kept; while a layout's own home is not drawn, the bars still lead to every tab.
+// Back goes Home in TV mode and the launcher layouts; after the first frame the last live channel
+// is reopened and a playback crash of the last run is reported.
 FocusScope {
     id: shell
     objectName: "shellScreen"
@@ -22,7 +23,9 @@ FocusScope {
     readonly property bool wide: st.wide(tv, width)
     readonly property bool anime: AppState ? AppState.animeVisible : false
     readonly property bool companion: AppState ? AppState.pellixVisible : false
-    readonly property int bar: st.bar(layout, wide, st.tab)
+    readonly property int bar: st.bar(layout, wide, st.tab, anime, companion)
+    // The layout whose tab lists and names the bars use.
+    readonly property string navLayout: st.navLayout(layout, wide, st.tab, anime, companion)
 
     ShellState {
         id: st
@@ -35,6 +38,40 @@ FocusScope {
     Component.onCompleted: {
         st.start(shell)
         shell.forceActiveFocus()
+        arrival.enabled = true
+    }
+    // Arriving on a tab (the shell opened, or the focus left with the tab it was on): once the tab
+    // has drawn a frame, its first control takes the focus unless a control of its own has it.
+    Connections {
+        id: arrival
+        target: shell.Window.window
+        enabled: false
+        function onFrameSwapped() {
+            arrival.enabled = false
+            shell.focusTab()
+        }
+    }
+    Connections {
+        target: st
+        function onTabChanged() {
+            arrival.enabled = true
+        }
+    }
+    function focusTab() {
+        var page = shell.tabItem(st.tab)
+        if (!page)
+            return
+        var focused = shell.Window.activeFocusItem
+        var owner = focused ? Navigator.ownerOf(focused) : null
+        // A control has the focus: the bar's (a tab chosen there), the tab's own, a dialog's.
+        if (owner !== null)
+            return
+        if (!Navigator.focusFirst(page))
+            arrival.enabled = true  // nothing drawn yet: after the next frame
+    }
+    function tabItem(t: int): Item {
+        var loader = pages.itemAt(t) as Loader
+        return loader ? loader.item as Item : null
     }
     Component.onDestruction: st.shown = false
 
@@ -81,7 +118,7 @@ FocusScope {
                 visible: shell.bar === ShellState.TopNav
                 width: parent.width
                 height: visible ? implicitHeight : 0
-                layout: shell.layout
+                layout: shell.navLayout
                 tab: st.tab
                 onSelect: t => st.select(t)
             }
@@ -91,7 +128,7 @@ FocusScope {
                 visible: shell.bar === ShellState.HubBar
                 width: parent.width
                 height: visible ? implicitHeight : 0
-                layout: shell.layout
+                layout: shell.navLayout
                 tab: st.tab
                 onSelect: t => st.select(t)
             }
@@ -106,6 +143,7 @@ FocusScope {
                 height: parent.height - y - bottom.height
 
                 Repeater {
+                    id: pages
                     model: 9
                     delegate: Loader {
                         id: page
@@ -139,7 +177,7 @@ FocusScope {
                     x: inPanel ? 12 : 0
                     width: parent.width - 2 * x
                     height: implicitHeight
-                    layout: shell.layout
+                    layout: shell.navLayout
                     tab: st.tab
                     onSelect: t => st.select(t)
                 }
@@ -149,7 +187,7 @@ FocusScope {
                     visible: shell.bar === ShellState.IndexBackBar
                     width: parent.width
                     height: visible ? implicitHeight : 0
-                    layout: shell.layout
+                    layout: shell.navLayout
                     tab: st.tab
                     onSelect: t => st.select(t)
                 }

@@ -24,6 +24,7 @@ Item {
     }
     NavTab {
         id: home
+        objectName: "hubHome"
         x: 16
         anchors.verticalCenter: parent.verticalCenter
         label: Tr.tr(NavTables.label(bar.layout, 0))

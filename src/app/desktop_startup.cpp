@@ -17,6 +17,7 @@
 #include "state/sync_state.h"
 #include "util/app_log.h"
 #include "util/unhandled.h"
+#include "window_place.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -143,6 +144,8 @@ void DesktopStartup::runRootView(const StartupStates &states) {
         return;
     }
     m_routes->watch(window());
+    // The size and place the window had when it last closed.
+    windowplace::restore(window(), m_options.store ? *m_options.store : PrefsStore::instance());
     if (QQuickWindow *w = window(); w && m_firstFrame) {
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(w, &QQuickWindow::frameSwapped, w, [this, once] {
@@ -158,6 +161,8 @@ QQuickWindow *DesktopStartup::window() const {
 }
 
 void DesktopStartup::closeRootView() {
+    if (QQuickWindow *w = window())
+        windowplace::save(w, m_options.store ? *m_options.store : PrefsStore::instance());
     m_routes.reset(); // closes an open player first: its journal session ends normally
     m_engine.reset();
     if (m_rootView) setStateSingletons(StartupStates{}, nullptr);

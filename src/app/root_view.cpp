@@ -65,17 +65,6 @@ int RootView::seriesCount() const {
     return c ? int(c->series.size()) : 0;
 }
 
-QStringList RootView::firstChannels() const {
-    QStringList names;
-    const CatalogPtr c = shown();
-    if (!c) return names;
-    for (const MediaItemPtr &item : c->live) {
-        if (names.size() >= listedChannels) break;
-        names.append(item->name);
-    }
-    return names;
-}
-
 void RootView::finishOnboarding() {
     if (m_states.settings && !m_states.settings->onboarded())
         m_states.settings->set(QStringLiteral("onboarded"), Json(true));

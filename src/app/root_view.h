@@ -1,7 +1,7 @@
 #pragma once
 // What the root view derives from the state objects: the first screen, the interface language,
-// and the facts its placeholder screens show. Recomputed on every change of the application state,
-// the settings and the profiles.
+// and the facts its screens read (the source, the load, the library's size). Recomputed on every
+// change of the application state, the settings and the profiles.
 #include "first_screen.h"
 #include "startup.h"
 
@@ -21,7 +21,6 @@ class RootView : public QObject {
     Q_PROPERTY(int channelCount READ channelCount NOTIFY changed)
     Q_PROPERTY(int movieCount READ movieCount NOTIFY changed)
     Q_PROPERTY(int seriesCount READ seriesCount NOTIFY changed)
-    Q_PROPERTY(QStringList firstChannels READ firstChannels NOTIFY changed)
 
 public:
     // The screen the window shows, as QML switches on it (RootView.Onboarding, ...).
@@ -32,9 +31,6 @@ public:
         Shell = int(FirstScreen::shell),
     };
     Q_ENUM(Screen)
-
-    // How many channel names the placeholder shell lists.
-    static constexpr int listedChannels = 8;
 
     explicit RootView(const StartupStates &states, QObject *parent = nullptr);
 
@@ -52,7 +48,6 @@ public:
     int channelCount() const;
     int movieCount() const;
     int seriesCount() const;
-    QStringList firstChannels() const;
 
     // The end of onboarding: "onboarded" becomes true.
     Q_INVOKABLE void finishOnboarding();

@@ -125,6 +125,26 @@ TestCase {
         compare(done.count, 1)
     }
 
+    // The second step by keys: Up from the forward button into the choices, along them, and Down
+    // again lands on the forward button (OK goes on), never on "Back".
+    function test_downFromTheChoicesGoesOn() {
+        open(false)
+        keyClick(Qt.Key_Return)
+        compare(text("stepTitle"), "Your screen")
+        compare(focused(), "forwardButton")
+        for (let i = 0; i < 6 && !focused().startsWith("pill_"); ++i)
+            keyClick(Qt.Key_Up)
+        verify(focused().startsWith("pill_"), focused())
+        keyClick(Qt.Key_Left)
+        keyClick(Qt.Key_Left)
+        keyClick(Qt.Key_Left)
+        for (let i = 0; i < 6 && focused().startsWith("pill_"); ++i)
+            keyClick(Qt.Key_Down)
+        compare(focused(), "forwardButton")
+        keyClick(Qt.Key_Return)
+        compare(text("stepTitle"), "Pick a look")
+    }
+
     function test_fromSettingsEndsWithDone() {
         open(true)
         for (let i = 0; i < 4; ++i)

@@ -254,6 +254,83 @@ TestCase {
         verify(!findChild(root.shell, "shellHubBar").visible)  // no bar on Home
     }
 
+    // Opened, the shell focuses the first control of its tab (not nothing, so that the first arrow
+    // would land on the rail).
+    function test_opensWithItsFirstControlFocused_data() {
+        return [
+            { tag: "home", layout: "marquee", tab: 0 },
+            { tag: "live", layout: "marquee", tab: 1 },
+            { tag: "home, top bar", layout: "spotlight", tab: 0 },
+        ]
+    }
+    function test_opensWithItsFirstControlFocused(data) {
+        ShellTest.setText("layout", data.layout)
+        const root = make(data.tab)
+        tryVerify(() => focused(root) !== null && Navigator.ownerOf(focused(root)) !== null
+                  && inside(focused(root), tabPage(root, data.tab)), 3000,
+                  "focused: " + (focused(root) ? focused(root).objectName : "nothing"))
+    }
+
+    // Right from the rail enters the grid at its first tile (not the row beside the rail's entry);
+    // Down from the filter field enters the chips at the first one (not the one under the field's
+    // middle); the tile and chip left last are where the arrows come back to.
+    function test_enteringTheGridAndTheChips() {
+        const root = make(1)
+        const live = tabPage(root, 1)
+        tryVerify(() => live.item !== null && live.item.model.count === 3)
+        waitForRendering(root)
+        findChild(root.shell, "rail1").forceActiveFocus()
+        keyClick(Qt.Key_Right)
+        compare(focused(root).objectName, "tile0")
+        const field = findChild(live.item, "filterField")
+        mouseClick(field)
+        verify(inside(focused(root), field))
+        keyClick(Qt.Key_Down)
+        const chips = findChild(live.item, "categoryChips")
+        compare(focused(root), chips.itemAtIndex(0))
+        keyClick(Qt.Key_Right)
+        compare(focused(root), chips.itemAtIndex(1))
+        keyClick(Qt.Key_Down)
+        compare(focused(root).objectName, "tile0")
+        keyClick(Qt.Key_Up)
+        compare(focused(root), chips.itemAtIndex(1))
+    }
+
+    // A launcher layout whose own home this build does not draw: Home shows the default home under
+    // the side rail (wide) or the bottom bar with every tab (narrow), so each tab can be reached by
+    // keys and by the mouse, and the slim bar over the other tabs leads back Home.
+    function test_launcherLayoutReachesEveryTab() {
+        ShellTest.setText("layout", "hub")
+        const root = make(0)
+        const st = root.shell.shellState
+        const rail = findChild(root.shell, "shellRail")
+        verify(rail.visible)
+        for (let i = 0; i < 4 && !(focused(root) && focused(root).objectName.startsWith("rail")); ++i)
+            keyClick(Qt.Key_Left)
+        compare(focused(root).objectName, "rail0")
+        for (let i = 0; i < 3; ++i)
+            keyClick(Qt.Key_Down)
+        compare(focused(root).objectName, "rail3")
+        keyClick(Qt.Key_Return)
+        compare(st.tab, 3)
+        verify(!rail.visible)
+        const hub = findChild(root.shell, "shellHubBar")
+        verify(hub.visible)
+        mouseClick(findChild(hub, "hubHome"))
+        compare(st.tab, 0)
+        verify(rail.visible)
+        mouseClick(findChild(root.shell, "rail6"))
+        compare(st.tab, 6)
+        // Narrow: the bottom bar and its More sheet offer every tab.
+        root.width = 600
+        st.select(0)
+        waitForRendering(root)
+        const phone = findChild(root.shell, "shellPhoneNav")
+        verify(phone.visible)
+        verify(findChild(phone, "phoneTab1") !== null)
+        verify(findChild(phone, "phoneMore") !== null)
+    }
+
     function test_crashNotice() {
         const log = "[12:00:00.000] step begin live a.test auto gpu\n[12:00:00.100] step props\n"
                   + "[12:00:00.200] step open\n"

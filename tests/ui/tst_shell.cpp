@@ -8,6 +8,8 @@
 #include "l10n/l10n.h"
 #include "nav_guard.h"
 #include "playback/crash_journal.h"
+#include "home_routes.h"
+#include "models/ui_layout.h"
 #include "shell_rules.h"
 #include "shell_state.h"
 #include "support/loopback_server.h"
@@ -152,6 +154,82 @@ private Q_SLOTS:
         QFETCH(int, tab);
         QFETCH(int, bar);
         QCOMPARE(int(shell::barFor(layout, wide, tab)), bar);
+    }
+
+    // Every layout, wide and narrow, with and without the Anime and companion tabs: from every tab
+    // the bars shown (the bar of each tab as this build draws the layout's Home) lead to every tab
+    // shown, in one or more steps.
+    void everyTabWithinReach_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<bool>("anime");
+        QTest::addColumn<bool>("companion");
+        QCOMPARE(UiLayout::all().size(), 21);
+        for (const UiLayout &l : UiLayout::all())
+            for (bool wide : {true, false})
+                for (int extra = 0; extra < 4; ++extra)
+                    QTest::addRow("%s %s anime %d companion %d", qPrintable(l.key()), wide ? "wide" : "narrow",
+                                  extra & 1, extra >> 1 & 1)
+                        << l.key() << wide << bool(extra & 1) << bool(extra >> 1 & 1);
+    }
+    void everyTabWithinReach() {
+        QFETCH(QString, layout);
+        QFETCH(bool, wide);
+        QFETCH(bool, anime);
+        QFETCH(bool, companion);
+        const bool ownHome = homeViewBuilt(homeViewFor(layout));
+        QList<int> shown;
+        for (int t = 0; t < shell::tabCount; ++t)
+            if (!(t == shell::animeTab && !anime) && !(t == shell::companionTab && !companion)) shown << t;
+        for (int start : shown) {
+            QList<int> reached{start};
+            for (qsizetype i = 0; i < reached.size(); ++i) {
+                const int at = reached[i];
+                const shell::ShellBar b = shell::shellBar(layout, wide, at, ownHome, anime, companion);
+                for (int t : shell::barTabs(b.bar, b.navLayout, anime, companion))
+                    if (!reached.contains(t)) reached << t;
+            }
+            for (int t : shown)
+                QVERIFY2(reached.contains(t),
+                         qPrintable(QStringLiteral("tab %1 out of reach from tab %2").arg(t).arg(start)));
+        }
+    }
+
+    // The bar shown where the layout's own bars fall short; where they lead everywhere, or the
+    // layout's own home is drawn, the layout's bar with its own tab lists.
+    void shownBars_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("ownHome");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<QString>("navLayout");
+        using B = shell::Bar;
+        QTest::newRow("hub wide, home: the rail") << "hub" << true << 0 << false << int(B::rail) << "marquee";
+        QTest::newRow("hub wide, live: the hub bar") << "hub" << true << 1 << false << int(B::hubBar) << "marquee";
+        QTest::newRow("hub narrow: every tab on the bar")
+            << "hub" << false << 3 << false << int(B::phoneNav) << "marquee";
+        QTest::newRow("easy narrow, home: the bottom bar")
+            << "easy" << false << 0 << false << int(B::phoneNav) << "marquee";
+        QTest::newRow("easy narrow, guide: the way back")
+            << "easy" << false << 2 << false << int(B::indexBackBar) << "marquee";
+        QTest::newRow("cable narrow keeps its own") << "cable" << false << 0 << false << int(B::phoneNav) << "cable";
+        QTest::newRow("prime wide: the guide on the top bar")
+            << "prime" << true << 0 << false << int(B::topNav) << "marquee";
+        QTest::newRow("spotlight keeps its own") << "spotlight" << true << 0 << false << int(B::topNav) << "spotlight";
+        QTest::newRow("hub's own home: no bar") << "hub" << true << 0 << true << int(B::none) << "hub";
+        QTest::newRow("marquee") << "marquee" << true << 0 << true << int(B::rail) << "marquee";
+    }
+    void shownBars() {
+        QFETCH(QString, layout);
+        QFETCH(bool, wide);
+        QFETCH(int, tab);
+        QFETCH(bool, ownHome);
+        QFETCH(int, bar);
+        QFETCH(QString, navLayout);
+        const shell::ShellBar b = shell::shellBar(layout, wide, tab, ownHome, false, false);
+        QCOMPARE(int(b.bar), bar);
+        QCOMPARE(b.navLayout, navLayout);
     }
 
     void wideAndRail() {

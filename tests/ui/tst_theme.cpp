@@ -72,9 +72,10 @@ private Q_SLOTS:
         QTEST(t.palette.isDark(), "dark");
         QTEST(t.palette.onAccent(), "onAccent");
         QTEST(t.palette.ring(), "ring");
-        // Focus, hover and indicator colours follow the accent in force.
+        // Focus and indicator colours follow the accent in force; the hover is a faint neutral wash
+        // of the text colour, never the accent (it must not look like a second focus).
         QCOMPARE(t.focusColor(), (t.palette.accent & 0x00FFFFFFu) | (quint32(71) << 24));
-        QCOMPARE(t.hoverColor(), (t.palette.accent & 0x00FFFFFFu) | (quint32(26) << 24));
+        QCOMPARE(t.hoverColor(), (t.palette.text & 0x00FFFFFFu) | (quint32(18) << 24));
         QCOMPARE(t.navIndicator(), (t.palette.accent & 0x00FFFFFFu) | (quint32(64) << 24));
     }
 

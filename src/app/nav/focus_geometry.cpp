@@ -68,9 +68,21 @@ qreal majorDistanceToFarEdge(Direction d, const QRectF &src, const QRectF &dest)
     return std::max<qreal>(1, v);
 }
 
+// Across the arrow: how far the destination's centre lies outside the source's extent (0 when
+// the source spans it). A wide source (a search field over a row of chips) so treats every item
+// below it alike instead of favouring the one under its middle.
 qreal minorDistance(Direction d, const QRectF &src, const QRectF &dest) {
-    if (d == Direction::left || d == Direction::right) return std::abs(src.center().y() - dest.center().y());
-    return std::abs(src.center().x() - dest.center().x());
+    const bool horizontal = d == Direction::left || d == Direction::right;
+    const qreal c = horizontal ? dest.center().y() : dest.center().x();
+    const qreal lo = horizontal ? src.top() : src.left();
+    const qreal hi = horizontal ? src.bottom() : src.right();
+    return c < lo ? lo - c : c > hi ? c - hi : 0;
+}
+
+// Between two as near: the first in reading order across the arrow.
+bool readsBefore(Direction d, const QRectF &a, const QRectF &b) {
+    if (d == Direction::left || d == Direction::right) return a.top() < b.top() - kEps;
+    return a.left() < b.left() - kEps;
 }
 
 // a wins over b because it is in the source's beam and b is not (and b is not clearly closer).
@@ -114,7 +126,9 @@ bool isBetter(const QRectF &src, const QRectF &a, const QRectF &b, Direction d) 
     if (!isCandidate(src, b, d)) return true;
     if (beamBeats(d, src, a, b)) return true;
     if (beamBeats(d, src, b, a)) return false;
-    return weighted(d, src, a) < weighted(d, src, b);
+    const qreal wa = weighted(d, src, a), wb = weighted(d, src, b);
+    if (std::abs(wa - wb) > kEps) return wa < wb;
+    return readsBefore(d, a, b);
 }
 
 int pickNext(const QRectF &src, Direction d, const QRectF *rects, int count, int skip) {

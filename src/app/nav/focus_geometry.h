@@ -2,7 +2,7 @@
 // Picking the next focus by geometry, the way TV toolkits do: among the rectangles that lie in the
 // arrow's direction, one that overlaps the source in the cross axis (its "beam") wins over one
 // that does not; otherwise the smaller weighted distance wins (13 × gap² along the arrow plus the
-// square of the centre offset across it).
+// square of how far the centre lies outside the source across it), then the first in reading order.
 #include <QRectF>
 
 namespace kv::nav {

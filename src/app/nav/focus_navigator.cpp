@@ -20,6 +20,16 @@ bool isFlickable(const QQuickItem *item) {
     return item->inherits("QQuickFlickable");
 }
 
+bool isGroup(const QQuickItem *item) {
+    const NavAttached *a = Nav::of(item);
+    return a && a->group();
+}
+
+// A view or a group: entered from outside, it gives the focus to its last focused item.
+bool isContainer(const QQuickItem *item) {
+    return isItemView(item) || isGroup(item);
+}
+
 QRectF sceneRect(const QQuickItem *item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
@@ -125,6 +135,12 @@ void NavAttached::setStepOnce(bool on) {
     Q_EMIT changed();
 }
 
+void NavAttached::setGroup(bool on) {
+    if (m_group == on) return;
+    m_group = on;
+    Q_EMIT changed();
+}
+
 const std::vector<QPointer<QQuickItem>> &NavAttached::views() {
     if (!m_viewsKnown) {
         m_views.clear();
@@ -188,6 +204,24 @@ void FocusNavigator::watch(QQuickWindow *window) {
         if (w == window) return;
     m_windows.emplace_back(window);
     window->installEventFilter(this);
+    connect(window, &QQuickWindow::activeFocusItemChanged, this, [this, w = QPointer<QQuickWindow>(window)] {
+        if (w) noteFocus(w);
+    });
+}
+
+void FocusNavigator::noteFocus(QQuickWindow *window) {
+    QQuickItem *owner = ownerOf(window->activeFocusItem());
+    if (!owner) return;
+    for (QQuickItem *p = owner->parentItem(); p; p = p->parentItem()) {
+        if (NavAttached *a = Nav::of(p); a && a->group()) a->setLastFocused(owner);
+        // A view whose delegate is the control itself makes it its current item. (A view whose
+        // delegate only holds the control would take the focus onto the delegate: the arrows set
+        // its current item as they move through it.)
+        if (isItemView(p) && delegateOf(p, owner) == owner) {
+            const int index = indexOfDelegate(p, owner);
+            if (index >= 0 && p->property("currentIndex").toInt() != index) p->setProperty("currentIndex", index);
+        }
+    }
 }
 
 QQuickItem *FocusNavigator::ownerOf(QQuickItem *item) const {
@@ -278,6 +312,78 @@ QQuickItem *FocusNavigator::bestWithin(QQuickItem *scope, QQuickItem *exclude, c
     return m_candidates[pick]->item();
 }
 
+QQuickItem *FocusNavigator::landing(QQuickItem *owner, QQuickItem *target, QQuickItem *bound, const QRectF &src,
+                                     Direction d, QQuickWindow *window) {
+    QQuickItem *entered = nullptr;
+    for (QQuickItem *p = target->parentItem(); p && p != bound; p = p->parentItem()) {
+        if (owner && p->isAncestorOf(owner)) break;
+        if (isContainer(p)) entered = p;
+    }
+    if (!entered) return target;
+    QQuickItem *landed = landIn(entered, src, d, window, 0);
+    return landed ? landed : target;
+}
+
+QQuickItem *FocusNavigator::landIn(QQuickItem *container, const QRectF &src, Direction d, QQuickWindow *window,
+                                   int depth) {
+    if (depth > 8) return nullptr;
+    if (isItemView(container)) {
+        const int count = container->property("count").toInt();
+        if (count <= 0) return nullptr;
+        int index = container->property("currentIndex").toInt();
+        if (index < 0 || index >= count) index = 0;
+        QMetaObject::invokeMethod(container, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4 /* Contain */));
+        QQuickItem *delegate = nullptr;
+        QMetaObject::invokeMethod(container, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, delegate), Q_ARG(int, index));
+        return delegate && delegate->isVisible() ? landWithin(delegate, src, d, window, depth + 1) : nullptr;
+    }
+    NavAttached *group = Nav::of(container);
+    if (QQuickItem *last = group ? group->lastFocused() : nullptr) {
+        NavAttached *a = Nav::of(last);
+        if (a && a->focusable() && usable(a, window) && container->isAncestorOf(last) && onScreenInViews(a))
+            return last;
+    }
+    // Its first control in reading order (or, when that one sits in a view or group of its own,
+    // where that one lands).
+    QQuickItem *first = firstWithin(container, window);
+    if (!first) return nullptr;
+    QQuickItem *inner = nullptr;
+    for (QQuickItem *p = first->parentItem(); p && p != container; p = p->parentItem())
+        if (isContainer(p)) inner = p;
+    if (inner)
+        if (QQuickItem *l = landIn(inner, src, d, window, depth + 1)) return l;
+    return first;
+}
+
+QQuickItem *FocusNavigator::landWithin(QQuickItem *scope, const QRectF &src, Direction d, QQuickWindow *window,
+                                       int depth) {
+    if (NavAttached *a = Nav::of(scope); a && a->focusable()) return usable(a, window) ? scope : nullptr;
+    QQuickItem *c = bestWithin(scope, nullptr, src, d, window, true);
+    if (!c) return nullptr;
+    QQuickItem *inner = nullptr;
+    for (QQuickItem *p = c->parentItem(); p && p != scope; p = p->parentItem())
+        if (isContainer(p)) inner = p;
+    if (inner)
+        if (QQuickItem *l = landIn(inner, src, d, window, depth + 1)) return l;
+    return c;
+}
+
+QQuickItem *FocusNavigator::firstWithin(QQuickItem *scope, QQuickWindow *window) const {
+    QQuickItem *first = nullptr;
+    QRectF firstRect;
+    for (NavAttached *a : m_items) {
+        QQuickItem *item = a->item();
+        if (!usable(a, window) || (item != scope && !scope->isAncestorOf(item)) || !onScreenInViews(a)) continue;
+        const QRectF r = sceneRect(item);
+        if (!first || r.top() < firstRect.top() - 0.5 ||
+            (std::abs(r.top() - firstRect.top()) <= 0.5 && r.left() < firstRect.left())) {
+            first = item;
+            firstRect = r;
+        }
+    }
+    return first;
+}
+
 QQuickItem *FocusNavigator::nextInView(QQuickItem *owner, const QRectF &src, QQuickItem *view, Direction d,
                                        QQuickWindow *window) {
     QQuickItem *delegate = delegateOf(view, owner);
@@ -297,9 +403,9 @@ QQuickItem *FocusNavigator::nextInView(QQuickItem *owner, const QRectF &src, QQu
     QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, target), Q_ARG(int, next));
     if (!target) return nullptr;
     view->setProperty("currentIndex", next);
-    // The registered control of the new delegate nearest in the direction.
-    if (NavAttached *a = Nav::of(target); a && a->focusable()) return target;
-    return bestWithin(target, nullptr, src, d, window, true);
+    // The registered control of the new delegate (nearest in the direction, or where a row or
+    // grid inside it was left).
+    return landWithin(target, src, d, window, 0);
 }
 
 QQuickItem *FocusNavigator::next(QQuickItem *from, Direction d, QQuickWindow *window) {
@@ -338,17 +444,21 @@ QQuickItem *FocusNavigator::next(QQuickItem *from, Direction d, QQuickWindow *wi
     }
     if (m_candidates.empty()) return nullptr;
     if (!owner) {
-        // Nothing focused yet: the first control in reading order.
-        size_t first = 0;
-        for (size_t i = 1; i < m_rects.size(); ++i) {
-            const QRectF &r = m_rects[i], &f = m_rects[first];
-            if (r.top() < f.top() - 0.5 || (std::abs(r.top() - f.top()) <= 0.5 && r.left() < f.left()))
-                first = i;
+        // Nothing focused yet: the first control in reading order, inside the item that holds the
+        // focus (the screen shown) when it has one.
+        QQuickItem *scope = from && from != window->contentItem() ? from : nullptr;
+        QQuickItem *first = scope ? firstWithin(scope, window) : nullptr;
+        if (!first) {
+            scope = trap ? trap : window->contentItem();
+            first = firstWithin(scope, window);
         }
-        return m_candidates[first]->item();
+        if (!first) return nullptr;
+        return landing(nullptr, first, scope, sceneRect(first), d, window);
     }
-    const int best = nav::pickNext(sceneRect(owner), d, m_rects.data(), int(m_rects.size()));
-    return best >= 0 ? m_candidates[size_t(best)]->item() : nullptr;
+    const QRectF src = sceneRect(owner);
+    const int best = nav::pickNext(src, d, m_rects.data(), int(m_rects.size()));
+    if (best < 0) return nullptr;
+    return landing(owner, m_candidates[size_t(best)]->item(), trap, src, d, window);
 }
 
 bool FocusNavigator::move(QQuickWindow *window, Direction d) {
@@ -370,39 +480,50 @@ bool FocusNavigator::move(QQuickItem *from, int direction) {
     return true;
 }
 
+bool FocusNavigator::focusFirst(QQuickItem *scope) {
+    QQuickWindow *window = scope ? scope->window() : nullptr;
+    QQuickItem *first = window ? firstWithin(scope, window) : nullptr;
+    if (!first) return false;
+    QQuickItem *target = landing(nullptr, first, scope, sceneRect(first), Direction::down, window);
+    target->forceActiveFocus(Qt::OtherFocusReason);
+    ensureVisible(target);
+    return true;
+}
+
 void FocusNavigator::ensureVisible(QQuickItem *item) const {
     if (!item) return;
     for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
         if (!isFlickable(p)) continue;
-        if (isItemView(p)) {
+        // A view first makes the delegate (and puts it on screen), then the margin is kept below.
+        if (isItemView(p))
             if (QQuickItem *delegate = delegateOf(p, item)) {
                 const int index = indexOfDelegate(p, delegate);
                 if (index >= 0)
                     QMetaObject::invokeMethod(p, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4));
             }
-            continue;
-        }
         QQuickItem *content = p->property("contentItem").value<QQuickItem *>();
         if (!content) continue;
         const QRectF r = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
-        constexpr qreal margin = 16;
-        const qreal cy = p->property("contentY").toReal();
-        const qreal cx = p->property("contentX").toReal();
-        const qreal maxY = std::max<qreal>(0, p->property("contentHeight").toReal() - p->height());
-        const qreal maxX = std::max<qreal>(0, p->property("contentWidth").toReal() - p->width());
-        qreal ny = cy, nx = cx;
-        if (r.top() - margin < cy)
-            ny = r.top() - margin;
-        else if (r.bottom() + margin > cy + p->height())
-            ny = r.bottom() + margin - p->height();
-        if (r.left() - margin < cx)
-            nx = r.left() - margin;
-        else if (r.right() + margin > cx + p->width())
-            nx = r.right() + margin - p->width();
-        ny = std::clamp<qreal>(ny, 0, maxY);
-        nx = std::clamp<qreal>(nx, 0, maxX);
-        if (ny != cy) p->setProperty("contentY", ny);
-        if (nx != cx) p->setProperty("contentX", nx);
+        // The reach of the scroll: from the top margin above the content's origin to the bottom
+        // margin below its end.
+        auto reveal = [&](const char *pos, const char *origin, const char *size, const char *before,
+                          const char *after, qreal extent, qreal lo, qreal hi) {
+            const qreal at = p->property(pos).toReal();
+            const qreal min = p->property(origin).toReal() - p->property(before).toReal();
+            const qreal max = std::max(min, p->property(origin).toReal() + p->property(size).toReal() +
+                                                p->property(after).toReal() - extent);
+            // The margin shrinks for an item that nearly fills the view.
+            const qreal margin = std::clamp<qreal>((extent - (hi - lo)) / 2, 0, revealMargin);
+            qreal to = at;
+            if (lo - margin < at)
+                to = lo - margin;
+            else if (hi + margin > at + extent)
+                to = hi + margin - extent;
+            to = std::clamp(to, min, max);
+            if (std::abs(to - at) > 0.5) p->setProperty(pos, to);
+        };
+        reveal("contentY", "originY", "contentHeight", "topMargin", "bottomMargin", p->height(), r.top(), r.bottom());
+        reveal("contentX", "originX", "contentWidth", "leftMargin", "rightMargin", p->width(), r.left(), r.right());
     }
 }
 

@@ -9,6 +9,11 @@
 // while the focus is inside it, the arrows stay inside it. An item that reads some arrows itself
 // (a slider: Left and Right) says so with `Nav.ownKeys`; an editable text owns Left and Right.
 // `Nav.stepOnce` lets only the first key-down of a held arrow leave the item.
+//
+// Entering a view or a group from outside lands on the item it last had the focus on (a view's
+// current item, which follows the focus; a group, `Nav.group: true`, such as a row of buttons,
+// remembers its own), else on its first item, not on whichever of its items lies nearest.
+// Revealing the focused item scrolls it into view with a margin around it.
 #include "nav/focus_geometry.h"
 
 #include <QObject>
@@ -32,6 +37,7 @@ class NavAttached : public QObject {
     Q_PROPERTY(bool trap READ trap WRITE setTrap NOTIFY changed)
     Q_PROPERTY(int ownKeys READ ownKeys WRITE setOwnKeys NOTIFY changed)
     Q_PROPERTY(bool stepOnce READ stepOnce WRITE setStepOnce NOTIFY changed)
+    Q_PROPERTY(bool group READ group WRITE setGroup NOTIFY changed)
 
 public:
     explicit NavAttached(QObject *parent);
@@ -46,6 +52,11 @@ public:
     void setOwnKeys(int keys);
     bool stepOnce() const { return m_stepOnce; }
     void setStepOnce(bool on);
+    bool group() const { return m_group; }
+    void setGroup(bool on);
+    // The control of the group that last had the focus.
+    QQuickItem *lastFocused() const { return m_last; }
+    void setLastFocused(QQuickItem *item) { m_last = item; }
 
     // The ListViews and GridViews that hold the item, innermost first (worked out on first need,
     // again after the item moves to another parent).
@@ -60,6 +71,8 @@ private:
     bool m_trap = false;
     int m_ownKeys = 0;
     bool m_stepOnce = false;
+    bool m_group = false;
+    QPointer<QQuickItem> m_last;
     bool m_viewsKnown = false;
     std::vector<QPointer<QQuickItem>> m_views;
 };
@@ -101,8 +114,14 @@ public:
 
     // The registered control that is the item or holds it.
     Q_INVOKABLE QQuickItem *ownerOf(QQuickItem *item) const;
-    // Scrolls the flickables and views around the item so that it is on screen.
+    // Scrolls the flickables and views around the item so that it is on screen, with a margin
+    // around it where the content allows.
     Q_INVOKABLE void ensureVisible(QQuickItem *item) const;
+    // The margin kept around a revealed item (logical pixels).
+    static constexpr qreal revealMargin = 24;
+    // Focuses the first control inside the item (reading order; a view or group inside it gives
+    // its last focused item); false when it holds none.
+    Q_INVOKABLE bool focusFirst(QQuickItem *scope);
     // Whether the focused item of the window is an editable text.
     Q_INVOKABLE bool typingIn(QQuickWindow *window) const;
     static bool isEditableText(const QQuickItem *item);
@@ -132,6 +151,22 @@ private:
                            QQuickWindow *window);
     QQuickItem *bestWithin(QQuickItem *scope, QQuickItem *exclude, const QRectF &src, nav::Direction d,
                            QQuickWindow *window, bool anyWhenNone);
+    // Where the focus lands on its way from `owner` (nullptr: from nowhere) to `target`: inside the
+    // outermost view or group below `bound` that holds the target but not the owner, its last
+    // focused item.
+    QQuickItem *landing(QQuickItem *owner, QQuickItem *target, QQuickItem *bound, const QRectF &src,
+                        nav::Direction d, QQuickWindow *window);
+    // The item to land on in a view or group entered from outside; nullptr when it has none.
+    QQuickItem *landIn(QQuickItem *container, const QRectF &src, nav::Direction d, QQuickWindow *window,
+                       int depth);
+    // The control to land on inside an item (a view's delegate): the item itself when it is a
+    // control, else its nearest control in the direction, or that control's view or group.
+    QQuickItem *landWithin(QQuickItem *scope, const QRectF &src, nav::Direction d, QQuickWindow *window,
+                           int depth);
+    // The first usable control inside the item in reading order (top to bottom, left to right).
+    QQuickItem *firstWithin(QQuickItem *scope, QQuickWindow *window) const;
+    // The focus moved to another item: the views and groups holding it remember it.
+    void noteFocus(QQuickWindow *window);
 
     std::vector<NavAttached *> m_items;
     std::vector<NavAttached *> m_traps;

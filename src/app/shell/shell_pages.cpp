@@ -13,7 +13,7 @@ QUrl shellFile(const char *name) {
 }
 
 ShellPages::Page browse(const char *kind) {
-    return {shellFile("BrowseTab.qml"), {{QStringLiteral("kind"), QString::fromLatin1(kind)}}};
+    return {shellFile("BrowseScreen.qml"), {{QStringLiteral("kind"), QString::fromLatin1(kind)}}};
 }
 
 } // namespace
@@ -35,7 +35,7 @@ ShellPages *ShellPages::create(QQmlEngine *, QJSEngine *) {
 
 void ShellPages::reset() {
     using namespace shell;
-    m_pages[homeTab] = {shellFile("HomeTab.qml"), {}};
+    m_pages[homeTab] = {shellFile("HomeScreen.qml"), {}};
     m_pages[liveTab] = browse("live");
     m_pages[filmsTab] = browse("movie");
     m_pages[seriesTab] = browse("series");
@@ -46,7 +46,7 @@ void ShellPages::reset() {
     m_pages[searchTab] = browse("movie");
     m_pages[settingsTab] = {shellFile("LookTab.qml"), {}};
     m_pages[animeTab] = browse("series");
-    m_pages[companionTab] = {shellFile("HomeTab.qml"), {}};
+    m_pages[companionTab] = {shellFile("HomeScreen.qml"), {}};
     Q_EMIT pagesChanged();
 }
 

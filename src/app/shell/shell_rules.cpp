@@ -1,6 +1,7 @@
 #include "shell_rules.h"
 
 #include "l10n/l10n.h"
+#include "nav_tables.h"
 
 #include <algorithm>
 
@@ -52,6 +53,59 @@ Bar barFor(const QString &layout, bool wide, int tab) {
     if (indexLike) return tab == homeTab ? Bar::none : Bar::indexBackBar;
     if (layout == u"glass") return Bar::glassPhoneNav;
     return Bar::phoneNav;
+}
+
+QList<int> barTabs(Bar bar, const QString &navLayout, bool animeVisible, bool companionVisible) {
+    switch (bar) {
+    case Bar::none:
+        return {};
+    case Bar::rail:
+        return railOrder(animeVisible, companionVisible);
+    case Bar::topNav: {
+        QList<int> tabs = topTabs(navLayout, animeVisible, companionVisible);
+        tabs << settingsTab; // the bar's own Settings tab at its end
+        return tabs;
+    }
+    case Bar::hubBar:
+    case Bar::indexBackBar:
+        return {homeTab};
+    case Bar::phoneNav:
+    case Bar::dock:
+    case Bar::glassPhoneNav: {
+        const PhoneTabs tabs = phoneTabs(navLayout, animeVisible, companionVisible);
+        return tabs.bar + tabs.more;
+    }
+    }
+    return {};
+}
+
+namespace {
+
+const QString &defaultLayout() {
+    static const QString key = QStringLiteral("marquee");
+    return key;
+}
+
+// Whether every tab shown can be chosen on the bar.
+bool leadsEverywhere(Bar bar, const QString &navLayout, bool animeVisible, bool companionVisible) {
+    const QList<int> offered = barTabs(bar, navLayout, animeVisible, companionVisible);
+    for (int t = 0; t < tabCount; ++t) {
+        if ((t == animeTab && !animeVisible) || (t == companionTab && !companionVisible)) continue;
+        if (!offered.contains(t)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ShellBar shellBar(const QString &layout, bool wide, int tab, bool ownHome, bool animeVisible,
+                  bool companionVisible) {
+    const Bar own = barFor(layout, wide, tab);
+    if (ownHome || leadsEverywhere(barFor(layout, wide, homeTab), layout, animeVisible, companionVisible))
+        return {own, layout};
+    // Home's bar, where the layout calls for none, is the default layout's.
+    if (tab == homeTab && own == Bar::none) return {barFor(defaultLayout(), wide, homeTab), defaultLayout()};
+    return {own, defaultLayout()};
 }
 
 QString crashMessage(const QString &lastStep, bool changedToSoftware, bool wasSoftware) {

@@ -31,6 +31,22 @@ bool isWide(bool tv, double width);
 enum class Bar { none, rail, topNav, hubBar, phoneNav, indexBackBar, dock, glassPhoneNav };
 Bar barFor(const QString &layout, bool wide, int tab);
 
+// The tabs a bar leads to, with the tab lists of `navLayout`.
+QList<int> barTabs(Bar bar, const QString &navLayout, bool animeVisible, bool companionVisible);
+
+// What the shell shows: the bar, and the layout whose tab lists and names the bar uses.
+struct ShellBar {
+    Bar bar = Bar::none;
+    QString navLayout;
+};
+// The bar the layout calls for while its own home is drawn (`ownHome`): the launcher homes are
+// menus of every tab, so their Home needs no bar. While Home is drawn by the default home instead,
+// no layout may leave a tab out of reach: when the layout's bars do not lead from Home to every
+// tab, Home gets the default layout's bar where the layout calls for none (the side rail on a wide
+// shell, the bottom bar on a narrow one) and every bar uses the default layout's tab lists.
+ShellBar shellBar(const QString &layout, bool wide, int tab, bool ownHome, bool animeVisible,
+                  bool companionVisible);
+
 // What the crash check does with a report and the decoder setting of that moment.
 struct CrashOutcome {
     bool setSoftware = false; // the decoder setting becomes "software"

@@ -1,5 +1,6 @@
 #include "shell_state.h"
 
+#include "home_routes.h"
 #include "item_router.h"
 #include "qml_states.h"
 #include "state/app_state.h"
@@ -79,6 +80,20 @@ QVariantList ShellState::railOrder(bool anime, bool companion) const {
 
 int ShellState::railIndex(bool anime, bool companion, int tab) const {
     return shell::railIndex(shell::railOrder(anime, companion), tab);
+}
+
+namespace {
+shell::ShellBar shownBar(const QString &layout, bool wide, int tab, bool anime, bool companion) {
+    return shell::shellBar(layout, wide, tab, homeViewBuilt(homeViewFor(layout)), anime, companion);
+}
+} // namespace
+
+int ShellState::bar(const QString &layout, bool wide, int tab, bool anime, bool companion) const {
+    return int(shownBar(layout, wide, tab, anime, companion).bar);
+}
+
+QString ShellState::navLayout(const QString &layout, bool wide, int tab, bool anime, bool companion) const {
+    return shownBar(layout, wide, tab, anime, companion).navLayout;
 }
 
 void ShellState::copyText(const QString &text) const {

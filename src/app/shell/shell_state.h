@@ -60,9 +60,10 @@ public:
 
     Q_INVOKABLE QVariantList railOrder(bool anime, bool companion) const;
     Q_INVOKABLE int railIndex(bool anime, bool companion, int tab) const;
-    Q_INVOKABLE int bar(const QString &layout, bool wide, int tab) const {
-        return int(shell::barFor(layout, wide, tab));
-    }
+    // The bar the shell shows for the layout on the tab, and the layout whose tab lists and names it
+    // uses (shell::shellBar, with whether this build draws the layout's own home).
+    Q_INVOKABLE int bar(const QString &layout, bool wide, int tab, bool anime, bool companion) const;
+    Q_INVOKABLE QString navLayout(const QString &layout, bool wide, int tab, bool anime, bool companion) const;
     Q_INVOKABLE bool wide(bool tv, double width) const { return shell::isWide(tv, width); }
     // The crash notice's "Copy log".
     Q_INVOKABLE void copyText(const QString &text) const;

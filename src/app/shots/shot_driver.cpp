@@ -191,14 +191,44 @@ private:
             {"onboarding-playback", "Onboarding 4/5: Playback (audio language, subtitles)"},
             {"onboarding-provider", "Onboarding 5/5: Connect your provider"},
         };
+        const QSize wide = window()->size();
         for (const auto &[name, caption] : steps) {
             co_await shot(QString::fromLatin1(name), QString::fromLatin1(caption));
+            // The same step in TV mode and in a narrow window.
+            set("tvMode", QStringLiteral("on"));
+            co_await settle(300ms);
+            co_await shot(QStringLiteral("%1-tv").arg(QLatin1String(name)),
+                          QString::fromLatin1(caption) + QStringLiteral(", TV mode"));
+            set("tvMode", QStringLiteral("off"));
+            window()->resize(600, wide.height());
+            co_await settle(300ms);
+            co_await shot(QStringLiteral("%1-narrow").arg(QLatin1String(name)),
+                          QString::fromLatin1(caption) + QStringLiteral(", window 600 px"));
+            window()->resize(wide);
+            co_await settle(300ms);
+            focus("forwardButton");
             key(Qt::Key_Return);
             co_await settle(200ms);
         }
         for (int i = 0; i < 50 && !onScreen(FirstScreen::setup); ++i)
             co_await QCoro::sleepFor(100ms);
         co_await shot("setup", "Setup: no provider yet, Xtream chosen");
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(300ms);
+        co_await shot("setup-tv", "Setup in TV mode: Set up from your phone focused");
+        for (int i = 0; i < 20; ++i) {
+            QQuickItem *focused = window()->activeFocusItem();
+            if (focused && focused->objectName() == u"demoModeButton") break;
+            key(Qt::Key_Down);
+            co_await settle(80ms);
+        }
+        co_await shot("setup-tv-demo", "Setup in TV mode: Down to Try demo mode, scrolled into view");
+        set("tvMode", QStringLiteral("off"));
+        window()->resize(600, wide.height());
+        co_await settle(300ms);
+        co_await shot("setup-narrow", "Setup, window 600 px");
+        window()->resize(wide);
+        co_await settle(300ms);
 
         QObject *form = nullptr;
         auto fill = [&](const QString &type, const QString &address, const QString &user) {
@@ -773,11 +803,22 @@ private:
             co_await shot(QStringLiteral("shell-layout-%1").arg(QLatin1String(layout)),
                           QString::fromLatin1(caption));
         }
+        // A launcher layout whose own home is not drawn here: Home under the side rail.
+        set("layout", QStringLiteral("hub"));
+        select(0);
+        co_await settle(300ms);
+        co_await shot("shell-layout-hub-home", "Shell, Hub: Home under the side rail (every tab within reach)");
         set("layout", QStringLiteral("marquee"));
         const QSize size = window()->size();
         window()->resize(600, size.height());
         co_await settle(500ms);
+        co_await shot("shell-narrow-home", "Shell, Marquee, window 600 px: Home above the bottom bar");
+        select(1);
+        co_await settle(300ms);
         co_await shot("shell-narrow", "Shell, Marquee, window 600 px: the bottom bar");
+        focus("categoryChips", 0);
+        co_await settle(200ms);
+        co_await shot("shell-narrow-chips", "Shell, Live, window 600 px: the All chip focused");
         set("layout", QStringLiteral("indexList"));
         co_await settle(300ms);
         co_await shot("shell-narrow-index", "Shell, Index, window 600 px: the way back below");
@@ -787,6 +828,19 @@ private:
         co_await settle(500ms);
         focus("tile0");
         co_await shot("shell-tv", "Shell in TV mode: the rail labels only the selected tab, a tile focused");
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Down);
+        co_await settle(300ms);
+        co_await shot("shell-tv-grid-down", "Shell in TV mode, Live: Down the grid, the focused tile in view");
+        select(0);
+        co_await settle(500ms);
+        co_await shot("shell-tv-home", "Shell in TV mode: Home");
+        focus("rail0");
+        key(Qt::Key_Right);
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Down);
+        co_await settle(300ms);
+        co_await shot("shell-tv-home-down", "Shell in TV mode: Home, down the shelves");
         set("tvMode", QStringLiteral("off"));
         co_await settle(300ms);
 

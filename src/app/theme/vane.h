@@ -12,9 +12,10 @@ struct VaneTheme {
     bool tv = false;
 
     quint32 background() const { return palette.bg; }
-    // Focus and hover fills.
+    // Focus and hover fills. The pointer's hover is a neutral wash of the text colour, so that it
+    // never reads as a second focus (focus is drawn in the accent).
     quint32 focusColor() const { return withOpacity(palette.accent, 0.28); }
-    quint32 hoverColor() const { return withOpacity(palette.accent, 0.1); }
+    quint32 hoverColor() const { return withOpacity(palette.text, 0.07); }
     // Bottom navigation bar: translucent text over the content when frosted, else the surface.
     quint32 navBarColor() const {
         return palette.frosted ? withOpacity(palette.text, 0.12) : palette.surface;

@@ -2,11 +2,11 @@ import QtQuick
 import Kestrovane.Controls
 import Kestrovane.Home
 
-// The Home tab: the home view of the chosen layout, which takes the focus with the tab. Up on its
-// top row (`exitUp`) leaves it for the bar above.
+// The Home tab: the home view of the chosen layout, which takes the focus with the tab. Up on
+// its top row (`exitUp`) leaves it for the bar above.
 FocusScope {
     id: home
-    objectName: "homeTab"
+    objectName: "homeScreen"
     focus: true
 
     LayoutHome {
