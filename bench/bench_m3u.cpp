@@ -1,8 +1,9 @@
 // Parsing speed and memory of playlists into a catalogue.
 //   bench_m3u                 generated playlists of 100k and 1M entries, each in the plain shape
-//                             (ASCII names) and the real-world shape (script mix, long logos,
-//                             frequent header options; see common/m3u_gen.h)
-//   bench_m3u --entries N     generated playlists of N entries, both shapes
+//                             (ASCII names), the real-world shape (script mix, long logos,
+//                             frequent header options) and the shape of an Xtream panel's export
+//                             (/live/<user>/<pass>/<id>.ts addresses; see common/m3u_gen.h)
+//   bench_m3u --entries N     generated playlists of N entries, all three shapes
 //   bench_m3u FILE...         any playlist files
 #include "common/bench_util.h"
 #include "common/m3u_gen.h"
@@ -47,7 +48,7 @@ void run(const QString &label, const QByteArray &bytes, int rounds) {
         malloc_trim(0);
     }
     std::printf(
-        "%-16s %6.1f MB  %6.1f MB/s (CPU %6.1f, kernel %2.0f %%)  %8.0f entries/s  %8lld entries  "
+        "%-18s %6.1f MB  %6.1f MB/s (CPU %6.1f, kernel %2.0f %%)  %8.0f entries/s  %8lld entries  "
         "catalogue %6.1f MB = %.2fx the playlist, %3.0f B/entry  peak RSS %6.1f MB\n",
         qPrintable(label), bytes.size() / 1e6, mbPerSec(bytes.size(), best), mbPerSec(bytes.size(), bestCpu),
         100.0 * double(bestKernel) / double(std::max<qint64>(bestCpu, 1)),
@@ -63,16 +64,17 @@ int main(int argc, char **argv) {
         "M3U parse into a catalogue, one core, best of several rounds: MB/s by the wall clock and by the\n"
         "thread's CPU time (steadier on a shared machine); the catalogue is the heap it keeps\n");
     auto both = [](int entries, const QString &count, int rounds) {
-        for (bool realistic : {false, true}) {
+        for (int shape = 0; shape < 3; ++shape) {
             M3uGenOptions o;
             o.entries = entries;
-            o.realistic = realistic;
+            o.realistic = shape == 1;
+            o.xtreamExport = shape == 2;
             const QByteArray bytes = generateM3u(o);
-            if (realistic && entries == 100000)
+            if (o.realistic && entries == 100000)
                 std::printf("(real-world shape: %.2f %% of the bytes are not ASCII)\n",
                             nonAsciiPercent(bytes));
-            run(QStringLiteral("%1 %2").arg(realistic ? u"real-world"_qs : u"plain"_qs, count), bytes,
-                rounds);
+            static const QString names[] = {u"plain"_qs, u"real-world"_qs, u"xtream-export"_qs};
+            run(QStringLiteral("%1 %2").arg(names[shape], count), bytes, rounds);
         }
     };
     if (args.size() == 2 && args[0] == u"--entries") {

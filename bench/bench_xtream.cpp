@@ -6,6 +6,8 @@
 //                                      file's kind is told by its first element (stream_type or
 //                                      series_id); --live=F --films=F --series=F name them outright
 //   options: --channels=N --films=N --series=N --runs=N
+//            --save=DIR writes the generated real-world lists there (list0.json .. list5.json), to
+//            compare with other JSON readers on the same input
 #include "common/bench_util.h"
 #include "common/vm_stats.h"
 #include "common/xtream_gen.h"
@@ -90,6 +92,7 @@ int main(int argc, char **argv) {
     int channels = 50000, films = 150000, series = 40000, runs = 5;
     QList<QByteArray> raw(kXtreamListCount, QByteArray("[]"));
     bool fromFiles = false;
+    QString saveDir;
     for (const QString &a : app.arguments().mid(1)) {
         if (a.startsWith(u"--channels="))
             channels = a.mid(11).toInt();
@@ -97,6 +100,8 @@ int main(int argc, char **argv) {
             films = a.mid(8).toInt();
         else if (a.startsWith(u"--series=") && !QFile::exists(a.mid(9)))
             series = a.mid(9).toInt();
+        else if (a.startsWith(u"--save="))
+            saveDir = a.mid(7);
         else if (a.startsWith(u"--runs="))
             runs = a.mid(7).toInt();
         else if (a.startsWith(u"--live="))
@@ -112,6 +117,17 @@ int main(int argc, char **argv) {
         }
     }
     if (fromFiles) return run(u"saved lists"_qs, raw, runs);
+    if (!saveDir.isEmpty()) {
+        const QList<QByteArray> lists = makeXtreamCatalog(channels, films, series, true);
+        for (qsizetype i = 0; i < lists.size(); ++i) {
+            QFile f(saveDir + u"/list" + QString::number(i) + u".json");
+            if (!f.open(QIODevice::WriteOnly) || f.write(lists[i]) != lists[i].size()) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+                return 1;
+            }
+        }
+        return 0;
+    }
     std::printf("Xtream catalogue parse (best of %d rounds, one core)\n", runs);
     for (bool realistic : {false, true}) {
         const int failed = run(realistic ? u"real-world"_qs : u"plain"_qs,

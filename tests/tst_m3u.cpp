@@ -108,6 +108,13 @@ private Q_SLOTS:
         QTest::newRow("control characters would inject headers")
             << "#EXTINF:-1,A\n#EXTVLCOPT:http-user-agent=UA\rX-Evil: 1\n#EXTVLCOPT:http-referrer=ok\nhttp://x/1"
             << "Referer=ok|";
+        QTest::newRow("one value for several options and entries, any case")
+            << "#EXTVLCOPT:http-user-agent=V\n#EXTVLCOPT:http-origin=V\nhttp://x/1\n#EXTVLCOPT:HTTP-USER-AGENT=V\nhttp://x/2"
+            << "User-Agent=V;Origin=V|User-Agent=V";
+        QTest::newRow("a refused value stays refused when repeated")
+            << "#EXTVLCOPT:http-user-agent=U\u0001A\nhttp://x/1\n#EXTVLCOPT:http-user-agent=U\u0001A\n"
+               "#EXTVLCOPT:http-referrer=U\u0001A\n#EXTVLCOPT:http-origin=o\nhttp://x/2"
+            << "|Origin=o";
     }
     void vlcOptions() {
         QFETCH(QString, text);

@@ -424,6 +424,53 @@ private Q_SLOTS:
             QCOMPARE(found[i]->id, QString::number(i));
     }
 
+    // Building the index costs the same for every entry, however many there are: it neither
+    // makes a per-item memo for each entry (an allocation and a few hundred bytes each, which is
+    // what made the build grow faster than the library) nor tables that grow faster than the
+    // entries. An item whose memo already holds its name is read from it, with the same results.
+    void buildStaysLinearInTheEntries_data() {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("plain names") << u"Channel "_qs;
+        QTest::newRow("accented names") << u"Télé Ciné "_qs;
+    }
+    void buildStaysLinearInTheEntries() {
+        QFETCH(QString, prefix);
+        auto library = [&](int n) {
+            ItemList::Vector live, films;
+            for (int i = 0; i < n; ++i) {
+                live.push_back(item(QString::number(i), prefix + QString::number(i)));
+                films.push_back(item(QString::number(i), prefix + u"Film "_qs + QString::number(i % 97),
+                                     MediaKind::movie, {}, QString::number(i % 10)));
+            }
+            return catalogOf({}, live, films);
+        };
+        const Catalog small = library(2000), large = library(8000);
+        const SearchIndex a = SearchIndex::of(small), b = SearchIndex::of(large);
+        QCOMPARE(b.length(), 16000);
+        for (const ItemList *list : {&large.live, &large.movies})
+            for (const MediaItemPtr &it : *list)
+                QVERIFY2(!it->memo.ifMade(), qPrintable(it->name));
+        const double perEntrySmall = double(a.memoryBytes()) / double(a.length());
+        const double perEntryLarge = double(b.memoryBytes()) / double(b.length());
+        QVERIFY2(perEntryLarge < perEntrySmall * 1.5,
+                 qPrintable(QStringLiteral("%1 then %2 bytes per entry").arg(perEntrySmall).arg(perEntryLarge)));
+
+        // The same answers when the names are already known per item.
+        const QString query = prefix + u"12"_qs;
+        SearchFilters byRating;
+        byRating.sort = SearchSort::rating;
+        const ItemList cold = b.search(query), coldRated = b.search(u"film 1"_qs, {}, byRating);
+        QVERIFY(!cold.isEmpty());
+        for (const ItemList *list : {&large.live, &large.movies})
+            for (const MediaItemPtr &it : *list) {
+                searchKeyOf(*it);
+                ratingValueOf(*it);
+            }
+        const SearchIndex warm = SearchIndex::of(large);
+        QCOMPARE(names(warm.search(query)), names(cold));
+        QCOMPARE(names(warm.search(u"film 1"_qs, {}, byRating)), names(coldRated));
+    }
+
     void nameKeyIsRememberedPerItem() {
         const MediaItemPtr a = item(u"1"_qs, u"Ciné+"_qs);
         const QString &first = searchKeyOf(*a);

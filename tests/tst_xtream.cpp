@@ -136,6 +136,69 @@ private Q_SLOTS:
         QCOMPARE(c.live[0]->arch, arch);
     }
 
+    // Values that repeat across a list are held once: every item of a category holds the very text
+    // of the category's id, and equal ratings share one text, whatever form the provider sent them
+    // in. The values read the same as before.
+    void repeatedValuesAreSharedTexts() {
+        QList<QByteArray> raw(kXtreamListCount, "[]");
+        raw[0] = J("[{'category_id':'7','category_name':'News'},{'category_id':8,'category_name':'Sport'}]");
+        raw[1] = J("[{'stream_id':1,'name':'a','category_id':'7'},{'stream_id':2,'name':'b','category_id':8},"
+                   "{'stream_id':3,'name':'c','category_id':'7'},{'stream_id':4,'name':'d','category_id':'9'},"
+                   "{'stream_id':5,'name':'e','category_id':'9'},{'stream_id':-6,'name':'f','category_id':7}]");
+        raw[2] = J("[{'category_id':'20','category_name':'Films'}]");
+        raw[3] = J("[{'stream_id':10,'name':'x','category_id':'20','rating':'7.5'},"
+                   "{'stream_id':11,'name':'y','category_id':'20','rating':'7.5'},"
+                   "{'stream_id':12,'name':'z','category_id':'20','rating':7.5},"
+                   "{'stream_id':13,'name':'w','category_id':'20','rating':''},"
+                   "{'stream_id':18446744073709551615,'name':'v','category_id':'20','rating':null}]");
+        raw[5] = J("[{'series_id':30,'name':'s','category_id':'20','rating':'7.5'}]");
+        const Catalog c = XtreamClient::parseCatalog(kBase, u"u"_qs, u"p"_qs, raw);
+        QCOMPARE(c.live.size(), 6);
+        const QString &news = c.liveCategories[0].id, &sport = c.liveCategories[1].id;
+        QCOMPARE(sport, u"8"_qs);
+        for (int i : {0, 2, 5}) {
+            QCOMPARE(c.live[i]->cat, news);
+            QCOMPARE(c.live[i]->cat.constData(), news.constData());
+        }
+        QCOMPARE(c.live[1]->cat.constData(), sport.constData());
+        // A category the list does not name: its items still share one text.
+        QCOMPARE(c.live[3]->cat, u"9"_qs);
+        QCOMPARE(c.live[4]->cat.constData(), c.live[3]->cat.constData());
+        QCOMPARE(c.live[5]->id, u"-6"_qs);
+        QCOMPARE(*c.live[5]->url, u"http://tv.example:8080/live/u/p/-6.m3u8"_qs);
+
+        QCOMPARE(c.movies.size(), 5);
+        for (int i : {0, 1, 2}) {
+            QCOMPARE(c.movies[i]->rating, std::optional(u"7.5"_qs));
+            QCOMPARE(c.movies[i]->rating->constData(), c.movies[0]->rating->constData());
+        }
+        QCOMPARE(c.movies[3]->rating, std::nullopt);
+        QCOMPARE(c.movies[4]->rating, std::nullopt);
+        QCOMPARE(c.movies[4]->id, u"18446744073709551615"_qs);
+        QCOMPARE(c.series[0]->rating->constData(), c.movies[0]->rating->constData());
+        QCOMPARE(c.movies[0]->cat.constData(), c.movieCategories[0].id.constData());
+    }
+
+    void archiveFlagForms_data() {
+        QTest::addColumn<QByteArray>("flag");
+        QTest::addColumn<int>("arch");
+        QTest::newRow("text 1") << QByteArray("\"1\"") << 4;
+        QTest::newRow("number 1") << QByteArray("1") << 4;
+        QTest::newRow("decimal 1.0") << QByteArray("1.0") << 0;
+        QTest::newRow("true") << QByteArray("true") << 0;
+        QTest::newRow("text 1 with a blank") << QByteArray("\"1 \"") << 0;
+        QTest::newRow("text 0") << QByteArray("\"0\"") << 0;
+        QTest::newRow("null") << QByteArray("null") << 0;
+    }
+    void archiveFlagForms() {
+        QFETCH(QByteArray, flag);
+        QFETCH(int, arch);
+        QList<QByteArray> raw(kXtreamListCount, "[]");
+        raw[1] = "[{\"stream_id\":1,\"tv_archive\":" + flag + ",\"tv_archive_duration\":4}]";
+        const Catalog c = XtreamClient::parseCatalog(kBase, u"u"_qs, u"p"_qs, raw);
+        QCOMPARE(c.live[0]->arch, arch);
+    }
+
     void badLists_data() {
         QTest::addColumn<int>("list");
         QTest::addColumn<QByteArray>("json");

@@ -73,6 +73,46 @@ QByteArray generateRealistic(const M3uGenOptions &o) {
     return out;
 }
 
+// The Xtream panel export shape (see m3u_gen.h).
+QByteArray generateXtreamExport(const M3uGenOptions &o) {
+    static const char *const kServer = "http://line.tv-provider.example:8080";
+    static const char *const kUser = "a8f3k2m9";
+    static const char *const kPass = "Qx7pL2vN4t";
+    static const char *const kSeparators[] = {": ", " | ", " - "};
+    static const char *const kUserAgent = "IPTVSmartersPro";
+    static const char *const kLogoHosts[] = {"http://cdn.picon-host.example/logos/",
+                                             "https://images.cdn-tv.example/channels/240x135/",
+                                             "http://logo.tv-provider.example:8080/images/"};
+    Lcg rng{o.seed};
+    QByteArray out;
+    out.reserve(qsizetype(o.entries) * 260);
+    out += QByteArray("#EXTM3U url-tvg=\"") + kServer + "/xmltv.php?username=" + kUser + "&password=" + kPass +
+           "\" x-tvg-url=\"" + kServer + "/xmltv.php?username=" + kUser + "&password=" + kPass + "\"\n";
+    for (int i = 0; i < o.entries; ++i) {
+        const int g = rng.below(o.groups);
+        const char *country = kCountries[size_t(g) % kCountries.size()];
+        const char *theme = kThemes[size_t(g / int(kCountries.size())) % kThemes.size()];
+        // Groups as panels name them: "FR: Sports", "UK | News 131".
+        QByteArray group = QByteArray(country) + kSeparators[g % 2] + theme;
+        if (g >= 120) group += ' ' + QByteArray::number(g);
+        QByteArray name = QByteArray(country) + kSeparators[rng.below(4) == 0 ? 1 : 0] +
+                          kWords[size_t(rng.below(16))] + ' ' + kWords[size_t(rng.below(16))];
+        if (rng.below(2)) name += ' ' + QByteArray::number(1 + rng.below(30));
+        name += kQualities[size_t(rng.below(5))];
+        const QByteArray id = QByteArray::number(10000 + i * 7 + rng.below(7));
+
+        out += "#EXTINF:-1 tvg-id=\"";
+        // Panels fill tvg-id for the channels that have a guide, and leave it empty for the rest.
+        if (rng.below(3)) out += name.toLower().replace(' ', '.').replace(':', '.') + '.' + QByteArray(country).toLower();
+        out += "\" tvg-name=\"" + name + "\" tvg-logo=\"";
+        if (rng.below(10)) out += kLogoHosts[rng.below(3)] + QByteArray::number(rng.next(), 16) + ".png";
+        out += "\" group-title=\"" + group + "\"," + name + '\n';
+        if (rng.below(100) < 10) out += QByteArray("#EXTVLCOPT:http-user-agent=") + kUserAgent + '\n';
+        out += QByteArray(kServer) + "/live/" + kUser + '/' + kPass + '/' + id + ".ts\n";
+    }
+    return out;
+}
+
 } // namespace
 
 double nonAsciiPercent(const QByteArray &bytes) {
@@ -83,6 +123,7 @@ double nonAsciiPercent(const QByteArray &bytes) {
 }
 
 QByteArray generateM3u(const M3uGenOptions &o) {
+    if (o.xtreamExport) return generateXtreamExport(o);
     if (o.realistic) return generateRealistic(o);
     Lcg rng{o.seed};
     QByteArray out;

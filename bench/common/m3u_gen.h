@@ -6,6 +6,11 @@
 // entries) and the real-world one, shaped like the playlists users load: names in the script mix
 // of name_mix.h (accents in one entry of ten, Cyrillic, Greek, Arabic, CJK), emoji in a few group
 // names, long logo addresses, extra attributes, and #EXTVLCOPT lines on a fifth of the entries.
+//
+// A third shape is the playlist an Xtream Codes panel exports (get.php, m3u_plus): every address
+// is /live/<user>/<pass>/<id>.ts on the provider's server, names and groups carry country prefixes
+// ("FR: ", "UK | "), tvg-name repeats the name, logos sit on CDN addresses, some entries carry an
+// #EXTVLCOPT user agent, and the header's url-tvg holds the account's credentials.
 #include <QByteArray>
 
 namespace kvbench {
@@ -16,6 +21,7 @@ struct M3uGenOptions {
     int filmPercent = 35;   // share of entries whose address is a film address
     int headerPercent = 3;  // share of entries with #EXTVLCOPT lines (plain shape)
     bool realistic = false; // the real-world shape
+    bool xtreamExport = false; // the Xtream panel export shape (wins over realistic)
     quint32 seed = 20261214;
 };
 

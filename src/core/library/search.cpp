@@ -600,9 +600,13 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
     QHash<QString, std::uint32_t> catByNormalised;
     catByNormalised.insert(QString(), 0);
 
-    size_t total = 0;
-    for (MediaKind k : {MediaKind::live, MediaKind::movie, MediaKind::series})
+    size_t total = 0, nameUnits = 0;
+    for (MediaKind k : {MediaKind::live, MediaKind::movie, MediaKind::series}) {
         total += size_t(catalog.itemsOf(k).size());
+        // The normalised names are about as long as the names: the pool is made once, in one piece.
+        for (const MediaItemPtr &item : catalog.itemsOf(k))
+            nameUnits += size_t(item->name.size());
+    }
     d->entries.reserve(total);
     d->masks.reserve(total);
     d->starts.reserve(total);
@@ -611,7 +615,7 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
     d->nameLens.reserve(total);
     d->items.reserve(total);
     d->wordIds.reserve(total * 4);
-    d->pool.reserve(total * 24);
+    d->pool.reserve(nameUnits + nameUnits / 16);
     WordTable table(*d, total / 2);
 
     for (MediaKind kind : {MediaKind::live, MediaKind::movie, MediaKind::series}) {
@@ -640,6 +644,7 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
 
         const QString *lastCat = nullptr;
         std::uint32_t lastCatIndex = 0;
+        QString scratch;
         for (const MediaItemPtr &item : catalog.itemsOf(kind)) {
             // Items of one category usually follow each other: reuse the last look-up.
             if (!lastCat || *lastCat != item->cat) {
@@ -647,7 +652,11 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
                 lastCatIndex = found == catById.end() ? 0 : found->second;
                 lastCat = &item->cat;
             }
-            const std::u16string_view name = view(searchKeyOf(*item));
+            // The per-item memo is used when it is already there, but not made: a memo block per
+            // entry would cost an allocation and a few hundred bytes for each of them.
+            const ItemMemoData *memo = item->memo.ifMade();
+            if (!memo || !memo->searchReady) scratch = normalizeSearch(item->name);
+            const std::u16string_view name = view(memo && memo->searchReady ? memo->searchKey : scratch);
             Data::Entry e{};
             std::uint64_t mask = 0, startBits = 0;
             e.nameOff = std::uint32_t(d->pool.size());
@@ -655,7 +664,9 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
             e.firstWord = std::uint32_t(d->wordIds.size());
             e.cat = lastCatIndex;
             e.kind = kind;
-            e.rating = ratingValueOf(*item);
+            e.rating = memo && memo->ratingReady ? memo->rating
+                       : item->rating               ? parseDecimal(*item->rating).value_or(0.0)
+                                                    : 0.0;
             d->pool.append(name);
             size_t start = 0;
             while (!name.empty() && start <= name.size()) {

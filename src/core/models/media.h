@@ -216,6 +216,8 @@ public:
         if (!m_d) m_d = std::make_unique<ItemMemoData>();
         return m_d.get();
     }
+    // The memo block when something has been asked already; null otherwise (and none is made).
+    const ItemMemoData *ifMade() const { return m_d.get(); }
 
 private:
     mutable std::unique_ptr<ItemMemoData> m_d;
@@ -250,6 +252,26 @@ using MediaItemPtr = std::shared_ptr<const MediaItem>;
 inline MediaItemPtr makeItem(MediaItem &&item) {
     return std::make_shared<const MediaItem>(std::move(item));
 }
+
+// Makes the items of a large list, as the parsers do: the items lie in blocks of a few hundred,
+// one heap allocation each, instead of one allocation (and one reference count) per item, which
+// is both faster to build and smaller. Each item's pointer shares the hold of its block, so an
+// item kept alone keeps its block's memory until it goes.
+class ItemMaker {
+public:
+    MediaItemPtr make(MediaItem &&item) {
+        if (!m_block || m_block->size() == m_block->capacity()) {
+            m_block = std::make_shared<std::vector<MediaItem>>();
+            m_block->reserve(blockSize);
+        }
+        m_block->push_back(std::move(item)); // never beyond the capacity: the items do not move
+        return MediaItemPtr(m_block, &m_block->back());
+    }
+    static constexpr size_t blockSize = 128;
+
+private:
+    std::shared_ptr<std::vector<MediaItem>> m_block;
+};
 
 // An immutable, shared list of items. Copies share the same storage; sameAs tells whether two
 // lists are the very same object.

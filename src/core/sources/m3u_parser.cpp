@@ -145,12 +145,15 @@ struct Group {
     bool usedMovie = false;
 };
 
-// Lower-cases ASCII letters; option names are ASCII.
-QByteArray asciiLower(View v) {
-    QByteArray out(v.data(), v.size());
-    for (char &c : out)
+// True when the name, with ASCII letters lower-cased, is the given lower-case name.
+bool nameIsLower(View name, std::string_view lower) {
+    if (size_t(name.size()) != lower.size()) return false;
+    for (size_t i = 0; i < lower.size(); ++i) {
+        char c = name.data()[i];
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return out;
+        if (c != lower[i]) return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -188,6 +191,10 @@ Catalog parseM3uUtf8(View data) {
     Headers headers;
     Headers sharedHeaders; // the last set handed to an entry
     qint64 running = 0;
+    ItemMaker maker;
+    View lastOptionBytes; // the value of the last #EXTVLCOPT line, and its text
+    QString lastOption;
+    bool lastOptionUsable = false;
 
     const char *p = data.data();
     const char *const end = p + data.size();
@@ -242,23 +249,28 @@ Catalog parseM3uUtf8(View data) {
                 const qsizetype eq = line.indexOf('=');
                 if (eq > 0) {
                     const qsizetype nameFrom = 11;
-                    const QByteArray name =
-                        asciiLower(trim(eq > nameFrom ? line.sliced(nameFrom, eq - nameFrom) : View()));
+                    const View name = trim(eq > nameFrom ? line.sliced(nameFrom, eq - nameFrom) : View());
                     const View valueView = trim(line.sliced(eq + 1));
                     static const QString referer = QStringLiteral("Referer"),
                                          userAgent = QStringLiteral("User-Agent"),
                                          origin = QStringLiteral("Origin");
                     const QString *header = nullptr;
-                    if (name == "http-referrer" || name == "http-referer")
+                    if (nameIsLower(name, "http-referrer") || nameIsLower(name, "http-referer"))
                         header = &referer;
-                    else if (name == "http-user-agent")
+                    else if (nameIsLower(name, "http-user-agent"))
                         header = &userAgent;
-                    else if (name == "http-origin")
+                    else if (nameIsLower(name, "http-origin"))
                         header = &origin;
                     if (header && !valueView.isEmpty()) {
-                        const QString value = str(valueView);
-                        // A line break or other control character would inject headers.
-                        if (!hasControlChar(value)) headers.set(*header, value);
+                        // Playlists repeat the same values line after line: the text of the last
+                        // one is reused.
+                        if (valueView != lastOptionBytes) {
+                            lastOptionBytes = valueView;
+                            lastOption = str(valueView);
+                            // A line break or other control character would inject headers.
+                            lastOptionUsable = !hasControlChar(lastOption);
+                        }
+                        if (lastOptionUsable) headers.set(*header, lastOption);
                     }
                 }
             }
@@ -284,29 +296,29 @@ Catalog parseM3uUtf8(View data) {
         }
 
         const bool film = isFilmAddress(line);
-        auto item = std::make_shared<MediaItem>();
-        item->id = decimal(running);
-        if (haveTitle && !title.isEmpty()) item->name = str(title);
-        else if (attrs.tvgName.present) item->name = str(attrs.tvgName.value);
-        else if (haveTitle) item->name = QStringLiteral("Channel ") + decimal(running + 1);
+        MediaItem m;
+        m.id = decimal(running);
+        if (haveTitle && !title.isEmpty()) m.name = str(title);
+        else if (attrs.tvgName.present) m.name = str(attrs.tvgName.value);
+        else if (haveTitle) m.name = QStringLiteral("Channel ") + decimal(running + 1);
         // An address line without a preceding #EXTINF gives an item with an empty name.
-        item->kind = film ? MediaKind::movie : MediaKind::live;
+        m.kind = film ? MediaKind::movie : MediaKind::live;
         // Addresses stay UTF-8, as read.
-        item->url = OptText::fromUtf8(line);
-        if (attrs.tvgLogo.present) item->poster = OptText::fromUtf8(attrs.tvgLogo.value);
-        item->cat = groups[gi].category.id;
-        if (attrs.tvgId.present) item->epg = str(attrs.tvgId.value);
+        m.url = OptText::fromUtf8(line);
+        if (attrs.tvgLogo.present) m.poster = OptText::fromUtf8(attrs.tvgLogo.value);
+        m.cat = groups[gi].category.id;
+        if (attrs.tvgId.present) m.epg = str(attrs.tvgId.value);
         if (!headers.isEmpty()) {
             // Playlists repeat the same request headers entry after entry: equal sets share one copy.
             if (!(headers == sharedHeaders)) sharedHeaders = headers;
-            item->hdr = sharedHeaders;
+            m.hdr = sharedHeaders;
         }
         if (film) {
             groups[gi].usedMovie = true;
-            movies.push_back(std::move(item));
+            movies.push_back(maker.make(std::move(m)));
         } else {
             groups[gi].usedLive = true;
-            live.push_back(std::move(item));
+            live.push_back(maker.make(std::move(m)));
         }
 
         attrs.clear();

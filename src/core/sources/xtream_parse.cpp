@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace kv {
 
@@ -95,14 +98,64 @@ using sj::dom::element;
 const char *const kListWhat[kXtreamListCount] = {"live categories", "live channels", "film categories",
                                                  "films",           "series categories", "series"};
 
+// True when every byte is ASCII.
+inline bool asciiOnly(std::string_view s) {
+    const char *p = s.data();
+    size_t n = s.size();
+    quint64 acc = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        acc |= w;
+    }
+    for (; n > 0; ++p, --n) acc |= quint8(*p);
+    return (acc & 0x8080808080808080ULL) == 0;
+}
+
+// A text from UTF-8 that simdjson has checked; ASCII (most of a catalogue) widens without the
+// decoder, and into exactly the room it needs.
+inline QString textOfUtf8(std::string_view s) {
+    return asciiOnly(s) ? QString::fromLatin1(s.data(), qsizetype(s.size()))
+                        : QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// The decimal digits of an integer, as QString::number writes them, into the room they need.
+// Returns the length written at the end of buf (24 bytes).
+inline std::string_view decimalDigits(std::int64_t v, char (&buf)[24]) {
+    char *const end = buf + sizeof buf;
+    char *p = end;
+    quint64 u = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    if (v < 0) *--p = '-';
+    return std::string_view(p, size_t(end - p));
+}
+
+inline std::string_view decimalDigits(std::uint64_t u, char (&buf)[24]) {
+    char *const end = buf + sizeof buf;
+    char *p = end;
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    return std::string_view(p, size_t(end - p));
+}
+
 QString sjText(element e) {
     switch (e.type()) {
-    case sj::dom::element_type::STRING: {
-        const std::string_view sv = e.get_string().value_unsafe();
-        return QString::fromUtf8(sv.data(), qsizetype(sv.size()));
+    case sj::dom::element_type::STRING: return textOfUtf8(e.get_string().value_unsafe());
+    case sj::dom::element_type::INT64: {
+        char buf[24];
+        const std::string_view d = decimalDigits(e.get_int64().value_unsafe(), buf);
+        return QString::fromLatin1(d.data(), qsizetype(d.size()));
     }
-    case sj::dom::element_type::INT64: return QString::number(e.get_int64().value_unsafe());
-    case sj::dom::element_type::UINT64: return QString::number(e.get_uint64().value_unsafe());
+    case sj::dom::element_type::UINT64: {
+        char buf[24];
+        const std::string_view d = decimalDigits(e.get_uint64().value_unsafe(), buf);
+        return QString::fromLatin1(d.data(), qsizetype(d.size()));
+    }
     case sj::dom::element_type::DOUBLE: return jsonText(Json(e.get_double().value_unsafe()));
     case sj::dom::element_type::BOOL: return e.get_bool().value_unsafe() ? QStringLiteral("true") : QStringLiteral("false");
     case sj::dom::element_type::NULL_VALUE: return QStringLiteral("null");
@@ -110,6 +163,18 @@ QString sjText(element e) {
     case sj::dom::element_type::OBJECT: return QString::fromStdString(sj::minify(e));
     }
     return QString();
+}
+
+// The text form of a value as UTF-8 bytes, without building a QString for the common cases: a
+// string's own bytes, an integer's digits in buf; anything else through sjText into scratch.
+std::string_view sjTextBytes(element e, char (&buf)[24], std::string &scratch) {
+    switch (e.type()) {
+    case sj::dom::element_type::STRING: return e.get_string().value_unsafe();
+    case sj::dom::element_type::INT64: return decimalDigits(e.get_int64().value_unsafe(), buf);
+    case sj::dom::element_type::UINT64: return decimalDigits(e.get_uint64().value_unsafe(), buf);
+    case sj::dom::element_type::NULL_VALUE: return "null";
+    default: scratch = sjText(e).toStdString(); return scratch;
+    }
 }
 
 struct Field {
@@ -120,6 +185,16 @@ struct Field {
         present = true;
     }
     QString text() const { return present ? sjText(value) : QStringLiteral("null"); }
+    // The text form's bytes ("null" when missing).
+    std::string_view textBytes(char (&buf)[24], std::string &scratch) const {
+        return present ? sjTextBytes(value, buf, scratch) : std::string_view("null");
+    }
+    // True when the text form is exactly t.
+    bool textIs(std::string_view t) const {
+        char buf[24];
+        std::string scratch;
+        return textBytes(buf, scratch) == t;
+    }
     std::optional<QString> optText() const {
         if (!present || value.is_null()) return std::nullopt;
         QString t = sjText(value);
@@ -136,6 +211,55 @@ struct Field {
         }
         return optText();
     }
+};
+
+// One shared text per distinct value of a field that repeats across a list (category ids,
+// ratings): the items hold the same text instead of a copy each. Past a bound of distinct values
+// (a list whose values do not repeat), new ones are made as they come.
+class SharedTexts {
+public:
+    // Makes the given text the one handed out for its value (a category's id, so that the items
+    // share the category's own text).
+    void seed(const QString &text) {
+        const QByteArray utf8 = text.toUtf8();
+        const std::string &key = m_keys.emplace_back(utf8.constData(), size_t(utf8.size()));
+        m_map.emplace(std::string_view(key), text);
+    }
+    // The text of the value whose UTF-8 bytes are given.
+    QString of(std::string_view utf8) {
+        if (m_last && utf8 == m_lastKey) return *m_last;
+        auto it = m_map.find(utf8);
+        if (it == m_map.end()) {
+            if (m_map.size() >= kMaxDistinct) return textOfUtf8(utf8);
+            const std::string &key = m_keys.emplace_back(utf8);
+            it = m_map.emplace(std::string_view(key), textOfUtf8(utf8)).first;
+        }
+        m_lastKey = it->first;
+        m_last = &it->second;
+        return it->second;
+    }
+    // The text form of a field (see Field::text).
+    QString of(const Field &f) {
+        char buf[24];
+        std::string scratch;
+        return of(f.textBytes(buf, scratch));
+    }
+    // The optional text of a field (see Field::optText).
+    OptString optOf(const Field &f) {
+        if (!f.present || f.value.is_null()) return std::nullopt;
+        char buf[24];
+        std::string scratch;
+        const std::string_view bytes = f.textBytes(buf, scratch);
+        if (bytes.empty()) return std::nullopt;
+        return of(bytes);
+    }
+
+private:
+    static constexpr size_t kMaxDistinct = 1 << 16;
+    std::deque<std::string> m_keys; // the keys' bytes; a deque never moves them
+    std::unordered_map<std::string_view, QString> m_map;
+    std::string_view m_lastKey;
+    const QString *m_last = nullptr;
 };
 
 // The bytes of optText: a string's own bytes, another value's text form in scratch; empty for
@@ -183,7 +307,9 @@ OptText streamAddress(const QByteArray &prefix, const QString &id, QByteArrayVie
 }
 
 // Calls f(object) for every element of the list document; a null document is an empty list.
-template <typename F> void forEachObject(sj::dom::parser &parser, const QByteArray &buf, XtreamList list, F &&f) {
+// count(n) is told the number of elements first.
+template <typename C, typename F>
+void forEachObject(sj::dom::parser &parser, const QByteArray &buf, XtreamList list, C &&count, F &&f) {
     const bool padded = buf.capacity() - buf.size() >= qsizetype(sj::SIMDJSON_PADDING);
     element doc;
     if (const auto err = parser.parse(buf.constData(), size_t(buf.size()), !padded).get(doc)) {
@@ -193,6 +319,7 @@ template <typename F> void forEachObject(sj::dom::parser &parser, const QByteArr
     if (doc.is_null()) return;
     sj::dom::array arr;
     if (doc.get_array().get(arr)) badShape(list);
+    count(arr.size());
     for (element el : arr) {
         sj::dom::object obj;
         if (el.get_object().get(obj)) badShape(list);
@@ -202,7 +329,7 @@ template <typename F> void forEachObject(sj::dom::parser &parser, const QByteArr
 
 CategoryList parseCategories(sj::dom::parser &parser, const QByteArray &buf, XtreamList list) {
     CategoryList out;
-    forEachObject(parser, buf, list, [&](sj::dom::object obj) {
+    forEachObject(parser, buf, list, [&](size_t n) { out.reserve(qsizetype(n)); }, [&](sj::dom::object obj) {
         Field id, name;
         for (const auto kv : obj) {
             if (kv.key == "category_id") id.set(kv.value);
@@ -285,11 +412,18 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
     Catalog cat;
     const QString userPass = xtreamPathSegment(user) + u'/' + xtreamPathSegment(pass) + u'/';
 
+    // The items share the text of their category's id, and the ratings repeat a few values.
+    auto reserveIn = [](ItemList::Vector &items) { return [&items](size_t n) { items.reserve(n); }; };
+    SharedTexts ratings;
+    ItemMaker maker;
+
     cat.liveCategories = parseCategories(parser, raw[0], XtreamList::LiveCategories);
     {
         const QByteArray prefix = QString(base + u"/live/" + userPass).toUtf8();
+        SharedTexts catIds;
+        for (const Category &c : cat.liveCategories) catIds.seed(c.id);
         ItemList::Vector items;
-        forEachObject(parser, raw[1], XtreamList::Live, [&](sj::dom::object obj) {
+        forEachObject(parser, raw[1], XtreamList::Live, reserveIn(items), [&](sj::dom::object obj) {
             Field id, name, icon, cat, epg, archive, archiveDays;
             for (const auto kv : obj) {
                 const std::string_view k = kv.key;
@@ -307,21 +441,23 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
             m.kind = MediaKind::live;
             m.url = streamAddress(prefix, m.id, "m3u8");
             m.poster = icon.optUtf8();
-            m.cat = cat.text();
+            m.cat = catIds.of(cat);
             m.epg = epg.optText();
-            if (archive.text() == u"1") {
+            if (archive.textIs("1")) {
                 const qint64 days = intOfText(archiveDays.text()).value_or(0);
                 m.arch = int(std::clamp<qint64>(days, 1, INT_MAX));
             }
-            items.push_back(makeItem(std::move(m)));
+            items.push_back(maker.make(std::move(m)));
         });
         cat.live = ItemList(std::move(items));
     }
     cat.movieCategories = parseCategories(parser, raw[2], XtreamList::MovieCategories);
     {
         const QByteArray prefix = QString(base + u"/movie/" + userPass).toUtf8();
+        SharedTexts catIds;
+        for (const Category &c : cat.movieCategories) catIds.seed(c.id);
         ItemList::Vector items;
-        forEachObject(parser, raw[3], XtreamList::Movies, [&](sj::dom::object obj) {
+        forEachObject(parser, raw[3], XtreamList::Movies, reserveIn(items), [&](sj::dom::object obj) {
             Field id, name, ext, icon, cat, rating;
             for (const auto kv : obj) {
                 const std::string_view k = kv.key;
@@ -340,16 +476,18 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
             const QByteArrayView extension = optBytes(ext, scratch);
             m.url = streamAddress(prefix, m.id, extension.isEmpty() ? QByteArrayView("mp4") : extension);
             m.poster = icon.optUtf8();
-            m.cat = cat.text();
-            m.rating = rating.optText();
-            items.push_back(makeItem(std::move(m)));
+            m.cat = catIds.of(cat);
+            m.rating = ratings.optOf(rating);
+            items.push_back(maker.make(std::move(m)));
         });
         cat.movies = ItemList(std::move(items));
     }
     cat.seriesCategories = parseCategories(parser, raw[4], XtreamList::SeriesCategories);
     {
+        SharedTexts catIds;
+        for (const Category &c : cat.seriesCategories) catIds.seed(c.id);
         ItemList::Vector items;
-        forEachObject(parser, raw[5], XtreamList::Series, [&](sj::dom::object obj) {
+        forEachObject(parser, raw[5], XtreamList::Series, reserveIn(items), [&](sj::dom::object obj) {
             Field id, name, cover, cat, rating, plot;
             for (const auto kv : obj) {
                 const std::string_view k = kv.key;
@@ -365,10 +503,10 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
             m.name = name.text();
             m.kind = MediaKind::series;
             m.poster = cover.optUtf8();
-            m.cat = cat.text();
-            m.rating = rating.optText();
+            m.cat = catIds.of(cat);
+            m.rating = ratings.optOf(rating);
             m.plot = plot.optText();
-            items.push_back(makeItem(std::move(m)));
+            items.push_back(maker.make(std::move(m)));
         });
         cat.series = ItemList(std::move(items));
     }
