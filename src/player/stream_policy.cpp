@@ -26,7 +26,10 @@ bool isTokenChar(QChar c) {
 
 [[noreturn]] void refuse(const QString &scheme, const char *why) {
     // The address itself is not logged: it may carry the account's name and password.
-    qCWarning(lcPlayer) << "stream address refused:" << scheme << why;
+    if (scheme.isEmpty())
+        qCWarning(lcPlayer, "stream address refused %s", why);
+    else
+        qCWarning(lcPlayer, "stream address refused, %s %s", qPrintable(scheme), why);
     throw PlayerError(kRefused);
 }
 
@@ -131,7 +134,7 @@ bool isSocketScheme(const QString &scheme) {
 void checkNetworkAddress(const QString &url, const QString &scheme) {
     const Authority a = ffmpegAuthority(url);
     const HostKind kind = hostKind(a.host);
-    if (kind == HostKind::none) refuse(scheme, "(no host: it would receive on every interface)");
+    if (kind == HostKind::none) refuse(scheme, "(no host)");
     if (kind == HostKind::unspecified) refuse(scheme, "(unspecified host: it would listen or bind)");
     if (!isSocketScheme(scheme)) return; // HTTP reads no socket option from the address
     if (a.port <= 0) refuse(scheme, "(no port)");
