@@ -295,6 +295,25 @@ private Q_SLOTS:
         }
     }
 
+    // A session description served as an HTTP stream would have FFmpeg bind its RTP and RTCP
+    // ports on every interface: nothing an HTTP stream leads to may open a UDP or RTP socket.
+    void anHttpStreamCannotBindUdpPorts() {
+        QUdpSocket pick;
+        QVERIFY(pick.bind(QHostAddress::AnyIPv4, 0));
+        const quint16 port = pick.localPort();
+        pick.close();
+        m_server->route(QStringLiteral("/session.sdp"),
+                        Reply::text("v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=x\r\nc=IN IP4 0.0.0.0\r\nt=0 0\r\n"
+                                    "m=video " + QByteArray::number(port) + " RTP/AVP 33\r\n",
+                                    "application/sdp"));
+        Player player(testOptions());
+        QSignalSpy errors(&player, &Player::errorOccurred);
+        player.open(url(QStringLiteral("/session.sdp")));
+        QVERIFY(errors.wait(10000));
+        QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress::AnyIPv4, port));
+    }
+
     // An address with its scheme in capitals plays (FFmpeg knows its protocols in lower case).
     void aSchemeInCapitalsPlays() {
         Player player(testOptions());
