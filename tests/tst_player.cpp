@@ -8,6 +8,9 @@
 #include "support/media_fixtures.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUdpSocket>
 #include <QtTest>
 #include <memory>
 
@@ -253,6 +256,73 @@ private Q_SLOTS:
         Player own(testOptions());
         own.open(local, {}, {}, StreamOrigin::userFile);
         QTRY_VERIFY_WITH_TIMEOUT(own.position() > 300, 10000);
+    }
+
+    // Addresses that would have FFmpeg listen on (or bind) a port: refused before mpv sees them,
+    // so the port stays closed.
+    void anAddressNeverMakesThePlayerListen_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("datagram");
+        QTest::newRow("tcp listen, every interface") << QStringLiteral("tcp://0.0.0.0:%1?listen=1") << false;
+        QTest::newRow("tcp listen, loopback") << QStringLiteral("tcp://127.0.0.1:%1?listen") << false;
+        QTest::newRow("tcp listen, capitals") << QStringLiteral("TCP://127.0.0.1:%1?listen=1") << false;
+        QTest::newRow("tls listen") << QStringLiteral("tls://127.0.0.1:%1?listen=1") << false;
+        QTest::newRow("udp, every interface") << QStringLiteral("udp://0.0.0.0:%1") << true;
+        QTest::newRow("udp, no host") << QStringLiteral("udp://@:%1") << true;
+        QTest::newRow("rtp, unicast") << QStringLiteral("rtp://127.0.0.1:%1") << true;
+    }
+
+    void anAddressNeverMakesThePlayerListen() {
+        QFETCH(QString, address);
+        QFETCH(bool, datagram);
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+
+        Player player(testOptions());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^stream address refused")));
+        QVERIFY_THROWS_EXCEPTION(PlayerError, player.open(address.arg(port)));
+        QTest::qWait(500);
+        if (datagram) {
+            // Nobody holds the port: it can be bound here.
+            QUdpSocket udp;
+            QVERIFY(udp.bind(QHostAddress::AnyIPv4, port));
+        } else {
+            QTcpSocket tcp;
+            tcp.connectToHost(QHostAddress::LocalHost, port);
+            QVERIFY(!tcp.waitForConnected(1000));
+        }
+    }
+
+    // A session description served as an HTTP stream would have FFmpeg bind its RTP and RTCP
+    // ports on every interface: nothing an HTTP stream leads to may open a UDP or RTP socket.
+    void anHttpStreamCannotBindUdpPorts() {
+        QUdpSocket pick;
+        QVERIFY(pick.bind(QHostAddress::AnyIPv4, 0));
+        const quint16 port = pick.localPort();
+        pick.close();
+        m_server->route(QStringLiteral("/session.sdp"),
+                        Reply::text("v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=x\r\nc=IN IP4 0.0.0.0\r\nt=0 0\r\n"
+                                    "m=video " + QByteArray::number(port) + " RTP/AVP 33\r\n",
+                                    "application/sdp"));
+        Player player(testOptions());
+        QSignalSpy errors(&player, &Player::errorOccurred);
+        player.open(url(QStringLiteral("/session.sdp")));
+        QVERIFY(errors.wait(10000));
+        QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress::AnyIPv4, port));
+    }
+
+    // An address with its scheme in capitals plays (FFmpeg knows its protocols in lower case).
+    void aSchemeInCapitalsPlays() {
+        Player player(testOptions());
+        QSignalSpy loaded(&player, &Player::fileLoaded);
+        QString address = url(QStringLiteral("/live.ts"));
+        address.replace(0, 4, QStringLiteral("HTTP"));
+        player.open(address);
+        QVERIFY(loaded.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() > 300, 10000);
     }
 
     void safeDefaultsAndVerifiedTls() {

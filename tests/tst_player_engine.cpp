@@ -247,6 +247,96 @@ private Q_SLOTS:
             PlayerError, checkStreamAddress(QStringLiteral("http://a/x.m3u8"), StreamOrigin::userFile));
         QVERIFY(!pipAvailable());
     }
+
+    // A playlist entry never makes the player listen or bind: the addresses FFmpeg would open a
+    // listening or bound socket for are refused, the rest are given back (scheme in lower case,
+    // as FFmpeg names its protocols). An empty `expected` means refused.
+    void streamAddresses_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("expected");
+        auto same = [](const char *tag, const char *address) {
+            QTest::newRow(tag) << QString::fromLatin1(address) << QString::fromLatin1(address);
+        };
+        auto refused = [](const char *tag, const char *address) {
+            QTest::newRow(tag) << QString::fromLatin1(address) << QString();
+        };
+        same("http", "http://a.example/x.m3u8");
+        QTest::newRow("scheme in capitals") << QStringLiteral("HTTP://a.example/x.m3u8")
+                                            << QStringLiteral("http://a.example/x.m3u8");
+        QTest::newRow("scheme in mixed case") << QStringLiteral("Https://a.example:8443/live/u/p/1.ts")
+                                              << QStringLiteral("https://a.example:8443/live/u/p/1.ts");
+        same("server on this machine", "http://127.0.0.1:9981/stream/channel/1");
+        same("http query is the server's", "http://a.example/x.ts?listen=1&localport=5");
+        same("multicast group", "udp://239.0.0.1:1234");
+        same("multicast, playlist form", "udp://@239.1.1.1:5000");
+        QTest::newRow("multicast, receive options")
+            << QStringLiteral("UDP://239.0.0.1:1234?pkt_size=1316&fifo_size=100000&overrun_nonfatal=1")
+            << QStringLiteral("udp://239.0.0.1:1234?pkt_size=1316&fifo_size=100000&overrun_nonfatal=1");
+        same("multicast, source filter", "rtp://232.1.1.1:5004?sources=10.0.0.1");
+        same("IPv6 multicast", "udp://[ff0e::1]:1234");
+        same("tcp client", "tcp://stream.example:9000");
+        same("tcp client, timeout", "tcp://10.0.0.5:9000?timeout=5000000");
+        same("tls client", "tls://stream.example:9000");
+
+        refused("tcp listen on every interface", "tcp://0.0.0.0:1234?listen=1");
+        refused("tcp listen, scheme in capitals", "TCP://0.0.0.0:1234?listen=1");
+        refused("tcp listen, bare", "tcp://stream.example:1234?listen");
+        refused("tcp listen, other value", "tcp://stream.example:1234?listen=2");
+        refused("tcp listen after the path", "tcp://stream.example:1234/x?timeout=1&listen=1");
+        refused("tcp listen after a fragment", "tcp://stream.example:1234#x?listen");
+        refused("tcp listen timeout", "tcp://stream.example:1234?listen_timeout=1000");
+        refused("tcp local address", "tcp://stream.example:1234?local_addr=192.168.1.2");
+        refused("tcp local port", "tcp://stream.example:1234?local_port=4000");
+        refused("tcp unspecified host", "tcp://0.0.0.0:1234");
+        refused("tcp unspecified host, short form", "tcp://0:1234");
+        refused("tcp unspecified host, hex form", "tcp://0x0:1234");
+        refused("tcp IPv6 unspecified", "tcp://[::]:1234?listen=1");
+        refused("tcp IPv4-mapped unspecified", "tcp://[::ffff:0.0.0.0]:1234");
+        refused("tcp without host", "tcp://:1234?listen");
+        refused("tcp without port", "tcp://stream.example");
+        refused("tls listen", "tls://stream.example:443?listen=1");
+        refused("udp on every interface", "udp://0.0.0.0:1234");
+        refused("udp without host", "udp://:1234");
+        refused("udp without host, playlist form", "udp://@:1234");
+        refused("udp unicast", "udp://192.168.1.10:1234");
+        refused("udp to this machine", "udp://127.0.0.1:1234");
+        refused("udp IPv6 unspecified", "udp://[::]:1234");
+        refused("udp IPv4-mapped group", "udp://[::ffff:239.0.0.1]:1234");
+        refused("udp group behind user information", "udp://239.0.0.1@0.0.0.0:1234");
+        refused("udp named group", "udp://mcast.example:1234");
+        refused("udp group without port", "udp://239.0.0.1");
+        refused("udp group, local address", "udp://239.0.0.1:1234?localaddr=192.168.1.2");
+        refused("udp group, local port", "udp://239.0.0.1:1234?reuse=1&localport=4000");
+        refused("udp group, connect", "udp://239.0.0.1:1234?connect=1");
+        refused("rtp on every interface", "rtp://0.0.0.0:5004");
+        refused("rtp unicast", "rtp://10.0.0.1:5004");
+        refused("rtp group, local port", "rtp://239.0.0.1:5004?localrtpport=5004");
+        refused("rtp group, local address", "rtp://239.0.0.1:5004?localaddr=10.0.0.2");
+        refused("http unspecified host", "http://0.0.0.0:8080/x.ts");
+        refused("http without host", "http:///x.ts");
+        refused("srt listener", "srt://stream.example:9000?mode=listener");
+        refused("rtmp listen", "rtmp://0.0.0.0/live?listen=1");
+        refused("rtsp", "rtsp://stream.example/x");
+        refused("mpv's own protocol", "lavf://tcp://0.0.0.0:1234?listen=1");
+    }
+
+    void streamAddresses() {
+        QFETCH(QString, address);
+        QFETCH(QString, expected);
+        if (expected.isEmpty()) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^stream address refused")));
+            QVERIFY_THROWS_EXCEPTION(PlayerError, checkStreamAddress(address, StreamOrigin::network));
+            return;
+        }
+        QString opened;
+        QVERIFY_THROWS_NO_EXCEPTION(opened = checkStreamAddress(address, StreamOrigin::network));
+        QCOMPARE(opened, expected);
+        // What the stream opens in turn: an HTTP stream no UDP or RTP socket, a group those alone.
+        const QStringList protocols = protocolWhitelist(StreamOrigin::network, opened).split(u',');
+        const bool datagram = opened.startsWith(QLatin1String("udp:")) || opened.startsWith(QLatin1String("rtp:"));
+        QCOMPARE(protocols.contains(QStringLiteral("udp")), datagram);
+        QVERIFY(!protocols.contains(QStringLiteral("tcp")) || !datagram);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlayerEngine)

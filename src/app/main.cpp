@@ -1,10 +1,12 @@
 #include "app_state_adapter.h"
 #include "desktop_startup.h"
-#include "shots/drive_link.h"
-#include "shots/shot_driver.h"
 #include "platform/single_instance.h"
 #include "startup.h"
 #include "util/unhandled.h"
+#ifdef KV_TEST_HOOKS
+#include "shots/drive_link.h"
+#include "shots/shot_driver.h"
+#endif
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -19,8 +21,10 @@ int main(int argc, char *argv[]) {
     // them); the rest continue on the event loop.
     kv::startDetached(startup.run());
     if (!QCoreApplication::instance()) return 1;
+#ifdef KV_TEST_HOOKS
     kv::startShotsIfAsked(platform); // only with KV_SHOTS set (`make shots`)
     kv::startDriveLinkIfAsked(platform); // only with KV_DRIVE set (end-to-end tests)
+#endif
     instance.listen();
     QObject::connect(&instance, &kv::SingleInstance::activationRequested, [&platform] {
         if (QQuickWindow *w = platform.window()) {

@@ -3,6 +3,7 @@
 #include "mpv_names.h"
 #include "playback/shaders.h"
 #include "stream_policy.h"
+#include "system/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,25 +32,6 @@ void setQuietly(Player &player, const char *name, const QString &value) {
 
 void set(Player &player, const char *name, const QString &value) {
     player.setRawProperty(QLatin1String(name), value);
-}
-
-// Opens (making it when missing) a folder of ours with mode 0700; -1 when it is missing and cannot
-// be made, is a symbolic link, belongs to someone else or is open to others.
-int openPrivateFolder(const QString &path) {
-    const QByteArray p = QFile::encodeName(path);
-    if (::mkdir(p.constData(), 0700) != 0 && errno != EEXIST) return -1;
-    const int fd = ::open(p.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-        ::close(fd);
-        return -1;
-    }
-    if ((st.st_mode & 0077) != 0 && ::fchmod(fd, 0700) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 bool writeAll(int fd, const QByteArray &data) {
@@ -142,9 +124,10 @@ void setShaderFolderForTesting(const QString &folder) {
 QStringList writeShaderFiles(const QList<std::pair<QString, QString>> &shaders) {
     const QString folder = shaderFolder();
     QDir().mkpath(QFileInfo(folder).absolutePath());
-    const int dirFd = openPrivateFolder(folder);
+    QString why;
+    const int dirFd = openPrivateFolder(folder, PrivateFolder::makeOrMend, &why);
     if (dirFd < 0) {
-        qCWarning(lcPlayer) << "the shader folder is not private or cannot be made; no shader applied";
+        qCWarning(lcPlayer) << "the shader folder is not private or cannot be made; no shader applied:" << why;
         return {};
     }
     QStringList paths;

@@ -263,10 +263,11 @@ void Player::setOrThrow(const char *name, const QVariant &value) {
 void Player::open(const QString &url, const Headers &headers, std::optional<qint64> startMs,
                   StreamOrigin origin, bool play) {
     if (!m_handle) return;
-    checkStreamAddress(url, origin);
+    const QString address = checkStreamAddress(url, origin);
     const QStringList fields = headerFields(headers);
 
-    const QByteArray whitelist = "protocol_whitelist=[" + protocolWhitelist(origin).toUtf8() + "]";
+    const QByteArray whitelist =
+        "protocol_whitelist=[" + protocolWhitelist(origin, address).toUtf8() + "]";
     setOrThrow(mpv::kStreamLavfOptions, QString::fromUtf8(whitelist));
     setOrThrow(mpv::kDemuxerLavfOptions, QString::fromUtf8(whitelist));
     setOrThrow(mpv::kHttpHeaderFields, fields);
@@ -277,14 +278,14 @@ void Player::open(const QString &url, const Headers &headers, std::optional<qint
     m_recentErrors.clear();
     m_lastError.clear();
     m_openedAt = FfmpegLog::instance().now();
-    m_openedUrl = url;
+    m_openedUrl = address;
     m_loaded = false;
     m_loading = true;
     m_positionMs = startMs.value_or(0);
     m_reportedPositionMs = -1;
     setCompleted(false);
     updateBuffering();
-    if (!command({QString::fromLatin1(mpv::kLoadfile), url, QStringLiteral("replace")}))
+    if (!command({QString::fromLatin1(mpv::kLoadfile), address, QStringLiteral("replace")}))
         throw PlayerError(QStringLiteral("The player could not open this stream."));
 }
 

@@ -97,8 +97,9 @@ public:
 
     // Opens a stream and plays it (or stays paused when `play` is false). The headers go to mpv
     // as a list of fields; a header name or value holding a line break or any other control
-    // character is refused, as is an address whose scheme the origin does not allow. Throws
-    // PlayerError for refused input; failures while loading arrive through `errorOccurred`.
+    // character is refused, as is an address whose scheme the origin does not allow or that could
+    // make the player listen or bind (see checkStreamAddress). Throws PlayerError for refused
+    // input; failures while loading arrive through `errorOccurred`.
     void open(const QString &url, const Headers &headers = {}, std::optional<qint64> startMs = {},
               StreamOrigin origin = StreamOrigin::network, bool play = true);
     void play();

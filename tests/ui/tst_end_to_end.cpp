@@ -23,14 +23,16 @@ namespace {
 class AppUnderTest {
 public:
     explicit AppUnderTest(const QTemporaryDir &home) {
-        const QString name = QStringLiteral("kv-e2e-%1").arg(QCoreApplication::applicationPid());
-        QLocalServer::removeServer(name);
-        m_server.listen(name);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *dir : {"config", "data", "cache", "runtime"})
+        for (const char *dir : {"config", "data", "cache", "runtime", "drive"})
             QDir(home.path()).mkpath(QString::fromLatin1(dir));
-        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const char *dir : {"runtime", "drive"})
+            QFile::setPermissions(home.filePath(QString::fromLatin1(dir)),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // The link's socket: an absolute path in a folder of ours alone (the application refuses
+        // anything else).
+        const QString name = home.filePath(QStringLiteral("drive/link"));
+        m_server.listen(name);
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));

@@ -2,8 +2,12 @@
 #include "desktop_startup.h"
 #include "root_view.h"
 #include "routing/page_stack.h"
+#include "system/private_files.h"
+#include "util/log.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocalSocket>
 #include <QQuickItem>
@@ -123,10 +127,26 @@ private:
 
 } // namespace
 
+QString driveLinkPath(const QString &value) {
+    if (value.isEmpty()) return {};
+    if (!QDir::isAbsolutePath(value)) {
+        qCWarning(lcApp) << "drive link refused: KV_DRIVE is not an absolute path in a private folder";
+        return {};
+    }
+    // ".." is resolved first, so the folder checked is the folder connected in.
+    const QString path = QDir::cleanPath(value);
+    QString why;
+    if (!isPrivateFolder(QFileInfo(path).path(), PrivateFolder::existing, &why)) {
+        qCWarning(lcApp).noquote() << "drive link refused: the folder of KV_DRIVE is not private:" << why;
+        return {};
+    }
+    return path;
+}
+
 void startDriveLinkIfAsked(DesktopStartup &platform) {
-    const QString name = qEnvironmentVariable("KV_DRIVE");
-    if (name.isEmpty()) return;
-    new DriveLink(platform, name); // lives until the application quits
+    const QString path = driveLinkPath(qEnvironmentVariable("KV_DRIVE"));
+    if (path.isEmpty()) return;
+    new DriveLink(platform, path); // lives until the application quits
 }
 
 } // namespace kv
