@@ -100,6 +100,11 @@ private Q_SLOTS:
         QCOMPARE(h[1], (SubtitleHit{u"abc-77"_qs, u"Dune.2021.REPACK"_qs, QString(), 0, false}));
         QCOMPARE(h[2], (SubtitleHit{u"99"_qs, QString(), u"de"_qs, 12, false}));
         QVERIFY(SubtitleSearch::parseHits("{}").isEmpty());
+        // A download count past any whole number is left at none, never converted past its range.
+        const QList<SubtitleHit> huge = SubtitleSearch::parseHits(
+            "{\"data\":[{\"attributes\":{\"download_count\":1e300,\"files\":[{\"file_id\":7}]}}]}");
+        QCOMPARE(huge.size(), 1);
+        QCOMPARE(huge[0].downloads, SubtitleHit().downloads);
         QVERIFY(SubtitleSearch::parseHits("{\"data\":null}").isEmpty());
         QVERIFY(SubtitleSearch::parseHits("[1,2]").isEmpty());
         QVERIFY_THROWS_EXCEPTION(FormatError, SubtitleSearch::parseHits("<html>"));

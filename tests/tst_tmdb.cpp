@@ -216,6 +216,21 @@ private Q_SLOTS:
         }
     }
 
+    // A count beyond what any series has is taken as missing rather than converted past its range.
+    void countsOutOfRange_data() {
+        QTest::addColumn<QByteArray>("details");
+        QTest::addColumn<int>("episodes"); // -1: missing
+        QTest::newRow("within range") << QByteArray("{'number_of_episodes':201.0}") << 201;
+        QTest::newRow("far too large") << QByteArray("{'number_of_episodes':2e106}") << -1;
+        QTest::newRow("beyond an int") << QByteArray("{'number_of_episodes':3000000000}") << -1;
+        QTest::newRow("far too small") << QByteArray("{'number_of_episodes':-1e300}") << -1;
+    }
+    void countsOutOfRange() {
+        QFETCH(QByteArray, details);
+        QFETCH(int, episodes);
+        QCOMPARE(TmdbService::infoFromDetails(JJ(details.constData()), true).numberOfEpisodes.value_or(-1), episodes);
+    }
+
     void discoverAnswer() {
         const auto list = TmdbService::parseDiscover(fixtureJson(u"trending.json"_qs), false);
         QVERIFY(list);

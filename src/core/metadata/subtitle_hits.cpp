@@ -27,7 +27,8 @@ QList<SubtitleHit> SubtitleSearch::parseHits(const QByteArray &body) {
         if (auto n = jsonString(file, "file_name")) h.name = *n;
         else if (auto rel = jsonString(attrs, "release")) h.name = *rel;
         h.language = jsonString(attrs, "language").value_or(QString());
-        if (auto c = attrs.find("download_count"); c != attrs.end() && c->is_number()) h.downloads = qint64(c->get<double>());
+        if (auto c = attrs.find("download_count"); c != attrs.end())
+            if (const std::optional<qint64> n = jsonWholeNumber(*c)) h.downloads = *n;
         if (auto hi = attrs.find("hearing_impaired"); hi != attrs.end()) h.hearingImpaired = hi->is_boolean() && hi->get<bool>();
         hits.append(std::move(h));
     }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 namespace kv {
@@ -33,7 +34,10 @@ inline std::optional<int> optInt(const Json &obj, const char *key) {
     const Json *v = member(obj, key);
     if (!v) return std::nullopt;
     if (!v->is_number()) wrongType(key);
-    return int(v->get<double>());
+    // A number beyond what a count or a year can be is taken as missing.
+    const std::optional<qint64> n = jsonWholeNumber(*v);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return std::nullopt;
+    return int(*n);
 }
 
 inline const Json &listOf(const Json &obj, const char *key) {
