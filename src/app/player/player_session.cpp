@@ -36,10 +36,7 @@ PlayerSession::PlayerSession(const PlayRequest &request, PlayerHost *host, Timin
     const QueueStart start = queueStart(request.item, request.queue);
     m_queue = start.queue;
     m_index = start.index;
-    QStringList names;
-    for (const MediaItemPtr &i : m_queue)
-        names << i->name;
-    m_zapper.setQueue(names, m_index);
+    m_zapper.setQueue(m_queue, m_index);
 
     m_saveTimer.setInterval(m_timings.saveMs);
     m_tickTimer.setInterval(m_timings.tickMs);
