@@ -64,7 +64,7 @@ Round startOnce(const QString &prefsPath) {
     app->bindSettings(settings.get());
     app->bindProfiles(profiles.get());
     waitTask(app->init(store.get()));
-    if (waitFor([&] { return !app->catalog()->isEmpty(); }, 60000)) {
+    if (waitFor([&] { return !app->catalog()->isEmpty(); }, 600000)) {
         r.onScreen = PerfLog::mark(QStringLiteral("library on screen"));
         r.items = app->catalog()->live.size() + app->catalog()->movies.size();
         r.residentKiB = kvbench::residentKiB();
