@@ -5,10 +5,11 @@
 // cache read on a worker, the playlist parsed by parseAway, and the catalogue applied. The quiet
 // refresh that follows asks a loopback port where nothing listens, so it ends at once.
 //
-//   bench_startup [--entries=N] [--rounds=N] [--plain]
+//   bench_startup [--entries=N] [--rounds=N] [--plain]       (1,000,000 entries: --entries=1000000)
 //
 // Prints the best and the median of the rounds (the machine may be shared), with the timings the
-// performance log recorded in the best round.
+// performance log recorded in the best round, and the resident memory when the first round's
+// library came on screen (later rounds reuse memory the earlier ones gave back) and at its peak.
 #include "common/bench_util.h"
 #include "common/m3u_gen.h"
 #include "state/app_state.h"
@@ -45,6 +46,7 @@ struct Round {
     qint64 onScreen = -1;
     QStringList report;
     qsizetype items = 0;
+    qint64 residentKiB = -1; // when the library came on screen
 };
 
 Round startOnce(const QString &prefsPath) {
@@ -62,9 +64,10 @@ Round startOnce(const QString &prefsPath) {
     app->bindSettings(settings.get());
     app->bindProfiles(profiles.get());
     waitTask(app->init(store.get()));
-    if (waitFor([&] { return !app->catalog()->isEmpty(); }, 60000)) {
+    if (waitFor([&] { return !app->catalog()->isEmpty(); }, 600000)) {
         r.onScreen = PerfLog::mark(QStringLiteral("library on screen"));
         r.items = app->catalog()->live.size() + app->catalog()->movies.size();
+        r.residentKiB = kvbench::residentKiB();
     }
     r.report = PerfLog::report();
     // The quiet refresh fails at once against the closed port; let it end before tearing down.
@@ -114,6 +117,8 @@ int main(int argc, char **argv) {
     std::printf("Start-up to \"library on screen\" from a saved playlist of %d entries (%.1f MB, %s shape), "
                 "best of %d rounds\n",
                 entries, playlist.size() / 1e6, realistic ? "real-world" : "plain", rounds);
+    const qint64 before = kvbench::residentKiB();
+    qint64 firstResident = -1;
     std::vector<qint64> times;
     Round best;
     for (int i = 0; i < rounds; ++i) {
@@ -123,6 +128,7 @@ int main(int argc, char **argv) {
             return 1;
         }
         times.push_back(r.onScreen);
+        if (i == 0) firstResident = r.residentKiB;
         if (best.onScreen < 0 || r.onScreen < best.onScreen) best = r;
     }
     std::sort(times.begin(), times.end());
@@ -131,6 +137,9 @@ int main(int argc, char **argv) {
     std::printf("  performance log of the best round:\n");
     for (const QString &line : best.report)
         std::printf("    %s\n", qPrintable(line));
+    std::printf("  resident with the library on screen (first round): %.1f MB (%.1f MB before the start, "
+                "the generated playlist included)\n",
+                firstResident / 1024.0, before / 1024.0);
     std::printf("  peak memory: %.1f MB\n", kvbench::peakKiB() / 1024.0);
     CatalogCache::setBaseFolder(QString());
     return 0;

@@ -173,6 +173,38 @@ private Q_SLOTS:
         QCOMPARE(z.step(4, 1, 5), 0);
     }
 
+    // Over a player's queue the names are read from the shared list of channels, which the
+    // zapper keeps as it is (no copy of a long list's names).
+    void zapperReadsTheSharedChannels() {
+        ManualClock c(1000);
+        ScopedClock scoped(c);
+        ItemList::Vector items;
+        for (int i = 1; i <= 12; ++i) {
+            MediaItem m;
+            m.id = QString::number(i);
+            m.name = QStringLiteral("Channel %1").arg(i);
+            items.push_back(makeItem(std::move(m)));
+        }
+        const ItemList channels(items);
+        ChannelZapper z;
+        z.setQueue(channels, 11);
+        QVERIFY(z.channels().sameAs(channels));
+        QCOMPARE(z.count(), 12);
+        QVERIFY(z.hasQueue());
+        QCOMPARE(z.stepBy(1).flash, u"1 · Channel 1"_qs);
+        QCOMPARE(z.stepBy(1).flash, u"2 · Channel 2"_qs);
+        c.advance(450);
+        QCOMPARE(z.due().tune, std::optional<int>(1));
+        z.typeDigit(u'1');
+        z.typeDigit(u'2');
+        QCOMPARE(z.typedTarget(), std::optional<int>(11));
+        // Names given afterwards replace the channels.
+        z.setQueue(names(3), 0);
+        QVERIFY(z.channels().isEmpty());
+        QCOMPARE(z.count(), 3);
+        QCOMPARE(z.stepBy(-1).flash, u"3 · Ch 3"_qs);
+    }
+
     void steppingAddsUpAndTunesOnce() {
         ManualClock c(1000);
         ScopedClock scoped(c);

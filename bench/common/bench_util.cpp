@@ -11,8 +11,8 @@
 namespace kvbench {
 
 namespace {
-qint64 statusField(const char *name) {
-    QFile f(QStringLiteral("/proc/self/status"));
+qint64 statusField(const char *name, const QString &path = QStringLiteral("/proc/self/status")) {
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QByteArray key = QByteArray(name) + ':';
     for (const QByteArray &line : f.readAll().split('\n'))
@@ -26,6 +26,12 @@ qint64 residentKiB() {
 }
 qint64 peakKiB() {
     return statusField("VmHWM");
+}
+qint64 residentKiBOf(qint64 pid) {
+    return statusField("VmRSS", QStringLiteral("/proc/%1/status").arg(pid));
+}
+qint64 peakKiBOf(qint64 pid) {
+    return statusField("VmHWM", QStringLiteral("/proc/%1/status").arg(pid));
 }
 
 qint64 heapInUse() {

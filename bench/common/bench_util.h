@@ -10,6 +10,9 @@ namespace kvbench {
 // Resident and peak resident memory of this process in KiB (VmRSS, VmHWM).
 qint64 residentKiB();
 qint64 peakKiB();
+// The same of another process (its VmRSS, VmHWM); -1 when it cannot be read.
+qint64 residentKiBOf(qint64 pid);
+qint64 peakKiBOf(qint64 pid);
 
 // Heap bytes in use (malloc's own count, chunk overhead included): the difference across a parse
 // is what the result keeps, whatever the heap held before.

@@ -277,6 +277,64 @@ private Q_SLOTS:
         QVERIFY(s.closed());
     }
 
+    // The session zaps through the very list it was handed (the library's live list may hold a
+    // million channels): neither the queue nor the names of its channels are copied.
+    void queueIsTheListItWasHanded() {
+        FakeHost host;
+        const ItemList queue({item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs)),
+                              item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs)),
+                              item(MediaKind::live, u"3"_qs, u"Three"_qs, url(u"/c.ts"_qs))});
+        PlayerSession s(request(queue.at(1), queue), &host);
+        QCOMPARE(s.queueSize(), 3);
+        QCOMPARE(s.index(), 1);
+        QVERIFY(s.zapper().channels().sameAs(queue));
+        QCOMPARE(s.title(), u"Two"_qs);
+        // The channel list's rows read the same list.
+        std::unique_ptr<ChannelRows> rows(s.channelRows(QString()));
+        QVERIFY(rows->channels().sameAs(queue));
+        QCOMPARE(rows->length(), 3);
+        QCOMPARE(rows->rowAt(1), (QVariantMap{{u"position"_qs, 1}, {u"number"_qs, u"2"_qs}, {u"name"_qs, u"Two"_qs},
+                                              {u"dead"_qs, false}, {u"current"_qs, true}}));
+    }
+
+    // The channel list's filter: a name that contains the text (any case) or the position whose
+    // number it is; the rows keep their queue positions.
+    void channelListRows_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<int>>("positions");
+        QTest::newRow("everything") << u""_qs << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        QTest::newRow("blank") << u"  "_qs << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        QTest::newRow("a number and names with it") << u"7"_qs << QList<int>{3, 6};
+        QTest::newRow("a name, any case") << u" sPORT "_qs << QList<int>{1, 9};
+        QTest::newRow("a two-digit number") << u"11"_qs << QList<int>{10};
+        QTest::newRow("a leading zero is no number") << u"07"_qs << QList<int>{};
+        QTest::newRow("nothing") << u"weather"_qs << QList<int>{};
+    }
+    void channelListRows() {
+        QFETCH(QString, query);
+        QFETCH(QList<int>, positions);
+        const QStringList names{u"News"_qs,  u"Sport 1"_qs, u"Kids"_qs,   u"Radio 7"_qs, u"Music"_qs, u"Docs"_qs,
+                                u"Seven"_qs, u"Arte"_qs,    u"Movies"_qs, u"SPORT 2"_qs, u"Shop"_qs};
+        ItemList::Vector items;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            items.push_back(item(MediaKind::live, QString::number(i + 1), names.at(i), url(u"/a.ts"_qs)));
+        const ItemList queue(items);
+        ChannelRows rows(queue, 3, query, [](const MediaItem &c) { return c.id == u"4"_qs; });
+        QVERIFY(rows.channels().sameAs(queue));
+        QCOMPARE(rows.length(), int(positions.size()));
+        QCOMPARE(rows.rowCount(), int(positions.size()));
+        for (qsizetype r = 0; r < positions.size(); ++r) {
+            const QVariantMap row = rows.data(rows.index(int(r)), ChannelRows::ModelDataRole).toMap();
+            const int at = positions.at(r);
+            QCOMPARE(row.value(u"position"_qs).toInt(), at);
+            QCOMPARE(row.value(u"number"_qs).toString(), QString::number(at + 1));
+            QCOMPARE(row.value(u"name"_qs).toString(), names.at(at));
+            QCOMPARE(row.value(u"dead"_qs).toBool(), at == 3);
+            QCOMPARE(row.value(u"current"_qs).toBool(), at == 3);
+        }
+        QCOMPARE(rows.roleNames().value(ChannelRows::ModelDataRole), QByteArray("modelData"));
+    }
+
     void pickedChannelOutsideTheQueuePlaysAlone() {
         FakeHost host;
         const ItemList q({item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs)),

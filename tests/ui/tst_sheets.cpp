@@ -59,8 +59,10 @@ qint64 at(int y, int mo, int d, int h, int mi, int s = 0) {
 struct RecordingRoutes : ItemRoutes {
     QStringList log;
     std::optional<PlayRequest> played;
-    void openPage(ItemPage page, const MediaItem &item, const ItemList &queue) override {
-        log << QStringLiteral("page %1 %2 %3").arg(int(page)).arg(item.id).arg(queue.size());
+    ItemList queue; // the last page's queue
+    void openPage(ItemPage page, const MediaItem &item, const ItemList &q) override {
+        log << QStringLiteral("page %1 %2 %3").arg(int(page)).arg(item.id).arg(q.size());
+        queue = q;
     }
     void openChannelPage(const MediaItem &channel) override {
         log << QStringLiteral("channel ") + channel.id;
@@ -340,6 +342,63 @@ private Q_SLOTS:
         c.advance(700);
         router.openCatchUp(channel, Programme{u"News"_qs, 0, 1, {}}); // no address
         QCOMPARE(routes.log.last(), u"message This channel has no catch-up."_qs);
+    }
+
+    // The queue of a channel is the list it was picked from, shared rather than copied whenever
+    // that list holds channels only (a library's live list may hold a million); a mixed list gives
+    // a list of its channels, a list with fewer than two channels none.
+    void liveQueueShares_data() {
+        QTest::addColumn<QString>("kinds"); // l: a channel, m: a film, in list order
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("channels only") << "llll" << 4 << true;
+        QTest::newRow("two channels") << "ll" << 2 << true;
+        QTest::newRow("films among them") << "lmlml" << 3 << false;
+        QTest::newRow("a film first") << "mll" << 2 << false;
+        QTest::newRow("one channel") << "l" << 0 << false;
+        QTest::newRow("one channel and films") << "mlm" << 0 << false;
+    }
+    void liveQueueShares() {
+        QFETCH(QString, kinds);
+        QFETCH(int, size);
+        QFETCH(bool, shared);
+        ItemList::Vector items;
+        for (qsizetype i = 0; i < kinds.size(); ++i)
+            items.push_back(kv::makeItem(makeItem(kinds.at(i) == u'l' ? MediaKind::live : MediaKind::movie,
+                                                  QString::number(i), QStringLiteral("Item %1").arg(i))));
+        const ItemList list(items);
+        const ItemList queue = liveQueue(list);
+        QCOMPARE(int(queue.size()), size);
+        QCOMPARE(queue.sameAs(list), shared);
+        for (const MediaItemPtr &i : queue)
+            QCOMPARE(i->kind, MediaKind::live);
+
+        // Through the router, the way the live tab and the shell's resume hand the whole list.
+        NavGuard::reset();
+        RecordingRoutes routes;
+        ItemRouter router(nullptr);
+        router.setRoutes(&routes);
+        const qsizetype first = kinds.indexOf(u'l');
+        router.openItem(*list.at(first), list);
+        QCOMPARE(int(routes.queue.size()), size);
+        QCOMPARE(routes.queue.sameAs(list), shared);
+    }
+
+    // Playing a channel of the library keeps one live list: the queue handed to the player is
+    // the shown catalogue's own list, not a copy of it.
+    void playerQueueIsTheLibrarysList() {
+        test::StateFixture f;
+        waitTask(f.app->activate(AppState::demoSource()));
+        const CatalogPtr shown = f.app->shown();
+        QVERIFY(shown->live.size() >= 2);
+        NavGuard::reset();
+        RecordingRoutes routes;
+        ItemRouter router(nullptr);
+        router.setStates(f.app.get(), f.settings.get());
+        router.setRoutes(&routes);
+        router.openItem(*shown->live.at(1), shown->live);
+        QCOMPARE(routes.log.size(), 1);
+        QVERIFY(routes.queue.sameAs(f.app->shown()->live));
     }
 
     // --- the view-models over the demo catalogue

@@ -36,10 +36,7 @@ PlayerSession::PlayerSession(const PlayRequest &request, PlayerHost *host, Timin
     const QueueStart start = queueStart(request.item, request.queue);
     m_queue = start.queue;
     m_index = start.index;
-    QStringList names;
-    for (const MediaItemPtr &i : m_queue)
-        names << i->name;
-    m_zapper.setQueue(names, m_index);
+    m_zapper.setQueue(m_queue, m_index);
 
     m_saveTimer.setInterval(m_timings.saveMs);
     m_tickTimer.setInterval(m_timings.tickMs);
@@ -434,19 +431,9 @@ QString PlayerSession::typedName() const {
     return m_queue[*target]->name;
 }
 
-QVariantList PlayerSession::channelRows(const QString &query) const {
-    const QString q = query.trimmed().toLower();
-    QVariantList rows;
-    for (qsizetype i = 0; i < m_queue.size(); ++i) {
-        const MediaItem &c = *m_queue[i];
-        if (!q.isEmpty() && !c.name.toLower().contains(q) && q != QString::number(i + 1)) continue;
-        rows.append(QVariantMap{{QStringLiteral("position"), int(i)},
-                                {QStringLiteral("number"), QString::number(i + 1)},
-                                {QStringLiteral("name"), c.name},
-                                {QStringLiteral("dead"), m_host->isDead(c)},
-                                {QStringLiteral("current"), int(i) == m_index}});
-    }
-    return rows;
+ChannelRows *PlayerSession::channelRows(const QString &query) const {
+    PlayerHost *host = m_host;
+    return new ChannelRows(m_queue, m_index, query, [host](const MediaItem &c) { return host->isDead(c); });
 }
 
 void PlayerSession::pickChannel() {

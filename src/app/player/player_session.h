@@ -7,6 +7,7 @@
 //
 // The start is one sequence that checks, after every await, that the session is still open; once
 // the page closes nothing of it touches the (released) player or writes to the journal.
+#include "channel_rows.h"
 #include "item_router.h"
 #include "page_stack.h"
 #include "playback/player_rules.h"
@@ -161,8 +162,9 @@ public:
     Q_INVOKABLE void pickChannel();
     Q_INVOKABLE void channelMenu();
     Q_INVOKABLE void sheetClosed();
-    // The rows of the channel list for a query: {position, number, name, dead, current}.
-    Q_INVOKABLE QVariantList channelRows(const QString &query) const;
+    // The rows of the channel list for a query, each {position, number, name, dead, current}, over
+    // the shared queue (a list model; the caller, QML, owns it).
+    Q_INVOKABLE kv::ChannelRows *channelRows(const QString &query) const;
 
     // Shows a message for two seconds in the toast bar.
     void flash(const QString &text);

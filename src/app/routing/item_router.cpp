@@ -8,6 +8,7 @@
 
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <algorithm>
 
 namespace kv {
 
@@ -24,9 +25,15 @@ ItemPage pageFor(const MediaItem &item, bool watchPageSetting, bool tvMode) {
 }
 
 ItemList liveQueue(const ItemList &queue) {
-    ItemList::Vector out;
-    for (const MediaItemPtr &i : queue)
-        if (i && i->kind == MediaKind::live) out.push_back(i);
+    // A list of channels only (the live tab, a category of it, the whole live list) is handed on
+    // as it is: the player shares it instead of holding a copy of what may be a million entries.
+    const auto firstOther = std::find_if(queue.begin(), queue.end(), [](const MediaItemPtr &i) {
+        return !i || i->kind != MediaKind::live;
+    });
+    if (firstOther == queue.end()) return queue.size() < 2 ? ItemList() : queue;
+    ItemList::Vector out(queue.begin(), firstOther);
+    for (auto it = firstOther; it != queue.end(); ++it)
+        if (*it && (*it)->kind == MediaKind::live) out.push_back(*it);
     if (out.size() < 2) return ItemList();
     return ItemList(std::move(out));
 }

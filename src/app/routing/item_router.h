@@ -47,7 +47,7 @@ public:
 };
 
 // The pure part of openItem: where an item goes, and the live channels of the queue it takes
-// (none when fewer than two remain).
+// (none when fewer than two remain; a queue of channels only is the very same list, shared).
 ItemPage pageFor(const MediaItem &item, bool watchPageSetting, bool tvMode);
 ItemList liveQueue(const ItemList &queue);
 // The film-kind item a catch-up replay plays.

@@ -45,16 +45,25 @@ QString positionFlash(int position, const QString &name) {
 
 void ChannelZapper::setQueue(const QStringList &names, int index) {
     m_names = names;
+    m_channels = ItemList();
     m_index = names.isEmpty() ? 0 : std::clamp(index, 0, int(names.size()) - 1);
     m_last.reset();
     cancel();
 }
 
+void ChannelZapper::setQueue(const ItemList &channels, int index) {
+    m_names.clear();
+    m_channels = channels;
+    m_index = channels.isEmpty() ? 0 : std::clamp(index, 0, int(channels.size()) - 1);
+    m_last.reset();
+    cancel();
+}
+
 ZapOutcome ChannelZapper::stepBy(int delta) {
-    if (m_names.isEmpty()) return {};
+    if (!hasQueue()) return {};
     const int target = m_zap.step(m_index, delta, count());
     m_zapAt = nowMono() + kStepGraceMs;
-    return {positionFlash(target, m_names[target]), std::nullopt};
+    return {positionFlash(target, nameAt(target)), std::nullopt};
 }
 
 ZapOutcome ChannelZapper::jumpTo(int position) {
@@ -70,7 +79,7 @@ ZapOutcome ChannelZapper::goLast() {
 }
 
 ZapOutcome ChannelZapper::typeDigit(QChar digit) {
-    if (m_names.isEmpty() || !digit.isDigit()) return {};
+    if (!hasQueue() || !digit.isDigit()) return {};
     m_typed = m_typed.size() < kMaxDigits ? m_typed + digit : QString(digit);
     m_digitAt = nowMono() + kDigitMs;
     ZapOutcome out;

@@ -44,11 +44,15 @@ public:
     static constexpr int kMaxDigits = 4;
 
     void setQueue(const QStringList &names, int index);
+    // The channels of a player's queue: their names are read from the shared list, not copied.
+    void setQueue(const ItemList &channels, int index);
     int index() const { return m_index; }
     std::optional<int> lastIndex() const { return m_last; }
-    int count() const { return int(m_names.size()); }
-    bool hasQueue() const { return !m_names.isEmpty(); }
+    int count() const { return int(m_channels.isEmpty() ? m_names.size() : m_channels.size()); }
+    bool hasQueue() const { return count() > 0; }
     std::optional<int> pending() const { return m_zap.pending; }
+    // The shared list given to setQueue (empty when names were given).
+    const ItemList &channels() const { return m_channels; }
 
     // One step (+1 next, −1 previous); repeated steps inside the grace period add up.
     ZapOutcome stepBy(int delta);
@@ -74,7 +78,12 @@ public:
     void cancel();
 
 private:
+    QString nameAt(int position) const {
+        return m_channels.isEmpty() ? m_names[position] : m_channels[position]->name;
+    }
+
     QStringList m_names;
+    ItemList m_channels;
     int m_index = 0;
     std::optional<int> m_last;
     Zap m_zap;
