@@ -27,9 +27,9 @@ BottomSheet {
     function typeText(text: string) {
         search.start()
         search.input.forceActiveFocus(Qt.OtherFocusReason)
-        search.input.insert(search.input.length, text)
-        search.input.cursorPosition = search.input.length
-        sheet.query = search.text
+        const typed = search.text + text
+        search.text = typed
+        sheet.query = typed
     }
 
     Column {
