@@ -53,7 +53,8 @@ bool RenderState::ensureContextLocked() {
     mpv_render_context_set_update_callback(ctx, &onMpvUpdate, this);
     // When the OpenGL context ends before this render context is freed (the window closes while
     // a controller still holds it, or before a released one's free has run), it is freed while
-    // that context is still current (Qt makes it current for this signal): before its core goes.
+    // that context is still current (the scene graph tears down with it current): before its
+    // core goes. Were it not current, the render state keeps the core instead (see ~RenderState).
     std::weak_ptr<RenderState> weak = weak_from_this();
     QOpenGLContext *current = glContext;
     glWatch = QObject::connect(
@@ -61,7 +62,8 @@ bool RenderState::ensureContextLocked() {
         [weak, current] {
             if (auto s = weak.lock()) {
                 std::lock_guard lock(s->mutex);
-                if (s->ctx && s->glContext == current) s->freeContextLocked();
+                if (s->ctx && s->glContext == current && QOpenGLContext::currentContext() == current)
+                    s->freeContextLocked();
             }
         },
         Qt::DirectConnection);
