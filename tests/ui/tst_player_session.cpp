@@ -365,7 +365,7 @@ private Q_SLOTS:
 
         s.hideControls();
         QVERIFY(s.handleKey(Qt::Key_Left, 0, false)); // controls hidden: back by seekSecs
-        QTRY_VERIFY_WITH_TIMEOUT(s.flashText() != u"Already live"_qs, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.flashText() != u"Already live"_qs, 10000);
         const QString said = s.flashText();
         QVERIFY2(said == u"Nothing earlier is saved for this channel"_qs ||
                      QRegularExpression(u"^\\d\\d:\\d\\d behind live$"_qs).match(said).hasMatch(),

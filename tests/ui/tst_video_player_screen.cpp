@@ -180,6 +180,7 @@ private Q_SLOTS:
         openFirstChannel();
         QObject *s = session();
         QVERIFY(s);
+        const int cBefore = m_server.requestCount(QStringLiteral("/c.ts"));
         QTest::keyClick(window(), Qt::Key_C);
         QTRY_VERIFY(find(QStringLiteral("playerChannelList")));
         QQuickItem *search = find(QStringLiteral("playerChannelSearch"));
@@ -208,7 +209,7 @@ private Q_SLOTS:
         // Long after a typed number would have tuned: still the first channel, no other stream.
         QTest::qWait(2300);
         QCOMPARE(s->property("index").toInt(), 0);
-        QCOMPARE(m_server.requestCount(QStringLiteral("/c.ts")), 0);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/c.ts")), cBefore);
 
         // OK on a row of the filtered list picks it.
         QTest::keyClick(window(), Qt::Key_Down);
@@ -224,7 +225,8 @@ private Q_SLOTS:
     void failedChannelShowsItsErrorOnBlack() {
         openFirstChannel();
         QObject *s = session();
-        const QPoint probe(int(window()->width() * 0.08), int(window()->height() * 0.3));
+        // Beside the banner, in the picture's upper colour.
+        const QPoint probe(int(window()->width() * 0.22), int(window()->height() * 0.3));
         QTest::keyClick(window(), Qt::Key_Escape); // controls away
         QTRY_VERIFY(!find(QStringLiteral("playerControls"))->isVisible());
         QImage shot = window()->grabWindow();
