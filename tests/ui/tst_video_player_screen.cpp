@@ -189,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(input);
         QTRY_VERIFY(input->hasActiveFocus());
 
-        QTest::keyClicks(window(), QStringLiteral("2"));
+        QTest::keyClick(window(), '2');
         QCOMPARE(search->property("text").toString(), QStringLiteral("2"));
         QQuickItem *sheet = find(QStringLiteral("playerChannelList"));
         QTRY_COMPARE(sheet->property("rowCount").toInt(), 1); // "2" is the second channel's number
@@ -199,7 +199,8 @@ private Q_SLOTS:
         QTRY_COMPARE(sheet->property("rowCount").toInt(), 4);
         QTest::keyClick(window(), Qt::Key_Down);
         QTRY_VERIFY(!input->hasActiveFocus());
-        QTest::keyClicks(window(), QStringLiteral(" 3"));
+        QTest::keyClick(window(), ' ');
+        QTest::keyClick(window(), '3');
         QTRY_VERIFY(input->hasActiveFocus());
         QCOMPARE(search->property("text").toString(), QStringLiteral(" 3"));
         QVERIFY(find(QStringLiteral("playerChannelList")));
