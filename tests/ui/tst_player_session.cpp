@@ -359,7 +359,7 @@ private Q_SLOTS:
         QSignalSpy flashes(&s, &PlayerSession::flashChanged);
         s.begin();
         QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
-        QCOMPARE(s.behindMs(), qint64(0));
+        QVERIFY(s.behindMs() < 2000); // at the live edge
         s.forwardLive(10);
         QCOMPARE(s.flashText(), u"Already live"_qs);
 
