@@ -1,6 +1,6 @@
 // The full-screen player's rules that need no window: the remote key map, the queue a session
 // starts in, channel stepping and typed channel numbers on the manual clock, the picture shapes
-// and the overlay's clock.
+// and the overlay's clock, and the error banner's sentences.
 #include "playback/player_rules.h"
 #include "util/clock.h"
 
@@ -323,6 +323,42 @@ private Q_SLOTS:
         QCOMPARE(pictureShapes()[1].fit, ShapeFit::contain);
         QCOMPARE(pictureShapes()[3].fit, ShapeFit::cover);
         QCOMPARE(pictureShapes()[4].fit, ShapeFit::fill);
+    }
+
+    // The engine's report of a failed stream becomes a sentence that names the channel and the
+    // kind of failure, never the engine's wording nor the address.
+    void errorBanner_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QStringList>("says");
+        QTest::addColumn<bool>("decoder");
+        const QString open = QStringLiteral("Failed to open http://127.0.0.1:8080/live/u/p/1.ts");
+        QTest::newRow("not found") << u"http: HTTP error 404 File not found; "_qs + open
+                                   << QStringList{u"3 · News One"_qs, u"no stream"_qs, u"404"_qs} << false;
+        QTest::newRow("gone") << u"HTTP error 410 Gone"_qs << QStringList{u"3 · News One"_qs, u"410"_qs} << false;
+        QTest::newRow("forbidden") << u"HTTP error 403 Forbidden; "_qs + open
+                                   << QStringList{u"refused 3 · News One"_qs, u"403"_qs} << false;
+        QTest::newRow("server") << u"HTTP error 503 Service Unavailable"_qs
+                                << QStringList{u"failed to send 3 · News One"_qs, u"503"_qs} << false;
+        QTest::newRow("refused") << u"Connection refused; "_qs + open
+                                 << QStringList{u"server of 3 · News One did not answer"_qs} << false;
+        QTest::newRow("opened nothing") << u"Failed to open the stream: "_qs + open + u" (loading failed)"_qs
+                                        << QStringList{u"3 · News One could not be opened"_qs} << false;
+        QTest::newRow("look-up") << u"Failed to resolve hostname cdn.example.net: (loading failed)"_qs
+                                 << QStringList{u"3 · News One"_qs, u"'cdn.example.net'"_qs} << false;
+        QTest::newRow("decoding") << u"Could not initialize video chain."_qs
+                                  << QStringList{u"3 · News One could not be played on this device"_qs} << true;
+    }
+    void errorBanner() {
+        QFETCH(QString, engine);
+        QFETCH(QStringList, says);
+        QFETCH(bool, decoder);
+        const PlayerErrorView v = playerErrorView(engine, queueLabel(2, u"News One"_qs));
+        for (const QString &part : says)
+            QVERIFY2(v.message.contains(part), qPrintable(v.message));
+        for (const char *raw : {"HTTP error", "Failed to open", "http:", "127.0.0.1", "/live/", "loading failed",
+                                "File not found", "Connection refused", "video chain"})
+            QVERIFY2(!v.message.contains(QLatin1String(raw), Qt::CaseInsensitive), qPrintable(v.message));
+        QCOMPARE(v.suggestDecoder, decoder);
     }
 
     void clockAndJournal() {

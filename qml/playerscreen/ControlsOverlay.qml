@@ -107,9 +107,9 @@ Item {
         Flow {
             id: buttons
             objectName: "playerButtons"
-            // Play, My list, picture shape and statistics always; four channel buttons with a
-            // queue; channel options on live, else the two seek buttons and skip ahead.
-            readonly property int shown: 4 + (overlay.queue ? 4 : 0) + (overlay.live ? 1 : 3)
+            // Back, play, forward, My list, picture shape and statistics always; four channel
+            // buttons with a queue; channel options on live, else skip ahead.
+            readonly property int shown: 6 + (overlay.queue ? 4 : 0) + 1
             width: Math.min(parent.width, buttons.shown * 52 - 4)
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 4
@@ -122,11 +122,16 @@ Item {
                 onActivated: overlay.session.zapBy(-1)
             }
             PlayerButton {
-                visible: !overlay.live
+                objectName: "playerSeekBack"
                 icon: "replay_" + overlay.seekMark
                 label: "Back " + overlay.seekSecs + "s"
                 onPressedAny: overlay.session.scheduleHide()
-                onActivated: overlay.session.seekBy(-overlay.seekSecs)
+                onActivated: {
+                    if (overlay.live)
+                        overlay.session.rewindLive(overlay.seekSecs)
+                    else
+                        overlay.session.seekBy(-overlay.seekSecs)
+                }
             }
             PlayerButton {
                 id: playButton
@@ -137,11 +142,16 @@ Item {
                 onActivated: overlay.session.togglePlay()
             }
             PlayerButton {
-                visible: !overlay.live
+                objectName: "playerSeekForward"
                 icon: "forward_" + overlay.seekMark
                 label: "Forward " + overlay.seekSecs + "s"
                 onPressedAny: overlay.session.scheduleHide()
-                onActivated: overlay.session.seekBy(overlay.seekSecs)
+                onActivated: {
+                    if (overlay.live)
+                        overlay.session.forwardLive(overlay.seekSecs)
+                    else
+                        overlay.session.seekBy(overlay.seekSecs)
+                }
             }
             PlayerButton {
                 visible: overlay.queue

@@ -135,6 +135,7 @@ Rectangle {
                 font.bold: true
             }
             Text {
+                objectName: "playerErrorMessage"
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

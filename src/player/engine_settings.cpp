@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -90,6 +91,30 @@ void applyPlaybackPrefs(Player &player, const QString &audioLang, const QString 
         setQuietly(player, mpv::kUserAgent, userAgent);
     else if (!userAgent.isEmpty())
         qCWarning(lcPlayer) << "user agent with a control character skipped";
+}
+
+QString mpvColor(quint32 argb) {
+    return u'#' + QStringLiteral("%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+void applySubtitleStyle(Player &player, const SubtitleStyle &style) {
+    if (player.isReleased()) return;
+    // mpv measures sizes and margins in pixels of a 720-line window, the logical height the
+    // player page is laid out in.
+    const double size = std::clamp(style.size, 1.0, 400.0);
+    setQuietly(player, mpv::kSubFontSize, QString::number(size, 'f', 1));
+    setQuietly(player, mpv::kSubBold, style.bold ? QStringLiteral("yes") : QStringLiteral("no"));
+    setQuietly(player, mpv::kSubColor, mpvColor(style.color));
+    // A back colour that is not fully transparent draws a box behind each line; newer mpv asks
+    // for the box by its border style as well.
+    setQuietly(player, mpv::kSubBackColor, mpvColor(style.background ? 0xAA000000u : 0x00000000u));
+    if (!player.rawProperty(QStringLiteral("option-info/") + QLatin1String(mpv::kSubBorderStyle) +
+                            QStringLiteral("/name"))
+             .isEmpty())
+        setQuietly(player, mpv::kSubBorderStyle,
+                   style.background ? QStringLiteral("background-box") : QStringLiteral("outline-and-shadow"));
+    setQuietly(player, mpv::kSubMarginX, QString::number(kSubtitleSideInset));
+    setQuietly(player, mpv::kSubMarginY, QString::number(qRound(std::clamp(style.bottom, 0.0, 600.0))));
 }
 
 void applyShaders(Player &player, const QList<std::pair<QString, QString>> &shaders) {

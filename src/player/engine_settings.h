@@ -27,6 +27,26 @@ void applyPlaybackPrefs(Player &player, const QString &audioLang, const QString 
 // paths in order (none: no shaders). A shader whose file cannot be written is logged and left out;
 // a refused property write throws PlayerError.
 void applyShaders(Player &player, const QList<std::pair<QString, QString>> &shaders);
+// The look of text subtitles, as the settings give it: font size in logical pixels, bold, text
+// colour as 32-bit ARGB, a dark box behind the text, and the distance from the bottom edge.
+struct SubtitleStyle {
+    double size = 36.0;
+    bool bold = false;
+    quint32 color = 0xFFFFFFFFu;
+    bool background = true;
+    double bottom = 48.0;
+    bool operator==(const SubtitleStyle &) const = default;
+};
+// Inset of subtitles from the left and right edges, in logical pixels.
+inline constexpr int kSubtitleSideInset = 24;
+// sub-font-size, sub-bold, sub-color (#AARRGGBB), sub-back-color (#AA000000 with the box, fully
+// transparent without; where mpv knows sub-border-style, that too), sub-margin-x, sub-margin-y,
+// centred. Works before a stream opens and while one plays; a refused write is logged and the next
+// one goes on.
+void applySubtitleStyle(Player &player, const SubtitleStyle &style);
+// The colour as mpv writes it: "#AARRGGBB".
+QString mpvColor(quint32 argb);
+
 // Lowest HLS variant, cache on, 6 seconds of it. Throws PlayerError.
 void applyPreview(Player &player);
 // The stream's chapters; any failure gives none.

@@ -41,6 +41,14 @@ inline constexpr char kHttpHeaderFields[] = "http-header-fields";
 inline constexpr char kStreamLavfOptions[] = "stream-lavf-o";
 inline constexpr char kDemuxerLavfOptions[] = "demuxer-lavf-o";
 inline constexpr char kStart[] = "start";
+// The look of text subtitles.
+inline constexpr char kSubFontSize[] = "sub-font-size";
+inline constexpr char kSubBold[] = "sub-bold";
+inline constexpr char kSubColor[] = "sub-color";
+inline constexpr char kSubBackColor[] = "sub-back-color";
+inline constexpr char kSubBorderStyle[] = "sub-border-style";
+inline constexpr char kSubMarginX[] = "sub-margin-x";
+inline constexpr char kSubMarginY[] = "sub-margin-y";
 
 // Observed or driven while playing.
 inline constexpr char kPause[] = "pause";

@@ -65,6 +65,7 @@ class FfmpegLog {
 public:
     static FfmpegLog &instance() {
         static FfmpegLog *log = new FfmpegLog; // never destroyed: it must outlive every player
+        log->arm();
         return *log;
     }
     qint64 now() const { return m_clock.elapsed(); }
@@ -93,8 +94,20 @@ private:
         mpv_initialize(m_handle);
         // FFmpeg reports a refused HTTP request ("HTTP error 403 Forbidden") as a warning.
         mpv_request_log_messages(m_handle, "warn");
-        // Drained as lines come (mpv drops new lines once its buffer is full), on the main thread.
+    }
+    // Drained as lines come (mpv drops new lines once its buffer is full), on the main thread, as
+    // long as the application object lives: its end stops the wake-ups first (none runs once the
+    // callback is cleared), so none is posted to an application that is going.
+    void arm() {
+        if (!m_handle || m_armed || !QCoreApplication::instance()) return;
+        m_armed = true;
         mpv_set_wakeup_callback(m_handle, &FfmpegLog::wakeup, this);
+        qAddPostRoutine([] { instance().disarm(); });
+    }
+    void disarm() {
+        if (!m_handle || !m_armed) return;
+        mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+        m_armed = false;
     }
     static void wakeup(void *ctx) {
         auto *self = static_cast<FfmpegLog *>(ctx);
@@ -128,6 +141,7 @@ private:
     QElapsedTimer m_clock;
     std::mutex m_mutex;
     std::atomic<bool> m_drainQueued{false};
+    bool m_armed = false;
     QList<std::pair<qint64, QString>> m_lines;
 };
 

@@ -3,6 +3,7 @@
 // share about one core's render context.
 #include "mpv_node_p.h"
 
+#include <QMetaObject>
 #include <QPointer>
 #include <atomic>
 #include <memory>
@@ -19,11 +20,20 @@ class VideoController;
 
 namespace kv::detail {
 
-struct RenderState {
+struct RenderState : std::enable_shared_from_this<RenderState> {
+    RenderState() = default;
+    // Last resort: a render context that could not be freed in its OpenGL context keeps its core
+    // alive for good (mpv aborts when a core ends before its render context).
+    ~RenderState();
+    RenderState(const RenderState &) = delete;
+    RenderState &operator=(const RenderState &) = delete;
+
     std::mutex mutex;              // guards everything below except the atomics and the target
     std::shared_ptr<MpvCore> core; // kept while a render context may exist; null once released
     mpv_render_context *ctx = nullptr;
     QOpenGLContext *glContext = nullptr; // the OpenGL context the render context was made in
+    // Frees the render context when that OpenGL context ends first (the window goes).
+    QMetaObject::Connection glWatch;
     bool released = false;
     // While a released controller waits for its core to end the video (see VideoController::release):
     // a client of the core that hears it, and the hold on freeing the render context meanwhile.
@@ -31,6 +41,8 @@ struct RenderState {
     bool holdFree = false;
     QPointer<QQuickWindow> window; // the last window an item rendered in (interface thread)
     std::atomic<int> frames{0};
+    // The items show black instead of the player's picture (its last frame is stale).
+    std::atomic<bool> blank{false};
 
     // Where mpv's update callback and the renderers post their notices; cleared by the controller.
     std::mutex targetMutex;

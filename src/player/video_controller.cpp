@@ -51,13 +51,40 @@ bool RenderState::ensureContextLocked() {
     }
     glContext = QOpenGLContext::currentContext();
     mpv_render_context_set_update_callback(ctx, &onMpvUpdate, this);
+    // When the OpenGL context ends before this render context is freed (the window closes while
+    // a controller still holds it, or before a released one's free has run), it is freed while
+    // that context is still current (the scene graph tears down with it current): before its
+    // core goes. Were it not current, the render state keeps the core instead (see ~RenderState).
+    std::weak_ptr<RenderState> weak = weak_from_this();
+    QOpenGLContext *current = glContext;
+    glWatch = QObject::connect(
+        current, &QOpenGLContext::aboutToBeDestroyed, current,
+        [weak, current] {
+            if (auto s = weak.lock()) {
+                std::lock_guard lock(s->mutex);
+                if (s->ctx && s->glContext == current && QOpenGLContext::currentContext() == current)
+                    s->freeContextLocked();
+            }
+        },
+        Qt::DirectConnection);
     // The video output can only start once a render context exists.
     mpv_set_property_string(core->handle, mpv::kVo, mpv::kVoLibmpv);
     return true;
 }
 
+RenderState::~RenderState() {
+    if (!ctx) return;
+    // Its OpenGL context is gone or was never current here again: the render context cannot be
+    // freed, and the core must not end before it. Both stay until the process ends.
+    qCWarning(lcPlayer) << "a render context outlived its OpenGL context; its player is kept";
+    QObject::disconnect(glWatch);
+    mpv_render_context_set_update_callback(ctx, nullptr, nullptr);
+    if (core) new std::shared_ptr<MpvCore>(std::move(core)); // deliberately never freed
+}
+
 void RenderState::freeContextLocked() {
     if (ctx) {
+        QObject::disconnect(glWatch);
         mpv_render_context_free(ctx);
         ctx = nullptr;
         glContext = nullptr;
@@ -196,6 +223,16 @@ int VideoController::framesRendered() const {
 bool VideoController::hasRenderContext() const {
     std::lock_guard lock(m_state->mutex);
     return m_state->ctx != nullptr;
+}
+
+bool VideoController::blank() const {
+    return m_state->blank.load();
+}
+
+void VideoController::setBlank(bool blank) {
+    if (m_state->blank.exchange(blank) == blank) return;
+    Q_EMIT frameReady(); // the items draw again, black or the picture
+    Q_EMIT blankChanged();
 }
 
 void VideoController::release() {

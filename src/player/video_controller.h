@@ -29,6 +29,7 @@ class VideoController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("A video controller is made in C++ over a player.")
     Q_PROPERTY(int framesRendered READ framesRendered NOTIFY frameRendered)
+    Q_PROPERTY(bool blank READ blank NOTIFY blankChanged)
 
 public:
     // Decodes in hardware when `hardwareDecoding` (and the machine can), else in software.
@@ -43,6 +44,12 @@ public:
     bool hasRenderContext() const;
     bool isReleased() const { return m_released; }
 
+    // While blank, the bound items show black instead of the player's picture, so that a stream
+    // that failed leaves no frozen frame of what played before; the player's frames are still
+    // taken (and dropped) meanwhile.
+    bool blank() const;
+    void setBlank(bool blank);
+
     // Lets the render context and the core go (also when the player is released).
     void release();
 
@@ -54,6 +61,7 @@ Q_SIGNALS:
     // An item drew a new frame.
     void frameRendered();
     void releasedChanged();
+    void blankChanged();
 
 private:
     QPointer<Player> m_player;

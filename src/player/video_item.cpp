@@ -39,7 +39,6 @@ public:
             if (m_state->released) {
                 if (m_state->freeDueLocked(gl)) m_state->freeContextLocked();
             } else if (m_state->ensureContextLocked()) {
-                watchContext(gl);
                 newFrame = mpv_render_context_update(m_state->ctx) & MPV_RENDER_UPDATE_FRAME;
                 QOpenGLFramebufferObject *target = framebufferObject();
                 mpv_opengl_fbo fbo{int(target->handle()), target->width(), target->height(), 0};
@@ -52,11 +51,14 @@ public:
                 drawn = mpv_render_context_render(m_state->ctx, params) >= 0;
             }
         }
-        if (!drawn && gl) {
-            gl->functions()->glClearColor(0, 0, 0, 0);
+        // Blank: mpv's frame was taken (the core does not wait on it) but black is shown.
+        const bool blank = m_state && m_state->blank.load();
+        if ((!drawn || blank) && gl) {
+            framebufferObject()->bind();
+            gl->functions()->glClearColor(0, 0, 0, blank ? 1 : 0);
             gl->functions()->glClear(GL_COLOR_BUFFER_BIT);
         }
-        if (drawn && newFrame) {
+        if (drawn && newFrame && !blank) {
             m_state->frames.fetch_add(1);
             m_state->notifyTarget("frameRendered");
             if (m_item)
@@ -65,26 +67,8 @@ public:
     }
 
 private:
-    // When the OpenGL context ends before the controller, its render context is freed while the
-    // context is still current (Qt makes it current for this signal).
-    void watchContext(QOpenGLContext *gl) {
-        if (m_watched == gl) return;
-        m_watched = gl;
-        std::weak_ptr<detail::RenderState> weak = m_state;
-        QObject::connect(
-            gl, &QOpenGLContext::aboutToBeDestroyed, gl,
-            [weak, gl] {
-                if (auto s = weak.lock()) {
-                    std::lock_guard lock(s->mutex);
-                    if (s->ctx && s->glContext == gl) s->freeContextLocked();
-                }
-            },
-            Qt::DirectConnection);
-    }
-
     std::shared_ptr<detail::RenderState> m_state;
     QPointer<VideoItem> m_item;
-    QOpenGLContext *m_watched = nullptr;
 };
 
 } // namespace

@@ -38,10 +38,20 @@ public:
     AppLifecycle life;
     int busy = 0;
     int playersMade = 0;
+    std::function<void()> onPrefs;
+
+    // A setting changed (what SettingsState::changed tells the application's host).
+    void settingsChanged() {
+        if (onPrefs) onPrefs();
+    }
 
     PlayerPrefs prefs() const override { return p; }
     void setSetting(const QString &key, const Json &value, bool) override {
         settings.insert(key, QString::fromStdString(value.dump()));
+    }
+    QMetaObject::Connection watchPrefs(QObject *, std::function<void()> onChange) override {
+        onPrefs = std::move(onChange);
+        return {};
     }
     ItemList alternatesFor(const MediaItem &item) override { return alternates.value(item.key()); }
     void savePosition(const MediaItem &item, std::chrono::milliseconds position, std::chrono::milliseconds,
@@ -78,6 +88,17 @@ MediaItemPtr item(MediaKind kind, const QString &id, const QString &name, const 
 PlayRequest request(const MediaItemPtr &it, const ItemList &queue = {}) {
     return PlayRequest{it->name, it->url.value_or(QString()), *it, std::nullopt, false, it->hdr, queue,
                        false};
+}
+
+// The subtitle look as mpv holds it.
+void compareSubtitleStyle(const Player &p, const SubtitleStyle &want) {
+    QCOMPARE(p.propertyValue(u"sub-font-size"_qs).toDouble(), want.size);
+    QCOMPARE(p.rawProperty(u"sub-bold"_qs), want.bold ? u"yes"_qs : u"no"_qs);
+    QCOMPARE(p.rawProperty(u"sub-color"_qs).toUpper(), mpvColor(want.color));
+    QCOMPARE(p.rawProperty(u"sub-back-color"_qs).toUpper(),
+             want.background ? u"#AA000000"_qs : u"#00000000"_qs);
+    QCOMPARE(p.propertyValue(u"sub-margin-y"_qs).toInt(), qRound(want.bottom));
+    QCOMPARE(p.propertyValue(u"sub-margin-x"_qs).toInt(), kSubtitleSideInset);
 }
 
 // The step names of the journal text, in order.
@@ -382,6 +403,54 @@ private Q_SLOTS:
         QVERIFY(host2.saves.isEmpty());
         QVERIFY(host2.watched.isEmpty());
         QVERIFY(host2.settings.isEmpty());
+    }
+
+    // On a live channel the seek buttons and arrows move within what the engine holds: forward at
+    // the live edge says so; back tells how far behind live the picture now is, or that nothing
+    // earlier is kept.
+    void liveRewindAndForward() {
+        FakeHost host;
+        PlayerSession::Timings t;
+        t.flashMs = 60000;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+        PlayerSession s(request(ch), &host, t);
+        QSignalSpy flashes(&s, &PlayerSession::flashChanged);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QVERIFY(s.behindMs() < 2000); // at the live edge
+        s.forwardLive(10);
+        QCOMPARE(s.flashText(), u"Already live"_qs);
+
+        s.hideControls();
+        QVERIFY(s.handleKey(Qt::Key_Left, 0, false)); // controls hidden: back by seekSecs
+        QTRY_VERIFY_WITH_TIMEOUT(s.flashText() != u"Already live"_qs, 10000);
+        const QString said = s.flashText();
+        QVERIFY2(said == u"Nothing earlier is saved for this channel"_qs ||
+                     QRegularExpression(u"^\\d\\d:\\d\\d behind live$"_qs).match(said).hasMatch(),
+                 qPrintable(said));
+        s.pageClosing();
+    }
+
+    // The subtitle settings reach mpv before the stream opens, and again at once when they change
+    // while it plays.
+    void subtitleStyleAtStartAndWhilePlaying() {
+        FakeHost host;
+        host.p.subtitles = SubtitleStyle{30.0, true, 0xFFFFEB3Bu, false, 80.0};
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+        PlayerSession s(request(ch), &host);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        compareSubtitleStyle(*s.player(), host.p.subtitles);
+        if (QTest::currentTestFailed()) return;
+
+        const SubtitleStyle changed{52.0, false, 0x8000E5FFu, true, 120.0};
+        host.p.subtitles = changed;
+        host.settingsChanged();
+        compareSubtitleStyle(*s.player(), changed);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(s.playing()); // applied to the running stream
+        s.pageClosing();
+        host.settingsChanged(); // a closed session leaves the released player alone
     }
 
     void pauseOnLeaveForFilmsOnly() {

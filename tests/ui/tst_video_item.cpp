@@ -1,6 +1,7 @@
 // The video item on Qt Quick's OpenGL scene graph under a virtual X display: libmpv's frames reach
 // the window (grabbed and looked at), one running player moves between two items without the
-// stream being opened again, and every order of release is safe.
+// stream being opened again, every order of release is safe (also when the window goes while an
+// item's second controller still holds its render context), and a blank controller shows black.
 #include "player/player.h"
 #include "player/video_controller.h"
 #include "player/video_item.h"
@@ -212,6 +213,69 @@ private Q_SLOTS:
             if (stops) QTRY_VERIFY_WITH_TIMEOUT(core.expired(), 5000);
             delete item;
         }
+    }
+
+    // An item that showed one controller and then another: when the window (and with it the OpenGL
+    // context) goes before the second controller's render context was freed, that context is freed
+    // first, so its core can end (mpv aborts the process when a core ends before its render
+    // context). The application quits like this while a player's release is under way.
+    void windowGoesWhileTheSecondControllerHoldsItsContext_data() {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("released just before") << true;
+        QTest::newRow("still held") << false;
+    }
+    void windowGoesWhileTheSecondControllerHoldsItsContext() {
+        QFETCH(bool, released);
+        LoopbackServer server;
+        server.route(QStringLiteral("/live.ts"), serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
+        const QString url = server.url(QStringLiteral("/live.ts")).toString();
+        VideoItem *item = addItem(0, 0, 320, 180);
+        {
+            Player first(testOptions());
+            VideoController controller(&first);
+            item->setController(&controller);
+            first.open(url);
+            QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 10000);
+            item->setController(nullptr);
+        }
+        auto player = std::make_unique<Player>(testOptions());
+        auto controller = std::make_unique<VideoController>(player.get());
+        item->setController(controller.get());
+        player->open(url);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->hasRenderContext() && item->framesRendered() >= 2, 10000);
+        const std::weak_ptr<detail::MpvCore> core = player->core();
+
+        if (released) {
+            item->setController(nullptr);
+            controller->release();
+            player->release();
+        }
+        m_window.reset(); // no event is handled in between
+        QVERIFY(!controller->hasRenderContext());
+        controller.reset();
+        player.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(core.expired(), 5000);
+    }
+
+    // A blank controller's items show black, not the player's last picture, until it is lifted.
+    void blankShowsBlackInsteadOfThePicture() {
+        LoopbackServer server;
+        server.route(QStringLiteral("/live.ts"), serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
+        Player player(testOptions());
+        VideoController controller(&player);
+        VideoItem *item = addItem(0, 0, 640, 360);
+        item->setController(&controller);
+        player.open(server.url(QStringLiteral("/live.ts")).toString());
+        QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 2, 10000);
+        expectPicture(QRect(0, 0, 640, 360));
+
+        player.pause(); // a frozen picture, as a stream that fails leaves it
+        QSignalSpy blank(&controller, &VideoController::blankChanged);
+        controller.setBlank(true);
+        QCOMPARE(blank.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(near(m_window->grabWindow().pixelColor(320, 90), Qt::black, 8), 5000);
+        controller.setBlank(false);
+        QTRY_VERIFY_WITH_TIMEOUT(near(m_window->grabWindow().pixelColor(320, 90), kTopColour), 5000);
     }
 
     void releasedPlayerLeavesAnEmptyPicture() {

@@ -1,6 +1,8 @@
 // The full-screen player in the real window under a virtual X display: a channel picked through
 // routing opens the player page over the shell, a real stream from the loopback server renders,
-// the overlay shows and hides, Up zaps to the next channel of the list, and Back closes the page.
+// the overlay shows and hides, Up zaps to the next channel of the list, and Back closes the page;
+// the channel list takes typed text; a channel that fails shows a sentence for the viewer on a
+// black page; the subtitle settings reach the playing engine.
 #include "app_state_adapter.h"
 #include "desktop_startup.h"
 #include "error_hooks.h"
@@ -8,6 +10,8 @@
 #include "nav_guard.h"
 #include "page_stack.h"
 #include "playback/crash_journal.h"
+#include "player/video_controller.h"
+#include "state/settings_state.h"
 #include "startup.h"
 #include "state/app_state.h"
 #include "store/catalog_cache.h"
@@ -49,6 +53,27 @@ class TestVideoPlayerScreen : public QObject {
     }
     QQuickItem *find(const QString &name) const { return findIn(window()->contentItem(), name); }
     AppState &app() const { return *qobject_cast<AppState *>(m_startup->states().app->object()); }
+    SettingsState &settings() const { return *m_startup->states().settings; }
+    QObject *session() const {
+        QQuickItem *screen = find(QStringLiteral("playerScreen"));
+        return screen ? screen->property("session").value<QObject *>() : nullptr;
+    }
+    // Opens the first channel of the library with the whole list as its queue, and waits for its
+    // picture.
+    void openFirstChannel() {
+        const ItemList live = app().shown()->live;
+        NavGuard::reset();
+        ItemRouter::instance().openItem(*live[0], live);
+        QTRY_COMPARE(Pages::instance().depth(), 1);
+        QTRY_VERIFY(find(QStringLiteral("playerScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("playerVideo"))->property("framesRendered").toInt() >= 3,
+                                 15000);
+    }
+    void closePlayer() {
+        if (Pages::instance().depth() == 0) return;
+        QMetaObject::invokeMethod(session(), "closePage");
+        QTRY_COMPARE(Pages::instance().depth(), 0);
+    }
     static bool near(const QColor &a, const QColor &b) {
         return std::abs(a.red() - b.red()) <= 48 && std::abs(a.green() - b.green()) <= 48 &&
                std::abs(a.blue() - b.blue()) <= 48;
@@ -61,8 +86,9 @@ private Q_SLOTS:
         CrashGuard::initIn(m_dir.filePath(QStringLiteral("journal")));
         for (const char *p : {"/a.ts", "/b.ts", "/c.ts"})
             m_server.route(QString::fromLatin1(p), serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
+        m_server.route(QStringLiteral("/d.ts"), Reply::status(404, "File not found"));
         QByteArray playlist = "#EXTM3U\n";
-        for (const char *n : {"a", "b", "c"})
+        for (const char *n : {"a", "b", "c", "d"})
             playlist += "#EXTINF:-1 group-title=\"News\",News " + QByteArray(n).toUpper() + "\n" +
                         m_server.url(QStringLiteral("/%1.ts").arg(QLatin1String(n))).toString().toUtf8() +
                         "\n";
@@ -82,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         waitTask(
             app().addSource(m3uSource(QStringLiteral("News"), m_server.url(QStringLiteral("/list.m3u")))));
-        QTRY_COMPARE(app().shown()->live.size(), 3);
+        QTRY_COMPARE(app().shown()->live.size(), 4);
     }
 
     void cleanupTestCase() {
@@ -111,6 +137,12 @@ private Q_SLOTS:
         QCOMPARE(find(QStringLiteral("playerTitle"))->property("text").toString(), QStringLiteral("News A"));
         QVERIFY(find(QStringLiteral("playerChannels"))->isVisible());
         QVERIFY(!find(QStringLiteral("playerSeek"))->isVisible()); // no seek bar on live channels
+        // The seek buttons are there on a live channel too (they move within the live stream).
+        QVERIFY(find(QStringLiteral("playerSeekBack"))->isVisible());
+        QVERIFY(find(QStringLiteral("playerSeekForward"))->isVisible());
+        QCOMPARE(find(QStringLiteral("playerSeekBack"))->property("label").toString(), QStringLiteral("Back 10s"));
+        QCOMPARE(find(QStringLiteral("playerSeekForward"))->property("label").toString(),
+                 QStringLiteral("Forward 10s"));
         const QImage shot = window()->grabWindow();
         const QColor middle = shot.pixelColor(shot.width() / 2, int(shot.height() * 0.4));
         QVERIFY2(near(middle, kTopColour), qPrintable(middle.name()));
@@ -140,6 +172,117 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_Escape);
         QTRY_COMPARE(Pages::instance().depth(), 0);
         QVERIFY(!CrashGuard::sessionOpen());
+    }
+
+    // Typing in the channel list goes to its search field: digits and blanks are text there, never
+    // a channel number nor a press of a row, and nothing tunes.
+    void channelListTakesTypedText() {
+        openFirstChannel();
+        QObject *s = session();
+        QVERIFY(s);
+        const int cBefore = m_server.requestCount(QStringLiteral("/c.ts"));
+        QTest::keyClick(window(), Qt::Key_C);
+        QTRY_VERIFY(find(QStringLiteral("playerChannelList")));
+        QQuickItem *search = find(QStringLiteral("playerChannelSearch"));
+        QVERIFY(search);
+        auto *input = search->property("input").value<QQuickItem *>();
+        QVERIFY(input);
+        QTRY_VERIFY(input->hasActiveFocus());
+
+        QTest::keyClick(window(), '2');
+        QCOMPARE(search->property("text").toString(), QStringLiteral("2"));
+        QQuickItem *sheet = find(QStringLiteral("playerChannelList"));
+        QTRY_COMPARE(sheet->property("rowCount").toInt(), 1); // "2" is the second channel's number
+
+        // From a row, a blank and more digits still go to the field; the list stays open.
+        QTest::keyClick(window(), Qt::Key_Backspace);
+        QTRY_COMPARE(sheet->property("rowCount").toInt(), 4);
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY(!input->hasActiveFocus());
+        QTest::keyClick(window(), ' ');
+        QTest::keyClick(window(), '3');
+        QTRY_VERIFY(input->hasActiveFocus());
+        QCOMPARE(search->property("text").toString(), QStringLiteral(" 3"));
+        QVERIFY(find(QStringLiteral("playerChannelList")));
+        QCOMPARE(s->property("typed").toString(), QString());
+        QVERIFY(!find(QStringLiteral("playerTyped"))->isVisible());
+
+        // Long after a typed number would have tuned: still the first channel, no other stream.
+        QTest::qWait(2300);
+        QCOMPARE(s->property("index").toInt(), 0);
+        QCOMPARE(m_server.requestCount(QStringLiteral("/c.ts")), cBefore);
+
+        // OK on a row of the filtered list picks it.
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!find(QStringLiteral("playerChannelList")));
+        QTRY_COMPARE_WITH_TIMEOUT(s->property("index").toInt(), 2, 3000);
+        closePlayer();
+    }
+
+    // A channel whose stream fails: the banner says what went wrong in words for the viewer, with
+    // the channel's number and name (not the engine's text nor the address), on black instead of
+    // the last picture of the channel before.
+    void failedChannelShowsItsErrorOnBlack() {
+        openFirstChannel();
+        QObject *s = session();
+        // Beside the banner, in the picture's upper colour.
+        const QPoint probe(int(window()->width() * 0.22), int(window()->height() * 0.3));
+        QTest::keyClick(window(), Qt::Key_Escape); // controls away
+        QTRY_VERIFY(!find(QStringLiteral("playerControls"))->isVisible());
+        QImage shot = window()->grabWindow();
+        QVERIFY2(near(shot.pixelColor(probe), kTopColour), qPrintable(shot.pixelColor(probe).name()));
+
+        QTest::keyClick(window(), Qt::Key_4);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QQuickItem *banner = find(QStringLiteral("playerError"));
+        QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), 15000);
+        QCOMPARE(s->property("index").toInt(), 3);
+        const QString message = find(QStringLiteral("playerErrorMessage"))->property("text").toString();
+        QVERIFY2(message.contains(QStringLiteral("4 · News D")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("404")), qPrintable(message));
+        for (const char *raw : {"HTTP error", "File not found", "Failed to open", "http:", "127.0.0.1", "/d.ts"})
+            QVERIFY2(!message.contains(QLatin1String(raw), Qt::CaseInsensitive), qPrintable(message));
+
+        QTRY_VERIFY(qvariant_cast<VideoController *>(s->property("controller"))->blank());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                shot = window()->grabWindow();
+                return near(shot.pixelColor(probe), Qt::black);
+            }(),
+            5000);
+
+        // The next channel that plays brings the picture back.
+        QTest::keyClick(window(), Qt::Key_1);
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!banner->isVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                shot = window()->grabWindow();
+                return near(shot.pixelColor(probe), kTopColour);
+            }(),
+            10000);
+        closePlayer();
+    }
+
+    // The subtitle settings reach mpv when the player starts and at once when they change.
+    void subtitleSettingsReachThePlayer() {
+        settings().set(QStringLiteral("subSize"), Json(44.0));
+        settings().set(QStringLiteral("subBold"), Json(true));
+        openFirstChannel();
+        auto *controller = qvariant_cast<VideoController *>(session()->property("controller"));
+        QVERIFY(controller);
+        Player *player = controller->player();
+        QCOMPARE(player->propertyValue(QStringLiteral("sub-font-size")).toDouble(), 44.0);
+        QCOMPARE(player->rawProperty(QStringLiteral("sub-bold")), QStringLiteral("yes"));
+
+        settings().set(QStringLiteral("subColor"), Json(0xFF76FF03LL));
+        settings().set(QStringLiteral("subBg"), Json(false));
+        settings().set(QStringLiteral("subBottom"), Json(100.0));
+        QCOMPARE(player->rawProperty(QStringLiteral("sub-color")).toUpper(), QStringLiteral("#FF76FF03"));
+        QCOMPARE(player->rawProperty(QStringLiteral("sub-back-color")).toUpper(), QStringLiteral("#00000000"));
+        QCOMPARE(player->propertyValue(QStringLiteral("sub-margin-y")).toInt(), 100);
+        closePlayer();
     }
 
     void filmsOpenTheirQuickLookForNow() {

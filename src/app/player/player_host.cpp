@@ -29,12 +29,22 @@ PlayerPrefs StatePlayerHost::prefs() const {
     p.aspect = s.aspect();
     for (const ShaderDef &d : s.activeShaders())
         p.shaders.append({d.id, d.src});
+    p.subtitles.size = s.subSize();
+    p.subtitles.bold = s.subBold();
+    p.subtitles.color = quint32(s.subColor());
+    p.subtitles.background = s.subBackground();
+    p.subtitles.bottom = s.subBottom();
     p.tv = s.isTv();
     return p;
 }
 
 void StatePlayerHost::setSetting(const QString &key, const Json &value, bool notify) {
     if (m_settings) m_settings->set(key, value, notify);
+}
+
+QMetaObject::Connection StatePlayerHost::watchPrefs(QObject *context, std::function<void()> onChange) {
+    if (!m_settings) return {};
+    return QObject::connect(m_settings, &SettingsState::changed, context, std::move(onChange));
 }
 
 ItemList StatePlayerHost::alternatesFor(const MediaItem &item) {

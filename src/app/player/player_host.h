@@ -5,6 +5,7 @@
 // player object. StatePlayerHost is the application's own, over AppState and SettingsState; tests
 // give their own.
 #include "models/media.h"
+#include "player/engine_settings.h"
 #include "player/player.h"
 #include "sources/xtream_parse.h"
 #include "util/json.h"
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <qcorotask.h>
 #include <utility>
@@ -39,6 +41,7 @@ struct PlayerPrefs {
     int skipSecs = 85;
     QString aspect = QStringLiteral("auto");
     QList<std::pair<QString, QString>> shaders; // id, source text
+    SubtitleStyle subtitles;
     bool tv = false;
 };
 
@@ -48,6 +51,13 @@ public:
 
     virtual PlayerPrefs prefs() const = 0;
     virtual void setSetting(const QString &key, const Json &value, bool notify) = 0;
+    // Calls `onChange` (on `context`'s thread, while `context` lives) after any setting changed,
+    // so that a running session can take up what applies while it plays. None by default.
+    virtual QMetaObject::Connection watchPrefs(QObject *context, std::function<void()> onChange) {
+        Q_UNUSED(context);
+        Q_UNUSED(onChange);
+        return {};
+    }
 
     virtual ItemList alternatesFor(const MediaItem &item) = 0;
     virtual void savePosition(const MediaItem &item, std::chrono::milliseconds position,
@@ -75,6 +85,7 @@ public:
 
     PlayerPrefs prefs() const override;
     void setSetting(const QString &key, const Json &value, bool notify) override;
+    QMetaObject::Connection watchPrefs(QObject *context, std::function<void()> onChange) override;
     ItemList alternatesFor(const MediaItem &item) override;
     void savePosition(const MediaItem &item, std::chrono::milliseconds position,
                       std::chrono::milliseconds duration, bool notify) override;

@@ -110,6 +110,7 @@ void PlayerSession::begin() {
 
     if (WakeLock *w = m_host->wakeLock()) w->hold(kWakeHolder);
     subscribe();
+    m_subs << m_host->watchPrefs(this, [this] { onPrefsChanged(); });
     m_saveTimer.start();
     m_tickTimer.start();
     startDetached(start());
@@ -161,6 +162,7 @@ QCoro::Task<> PlayerSession::start() {
             if (!self || !aliveFor(gen)) co_return;
         }
         applyPlaybackPrefs(*m_player, m_prefs.audioLang, m_prefs.subLang, m_prefs.subsOn, m_prefs.userAgent);
+        applySubtitleStyle(*m_player, m_prefs.subtitles);
         {
             auto turn = yieldTurn();
             co_await turn;
@@ -190,7 +192,7 @@ QCoro::Task<> PlayerSession::start() {
         if (!self || !aliveFor(gen)) co_return;
         const QString text = redactUrls(QString::fromUtf8(e.what()));
         CrashGuard::log(QStringLiteral("exception ") + text);
-        setError(text);
+        setError(text, false);
     }
 }
 
@@ -241,10 +243,26 @@ void PlayerSession::flash(const QString &text) {
     m_flashTimer.start();
 }
 
-void PlayerSession::setError(const QString &text) {
-    if (m_closed || m_error == text) return;
+void PlayerSession::setError(const QString &text, bool engine) {
+    if (m_closed) return;
+    // The picture of what played before is stale: black until the next stream plays.
+    if (m_controller) m_controller->setBlank(true);
+    if (m_error == text && m_errorFromEngine == engine && m_errorWhat == errorSubject()) return;
     m_error = text;
+    m_errorFromEngine = engine;
+    m_errorWhat = errorSubject();
     Q_EMIT errorChanged();
+}
+
+void PlayerSession::clearError() {
+    if (m_error.isEmpty()) return;
+    m_error.clear();
+    m_errorWhat.clear();
+    Q_EMIT errorChanged();
+}
+
+QString PlayerSession::errorSubject() const {
+    return m_queue.isEmpty() ? title() : queueLabel(m_index, current().name);
 }
 
 void PlayerSession::setPlaying(bool playing) {
@@ -256,14 +274,15 @@ void PlayerSession::setPlaying(bool playing) {
 void PlayerSession::onPosition(qint64 ms) {
     m_position = ms;
     Q_EMIT positionChanged();
-    if (!m_liveStart && ms > 0) m_liveStart = ms;
+    if (!m_liveStart && ms > 0) {
+        m_liveStart = ms;
+        m_liveStartAt = clock().monotonicMs();
+    }
     if (ms > 0 && !m_started) {
         m_started = true;
         CrashGuard::mark(QStringLiteral("playing"));
-        if (!m_error.isEmpty()) {
-            m_error.clear();
-            Q_EMIT errorChanged();
-        }
+        clearError();
+        if (m_controller) m_controller->setBlank(false);
     }
 }
 
@@ -271,7 +290,16 @@ void PlayerSession::onError(const QString &text) {
     if (m_closed) return;
     const QString redacted = redactUrls(text);
     CrashGuard::log(QStringLiteral("error ") + redacted);
-    if (!failover()) setError(redacted);
+    if (!failover()) setError(redacted, true);
+}
+
+void PlayerSession::onPrefsChanged() {
+    if (m_closed) return;
+    // The subtitle style applies at once, also to what plays now.
+    const SubtitleStyle style = m_host->prefs().subtitles;
+    if (style == m_prefs.subtitles) return;
+    m_prefs.subtitles = style;
+    if (m_player && !m_player->isReleased()) applySubtitleStyle(*m_player, style);
 }
 
 void PlayerSession::savePosition(bool notify) {
@@ -410,10 +438,7 @@ void PlayerSession::tune(int position) {
     m_zapper.tuned(position);
     m_index = position;
     m_started = false;
-    if (!m_error.isEmpty()) {
-        m_error.clear();
-        Q_EMIT errorChanged();
-    }
+    clearError();
     onChannelChanged();
     try {
         openQueue();
@@ -421,7 +446,7 @@ void PlayerSession::tune(int position) {
     } catch (const std::exception &e) {
         const QString text = redactUrls(QString::fromUtf8(e.what()));
         CrashGuard::log(QStringLiteral("exception ") + text);
-        setError(text);
+        setError(text, false);
     }
 }
 
@@ -488,6 +513,44 @@ void PlayerSession::seekBy(int seconds) {
     m_player->seek(std::max<qint64>(0, target));
 }
 
+qint64 PlayerSession::behindMs() const {
+    if (!live() || !m_liveStart) return 0;
+    const qint64 edge = *m_liveStart + (clock().monotonicMs() - m_liveStartAt);
+    return std::max<qint64>(0, edge - m_position);
+}
+
+void PlayerSession::rewindLive(int seconds) {
+    if (!m_player || m_player->isReleased() || m_closed) return;
+    startDetached(rewindLiveSteps(seconds));
+}
+
+QCoro::Task<> PlayerSession::rewindLiveSteps(int seconds) {
+    QPointer<PlayerSession> self(this);
+    const quint64 gen = m_generation;
+    // What the engine plays now, not the position the player already assumes after a seek.
+    const auto playingAt = [this] {
+        const QVariant pos = m_player->propertyValue(QStringLiteral("time-pos"));
+        return pos.isValid() ? qint64(pos.toDouble() * 1000.0) : m_player->position();
+    };
+    const qint64 from = playingAt();
+    m_player->seek(std::max<qint64>(0, from - qint64(seconds) * 1000));
+    auto wait = QCoro::sleepFor(std::chrono::milliseconds(500));
+    co_await wait;
+    if (!self || !aliveFor(gen) || !m_player || m_player->isReleased()) co_return;
+    if (playingAt() < from - 1000)
+        flash(formatClock(behindMs()) + QStringLiteral(" behind live"));
+    else
+        flash(kv::tr(QStringLiteral("Nothing earlier is saved for this channel")));
+}
+
+void PlayerSession::forwardLive(int seconds) {
+    if (m_closed) return;
+    if (behindMs() >= 2000)
+        seekBy(seconds);
+    else
+        flash(kv::tr(QStringLiteral("Already live")));
+}
+
 void PlayerSession::seekTo(double ms) {
     scheduleHide();
     if (m_player && !m_player->isReleased()) m_player->seek(qRound64(ms));
@@ -550,11 +613,16 @@ QString PlayerSession::nextTitle() const {
 }
 
 QString PlayerSession::errorMessage() const {
-    return m_error.isEmpty() ? QString() : friendlyPlayerError(m_error).text;
+    if (m_error.isEmpty()) return {};
+    // Our own refusals are already written for the viewer; the engine's reports are not.
+    if (!m_errorFromEngine)
+        return kv::trf(QStringLiteral("{what} could not be played."), {{QStringLiteral("what"), m_errorWhat}}) +
+               u' ' + m_error;
+    return playerErrorView(m_error, m_errorWhat).message;
 }
 
 bool PlayerSession::errorSuggestsDecoder() const {
-    return !m_error.isEmpty() && friendlyPlayerError(m_error).suggestDecoder;
+    return !m_error.isEmpty() && m_errorFromEngine && playerErrorView(m_error, m_errorWhat).suggestDecoder;
 }
 
 void PlayerSession::setCovered(bool covered) {
@@ -669,11 +737,15 @@ bool PlayerSession::handleKey(int key, int modifiers, bool autoRepeat) {
     case PlayerAction::showControls:
         showControls();
         break;
-    case PlayerAction::none:
-    case PlayerAction::minimize:   // the mini player takes over here once it exists
-    case PlayerAction::skip:       // no skip hint yet
-    case PlayerAction::rewindLive: // live rewind arrives later
+    case PlayerAction::rewindLive:
+        rewindLive(m_prefs.seekSecs);
+        break;
     case PlayerAction::forwardLive:
+        forwardLive(m_prefs.seekSecs);
+        break;
+    case PlayerAction::none:
+    case PlayerAction::minimize: // the mini player takes over here once it exists
+    case PlayerAction::skip:     // no skip hint yet
     case PlayerAction::ignored:
         break;
     }

@@ -148,6 +148,13 @@ public:
     Q_INVOKABLE void typeDigit(const QString &digit);
     Q_INVOKABLE void commitTyped();
     Q_INVOKABLE void seekBy(int seconds);
+    // A live channel: back by `seconds` within what the engine still holds (a flash tells how far
+    // behind live, or that nothing earlier is kept), and forward again while behind.
+    Q_INVOKABLE void rewindLive(int seconds);
+    Q_INVOKABLE void forwardLive(int seconds);
+    // How far the picture is behind the live edge (estimated from the first position after the
+    // channel opened); zero when not live or not known yet.
+    qint64 behindMs() const;
     Q_INVOKABLE void seekTo(double ms);
     Q_INVOKABLE void cycleShape();
     Q_INVOKABLE void toggleStats();
@@ -199,6 +206,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> start();
     QCoro::Task<> loadEpg(quint64 generation, int index);
+    QCoro::Task<> rewindLiveSteps(int seconds);
     void subscribe();
     void armStall();
     void openQueue();
@@ -209,9 +217,14 @@ private:
     void onPosition(qint64 ms);
     void onError(const QString &text);
     void onLifecycle(Lifecycle state);
+    void onPrefsChanged();
     void applyZap(const ZapOutcome &outcome);
     void armZapTimer();
-    void setError(const QString &text);
+    // `engine`: the player's own report (read for the viewer), else a refusal of ours.
+    void setError(const QString &text, bool engine);
+    void clearError();
+    // The current item as the error banner names it: "3 · Name" in a queue, else the title.
+    QString errorSubject() const;
     void setPlaying(bool playing);
     bool aliveFor(quint64 generation) const { return !m_closed && generation == m_generation; }
     MediaItem sourceAt(int position) const;
@@ -241,8 +254,11 @@ private:
     bool m_closed = false;
     quint64 m_generation = 0;
     std::optional<qint64> m_liveStart;
+    qint64 m_liveStartAt = 0; // monotonic clock reading of m_liveStart
     QString m_flash;
     QString m_error;
+    bool m_errorFromEngine = false;
+    QString m_errorWhat;
     QList<EpgEntry> m_epg;
     QHash<int, MediaItem> m_altFor;
     QHash<QString, int> m_altNext;

@@ -453,7 +453,12 @@ private:
             QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &stream] {
                 while (QTcpSocket *socket = server.nextPendingConnection()) {
                     QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &stream] {
-                        socket->readAll();
+                        if (socket->readAll().contains(" /missing.ts ")) {
+                            socket->write("HTTP/1.1 404 File not found\r\nContent-Length: 0\r\n"
+                                          "Connection: close\r\n\r\n");
+                            socket->disconnectFromHost();
+                            return;
+                        }
                         socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nContent-Length: " +
                                       QByteArray::number(stream.size()) + "\r\nConnection: close\r\n\r\n" +
                                       stream);
@@ -469,6 +474,12 @@ private:
             if (server.isListening())
                 local.url = QStringLiteral("http://127.0.0.1:%1/%2.ts").arg(server.serverPort()).arg(c->id);
             channels.push_back(makeItem(std::move(local)));
+        }
+        // The last channel's stream is gone (404): the error picture.
+        if (server.isListening() && channels.size() > 2) {
+            MediaItem gone = *channels.back();
+            gone.url = QStringLiteral("http://127.0.0.1:%1/missing.ts").arg(server.serverPort());
+            channels.back() = makeItem(std::move(gone));
         }
         const ItemList queue(std::move(channels));
         // No sheet of an earlier picture over the player (the filter pictures leave theirs behind,
@@ -495,11 +506,22 @@ private:
         co_await settle(2500ms); // the number is taken: the third channel
         key(Qt::Key_C, QStringLiteral("c"));
         co_await shot("player-channel-list", "Player: the channel list, the current channel marked");
+        key(Qt::Key_2, QStringLiteral("2"));
+        co_await shot("player-channel-list-typed", "Player: the channel list, 2 typed into its search field");
         key(Qt::Key_Escape);
         co_await settle(300ms);
-        if (auto *session = qobject_cast<QObject *>(Pages::instance().top()))
-            QMetaObject::invokeMethod(session, "toggleStats");
+        auto *session = qobject_cast<QObject *>(Pages::instance().top());
+        if (session) QMetaObject::invokeMethod(session, "toggleStats");
         co_await shot("player-stats", "Player: the statistics panel");
+        if (session && queue.size() > 2) {
+            QMetaObject::invokeMethod(session, "toggleStats");
+            QMetaObject::invokeMethod(session, "zapTo", Q_ARG(int, int(queue.size()) - 1));
+            co_await settle(4000ms);
+            co_await shot("player-error", "Player: a channel whose stream is gone (404), the error banner");
+            QMetaObject::invokeMethod(session, "showControls");
+            co_await settle(300ms);
+            co_await shot("player-error-controls", "Player: the error banner with the controls of a live channel");
+        }
         Pages::instance().closeAll();
         co_await settle(300ms);
     }

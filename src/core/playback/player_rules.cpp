@@ -2,8 +2,10 @@
 
 #include "l10n/l10n.h"
 #include "library/channel_filter.h"
+#include "net/provider_url.h"
 #include "util/clock.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 
@@ -260,6 +262,62 @@ KeyDecision decideKey(const QString &key, bool repeat, const KeyContext &c) {
     if (is({"ArrowUp"})) return handled(c.queue ? PlayerAction::zapNext : PlayerAction::showControls);
     if (is({"ArrowDown"})) return handled(c.queue ? PlayerAction::zapPrevious : PlayerAction::showControls);
     return {};
+}
+
+} // namespace kv
+
+namespace kv {
+
+QString queueLabel(int position, const QString &name) {
+    return QString::number(position + 1) + QStringLiteral(" · ") + name;
+}
+
+PlayerErrorView playerErrorView(const QString &engineText, const QString &what) {
+    const TrValues named{{QStringLiteral("what"), what}};
+    // A failed host look-up has its own full sentence, which names only the host.
+    const PlayerErrorText friendly = friendlyPlayerError(engineText);
+    static const QRegularExpression lookup(
+        QStringLiteral("Failed to resolve hostname|No address associated with hostname|Name or service not "
+                       "known|nodename nor servname"));
+    if (lookup.match(engineText).hasMatch())
+        return {trf(QStringLiteral("{what} could not be played."), named) + u' ' + friendly.text, false};
+
+    static const QRegularExpression http(QStringLiteral("HTTP error ([45]\\d\\d)"));
+    if (const auto m = http.match(engineText); m.hasMatch()) {
+        const int code = m.captured(1).toInt();
+        const TrValues withCode{{QStringLiteral("what"), what}, {QStringLiteral("code"), code}};
+        if (code == 404 || code == 410)
+            return {trf(QStringLiteral("The provider has no stream for {what} at the moment (error {code}). It may "
+                                       "be off the air, or the provider may have moved it: reloading the source "
+                                       "can bring its new address."),
+                        withCode),
+                    false};
+        if (code == 401 || code == 403 || code == 423 || code == 429 || code == 451 || code == 458)
+            return {trf(QStringLiteral("The provider refused {what} (error {code}). The subscription may not "
+                                       "include it, or another device may be using the connection."),
+                        withCode),
+                    false};
+        if (code >= 500)
+            return {trf(QStringLiteral("The provider's server failed to send {what} (error {code}). Try again "
+                                       "in a moment."),
+                        withCode),
+                    false};
+        return {trf(QStringLiteral("The provider's server turned down the request for {what} (error {code})."),
+                    withCode),
+                false};
+    }
+    static const QRegularExpression noAnswer(
+        QStringLiteral("Connection (refused|timed out|reset)|Network is unreachable|No route to host"));
+    if (noAnswer.match(engineText).hasMatch())
+        return {trf(QStringLiteral("The server of {what} did not answer. Check your connection, then try "
+                                   "again."),
+                    named),
+                false};
+    if (!friendly.suggestDecoder)
+        return {trf(QStringLiteral("{what} could not be opened. The stream may be off the air right now."),
+                    named),
+                false};
+    return {trf(QStringLiteral("{what} could not be played on this device."), named), true};
 }
 
 } // namespace kv

@@ -101,6 +101,22 @@ QString formatClock(qint64 ms);
 // The crash journal's begin label: "live host=… decoder=… output=gpu".
 QString journalBeginLabel(bool live, const QString &url, const QString &decoder);
 
+// --- Playback errors ---
+
+// What the error banner says about a stream that failed: a sentence for the viewer that names
+// what failed (`what`: a channel's number and name, or a title) and the kind of failure, never the
+// engine's own wording nor the stream's address; and whether to advise the software decoder. The
+// engine text is read as the player reports it (a failed host look-up, a refused or unanswered
+// connection, an HTTP status, a stream that would not open, anything else: a decoding problem).
+struct PlayerErrorView {
+    QString message;
+    bool suggestDecoder = false;
+};
+PlayerErrorView playerErrorView(const QString &engineText, const QString &what);
+
+// How the player names a queue position to the viewer: its number from 1, a middle dot, the name.
+QString queueLabel(int position, const QString &name);
+
 // --- Picture shapes ---
 
 enum class ShapeFit { contain, fill, cover };
