@@ -62,12 +62,23 @@ FocusScope {
         if (!page)
             return
         var focused = shell.Window.activeFocusItem
+        // Something above the shell has the focus (a page opened meanwhile, such as the last
+        // channel reopened at start, or a sheet): it keeps it.
+        if (focused !== null && !shell.holds(focused))
+            return
         var owner = focused ? Navigator.ownerOf(focused) : null
         // A control has the focus: the bar's (a tab chosen there), the tab's own, a dialog's.
         if (owner !== null)
             return
         if (!Navigator.focusFirst(page))
             arrival.enabled = true  // nothing drawn yet: after the next frame
+    }
+    function holds(item: Item): bool {
+        for (var p = item; p !== null; p = p.parent) {
+            if (p === shell)
+                return true
+        }
+        return false
     }
     function tabItem(t: int): Item {
         var loader = pages.itemAt(t) as Loader
