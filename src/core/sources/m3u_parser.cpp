@@ -1,4 +1,5 @@
 #include "sources/m3u_parser.h"
+#include "util/ascii.h"
 #include "util/text.h"
 
 #include <QHash>
@@ -13,18 +14,7 @@ namespace {
 
 using View = QByteArrayView;
 
-inline bool isAscii(View v) {
-    const char *p = v.data();
-    qsizetype n = v.size();
-    quint64 acc = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        acc |= w;
-    }
-    for (; n > 0; ++p, --n) acc |= quint8(*p);
-    return (acc & 0x8080808080808080ULL) == 0;
-}
+inline bool isAscii(View v) { return asciiBytes(v.data(), size_t(v.size())); }
 
 // Most playlist text is ASCII, which widens without the UTF-8 decoder.
 inline QString str(View v) {

@@ -1,4 +1,5 @@
 #include "sources/xtream_parse.h"
+#include "util/ascii.h"
 #include "util/civil_time.h"
 
 #include "util/text.h"
@@ -99,18 +100,7 @@ const char *const kListWhat[kXtreamListCount] = {"live categories", "live channe
                                                  "films",           "series categories", "series"};
 
 // True when every byte is ASCII.
-inline bool asciiOnly(std::string_view s) {
-    const char *p = s.data();
-    size_t n = s.size();
-    quint64 acc = 0;
-    for (; n >= 8; p += 8, n -= 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        acc |= w;
-    }
-    for (; n > 0; ++p, --n) acc |= quint8(*p);
-    return (acc & 0x8080808080808080ULL) == 0;
-}
+inline bool asciiOnly(std::string_view s) { return asciiBytes(s.data(), s.size()); }
 
 // A text from UTF-8 that simdjson has checked; ASCII (most of a catalogue) widens without the
 // decoder, and into exactly the room it needs.
