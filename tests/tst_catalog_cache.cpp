@@ -117,6 +117,14 @@ private Q_SLOTS:
             g[g.size() - 6] = char(g[g.size() - 6] ^ 0x55);
             return g;
         }();
+        QTest::newRow("control: bytes after the gzip stream") << gzip(good) + QByteArray("trailing bytes");
+        QTest::newRow("control: bytes after the last blob") << gzip(good + QByteArray("tail"));
+        QTest::newRow("trailer's size damaged") << [&] {
+            QByteArray g = gzip(good);
+            g[g.size() - 1] = char(0x7f);
+            return g;
+        }();
+        QTest::newRow("two gzip streams, the first cut") << gzip(good.left(20)) + gzip(good);
         QTest::newRow("not gzip") << good;
         QTest::newRow("empty file") << QByteArray();
     }

@@ -2,6 +2,7 @@
 
 #include "library/search.h"
 #include "library/text_match.h"
+#include "util/parallel.h"
 #include "util/text.h"
 
 #include <algorithm>
@@ -156,6 +157,14 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
     // Keyed by views of the group keys, which the items keep in their memo.
     std::unordered_map<std::u16string_view, std::uint32_t, UnitsHash> groups;
     groups.reserve(size_t(n));
+    // The group keys (and the quality ranks that order a group) are worked out first, each item by
+    // one worker thread: on a long list this is most of the merge's work.
+    inParts(size_t(n), 16384, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            groupKeyOf(*channels[qsizetype(i)]);
+            channelQualityOf(*channels[qsizetype(i)]);
+        }
+    });
     for (qsizetype i = 0; i < n; ++i) {
         const auto [it, added] =
             groups.try_emplace(units(groupKeyOf(*channels[i])), std::uint32_t(groupSize.size()));

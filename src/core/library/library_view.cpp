@@ -3,6 +3,7 @@
 #include "library/channel_merge.h"
 #include "library/search.h"
 #include "library/text_match.h"
+#include "util/parallel.h"
 
 #include <algorithm>
 #include <string_view>
@@ -88,6 +89,11 @@ ItemList viewItems(const CategoryList &categories, const ItemList &items, const 
         if (kept.size() != size_t(items.size())) list = ItemList(std::move(kept));
     }
     if (sortAz) {
+        // The sort keys first, each item by one worker thread.
+        inParts(size_t(list.size()), 16384, [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                lowerNameOf(*list[qsizetype(i)]);
+        });
         ItemList::Vector sorted(list.begin(), list.end());
         stableSortByText(sorted, lowerNameOf);
         list = ItemList(std::move(sorted));

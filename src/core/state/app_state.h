@@ -398,6 +398,7 @@ private:
         QHash<QString, MediaItemPtr> index;
         QSet<QString> dead; // the dead streams that ranked and hid channels
         QHash<QString, std::shared_ptr<const NameMatchIndex>> names; // by filter ("live", "movie", "series")
+        QList<std::pair<QString, qint64>> steps; // the time of each step of the making, in ms
     };
     // The last result of a filter, with the positions of its items in the input (in its order),
     // among which a narrower text is matched.

@@ -9,7 +9,11 @@
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
 
+#include "system/perf_log.h"
+#include "util/parallel.h"
+
 #include <QCoro/QCoroFuture>
+#include <QElapsedTimer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -73,27 +77,46 @@ QCoro::Task<std::optional<AppState::PreparedView>> AppState::_prepareView(Catalo
     // Everything the worker reads is a copy (the sets and edits share their data read-only).
     auto build = [in, dead, edits = m_edits] {
         PreparedView p;
+        QElapsedTimer watch;
+        watch.start();
+        const auto step = [&](const char *name) { p.steps.append({QString::fromLatin1(name), watch.restart()}); };
         p.inputs = in;
         p.dead = dead;
         p.view = buildView(in.catalog, p.alternates, edits, dead, in.hideAdult,
                            in.hideDead ? dead : QSet<QString>(), in.kids, in.merge, in.sortAz);
+        step("view made");
         const Catalog &view = *p.view;
-        p.index.reserve(view.live.size() + view.movies.size() + view.series.size());
+        // Each item's key and the comparable form of its name (which the first keystroke in a
+        // filter or search would otherwise work out for the whole list), each item by one thread.
         for (const ItemList *list : {&view.live, &view.movies, &view.series}) {
-            for (const MediaItemPtr &item : *list) {
-                p.index.insert(item->key(), item);
-                // The comparable form of the name, which the first keystroke in a filter or
-                // search would otherwise work out for the whole list.
-                searchKeyOf(*item);
-            }
+            inParts(size_t(list->size()), 16384, [list](size_t from, size_t to) {
+                for (size_t i = from; i < to; ++i) {
+                    const MediaItem &item = *(*list)[qsizetype(i)];
+                    keyOf(item);
+                    searchKeyOf(item);
+                }
+            });
         }
-        // The filters' name indexes, which the first keystroke in a filter would otherwise make.
-        p.names.insert(QStringLiteral("live"),
-                       std::make_shared<const NameMatchIndex>(view.live, namesOf(view.liveCategories)));
-        p.names.insert(QStringLiteral("movie"),
-                       std::make_shared<const NameMatchIndex>(view.movies, namesOf(view.movieCategories)));
-        p.names.insert(QStringLiteral("series"),
-                       std::make_shared<const NameMatchIndex>(view.series, namesOf(view.seriesCategories)));
+        step("item keys");
+        // The filters' name indexes, which the first keystroke in a filter would otherwise make,
+        // on other threads while this one fills the key index.
+        auto nameIndex = [](const ItemList *list, const CategoryList *categories) {
+            return QtConcurrent::run([list, categories] {
+                return std::make_shared<const NameMatchIndex>(*list, namesOf(*categories));
+            });
+        };
+        QFuture<std::shared_ptr<const NameMatchIndex>> live = nameIndex(&view.live, &view.liveCategories);
+        QFuture<std::shared_ptr<const NameMatchIndex>> movies = nameIndex(&view.movies, &view.movieCategories);
+        QFuture<std::shared_ptr<const NameMatchIndex>> series = nameIndex(&view.series, &view.seriesCategories);
+        p.index.reserve(view.live.size() + view.movies.size() + view.series.size());
+        for (const ItemList *list : {&view.live, &view.movies, &view.series})
+            for (const MediaItemPtr &item : *list)
+                p.index.insert(keyOf(*item), item);
+        step("key index");
+        p.names.insert(QStringLiteral("live"), live.result());
+        p.names.insert(QStringLiteral("movie"), movies.result());
+        p.names.insert(QStringLiteral("series"), series.result());
+        step("name indexes");
         return p;
     };
     QFuture<PreparedView> building = QtConcurrent::run(std::move(build));
@@ -103,6 +126,8 @@ QCoro::Task<std::optional<AppState::PreparedView>> AppState::_prepareView(Catalo
 
 void AppState::_adoptView(PreparedView prepared) {
     if (!(prepared.inputs == _viewInputs()) || prepared.dead != deadKeys()) return;
+    for (const auto &[name, ms] : std::as_const(prepared.steps))
+        PerfLog::fact(name, QString::number(ms) + u" ms");
     m_shown = prepared.view;
     m_shownInputs = prepared.inputs;
     m_alternates = std::move(prepared.alternates);
@@ -138,7 +163,7 @@ void AppState::ensureIndex() {
     m_index.clear();
     for (const ItemList *list : {&view->live, &view->movies, &view->series})
         for (const MediaItemPtr &item : *list)
-            m_index.insert(item->key(), item);
+            m_index.insert(keyOf(*item), item);
     m_indexView = view;
 }
 

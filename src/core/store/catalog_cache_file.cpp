@@ -6,6 +6,7 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace kv {
@@ -91,6 +92,64 @@ private:
     qint64 m_total = 0;
 };
 
+// The whole decompressed content of a one-stream gzip file, in one go: several times faster than
+// zlib's streaming inflate on a large library. None when the stream is not exactly one whole
+// member whose size its trailer gives (a damaged or unusual file is left to the streaming reader,
+// which gives the same answer as before on any bytes).
+std::optional<QByteArray> inflateWhole(const QByteArray &compressed) {
+    const qsizetype n = compressed.size();
+    if (n < 18) return std::nullopt;
+    const auto *tail = reinterpret_cast<const unsigned char *>(compressed.constData()) + n - 4;
+    const quint32 size = quint32(tail[0]) | quint32(tail[1]) << 8 | quint32(tail[2]) << 16 | quint32(tail[3]) << 24;
+    // Deflate never shrinks by more than about 1032:1: a trailer beyond that is damaged, and
+    // must not claim memory the stream never fills.
+    if (qint64(size) > DownloadLimits::decompressed || qint64(size) > qint64(n) * 1032) return std::nullopt;
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
+    if (!d) return std::nullopt;
+    size_t usedIn = 0, produced = 0;
+    const libdeflate_result rc = libdeflate_gzip_decompress_ex(d, compressed.constData(), size_t(n), out.data(),
+                                                               size_t(size), &usedIn, &produced);
+    libdeflate_free_decompressor(d);
+    if (rc != LIBDEFLATE_SUCCESS || produced != size || usedIn != size_t(n)) return std::nullopt;
+    return out;
+}
+
+// The library in a whole decompressed file; none when it is not one. The last blob takes the
+// buffer itself (no copy of what is usually nearly all of it).
+std::optional<CachedLibrary> readWhole(QByteArray all) {
+    const qsizetype n = all.size();
+    if (n < 9 || getU32(all.constData()) != 1) return std::nullopt;
+    const quint32 count = getU32(all.constData() + 4);
+    const int kindLength = static_cast<unsigned char>(all[8]);
+    qsizetype at = 9;
+    if (n - at < kindLength) return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    CachedLibrary lib;
+    lib.kind = utf8.decode(QByteArrayView(all.constData() + at, kindLength));
+    if (utf8.hasError()) return std::nullopt;
+    at += kindLength;
+    // Every blob is whole before any is kept.
+    QList<std::pair<qsizetype, qsizetype>> spans;
+    for (quint32 i = 0; i < count; ++i) {
+        if (n - at < 4) return std::nullopt;
+        const qint64 length = getU32(all.constData() + at);
+        at += 4;
+        if (n - at < length) return std::nullopt;
+        spans.append({at, qsizetype(length)});
+        at += length;
+    }
+    for (qsizetype i = 0; i + 1 < spans.size(); ++i)
+        lib.blobs.append(QByteArray(all.constData() + spans[i].first, spans[i].second));
+    if (!spans.isEmpty()) {
+        const auto [from, length] = spans.last();
+        all.truncate(from + length);
+        all.remove(0, from);
+        lib.blobs.append(std::move(all));
+    }
+    return lib;
+}
+
 } // namespace
 
 std::optional<QByteArray> composeCachedLibrary(const QString &kind, const QList<QByteArray> &blobs) {
@@ -153,6 +212,7 @@ std::optional<QByteArray> composeCachedLibrary(const QString &kind, const QList<
 }
 
 std::optional<CachedLibrary> readCachedLibrary(const QByteArray &compressed) {
+    if (std::optional<QByteArray> all = inflateWhole(compressed)) return readWhole(std::move(*all));
     Inflater in(compressed);
     char head[9];
     if (!in.read(head, 9) || getU32(head) != 1) return std::nullopt;
