@@ -1,4 +1,5 @@
 // Search normalisation, typo distance and the search index: scores, order, filters and the cap.
+#include "library/item_index.h"
 #include "library/search.h"
 #include "support/items.h"
 
@@ -469,6 +470,42 @@ private Q_SLOTS:
         const SearchIndex warm = SearchIndex::of(large);
         QCOMPARE(names(warm.search(query)), names(cold));
         QCOMPARE(names(warm.search(u"film 1"_qs, {}, byRating)), names(coldRated));
+    }
+
+    // The key index of a view: every item by its key text, across the three lists and sources,
+    // over a list long enough to be hashed in parts on several threads.
+    void keyIndexFindsEachItemByItsKey() {
+        ItemList::Vector live, movies, series;
+        for (int i = 0; i < 40000; ++i)
+            live.push_back(item(QString::number(i), u"Channel "_qs + QString::number(i)));
+        for (int i = 0; i < 300; ++i) {
+            movies.push_back(item(QString::number(i), u"Film"_qs, MediaKind::movie));
+            series.push_back(item(QString::number(i), u"Show"_qs, MediaKind::series));
+        }
+        MediaItem extra = *item(u"7"_qs, u"Extra seven"_qs);
+        extra.src = u"Second"_qs;
+        live.push_back(makeItem(std::move(extra)));
+        live.push_back(item(u"5"_qs, u"Repeated id, later"_qs));
+        Catalog c;
+        c.live = ItemList(live);
+        c.movies = ItemList(movies);
+        c.series = ItemList(series);
+        const CatalogPtr catalog = makeCatalog(std::move(c));
+        const ItemKeyIndex index(catalog);
+        QCOMPARE(index.catalog(), catalog);
+        QCOMPARE(index.size(), qsizetype(40602));
+        for (const ItemList *list : {&catalog->live, &catalog->movies, &catalog->series})
+            for (qsizetype i = 0; i < list->size(); i += 97)
+                if ((*list)[i]->id != u"5"_qs) QCOMPARE(index.find((*list)[i]->key()), (*list)[i]);
+        QCOMPARE(index.find(u"movie:12"_qs)->name, u"Film"_qs);
+        QCOMPARE(index.find(u"series:299"_qs)->name, u"Show"_qs);
+        QCOMPARE(index.find(u"live:Second:7"_qs)->name, u"Extra seven"_qs);
+        QCOMPARE(index.find(u"live:7"_qs)->name, u"Channel 7"_qs);
+        QCOMPARE(index.find(u"live:5"_qs)->name, u"Repeated id, later"_qs); // the later one, as before
+        for (const QString &missing : {u"live:40000"_qs, u"movie:300"_qs, u"live:Other:7"_qs, u""_qs, u"live:"_qs})
+            QVERIFY2(!index.find(missing), qPrintable(missing));
+        QVERIFY(!ItemKeyIndex().find(u"live:1"_qs));
+        QVERIFY(!ItemKeyIndex(makeCatalog(Catalog())).find(u"live:1"_qs));
     }
 
     void nameKeyIsRememberedPerItem() {

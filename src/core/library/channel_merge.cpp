@@ -154,24 +154,35 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
     // Group of each channel, groups numbered in order of first occurrence.
     std::vector<std::uint32_t> groupOf(static_cast<size_t>(n));
     std::vector<std::uint32_t> groupSize;
-    // Keyed by views of the group keys, which the items keep in their memo.
-    std::unordered_map<std::u16string_view, std::uint32_t, UnitsHash> groups;
-    groups.reserve(size_t(n));
-    // The group keys (and the quality ranks that order a group) are worked out first, each item by
-    // one worker thread: on a long list this is most of the merge's work.
+    // The group keys with their hashes (and the quality ranks that order a group) are worked out
+    // first, each item by one worker thread: on a long list this is most of the merge's work.
+    struct Keyed {
+        std::u16string_view key; // a view of the group key the item keeps in its memo
+        size_t hash;
+        bool operator==(const Keyed &o) const { return key == o.key; }
+    };
+    struct KeyedHash {
+        size_t operator()(const Keyed &k) const { return k.hash; }
+    };
+    std::vector<Keyed> keys(static_cast<size_t>(n));
+    std::vector<qint8> quality(static_cast<size_t>(n));
     inParts(size_t(n), 16384, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
-            groupKeyOf(*channels[qsizetype(i)]);
-            channelQualityOf(*channels[qsizetype(i)]);
+            const MediaItem &item = *channels[qsizetype(i)];
+            const std::u16string_view key = units(groupKeyOf(item));
+            keys[i] = Keyed{key, UnitsHash()(key)};
+            quality[i] = qint8(channelQualityOf(item));
         }
     });
+    std::unordered_map<Keyed, std::uint32_t, KeyedHash> groups;
+    groups.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
-        const auto [it, added] =
-            groups.try_emplace(units(groupKeyOf(*channels[i])), std::uint32_t(groupSize.size()));
+        const auto [it, added] = groups.try_emplace(keys[size_t(i)], std::uint32_t(groupSize.size()));
         if (added) groupSize.push_back(0);
         groupOf[size_t(i)] = it->second;
         ++groupSize[it->second];
     }
+    std::unordered_map<Keyed, std::uint32_t, KeyedHash>().swap(groups);
 
     MergedChannels out;
     if (qsizetype(groupSize.size()) == n) {
@@ -206,7 +217,7 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
         ranked.clear();
         for (std::uint32_t k = 0; k < groupSize[g]; ++k) {
             const MediaItem &c = *channels[m[k]];
-            ranked.push_back(Ranked{dead.contains(c), channelQualityOf(c), m[k]});
+            ranked.push_back(Ranked{dead.contains(c), quality[m[k]], m[k]});
         }
         std::sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
             if (a.dead != b.dead) return !a.dead;

@@ -183,8 +183,12 @@ CatalogPtr buildView(const CatalogPtr &catalog, QHash<QString, ItemList> &altern
     if (merge) {
         MergedChannels merged = mergeDuplicateChannels(out.live, deadKeys);
         out.live = merged.channels;
-        for (auto it = merged.alternates.cbegin(); it != merged.alternates.cend(); ++it)
-            alternates.insert(it.key(), it.value());
+        if (alternates.isEmpty()) {
+            alternates = std::move(merged.alternates);
+        } else {
+            for (auto it = merged.alternates.cbegin(); it != merged.alternates.cend(); ++it)
+                alternates.insert(it.key(), it.value());
+        }
     }
     if (!edits.isEmpty()) out.live = applyChannelEdits(out.live, edits);
 

@@ -18,6 +18,7 @@
 #include "library/language.h"
 #include "library/name_match.h"
 #include "library/recommendations.h"
+#include "library/item_index.h"
 #include "library/search.h"
 #include "library/vod_filter.h"
 #include "metadata/tmdb_client.h"
@@ -395,7 +396,7 @@ private:
         ViewInputs inputs;
         CatalogPtr view;
         QHash<QString, ItemList> alternates;
-        QHash<QString, MediaItemPtr> index;
+        ItemKeyIndex index;
         QSet<QString> dead; // the dead streams that ranked and hid channels
         QHash<QString, std::shared_ptr<const NameMatchIndex>> names; // by filter ("live", "movie", "series")
         QList<std::pair<QString, qint64>> steps; // the time of each step of the making, in ms
@@ -425,7 +426,7 @@ private:
     struct OldLibrary {
         CatalogPtr catalog, shown, indexView, searchView, animeView, languagesView;
         QHash<QString, ItemList> alternates;
-        QHash<QString, MediaItemPtr> index;
+        ItemKeyIndex index;
         SearchIndex search;
         QHash<int, std::pair<CategoryList, ItemList>> anime;
         QHash<QString, VodResult> vodResults;
@@ -562,7 +563,7 @@ private:
     ViewInputs m_shownInputs;
     QHash<QString, ItemList> m_alternates;
     CatalogPtr m_indexView;
-    QHash<QString, MediaItemPtr> m_index;
+    ItemKeyIndex m_index;
     int m_viewsBuiltAway = 0;
     std::vector<std::shared_ptr<OldLibrary>> m_oldLibraries;
     CatalogPtr m_liveNamesOf;

@@ -86,20 +86,17 @@ QCoro::Task<std::optional<AppState::PreparedView>> AppState::_prepareView(Catalo
                            in.hideDead ? dead : QSet<QString>(), in.kids, in.merge, in.sortAz);
         step("view made");
         const Catalog &view = *p.view;
-        // Each item's key and the comparable form of its name (which the first keystroke in a
-        // filter or search would otherwise work out for the whole list), each item by one thread.
+        // The comparable form of each name, which the first keystroke in a filter or search would
+        // otherwise work out for the whole list, each item by one thread.
         for (const ItemList *list : {&view.live, &view.movies, &view.series}) {
             inParts(size_t(list->size()), 16384, [list](size_t from, size_t to) {
-                for (size_t i = from; i < to; ++i) {
-                    const MediaItem &item = *(*list)[qsizetype(i)];
-                    keyOf(item);
-                    searchKeyOf(item);
-                }
+                for (size_t i = from; i < to; ++i)
+                    searchKeyOf(*(*list)[qsizetype(i)]);
             });
         }
-        step("item keys");
+        step("search forms");
         // The filters' name indexes, which the first keystroke in a filter would otherwise make,
-        // on other threads while this one fills the key index.
+        // on other threads while this one makes the key index.
         auto nameIndex = [](const ItemList *list, const CategoryList *categories) {
             return QtConcurrent::run([list, categories] {
                 return std::make_shared<const NameMatchIndex>(*list, namesOf(*categories));
@@ -108,10 +105,7 @@ QCoro::Task<std::optional<AppState::PreparedView>> AppState::_prepareView(Catalo
         QFuture<std::shared_ptr<const NameMatchIndex>> live = nameIndex(&view.live, &view.liveCategories);
         QFuture<std::shared_ptr<const NameMatchIndex>> movies = nameIndex(&view.movies, &view.movieCategories);
         QFuture<std::shared_ptr<const NameMatchIndex>> series = nameIndex(&view.series, &view.seriesCategories);
-        p.index.reserve(view.live.size() + view.movies.size() + view.series.size());
-        for (const ItemList *list : {&view.live, &view.movies, &view.series})
-            for (const MediaItemPtr &item : *list)
-                p.index.insert(keyOf(*item), item);
+        p.index = ItemKeyIndex(p.view);
         step("key index");
         p.names.insert(QStringLiteral("live"), live.result());
         p.names.insert(QStringLiteral("movie"), movies.result());
@@ -160,16 +154,13 @@ ItemList AppState::alternatesFor(const MediaItem &item) {
 void AppState::ensureIndex() {
     const CatalogPtr view = shown();
     if (m_indexView == view) return;
-    m_index.clear();
-    for (const ItemList *list : {&view->live, &view->movies, &view->series})
-        for (const MediaItemPtr &item : *list)
-            m_index.insert(keyOf(*item), item);
+    m_index = ItemKeyIndex(view);
     m_indexView = view;
 }
 
 MediaItemPtr AppState::_byKey(const QString &key) {
     ensureIndex();
-    return m_index.value(key);
+    return m_index.find(key);
 }
 
 QString AppState::liveCategoryName(const MediaItem &item) {
