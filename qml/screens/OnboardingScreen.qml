@@ -259,14 +259,26 @@ Rectangle {
                             height: 16
                         }
                         SwitchRow {
+                            id: subtitlesRow
                             objectName: "subtitlesRow"
                             width: parent.width
                             title: Tr.tr("Show subtitles automatically")
                             subtitle: Tr.tr("When a video has them")
                             value: SettingsState.subsOn
                             onChanged: on => flowModel.setSubtitles(on)
+                            // The step's last control: reaching it by keys also brings the note
+                            // below it into view (in a small window it starts below the fold), as
+                            // far as the row itself stays in view.
+                            onFocusChange: focused => {
+                                if (focused) {
+                                    body.reveal(playbackNote)
+                                    body.reveal(subtitlesRow)
+                                }
+                            }
                         }
                         Plain {
+                            id: playbackNote
+                            objectName: "playbackNote"
                             textScale: screen.textScale
                             topPadding: 8
                             text: Tr.tr("More playback options are in Settings > Playback.")
@@ -324,6 +336,7 @@ Rectangle {
             // focus there (the forward button, focused on each step), not on the nearer "Back".
             Item {
                 id: bottomRow
+                objectName: "bottomRow"
                 Nav.group: true
                 x: 24
                 anchors.bottom: parent.bottom

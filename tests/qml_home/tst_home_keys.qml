@@ -7,7 +7,8 @@ import Kestrovane.Home
 
 // The home driven by keys over the demo catalogue, below a stand-in for the shell's top bar: the
 // first focus, moving along a shelf and down and up the shelves, Up on the topmost row leaving the
-// home (the shell then focuses its top bar), and My list from the featured title.
+// home (the shell then focuses its top bar), My list from the featured title, and in TV mode the
+// focused tile, grown, clear of its shelf's heading and of the next one's.
 TestCase {
     id: tc
     name: "HomeKeys"
@@ -157,5 +158,66 @@ TestCase {
         tryVerify(() => focused(root) === "heroPlay", 2000, focused(root))
         tryVerify(() => list.contentY === list.originY - list.topMargin, 2000, "at " + list.contentY)
         verify(findChild(root, "heroPlay").visible)
+    }
+
+    function inWindow(item: Item): rect {
+        return item.mapToItem(null, 0, 0, item.width, item.height)
+    }
+    // The shelf a tile sits in, and the one after it in the home (null for the last).
+    function shelfOf(tile: Item): Item {
+        for (let p = tile.parent; p; p = p.parent)
+            if (p.rowHeight !== undefined && p.growRoom !== undefined)
+                return p
+        return null
+    }
+    // The shelf's heading: its text showing the shelf's title.
+    function headingOf(shelf: Item): Item {
+        for (let i = 0; i < shelf.children.length; ++i) {
+            const text = shelf.children[i] as Text
+            if (text !== null && text.text === shelf.title)
+                return text
+        }
+        return null
+    }
+
+    // In TV mode the focused tile grows by 12 %: walking down the shelves by keys, the grown tile
+    // stays below its shelf's heading and above the next shelf's ("Movies" is never cut).
+    function test_tvGrownTileClearOfTheHeadings() {
+        HomeTest.setTv(true)
+        const root = createTemporaryObject(page, tc.parent, { tv: true })
+        waitForRendering(root)
+        root.home.forceActiveFocus()
+        tryCompare(root.home, "view", "marquee")
+        tryVerify(() => focused(root) === "heroPlay")
+        keyClick(Qt.Key_Down)
+        const liveTile = root.Window.activeFocusItem
+        verify(focused(root).startsWith("tile-live:"), focused(root))
+        tryCompare(liveTile, "scale", 1.12)
+        waitForRendering(root)
+        const liveShelf = shelfOf(liveTile)
+        verify(liveShelf)
+        let tile = inWindow(liveTile)
+        let heading = inWindow(headingOf(liveShelf))
+        verify(tile.y >= heading.y + heading.height, "tile top " + tile.y + ", heading bottom " + (heading.y + heading.height))
+        keyClick(Qt.Key_Down)
+        const filmTile = root.Window.activeFocusItem
+        verify(focused(root).startsWith("tile-movie:"), focused(root))
+        const filmShelf = shelfOf(filmTile)
+        verify(filmShelf && filmShelf !== liveShelf)
+        compare((headingOf(filmShelf) as Text).text, "Movies")
+        tryCompare(filmTile, "scale", 1.12)
+        waitForRendering(root)
+        tile = inWindow(filmTile)
+        heading = inWindow(headingOf(filmShelf))
+        verify(tile.y >= heading.y + heading.height, "tile top " + tile.y + ", heading bottom " + (heading.y + heading.height))
+        // Back up: the grown channel tile ends above the "Movies" heading.
+        keyClick(Qt.Key_Up)
+        compare(root.Window.activeFocusItem, liveTile)
+        tryCompare(liveTile, "scale", 1.12)
+        tryCompare(filmTile, "scale", 1.0)
+        waitForRendering(root)
+        tile = inWindow(liveTile)
+        heading = inWindow(headingOf(filmShelf))
+        verify(tile.y + tile.height <= heading.y, "tile bottom " + (tile.y + tile.height) + ", Movies heading top " + heading.y)
     }
 }
