@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -27,14 +28,22 @@ qint64 kernelNs() {
     return qint64(u.ru_stime.tv_sec) * 1000000000 + qint64(u.ru_stime.tv_usec) * 1000;
 }
 
+// Page faults of this process so far: each is a page of fresh memory touched, the cost that
+// dominates on a machine where that is slow, and a figure that does not depend on the load.
+qint64 pageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return qint64(u.ru_minflt) + qint64(u.ru_majflt);
+}
+
 void run(const QString &label, const QByteArray &bytes, int rounds, bool threaded) {
     qint64 best = std::numeric_limits<qint64>::max(), bestCpu = best, bestKernel = 0;
     qsizetype items = 0;
-    qint64 held = 0;
+    qint64 held = 0, faults = std::numeric_limits<qint64>::max();
     for (int r = 0; r < rounds; ++r) {
         const qint64 heapBefore = heapInUse();
         QElapsedTimer t;
-        const qint64 cpu0 = threadCpuNs(), kernel0 = kernelNs();
+        const qint64 cpu0 = threadCpuNs(), kernel0 = kernelNs(), faults0 = pageFaults();
         t.start();
         kv::CatalogPtr c = threaded ? kv::m3uParseJob(bytes) : kv::makeCatalog(kv::parseM3uUtf8(bytes));
         best = std::min(best, t.nsecsElapsed());
@@ -44,6 +53,7 @@ void run(const QString &label, const QByteArray &bytes, int rounds, bool threade
         }
         items = c->live.size() + c->movies.size();
         if (r == 0) held = heapInUse() - heapBefore;
+        faults = std::min(faults, pageFaults() - faults0);
         c.reset();
         // Hand the freed catalogue back before the next round, so that every round starts from a
         // heap like the application's first load.
@@ -51,19 +61,20 @@ void run(const QString &label, const QByteArray &bytes, int rounds, bool threade
     }
     if (threaded) {
         // The thread's CPU time says nothing of the work on the other threads.
-        std::printf("%-24s %6.1f MB  %6.1f MB/s  %4.0f ms  %9.0f entries/s  %8lld entries  "
+        std::printf("%-24s %6.1f MB  %6.1f MB/s  %4.0f ms  %6lld faults  %9.0f entries/s  %8lld entries  "
                     "catalogue %6.1f MB = %.2fx the playlist, %3.0f B/entry  peak RSS %6.1f MB\n",
                     qPrintable(label + u" threads"_qs), bytes.size() / 1e6, mbPerSec(bytes.size(), best),
-                    double(best) / 1e6, double(items) / (double(best) / 1e9), (long long)items, held / 1e6,
+                    double(best) / 1e6, (long long)faults, double(items) / (double(best) / 1e9), (long long)items,
+                    held / 1e6,
                     double(held) / double(bytes.size()), items ? double(held) / double(items) : 0.0,
                     peakKiB() / 1024.0);
         return;
     }
     std::printf(
-        "%-24s %6.1f MB  %6.1f MB/s (CPU %6.1f, kernel %2.0f %%) %4.0f ms  %9.0f entries/s  %8lld entries  "
+        "%-24s %6.1f MB  %6.1f MB/s (CPU %6.1f, kernel %2.0f %%) %4.0f ms  %6lld faults  %9.0f entries/s  %8lld entries  "
         "catalogue %6.1f MB = %.2fx the playlist, %3.0f B/entry  peak RSS %6.1f MB\n",
         qPrintable(label), bytes.size() / 1e6, mbPerSec(bytes.size(), best), mbPerSec(bytes.size(), bestCpu),
-        100.0 * double(bestKernel) / double(std::max<qint64>(bestCpu, 1)), double(best) / 1e6,
+        100.0 * double(bestKernel) / double(std::max<qint64>(bestCpu, 1)), double(best) / 1e6, (long long)faults,
         double(items) / (double(best) / 1e9), (long long)items, held / 1e6,
         double(held) / double(bytes.size()), items ? double(held) / double(items) : 0.0, peakKiB() / 1024.0);
 }
@@ -75,7 +86,8 @@ int main(int argc, char **argv) {
     std::printf(
         "M3U parse into a catalogue, best of several rounds: on one core, MB/s by the wall clock and by\n"
         "the thread's CPU time (steadier on a shared machine); then as the loading pipeline parses it, on\n"
-        "several threads from %lld MB on; the catalogue is the heap it keeps\n",
+        "several threads from %lld MB on; faults: the page faults of one round (fresh memory touched);\n"
+        "the catalogue is the heap it keeps\n",
         (long long)(kv::kM3uParallelFrom >> 20));
     auto both = [](int entries, const QString &count, int rounds) {
         for (int shape = 0; shape < 3; ++shape) {
