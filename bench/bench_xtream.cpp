@@ -16,7 +16,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
+#include <limits>
 #include <malloc.h>
+#include <sys/resource.h>
 
 using namespace kv;
 using namespace kv::bench;
@@ -42,6 +44,14 @@ int guessList(const QByteArray &json) {
     return int(XtreamList::LiveCategories);
 }
 
+// Page faults of this process so far: pages of fresh memory touched, the cost that dominates on a
+// machine where that is slow, and a figure that does not depend on the load.
+qint64 pageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return qint64(u.ru_minflt) + qint64(u.ru_majflt);
+}
+
 int run(const QString &label, const QList<QByteArray> &raw, int runs) {
     qint64 bytes = 0;
     for (const QByteArray &b : raw)
@@ -51,12 +61,12 @@ int run(const QString &label, const QList<QByteArray> &raw, int runs) {
     resetPeakRss();
     const qint64 base = currentRss();
     double best = 1e9, bestCpu = 1e9;
-    qint64 items = 0, held = 0;
+    qint64 items = 0, held = 0, faults = std::numeric_limits<qint64>::max();
     try {
         for (int i = 0; i < runs; ++i) {
             {
                 const qint64 heapBefore = kvbench::heapInUse();
-                const qint64 cpu0 = kvbench::threadCpuNs();
+                const qint64 cpu0 = kvbench::threadCpuNs(), faults0 = pageFaults();
                 const double t0 = seconds();
                 const Catalog c = parseXtreamCatalog(QStringLiteral("http://provider.example:8080"),
                                                      QStringLiteral("user"), QStringLiteral("pass"), raw);
@@ -64,6 +74,7 @@ int run(const QString &label, const QList<QByteArray> &raw, int runs) {
                 bestCpu = std::min(bestCpu, double(kvbench::threadCpuNs() - cpu0) / 1e9);
                 items = c.live.size() + c.movies.size() + c.series.size();
                 if (i == 0) held = kvbench::heapInUse() - heapBefore;
+                faults = std::min(faults, pageFaults() - faults0);
             }
             // Hand the freed catalogue back before the next round, so that every round starts from
             // a heap like the application's first load (as bench_m3u does).
@@ -78,8 +89,8 @@ int run(const QString &label, const QList<QByteArray> &raw, int runs) {
                 (long long)items);
     std::printf("  best of %d: %.3f s  %.1f MB/s (by CPU time %.1f MB/s)  %.0f k items/s\n", runs, best,
                 bytes / mb / best, bytes / mb / bestCpu, items / best / 1000.0);
-    std::printf("  catalogue kept: %.1f MB (%.0f B/item)\n", held / mb,
-                items ? double(held) / double(items) : 0.0);
+    std::printf("  catalogue kept: %.1f MB (%.0f B/item); page faults of a round (fresh memory touched): %lld\n",
+                held / mb, items ? double(held) / double(items) : 0.0, (long long)faults);
     std::printf("  peak memory above the raw lists (parser and catalogue): %.1f MB\n",
                 (peakRss() - base) / mb);
     return 0;

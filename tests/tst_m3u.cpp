@@ -18,6 +18,72 @@ QStringList ids(const CategoryList &l) {
     for (const auto &c : l) out << c.id;
     return out;
 }
+
+// Every field of a catalogue, one line per item or category, to compare two parses.
+QStringList describe(const Catalog &c) {
+    QStringList out;
+    auto opt = [](const auto &v) { return v ? u'=' + QString(*v) : u"<none>"_qs; };
+    auto bytes = [](const OptText &t) {
+        return t ? u'=' + QString::fromLatin1(t.utf8().toByteArray().toHex()) : u"<none>"_qs;
+    };
+    for (const CategoryList *l : {&c.liveCategories, &c.movieCategories, &c.seriesCategories}) {
+        out << u"categories"_qs;
+        for (const Category &cat : *l) out << cat.id + u'|' + cat.name;
+    }
+    for (const ItemList *l : {&c.live, &c.movies, &c.series}) {
+        out << u"items"_qs;
+        for (const MediaItemPtr &i : *l) {
+            QStringList h;
+            if (i->hdr)
+                for (const auto &[k, v] : *i->hdr) h << k + u':' + v;
+            out << QStringList{i->id, i->name, kindName(i->kind), bytes(i->url), bytes(i->poster), i->cat,
+                               opt(i->rating), opt(i->plot), opt(i->epg),
+                               i->hdr ? u"hdr=" + h.join(u';') : u"<none>"_qs, QString::number(i->arch),
+                               opt(i->src), i->key()}
+                       .join(u'|');
+        }
+    }
+    out << u"guide"_qs + opt(c.guideUrl);
+    return out;
+}
+
+// A playlist with every construct the parser knows: byte-order mark, headers (a later one
+// replacing the guide address, one without), #EXTGRP and #KODIPROP lines, header options before
+// and after their #EXTINF, blank and white-space lines, CR LF and Unicode blanks, entries without a
+// title (numbered by position), an #EXTINF without an address, an address without an #EXTINF,
+// lower-case directives, films and series, groups first seen by films, broken quotes and bytes
+// that are not UTF-8.
+QByteArray everyConstruct(int copies) {
+    QByteArray out = "\xef\xbb\xbf#EXTM3U url-tvg=\"http://g/1.xml, http://g/2.xml\" x-tvg-url=\"http://g/x\"\r\n";
+    for (int i = 0; i < copies; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        out += "#EXTINF:-1 tvg-id=\"a" + n + "\" tvg-name=\"A, " + n + "\" tvg-logo=\"http://l/" + n +
+               ".png\" group-title=\" News \",Alpha " + n + "\r\n";
+        out += "#EXTGRP:Ignored group\r\n#KODIPROP:inputstream.adaptive.license_type=widevine\r\n";
+        out += "#EXTVLCOPT:http-user-agent=Agent/" + QByteArray::number(i % 3) + "\r\n";
+        out += "http://live.test/" + n + ".ts\r\n";
+        out += "\n   \n\t\r\n";
+        out += "#EXTVLCOPT:http-referrer=http://ref/" + n + "\n"; // before its #EXTINF
+        out += "#EXTINF:-1 group-title=\"Films " + QByteArray::number(i % 4) + "\" tvg-logo=\"\",   \n";
+        out += "#EXTVLCOPT:HTTP-Origin = http://o/ \n";
+        out += "http://vod.test/movie/u/p/" + n + ".mp4\n";
+        out += "#EXTINF:-1 tvg-name=\"\",\n#EXTINF:-1 group-title=\"News\",Broken " + n + "\n"; // no address
+        out += "#EXTINF:-1,\xc2\xa0Uno \xe3\x80\x80\n\xe2\x80\x83http://live.test/u" + n + "\xc2\xa0\n";
+        out += "http://live.test/orphan" + n + "\n";
+        out += "#extinf:-1,lower case is a comment\n";
+        out += "#EXTINF:-1 group-title=\"Films " + QByteArray::number(i % 4) + "\",Live in a film group\n";
+        out += "http://live.test/f" + n + "\n";
+        out += "#EXTINF:-1 tvg-name=\"open,Title\n  http://vod.test/series/s/" + n + ".mkv\n";
+        out += "#EXTINF:-1 group-title=\"G\xff\xfe\",Na\xc3\x28me\xe2\x82\nhttp://x/\xf0\x9f\n";
+        if (i % 5 == 2) out += "#EXTM3U url-tvg=\"http://g/" + n + ".xml\"\n";
+        if (i % 5 == 3) out += "#EXTM3U\n";
+        out += "#EXTINF:-1 group-title=\"Kids " + QByteArray::number(i % 7) + "\",\n";
+        out += "http://live.test/k" + n;
+        out += i % 2 ? "\r\n" : "\n";
+    }
+    out += "#EXTVLCOPT:http-user-agent=Trailing\n#EXTINF:-1,Last without address";
+    return out;
+}
 } // namespace
 
 class TestM3u : public QObject {
@@ -182,6 +248,46 @@ private Q_SLOTS:
         noUrl.live = ItemList({makeItem(std::move(a))});
         auto p = makeCatalog(std::move(noUrl));
         QCOMPARE(mergeCatalogs({p, p}).live.size(), 2);
+    }
+
+    // The parse on several threads gives exactly what the parse on one gives, wherever the text is
+    // cut: state that crosses entries (header options before an #EXTINF, an #EXTINF without an
+    // address, the running number, the groups' first appearance, the guide address) stays as it is.
+    void parallelParseEqualsSingle_data() {
+        QTest::addColumn<int>("step"); // cut every step bytes; 0: at every single byte, one cut at a time
+        QTest::newRow("one cut at each byte") << 0;
+        QTest::newRow("cuts at every byte") << 1;
+        QTest::newRow("cuts every 7 bytes") << 7;
+        QTest::newRow("cuts every 97 bytes") << 97;
+        QTest::newRow("cuts every 401 bytes") << 401;
+    }
+    void parallelParseEqualsSingle() {
+        QFETCH(int, step);
+        const QByteArray text = everyConstruct(12);
+        const QStringList single = describe(parseM3uUtf8(text));
+        QVERIFY(single.size() > 100);
+        if (step == 0) {
+            for (qsizetype at = 0; at <= text.size(); ++at) {
+                const QStringList parallel = describe(parseM3uUtf8Parallel(text, {at}));
+                if (parallel != single) QFAIL(qPrintable(u"differs when cut at "_qs + QString::number(at)));
+            }
+            return;
+        }
+        QList<qsizetype> cuts;
+        for (qsizetype at = step; at < text.size(); at += step) cuts.append(at);
+        QCOMPARE(describe(parseM3uUtf8Parallel(text, cuts)), single);
+        QCOMPARE(describe(parseM3uUtf8Parallel(text.first(text.size() / 2), cuts)),
+                 describe(parseM3uUtf8(text.first(text.size() / 2))));
+    }
+
+    // A large playlist (a saved library read at start) goes the threaded way, to the same result.
+    void largePlaylistParsedOnThreadsIsTheSame() {
+        const qsizetype perCopy = everyConstruct(100).size() / 100;
+        const QByteArray text = everyConstruct(int(kM3uParallelFrom / perCopy) + 10);
+        QVERIFY(text.size() >= kM3uParallelFrom);
+        const CatalogPtr job = m3uParseJob(text);
+        QCOMPARE(describe(*job), describe(parseM3uUtf8(text)));
+        QCOMPARE(describe(parseM3uUtf8Parallel(text)), describe(*job));
     }
 
     // Every seed of the fuzz target (deep nesting, huge numbers, CR-only lines...) and every input

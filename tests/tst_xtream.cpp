@@ -42,6 +42,34 @@ Json JJ(const QByteArray &text) { return Json::parse(QByteArray(text).replace('\
 const QString kBase = QStringLiteral("http://tv.example:8080");
 const QString kOddPass = QStringLiteral("p/a?s#s%");
 
+// Every field of the items of a list, one line per item.
+QStringList describeItems(const ItemList &items) {
+    QStringList out;
+    auto opt = [](const auto &v) { return v ? u'=' + QString(*v) : u"<none>"_qs; };
+    for (const MediaItemPtr &i : items)
+        out << QStringList{i->id,          i->name,        kindName(i->kind), opt(i->url), opt(i->poster),
+                           i->cat,         opt(i->rating), opt(i->plot),      opt(i->epg), QString::number(i->arch)}
+                   .join(u'|');
+    return out;
+}
+
+// A large list of live channels (several megabytes, so that it is read in pieces), element by
+// element; every n-th element carries the given extra members.
+QList<QByteArray> largeLiveList(const QByteArray &extra, int every = 97) {
+    QList<QByteArray> elements;
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray e = "{\"num\":" + QByteArray::number(i) + ",\"name\":\"Channel " + QByteArray::number(i) +
+                       " \\u00e9 \\\"q\\\" \",\"stream_type\":\"live\",\"stream_id\":" + QByteArray::number(1000 + i) +
+                       ",\"stream_icon\":\"http:\\/\\/logo.example\\/" + QByteArray::number(i) +
+                       ".png\",\"epg_channel_id\":" + (i % 3 ? "\"ch" + QByteArray::number(i) + "\"" : QByteArray("null")) +
+                       ",\"category_id\":\"" + QByteArray::number(i % 40) + "\",\"tv_archive\":" +
+                       (i % 5 ? "0" : "1") + ",\"tv_archive_duration\":\"3\",\"direct_source\":\"\"";
+        if (i % every == 0) e += "," + extra;
+        elements.append(e + "}");
+    }
+    return elements;
+}
+
 struct NetConfigAgent {
     explicit NetConfigAgent(const QString &ua) { NetConfig::userAgent = ua; }
     ~NetConfigAgent() { NetConfig::userAgent.clear(); }
@@ -218,6 +246,72 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QList<QByteArray> raw = fixtureLists();
         raw[list] = json;
+        try {
+            XtreamClient::parseCatalog(kBase, u"u"_qs, u"p"_qs, raw);
+            QFAIL("no error");
+        } catch (const FormatError &e) {
+            QVERIFY2(e.text().contains(message), qPrintable(e.text()));
+        }
+    }
+
+    // A large list is read in pieces cut at a comma between two objects; the catalogue is the one
+    // the list read whole gives (here: read in small lists), also where a value holds what looks
+    // like such a comma, where objects nest in lists (the cut lands inside an element, and the list
+    // is read whole), and with blanks between the elements.
+    void largeListsReadInPieces_data() {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<int>("every"); // the extra members on every n-th element
+        QTest::addColumn<QByteArray>("separator");
+        const QByteArray cutLike = "\"plot\":\"a},{b } , {c\\\"},{\\\"d\",\"x\":\"}\",\"y\":\",{\"";
+        const QByteArray nested = "\"category_ids\":[{\"a\":1},{\"b\":[{},{}]}],\"z\":{}";
+        QTest::newRow("plain") << QByteArray("\"added\":\"1\"") << 1 << QByteArray(",");
+        QTest::newRow("cut-like text in a few values") << cutLike << 97 << QByteArray(",");
+        QTest::newRow("cut-like text in every value") << cutLike << 1 << QByteArray(",");
+        QTest::newRow("objects nested in lists") << nested << 97 << QByteArray(",");
+        QTest::newRow("objects nested in every element") << nested << 1 << QByteArray(",");
+        QTest::newRow("blanks between elements") << QByteArray("\"added\":\"1\"") << 1 << QByteArray(" \r\n\t, \n");
+    }
+    void largeListsReadInPieces() {
+        QFETCH(QByteArray, extra);
+        QFETCH(int, every);
+        QFETCH(QByteArray, separator);
+        const QList<QByteArray> elements = largeLiveList(extra, every);
+        QList<QByteArray> raw(kXtreamListCount, "[]");
+        raw[1] = " \n[ " + elements.join(separator) + " ]\n";
+        QVERIFY(raw[1].size() > 4 << 20); // read in pieces of a quarter megabyte
+        const Catalog whole = XtreamClient::parseCatalog(kBase, u"u"_qs, u"p"_qs, raw);
+
+        QStringList expected;
+        for (qsizetype from = 0; from < elements.size(); from += 1000) {
+            QList<QByteArray> small(kXtreamListCount, "[]");
+            small[1] = "[" + elements.mid(from, 1000).join(",") + "]";
+            expected << describeItems(XtreamClient::parseCatalog(kBase, u"u"_qs, u"p"_qs, small).live);
+        }
+        QCOMPARE(whole.live.size(), elements.size());
+        QCOMPARE(describeItems(whole.live), expected);
+    }
+
+    // A large list that is not a list of objects fails as it fails when read whole.
+    void largeBadLists_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = "[" + largeLiveList("\"added\":\"1\"").join(",") + "]";
+        QTest::newRow("cut short") << good.first(good.size() - 300) << u"live channels as unreadable data"_qs;
+        QByteArray number = good;
+        number.insert(number.size() - 1, ",7");
+        QTest::newRow("a number among the objects") << number << u"live channels in an unexpected form"_qs;
+        QByteArray utf8 = good;
+        utf8.replace(utf8.size() - 500, 1, "\xff");
+        QTest::newRow("malformed UTF-8 near the end") << utf8 << u"live channels as unreadable data"_qs;
+        QTest::newRow("trailing garbage") << good + " []" << u"live channels as unreadable data"_qs;
+        QTest::newRow("an object of objects") << "{\"a\":" + good.mid(1, good.size() - 2) + "}"
+                                              << u"live channels as unreadable data"_qs;
+    }
+    void largeBadLists() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        QList<QByteArray> raw(kXtreamListCount, "[]");
+        raw[1] = json;
         try {
             XtreamClient::parseCatalog(kBase, u"u"_qs, u"p"_qs, raw);
             QFAIL("no error");

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 namespace kv {
@@ -15,8 +16,19 @@ Catalog parseM3u(const QString &text);
 // The same on UTF-8 bytes; malformed sequences become U+FFFD in the texts they fall in.
 Catalog parseM3uUtf8(QByteArrayView utf8);
 
+// The same, on several threads: the bytes are cut into pieces where an entry starts with no entry
+// open before it (an #EXTINF line after a stream address), the pieces are parsed in parallel on
+// the thread pool and joined in order. The result is the same as parseM3uUtf8's, ids and running
+// numbers included. The pieces are cut at the first such place at or after each offset of
+// cutNear; without offsets, by size.
+Catalog parseM3uUtf8Parallel(QByteArrayView utf8, const QList<qsizetype> &cutNear = {});
+
+// From this size on, m3uParseJob parses on several threads; pieces are at least kM3uPieceBytes.
+inline constexpr qsizetype kM3uParallelFrom = qsizetype(8) << 20;
+inline constexpr qsizetype kM3uPieceBytes = qsizetype(2) << 20;
+
 // The job handed to a background worker: decodes the raw bytes as UTF-8 (malformed sequences
-// replaced) and parses them.
+// replaced) and parses them, on several threads when they are large.
 CatalogPtr m3uParseJob(const QByteArray &bytes);
 
 // Index of the first comma outside double quotes, or -1.

@@ -1,4 +1,5 @@
 #include "sources/xtream_parse.h"
+#include "sources/text_arena.h"
 #include "util/ascii.h"
 #include "util/civil_time.h"
 
@@ -264,42 +265,161 @@ QByteArrayView optBytes(const Field &f, QByteArray &scratch) {
     return scratch;
 }
 
-// A stream address: the prefix, the id, "." and the extension, written as UTF-8 into one buffer.
-OptText streamAddress(const QByteArray &prefix, const QString &id, QByteArrayView extension) {
-    bool ascii = true;
-    for (const QChar c : id) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
+// The text form of a field (see Field::text), made in the parser's text blocks.
+QString textIn(ItemTexts &t, const Field &f) {
+    if (!f.present) return QStringLiteral("null");
+    switch (f.value.type()) {
+    case sj::dom::element_type::STRING: {
+        const std::string_view sv = f.value.get_string().value_unsafe();
+        return t.utf8(QByteArrayView(sv.data(), qsizetype(sv.size())), asciiOnly(sv));
     }
-    const QByteArray wide = ascii ? QByteArray() : id.toUtf8();
-    const qsizetype idBytes = ascii ? id.size() : wide.size();
-    QByteArray out(prefix.size() + idBytes + 1 + extension.size(), Qt::Uninitialized);
-    char *p = out.data();
+    case sj::dom::element_type::INT64:
+    case sj::dom::element_type::UINT64: {
+        char buf[24];
+        std::string scratch;
+        const std::string_view d = sjTextBytes(f.value, buf, scratch);
+        return t.latin1(QByteArrayView(d.data(), qsizetype(d.size())));
+    }
+    default: return sjText(f.value);
+    }
+}
+
+// The optional text of a field (see Field::optText), made in the text blocks.
+OptString optTextIn(ItemTexts &t, const Field &f) {
+    if (!f.present || f.value.is_null()) return std::nullopt;
+    QString text = textIn(t, f);
+    if (text.isEmpty()) return std::nullopt;
+    return OptString(std::move(text));
+}
+
+// The same kept as UTF-8 (see Field::optUtf8), made in the text blocks.
+OptText optUtf8In(ItemTexts &t, const Field &f) {
+    if (!f.present || f.value.is_null()) return std::nullopt;
+    if (f.value.is_string()) {
+        const std::string_view sv = f.value.get_string().value_unsafe();
+        if (sv.empty()) return std::nullopt;
+        return OptText::fromUtf8(t.copy(QByteArrayView(sv.data(), qsizetype(sv.size()))));
+    }
+    return f.optText();
+}
+
+// A stream address: the prefix, the id's text form (as UTF-8), "." and the extension, written into
+// one buffer in the text blocks.
+OptText streamAddress(ItemTexts &t, const QByteArray &prefix, const Field &id, QByteArrayView extension) {
+    char buf[24];
+    std::string scratch;
+    const std::string_view idBytes = id.textBytes(buf, scratch);
+    const qsizetype n = prefix.size() + qsizetype(idBytes.size()) + 1 + extension.size();
+    QByteArray own;
+    char *const at = t.bytes.room(n);
+    char *p = at ? at : (own = QByteArray(n, Qt::Uninitialized)).data();
     std::memcpy(p, prefix.constData(), size_t(prefix.size()));
     p += prefix.size();
-    if (ascii) {
-        for (const QChar c : id)
-            *p++ = char(c.unicode());
-    } else {
-        std::memcpy(p, wide.constData(), size_t(wide.size()));
-        p += wide.size();
-    }
+    std::memcpy(p, idBytes.data(), idBytes.size());
+    p += idBytes.size();
     *p++ = '.';
     std::memcpy(p, extension.data(), size_t(extension.size()));
-    return OptText::fromUtf8(std::move(out));
+    return OptText::fromUtf8(at ? t.bytes.take(n) : std::move(own));
 }
+
+// The items of a list, made in blocks of a few hundred as ItemMaker makes them, each built in
+// place; the list is made at the end, in its exact size.
+class ItemBlocks {
+public:
+    MediaItem &next() {
+        if (m_blocks.empty() || m_blocks.back()->size() == m_blocks.back()->capacity()) {
+            m_blocks.push_back(std::make_shared<std::vector<MediaItem>>());
+            m_blocks.back()->reserve(ItemMaker::blockSize);
+        }
+        ++m_count;
+        return m_blocks.back()->emplace_back(); // never beyond the capacity: the items do not move
+    }
+    void clear() {
+        m_blocks.clear();
+        m_count = 0;
+    }
+    // The items made, in order, each sharing its block.
+    ItemList take() {
+        ItemList::Vector items;
+        items.reserve(m_count);
+        for (const std::shared_ptr<std::vector<MediaItem>> &block : m_blocks)
+            for (const MediaItem &m : *block) items.push_back(MediaItemPtr(block, &m));
+        clear();
+        return ItemList(std::move(items));
+    }
+
+private:
+    std::vector<std::shared_ptr<std::vector<MediaItem>>> m_blocks;
+    size_t m_count = 0;
+};
 
 [[noreturn]] void badShape(XtreamList list) {
     throw FormatError(QStringLiteral("The provider sent its %1 in an unexpected form.")
                           .arg(QLatin1String(kListWhat[int(list)])));
 }
 
+inline bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Large lists are read in pieces of whole elements: the parser's working memory (a copy of the
+// input with its padding, the tape, the strings) then stays a few hundred kilobytes, used again
+// for each piece, instead of several times the size of the list in fresh memory.
+constexpr qsizetype kPiecesFrom = qsizetype(2) << 20;
+constexpr qsizetype kPieceBytes = qsizetype(256) << 10;
+
+// Calls f(object) for every element of a list document read in pieces, each piece a list of whole
+// elements cut at a comma between two objects. Gives false, perhaps after some calls, when the
+// document is not a list of objects every piece of which reads: a cut in the wrong place (inside a
+// text, or deeper than the list) leaves its piece unreadable, so the caller can always fall back on
+// reading the document whole, which gives the document's own error.
+template <typename F> bool forEachObjectInPieces(sj::dom::parser &parser, const QByteArray &buf, F &f) {
+    const char *const data = buf.constData();
+    qsizetype b = 0, e = buf.size();
+    while (b < e && isJsonSpace(data[b])) ++b;
+    while (e > b && isJsonSpace(data[e - 1])) --e;
+    if (e - b < 2 || data[b] != '[' || data[e - 1] != ']') return false;
+    const qsizetype last = e - 1; // the elements and the commas between them lie in (b, last)
+    if (parser.capacity() < size_t(kPieceBytes) * 2 && parser.allocate(size_t(kPieceBytes) * 2)) return false;
+    std::string piece;
+    for (qsizetype from = b + 1; from < last;) {
+        qsizetype to = last;
+        for (qsizetype at = from + kPieceBytes; at < last;) {
+            const char *comma = static_cast<const char *>(std::memchr(data + at, ',', size_t(last - at)));
+            if (!comma) break;
+            const qsizetype i = comma - data;
+            qsizetype before = i - 1, after = i + 1;
+            while (before > from && isJsonSpace(data[before])) --before;
+            while (after < last && isJsonSpace(data[after])) ++after;
+            if (data[before] == '}' && after < last && data[after] == '{') {
+                to = i;
+                break;
+            }
+            at = i + 1;
+        }
+        piece.assign(1, '[');
+        piece.append(data + from, size_t(to - from));
+        piece.push_back(']');
+        const size_t length = piece.size();
+        piece.append(sj::SIMDJSON_PADDING, ' ');
+        element doc;
+        sj::dom::array arr;
+        if (parser.parse(piece.data(), length, false).get(doc) || doc.get_array().get(arr)) return false;
+        for (element el : arr)
+            if (!el.is_object()) return false;
+        for (element el : arr) f(el.get_object().value_unsafe());
+        from = to + 1;
+    }
+    return true;
+}
+
 // Calls f(object) for every element of the list document; a null document is an empty list.
-// count(n) is told the number of elements first.
-template <typename C, typename F>
-void forEachObject(sj::dom::parser &parser, const QByteArray &buf, XtreamList list, C &&count, F &&f) {
+// restart() is called when a large list read in pieces must be read again whole: it drops what f
+// made so far.
+template <typename R, typename F>
+void forEachObject(sj::dom::parser &parser, const QByteArray &buf, XtreamList list, R &&restart, F &&f) {
+    if (buf.size() >= kPiecesFrom) {
+        if (forEachObjectInPieces(parser, buf, f)) return;
+        restart();
+    }
     const bool padded = buf.capacity() - buf.size() >= qsizetype(sj::SIMDJSON_PADDING);
     element doc;
     if (const auto err = parser.parse(buf.constData(), size_t(buf.size()), !padded).get(doc)) {
@@ -309,7 +429,6 @@ void forEachObject(sj::dom::parser &parser, const QByteArray &buf, XtreamList li
     if (doc.is_null()) return;
     sj::dom::array arr;
     if (doc.get_array().get(arr)) badShape(list);
-    count(arr.size());
     for (element el : arr) {
         sj::dom::object obj;
         if (el.get_object().get(obj)) badShape(list);
@@ -319,7 +438,7 @@ void forEachObject(sj::dom::parser &parser, const QByteArray &buf, XtreamList li
 
 CategoryList parseCategories(sj::dom::parser &parser, const QByteArray &buf, XtreamList list) {
     CategoryList out;
-    forEachObject(parser, buf, list, [&](size_t n) { out.reserve(qsizetype(n)); }, [&](sj::dom::object obj) {
+    forEachObject(parser, buf, list, [&] { out.clear(); }, [&](sj::dom::object obj) {
         Field id, name;
         for (const auto kv : obj) {
             if (kv.key == "category_id") id.set(kv.value);
@@ -403,17 +522,17 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
     const QString userPass = xtreamPathSegment(user) + u'/' + xtreamPathSegment(pass) + u'/';
 
     // The items share the text of their category's id, and the ratings repeat a few values.
-    auto reserveIn = [](ItemList::Vector &items) { return [&items](size_t n) { items.reserve(n); }; };
     SharedTexts ratings;
-    ItemMaker maker;
+    ItemBlocks blocks;
+    ItemTexts texts;
+    auto restart = [&] { blocks.clear(); };
 
     cat.liveCategories = parseCategories(parser, raw[0], XtreamList::LiveCategories);
     {
         const QByteArray prefix = QString(base + u"/live/" + userPass).toUtf8();
         SharedTexts catIds;
         for (const Category &c : cat.liveCategories) catIds.seed(c.id);
-        ItemList::Vector items;
-        forEachObject(parser, raw[1], XtreamList::Live, reserveIn(items), [&](sj::dom::object obj) {
+        forEachObject(parser, raw[1], XtreamList::Live, restart, [&](sj::dom::object obj) {
             Field id, name, icon, cat, epg, archive, archiveDays;
             for (const auto kv : obj) {
                 const std::string_view k = kv.key;
@@ -425,29 +544,27 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
                 else if (k == "tv_archive") archive.set(kv.value);
                 else if (k == "tv_archive_duration") archiveDays.set(kv.value);
             }
-            MediaItem m;
-            m.id = id.text();
-            m.name = name.text();
+            MediaItem &m = blocks.next();
+            m.id = textIn(texts, id);
+            m.name = textIn(texts, name);
             m.kind = MediaKind::live;
-            m.url = streamAddress(prefix, m.id, "m3u8");
-            m.poster = icon.optUtf8();
+            m.url = streamAddress(texts, prefix, id, "m3u8");
+            m.poster = optUtf8In(texts, icon);
             m.cat = catIds.of(cat);
-            m.epg = epg.optText();
+            m.epg = optTextIn(texts, epg);
             if (archive.textIs("1")) {
                 const qint64 days = intOfText(archiveDays.text()).value_or(0);
                 m.arch = int(std::clamp<qint64>(days, 1, INT_MAX));
             }
-            items.push_back(maker.make(std::move(m)));
         });
-        cat.live = ItemList(std::move(items));
+        cat.live = blocks.take();
     }
     cat.movieCategories = parseCategories(parser, raw[2], XtreamList::MovieCategories);
     {
         const QByteArray prefix = QString(base + u"/movie/" + userPass).toUtf8();
         SharedTexts catIds;
         for (const Category &c : cat.movieCategories) catIds.seed(c.id);
-        ItemList::Vector items;
-        forEachObject(parser, raw[3], XtreamList::Movies, reserveIn(items), [&](sj::dom::object obj) {
+        forEachObject(parser, raw[3], XtreamList::Movies, restart, [&](sj::dom::object obj) {
             Field id, name, ext, icon, cat, rating;
             for (const auto kv : obj) {
                 const std::string_view k = kv.key;
@@ -458,26 +575,24 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
                 else if (k == "category_id") cat.set(kv.value);
                 else if (k == "rating") rating.set(kv.value);
             }
-            MediaItem m;
-            m.id = id.text();
-            m.name = name.text();
+            MediaItem &m = blocks.next();
+            m.id = textIn(texts, id);
+            m.name = textIn(texts, name);
             m.kind = MediaKind::movie;
             QByteArray scratch;
             const QByteArrayView extension = optBytes(ext, scratch);
-            m.url = streamAddress(prefix, m.id, extension.isEmpty() ? QByteArrayView("mp4") : extension);
-            m.poster = icon.optUtf8();
+            m.url = streamAddress(texts, prefix, id, extension.isEmpty() ? QByteArrayView("mp4") : extension);
+            m.poster = optUtf8In(texts, icon);
             m.cat = catIds.of(cat);
             m.rating = ratings.optOf(rating);
-            items.push_back(maker.make(std::move(m)));
         });
-        cat.movies = ItemList(std::move(items));
+        cat.movies = blocks.take();
     }
     cat.seriesCategories = parseCategories(parser, raw[4], XtreamList::SeriesCategories);
     {
         SharedTexts catIds;
         for (const Category &c : cat.seriesCategories) catIds.seed(c.id);
-        ItemList::Vector items;
-        forEachObject(parser, raw[5], XtreamList::Series, reserveIn(items), [&](sj::dom::object obj) {
+        forEachObject(parser, raw[5], XtreamList::Series, restart, [&](sj::dom::object obj) {
             Field id, name, cover, cat, rating, plot;
             for (const auto kv : obj) {
                 const std::string_view k = kv.key;
@@ -488,17 +603,16 @@ Catalog parseXtreamCatalog(const QString &base, const QString &user, const QStri
                 else if (k == "rating") rating.set(kv.value);
                 else if (k == "plot") plot.set(kv.value);
             }
-            MediaItem m;
-            m.id = id.text();
-            m.name = name.text();
+            MediaItem &m = blocks.next();
+            m.id = textIn(texts, id);
+            m.name = textIn(texts, name);
             m.kind = MediaKind::series;
-            m.poster = cover.optUtf8();
+            m.poster = optUtf8In(texts, cover);
             m.cat = catIds.of(cat);
             m.rating = ratings.optOf(rating);
-            m.plot = plot.optText();
-            items.push_back(maker.make(std::move(m)));
+            m.plot = optTextIn(texts, plot);
         });
-        cat.series = ItemList(std::move(items));
+        cat.series = blocks.take();
     }
     return cat;
 }
