@@ -9,6 +9,16 @@ using kv::test::ids;
 
 namespace {
 
+// A name part of letters alone for a number (digits could read as a quality word, like "720").
+QString letters(int n) {
+    QString out;
+    do {
+        out.prepend(QChar(u'a' + n % 26));
+        n /= 26;
+    } while (n > 0);
+    return out;
+}
+
 MediaItemPtr channel(const QString &id, const QString &name, std::optional<QString> poster = std::nullopt,
                      std::optional<QString> epg = std::nullopt) {
     MediaItem m;
@@ -145,6 +155,38 @@ private Q_SLOTS:
                              channel(u"3"_qs, u"SD"_qs), channel(u"4"_qs, u"HD Plus"_qs)});
         const MergedChannels m = mergeDuplicateChannels(list, {});
         QCOMPARE(ids(m.channels), (QStringList{u"1"_qs, u"3"_qs, u"4"_qs}));
+    }
+
+    // A list long enough to be settled in parts on several threads: groups keep the place of
+    // their first copy, each picks its best copy and borrows, and the copies stay in rank order.
+    void longListKeepsGroupOrderAcrossParts() {
+        const int groups = 30000;
+        ItemList::Vector v;
+        for (int g = 0; g < groups; ++g) {
+            const QString name = u"Channel q"_qs + letters(g);
+            v.push_back(channel(u"a"_qs + QString::number(g), name + u" HD"_qs));
+            if (g % 3 == 0) v.push_back(channel(u"solo"_qs + QString::number(g), u"Solo q"_qs + letters(g)));
+        }
+        for (int g = groups - 1; g >= 0; --g) {
+            const QString name = u"Channel q"_qs + letters(g);
+            v.push_back(channel(u"b"_qs + QString::number(g), name + u" FHD"_qs));
+            v.push_back(channel(u"c"_qs + QString::number(g), name, std::nullopt, u"guide"_qs + QString::number(g)));
+        }
+        const MergedChannels m = mergeDuplicateChannels(ItemList(v), {u"live:b7"_qs});
+        QCOMPARE(m.channels.size(), qsizetype(groups + groups / 3));
+        QCOMPARE(m.alternates.size(), qsizetype(groups));
+        qsizetype at = 0;
+        for (int g = 0; g < groups; ++g) {
+            const QString n = QString::number(g);
+            const MediaItem &kept = *m.channels[at++];
+            // FHD wins unless it is dead; the guide id comes from the plain copy.
+            const QString best = g == 7 ? u"a"_qs + n : u"b"_qs + n;
+            QCOMPARE(kept.id, best);
+            QCOMPARE(kept.epg, std::optional<QString>(u"guide"_qs + n));
+            const QStringList others = g == 7 ? QStringList{u"c7"_qs, u"b7"_qs} : QStringList{u"a"_qs + n, u"c"_qs + n};
+            QCOMPARE(ids(m.alternates.value(u"live:"_qs + best)), others);
+            if (g % 3 == 0) QCOMPARE(m.channels[at++]->id, u"solo"_qs + n);
+        }
     }
 
     void nothingToMergeGivesSameList() {

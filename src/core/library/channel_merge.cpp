@@ -200,53 +200,67 @@ MergedChannels mergeDuplicateChannels(const ItemList &channels, const QSet<QStri
         members[fill[groupOf[size_t(i)]]++] = std::uint32_t(i);
 
     const ItemKeySet dead(deadKeys);
-    ItemList::Vector kept;
-    kept.reserve(groupSize.size());
     struct Ranked {
         bool dead;
         int quality;
         std::uint32_t index;
     };
-    std::vector<Ranked> ranked;
-    for (size_t g = 0; g < groupSize.size(); ++g) {
-        const std::uint32_t *m = members.data() + start[g];
-        if (groupSize[g] == 1) {
-            kept.push_back(channels[m[0]]);
-            continue;
-        }
-        ranked.clear();
-        for (std::uint32_t k = 0; k < groupSize[g]; ++k) {
-            const MediaItem &c = *channels[m[k]];
-            ranked.push_back(Ranked{dead.contains(c), quality[m[k]], m[k]});
-        }
-        std::sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
-            if (a.dead != b.dead) return !a.dead;
-            if (a.quality != b.quality) return a.quality > b.quality;
-            return a.index < b.index;
-        });
+    // The groups are settled in parts on the worker threads: an item belongs to one group, so
+    // each item (and its memo) is met by one thread only.
+    const size_t groupCount = groupSize.size();
+    constexpr size_t groupPart = 4096;
+    ItemList::Vector kept(groupCount);
+    std::vector<std::vector<std::pair<QString, ItemList>>> partAlternates((groupCount + groupPart - 1) / groupPart);
+    inParts(groupCount, groupPart, [&](size_t from, size_t to) {
+        std::vector<std::pair<QString, ItemList>> &alternates = partAlternates[from / groupPart];
+        std::vector<Ranked> ranked;
+        for (size_t g = from; g < to; ++g) {
+            const std::uint32_t *m = members.data() + start[g];
+            if (groupSize[g] == 1) {
+                kept[g] = channels[m[0]];
+                continue;
+            }
+            ranked.clear();
+            for (std::uint32_t k = 0; k < groupSize[g]; ++k) {
+                const MediaItem &c = *channels[m[k]];
+                ranked.push_back(Ranked{dead.contains(c), quality[m[k]], m[k]});
+            }
+            std::sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+                if (a.dead != b.dead) return !a.dead;
+                if (a.quality != b.quality) return a.quality > b.quality;
+                return a.index < b.index;
+            });
 
-        MediaItemPtr best = channels[ranked[0].index];
-        std::optional<QString> poster = best->poster, epg = best->epg;
-        for (const Ranked &r : ranked) {
-            if (poster && epg) break;
-            const MediaItem &c = *channels[r.index];
-            if (!poster && c.poster) poster = c.poster;
-            if (!epg && c.epg) epg = c.epg;
-        }
-        if (poster != best->poster || epg != best->epg) {
-            MediaItem copy = *best;
-            copy.poster = poster;
-            copy.epg = epg;
-            best = makeItem(std::move(copy));
-        }
+            MediaItemPtr best = channels[ranked[0].index];
+            std::optional<QString> poster = best->poster, epg = best->epg;
+            for (const Ranked &r : ranked) {
+                if (poster && epg) break;
+                const MediaItem &c = *channels[r.index];
+                if (!poster && c.poster) poster = c.poster;
+                if (!epg && c.epg) epg = c.epg;
+            }
+            if (poster != best->poster || epg != best->epg) {
+                MediaItem copy = *best;
+                copy.poster = poster;
+                copy.epg = epg;
+                best = makeItem(std::move(copy));
+            }
 
-        ItemList::Vector others;
-        others.reserve(ranked.size() - 1);
-        for (size_t k = 1; k < ranked.size(); ++k)
-            others.push_back(channels[ranked[k].index]);
-        out.alternates.insert(keyOf(*best), ItemList(std::move(others)));
-        kept.push_back(std::move(best));
-    }
+            ItemList::Vector others;
+            others.reserve(ranked.size() - 1);
+            for (size_t k = 1; k < ranked.size(); ++k)
+                others.push_back(channels[ranked[k].index]);
+            alternates.emplace_back(keyOf(*best), ItemList(std::move(others)));
+            kept[g] = std::move(best);
+        }
+    });
+    size_t alternateCount = 0;
+    for (const auto &part : partAlternates)
+        alternateCount += part.size();
+    out.alternates.reserve(qsizetype(alternateCount));
+    for (auto &part : partAlternates)
+        for (auto &[key, others] : part)
+            out.alternates.insert(key, std::move(others));
     out.channels = ItemList(std::move(kept));
     return out;
 }
