@@ -2,14 +2,19 @@
 // channel minimised with P goes on in the corner window from the same player and expands back by
 // its button, the loopback server seeing one request in all; the window's size and resting place
 // for a view 1000 wide, 300 wide and in TV mode, with insets, and its drag clamp in a view smaller
-// than itself; dragging it with the mouse and dropping it makes it glide to the nearest corner.
+// than itself; dragging it with the mouse and dropping it makes it glide to the nearest corner;
+// on a page of live tiles, a focus passing over them faster than the open delay opens no stream,
+// resting opens exactly one and a page pushed on top releases it.
 #include "app_state_adapter.h"
 #include "desktop_startup.h"
 #include "error_hooks.h"
 #include "item_router.h"
+#include "live_preview.h"
+#include "media_tile_model.h"
 #include "mini_player.h"
 #include "nav_guard.h"
 #include "page_stack.h"
+#include "player_engine.h"
 #include "playback/crash_journal.h"
 #include "player/video_controller.h"
 #include "startup.h"
@@ -131,11 +136,16 @@ private Q_SLOTS:
         waitTask(
             app().addSource(m3uSource(QStringLiteral("News"), m_server.url(QStringLiteral("/list.m3u")))));
         QTRY_COMPARE(app().shown()->live.size(), 3);
+        PlayerOptions preview = PlayerOptions::preview();
+        preview.audioOutput = QStringLiteral("null");
+        LivePreviewState::setPlayerOptions(preview);
+        setLivePreviewReady(true);
     }
 
     void cleanup() {
         MiniPlayer::instance().close();
         Pages::instance().closeAll();
+        window()->setProperty("pickerPage", QString());
         m_server.clearRequests();
     }
 
@@ -286,6 +296,59 @@ private Q_SLOTS:
         QTest::mouseClick(window(), Qt::LeftButton, {}, middle.toPoint());
         QTRY_COMPARE(Pages::instance().depth(), 1);
         QVERIFY(!MiniPlayer::instance().active());
+    }
+
+    // A row of live tiles: the focus passing over them faster than the open delay opens no stream,
+    // resting opens exactly one, and a page pushed on top releases it.
+    void previewsOnLiveTiles() {
+        ItemList::Vector tiles;
+        for (int n = 0; n < 6; ++n) {
+            MediaItem c;
+            c.kind = MediaKind::live;
+            c.id = QStringLiteral("t%1").arg(n);
+            c.name = QStringLiteral("Tile %1").arg(n);
+            c.url = m_server.url(QStringLiteral("/t%1.ts").arg(n)).toString();
+            tiles.push_back(makeItem(std::move(c)));
+        }
+        window()->setProperty("pickerPage", QStringLiteral("tiles"));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY((page = find(QStringLiteral("tilesPage"))));
+        auto *model = qobject_cast<MediaTileModel *>(page->property("tiles").value<QObject *>());
+        QVERIFY(model);
+        model->setItems(ItemList(std::move(tiles)));
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY((first = find(QStringLiteral("tile0"))));
+        QCOMPARE(LivePreviewState::livePlayers(), 0);
+        // Previews play only while the application is in the foreground.
+        window()->requestActivate();
+        QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+
+        first->forceActiveFocus();
+        for (int n = 1; n < 6; ++n) {
+            QTest::qWait(150);
+            QTest::keyClick(window(), Qt::Key_Right);
+            QTRY_VERIFY(find(QStringLiteral("tile%1").arg(n))->hasActiveFocus());
+        }
+        QCOMPARE(requests(), 0);
+
+        // Resting on the last tile: its stream, one, with the picture shown.
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/t5.ts")) == 1, 10000);
+        QQuickItem *tile = find(QStringLiteral("tile5"));
+        QQuickItem *preview = tile->property("preview").value<QQuickItem *>();
+        QVERIFY(preview);
+        QQuickItem *picture = findIn(preview, QStringLiteral("livePreviewVideo"));
+        QTRY_VERIFY_WITH_TIMEOUT(picture->property("framesRendered").toInt() >= 2, 15000);
+        QTest::qWait(700);
+        QCOMPARE(requests(), 1);
+        QCOMPARE(LivePreviewState::livePlayers(), 1);
+
+        // A page on top: the preview lets its player go.
+        Pages::instance().pushPage(QUrl(QStringLiteral("data:text/plain,none")));
+        QTRY_COMPARE(LivePreviewState::livePlayers(), 0);
+        QTest::qWait(700);
+        QCOMPARE(requests(), 1);
+        Pages::instance().pop();
+        QTRY_COMPARE(Pages::instance().depth(), 0);
     }
 };
 
