@@ -4,6 +4,7 @@
 // minimised from the full-screen session goes on in the same player without a second request,
 // and expanding gives that player to a new full-screen session, again without a request.
 #include "idle_watch.h"
+#include "mini_channel.h"
 #include "mini_player.h"
 #include "page_stack.h"
 #include "platform/app_lifecycle.h"
@@ -318,6 +319,59 @@ private Q_SLOTS:
         QVERIFY(!MiniPlayer::instance().active());
         QVERIFY(failing.player());
         failing.pageClosing();
+    }
+
+    // A channel started straight into the mini player: its queue is the list's live channels with
+    // an address, when there are two or more and the channel is among them.
+    void playChannelTakesItsQueueFromTheList_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("queue");
+        QTest::newRow("one live channel") << u"a"_qs << u""_qs;
+        QTest::newRow("a list without the channel") << u"b c"_qs << u""_qs;
+        QTest::newRow("films and channels without an address left out") << u"b film a none c"_qs << u"b a c"_qs;
+    }
+    void playChannelTakesItsQueueFromTheList() {
+        QFETCH(QString, list);
+        QFETCH(QString, queue);
+        FakeHost host;
+        host.wake = &m_wake;
+        const QHash<QString, MediaItemPtr> items{
+            {u"a"_qs, item(MediaKind::live, u"a"_qs, u"A"_qs, url(u"/a.ts"_qs))},
+            {u"b"_qs, item(MediaKind::live, u"b"_qs, u"B"_qs, url(u"/b.ts"_qs))},
+            {u"c"_qs, item(MediaKind::live, u"c"_qs, u"C"_qs, url(u"/b.ts"_qs))},
+            {u"film"_qs, item(MediaKind::movie, u"film"_qs, u"Film"_qs, url(u"/film.mkv"_qs))},
+            {u"none"_qs, item(MediaKind::live, u"none"_qs, u"None"_qs)},
+        };
+        ItemList::Vector from;
+        for (const QString &id : list.split(u' ', Qt::SkipEmptyParts))
+            from.push_back(items.value(id));
+        QVERIFY(playChannelInMini(host, *items[u"a"_qs], ItemList(std::move(from))));
+        MiniPlayer &mini = MiniPlayer::instance();
+        QVERIFY(mini.active());
+        QCOMPARE(mini.title(), u"A"_qs);
+        QStringList got;
+        for (const MediaItemPtr &q : mini.session()->queue)
+            got << q->id;
+        QCOMPARE(got.join(u' '), queue);
+        QCOMPARE(mini.hasQueue(), !queue.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/a.ts"_qs) == 1, 10000);
+        QCOMPARE(host.playersMade, 1);
+    }
+
+    void playChannelFailuresLeaveTheSessionAlone() {
+        FakeHost host;
+        host.wake = &m_wake;
+        MiniSessionPtr running = session(u"Running"_qs);
+        MiniPlayer::instance().start(running);
+        // No address: nothing is made.
+        QVERIFY(!playChannelInMini(host, *item(MediaKind::live, u"x"_qs, u"X"_qs), {}));
+        QCOMPARE(host.playersMade, 0);
+        // An address the player refuses: the half-made player goes, the running session stays.
+        QVERIFY(!playChannelInMini(host, *item(MediaKind::live, u"y"_qs, u"Y"_qs, u"file:///etc/hostname"_qs), {}));
+        QCOMPARE(host.playersMade, 1);
+        QCOMPARE(MiniPlayer::instance().session(), running);
+        QVERIFY(!running->player->isReleased());
+        QCOMPARE(busy(), 1);
     }
 };
 
