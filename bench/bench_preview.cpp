@@ -4,7 +4,7 @@
 // while the focus sweeps across a row of 50 live tiles faster than the open delay (each tile's
 // preview made as the focus arrives and dropped as it leaves, as the tiles do; must be 0).
 // Renders with OpenGL; without a display it runs itself again under xvfb-run.
-//   bench_preview [rests] [ms per tile in the sweep]
+//   bench_preview [rests] [ms per tile in the sweep] [rounds of the memory figure]
 #include "common/bench_util.h"
 #include "common/vm_stats.h"
 #include "live_preview.h"
@@ -73,6 +73,7 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     const int rests = argc > 1 ? QByteArray(argv[1]).toInt() : 10;
     const int sweepMs = argc > 2 ? QByteArray(argv[2]).toInt() : 120;
+    const int rounds = argc > 3 ? QByteArray(argv[3]).toInt() : 3;
 
     LoopbackServer server;
     for (int i = 0; i < 4; ++i)
@@ -115,12 +116,12 @@ int main(int argc, char **argv) {
                 median(toPicture), toPicture.empty() ? -1.0 : *std::max_element(toPicture.begin(), toPicture.end()),
                 toPicture.size(), failed ? ", some rests showed no picture" : "");
 
-    // Resident memory per playing preview: several at once, each drawing; twice, so that memory
+    // Resident memory per playing preview: several at once, each drawing; in rounds, so that memory
     // kept by the allocator after the first round shows apart from memory that grows.
     QTest::qWait(500);
     const int count = 6;
     const qint64 start = kv::bench::currentRss();
-    for (int round = 1; round <= 2; ++round) {
+    for (int round = 1; round <= rounds; ++round) {
         const qint64 before = kv::bench::currentRss();
         {
             std::vector<std::unique_ptr<Tile>> tiles;
