@@ -63,6 +63,16 @@ Item {
         dragging = false
     }
 
+    // The shadow that raises the window above the page.
+    Rectangle {
+        visible: win.visible
+        x: win.x - 6
+        y: win.y - 4
+        width: win.width + 12
+        height: win.height + 12
+        radius: 18
+        color: Qt.rgba(0, 0, 0, 0.35)
+    }
     Rectangle {
         id: win
         objectName: "miniWindow"
@@ -90,23 +100,8 @@ Item {
             }
         }
 
-        // The shadow that raises it above the page.
-        Rectangle {
-            z: -1
-            anchors.fill: parent
-            anchors.margins: -6
-            radius: 18
-            color: Qt.rgba(0, 0, 0, 0.35)
-        }
-
-        VideoItem {
-            objectName: "miniVideo"
-            anchors.fill: parent
-            controller: MiniPlayer.controller
-        }
-
         // OK opens it full screen; the long-press keys close it. The pointer goes through the
-        // drag area above.
+        // drag area above. The picture is the surface's face, cut to its rounded corners.
         FocusSurface {
             id: surface
             objectName: "miniSurface"
@@ -116,6 +111,13 @@ Item {
             semanticsLabel: "Open " + MiniPlayer.title + " full screen"
             onTapped: MiniPlayer.expand()
             onLongPressed: MiniPlayer.close()
+
+            VideoItem {
+                objectName: "miniVideo"
+                width: surface.width - 2 * surface.ringWidth
+                height: surface.height - 2 * surface.ringWidth
+                controller: MiniPlayer.controller
+            }
         }
 
         // A pan anywhere on the window drags it; a click opens it full screen; a press and hold
