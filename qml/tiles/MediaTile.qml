@@ -15,6 +15,7 @@ FocusCard {
     property bool dead: false
     readonly property alias art: art
     readonly property alias picture: picture
+    readonly property alias preview: livePreview
 
     radius: 14
     semanticsLabel: tile.item.name
@@ -43,6 +44,16 @@ FocusCard {
         anchors.fill: parent
         visible: !art.hasSource || picture.failed
         kind: tile.item.kind
+    }
+
+    // A live channel that keeps the focus shows its running picture, muted, over the artwork; it
+    // opens only once the focus rests, and moving on lets it go.
+    LivePreview {
+        id: livePreview
+        objectName: "tilePreview"
+        anchors.fill: parent
+        item: tile.item
+        active: tile.item.live && tile.focused
     }
 
     Rectangle {

@@ -51,6 +51,24 @@ void PlayerRoutes::play(const PlayRequest &request) {
     session->begin();
 }
 
+void PlayerRoutes::resume(MiniSessionPtr session) {
+    if (!session || !session->player) return;
+    const MediaItem now = session->now();
+    PlayRequest request;
+    request.title = now.name == session->item.name ? session->title : now.name;
+    request.url = now.url.value_or(QString());
+    request.item = now;
+    request.catchUp = session->catchUp;
+    request.headers = now.hdr;
+    request.queue = session->queue;
+    auto *page = new PlayerSession(request, m_host);
+    page->adopt(std::move(session));
+    m_last = page;
+    Pages::instance().push(playerPage(), page,
+                           {{QStringLiteral("session"), QVariant::fromValue<QObject *>(page)}});
+    page->begin();
+}
+
 void PlayerRoutes::message(const QString &text) {
     m_fallback->message(text);
 }
@@ -66,14 +84,29 @@ AppRoutes::AppRoutes(AppState *app, SettingsState *settings) {
     m_routes = std::make_unique<PlayerRoutes>(m_host.get(), &ItemRouter::instance().defaultRoutes());
     ItemRouter::instance().setStates(app, settings);
     ItemRouter::instance().setRoutes(m_routes.get());
+    MiniPlayer &mini = MiniPlayer::instance();
+    mini.setWakeLock(m_wake.get());
+    StatePlayerHost *host = m_host.get();
+    mini.setSaver([host](const MediaItem &item, std::chrono::milliseconds position,
+                         std::chrono::milliseconds duration) { host->savePosition(item, position, duration, false); });
+    PlayerRoutes *routes = m_routes.get();
+    mini.setExpander([routes](MiniSessionPtr s) { routes->resume(std::move(s)); });
     // A normal quit ends an open player's journal session.
     m_quit = QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                              [] { Pages::instance().closeAll(); });
+                              [] {
+                                  Pages::instance().closeAll();
+                                  MiniPlayer::instance().close();
+                              });
 }
 
 AppRoutes::~AppRoutes() {
     QObject::disconnect(m_quit);
     Pages::instance().closeAll();
+    MiniPlayer &mini = MiniPlayer::instance();
+    mini.close();
+    mini.setExpander(nullptr);
+    mini.setSaver(nullptr);
+    mini.setWakeLock(nullptr);
     if (&ItemRouter::instance().routes() == m_routes.get()) ItemRouter::instance().setRoutes(nullptr);
 }
 

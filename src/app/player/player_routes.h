@@ -4,6 +4,7 @@
 // watch page opens the full-screen player until it exists; a film or series opens its quick look
 // until their pages exist. Installed into the item router at start-up.
 #include "item_router.h"
+#include "mini_player.h"
 #include "player_host.h"
 
 #include <QObject>
@@ -30,6 +31,9 @@ public:
     void openChannelPage(const MediaItem &channel) override;
     void play(const PlayRequest &request) override;
     void message(const QString &text) override;
+    // Opens the full-screen player on a mini player session: the running player goes on, nothing
+    // is reopened.
+    void resume(MiniSessionPtr session);
 
     // The session of the last page opened (tests, pictures).
     PlayerSession *lastSession() const;

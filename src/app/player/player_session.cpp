@@ -18,7 +18,11 @@ namespace kv {
 
 namespace {
 
-const QString kWakeHolder = QStringLiteral("player");
+// Each page holds the wake lock under a name of its own.
+QString nextWakeHolder() {
+    static quint64 serial = 0;
+    return QStringLiteral("player:") + QString::number(++serial);
+}
 
 void oneShot(QTimer &t, int ms) {
     t.setSingleShot(true);
@@ -32,7 +36,7 @@ PlayerSession::PlayerSession(const PlayRequest &request, PlayerHost *host, QObje
 
 PlayerSession::PlayerSession(const PlayRequest &request, PlayerHost *host, Timings timings, QObject *parent)
     : PageModel(parent), m_request(request), m_host(host), m_timings(timings), m_prefs(host->prefs()),
-      m_vod(request.item), m_vodTitle(request.title) {
+      m_vod(request.item), m_vodTitle(request.title), m_wakeHolder(nextWakeHolder()) {
     const QueueStart start = queueStart(request.item, request.queue);
     m_queue = start.queue;
     m_index = start.index;
@@ -94,27 +98,61 @@ MediaItem PlayerSession::sourceAt(int position) const {
 
 // --- Start ---
 
+void PlayerSession::adopt(MiniSessionPtr session) {
+    if (m_begun || !session || !session->player) return;
+    m_adopted = std::move(session);
+}
+
 void PlayerSession::begin() {
     if (m_begun || m_closed) return;
     m_begun = true;
     m_host->setBusy(true);
+    // One player plays at a time: a running mini player goes, right after this step.
+    if (!m_adopted) QTimer::singleShot(0, &MiniPlayer::instance(), [] { MiniPlayer::instance().close(); });
     if (auto *l = qobject_cast<AppLifecycle *>(m_host->lifecycle()))
         m_subs << connect(l, &AppLifecycle::stateChanged, this, &PlayerSession::onLifecycle);
     CrashGuard::begin(journalBeginLabel(live(), m_request.url, m_prefs.decoder));
 
-    PlayerOptions options = PlayerOptions::fullScreen(m_prefs.tv);
-    m_player = m_host->makePlayer(options);
-    m_controller =
-        std::make_unique<VideoController>(m_player.get(), m_prefs.decoder != QLatin1String("software"));
+    if (m_adopted) {
+        m_opened = true;
+        m_player = std::move(m_adopted->player);
+        m_controller = std::move(m_adopted->controller);
+        if (!m_controller)
+            m_controller =
+                std::make_unique<VideoController>(m_player.get(), m_prefs.decoder != QLatin1String("software"));
+        m_adopted.reset();
+        m_playing = m_player->playing();
+        m_buffering = m_player->buffering();
+        m_duration = m_player->duration();
+        m_position = m_player->position();
+        m_rate = m_player->rate();
+    } else {
+        PlayerOptions options = PlayerOptions::fullScreen(m_prefs.tv);
+        m_player = m_host->makePlayer(options);
+        m_controller =
+            std::make_unique<VideoController>(m_player.get(), m_prefs.decoder != QLatin1String("software"));
+    }
     Q_EMIT controllerChanged();
 
-    if (WakeLock *w = m_host->wakeLock()) w->hold(kWakeHolder);
+    if (WakeLock *w = m_host->wakeLock()) w->hold(m_wakeHolder);
     subscribe();
     m_subs << m_host->watchPrefs(this, [this] { onPrefsChanged(); });
     m_saveTimer.start();
     m_tickTimer.start();
-    startDetached(start());
+    if (m_opened)
+        resume();
+    else
+        startDetached(start());
     scheduleHide();
+}
+
+// The adopted player plays on: its present state, the journal's "playing", the bookkeeping.
+void PlayerSession::resume() {
+    m_started = true;
+    CrashGuard::mark(QStringLiteral("playing"));
+    Q_EMIT stateChanged();
+    Q_EMIT positionChanged();
+    onChannelChanged();
 }
 
 void PlayerSession::subscribe() {
@@ -185,6 +223,7 @@ QCoro::Task<> PlayerSession::start() {
             openQueue();
         }
         CrashGuard::mark(QStringLiteral("opened"));
+        m_opened = true;
         armStall();
         if (!live() && !qFuzzyCompare(m_prefs.speed, 1.0)) m_player->setRate(m_prefs.speed);
         onChannelChanged();
@@ -363,7 +402,7 @@ void PlayerSession::pageClosing() {
     }
     m_host->setBusy(false);
     CrashGuard::mark(QStringLiteral("closing"));
-    if (live()) m_host->setSetting(QStringLiteral("lastLiveOpen"), Json(false), false);
+    if (live() && !m_handedOff) m_host->setSetting(QStringLiteral("lastLiveOpen"), Json(false), false);
     if (!live() && !m_request.catchUp && m_player && !m_player->isReleased())
         m_host->savePosition(m_vod, std::chrono::milliseconds(m_player->position()),
                              std::chrono::milliseconds(m_player->duration()), true);
@@ -374,11 +413,33 @@ void PlayerSession::pageClosing() {
          {&m_saveTimer, &m_tickTimer, &m_stallTimer, &m_flashTimer, &m_zapTimer, &m_hideTimer, &m_statsTimer})
         t->stop();
     m_zapper.cancel();
-    if (WakeLock *w = m_host->wakeLock()) w->release(kWakeHolder);
+    if (WakeLock *w = m_host->wakeLock()) w->release(m_wakeHolder);
     if (m_controller) m_controller->release();
     if (m_player) m_player->release();
     CrashGuard::end();
     Q_EMIT closedChanged();
+}
+
+bool PlayerSession::minimize() {
+    if (m_closed || !m_begun || !m_opened || hasError() || !m_player || m_player->isReleased()) return false;
+    m_handedOff = true;
+    savePosition(true);
+    // The page's reports stop here; the mini player follows the player from now on.
+    for (const QMetaObject::Connection &c : std::as_const(m_subs))
+        disconnect(c);
+    m_subs.clear();
+    auto s = std::make_shared<MiniSession>();
+    s->item = current();
+    s->title = title();
+    s->queue = m_queue;
+    s->index = m_queue.isEmpty() ? -1 : m_index;
+    s->catchUp = m_request.catchUp;
+    s->player = std::move(m_player);
+    s->controller = std::move(m_controller);
+    Q_EMIT controllerChanged();
+    MiniPlayer::instance().start(std::move(s));
+    closePage();
+    return true;
 }
 
 void PlayerSession::closePage() {
@@ -743,8 +804,10 @@ bool PlayerSession::handleKey(int key, int modifiers, bool autoRepeat) {
     case PlayerAction::forwardLive:
         forwardLive(m_prefs.seekSecs);
         break;
+    case PlayerAction::minimize:
+        minimize();
+        break;
     case PlayerAction::none:
-    case PlayerAction::minimize: // the mini player takes over here once it exists
     case PlayerAction::skip:     // no skip hint yet
     case PlayerAction::ignored:
         break;

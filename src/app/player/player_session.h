@@ -8,6 +8,7 @@
 // The start is one sequence that checks, after every await, that the session is still open; once
 // the page closes nothing of it touches the (released) player or writes to the journal.
 #include "channel_rows.h"
+#include "mini_player.h"
 #include "item_router.h"
 #include "page_stack.h"
 #include "playback/player_rules.h"
@@ -82,8 +83,12 @@ public:
     PlayerSession(const PlayRequest &request, PlayerHost *host, Timings timings, QObject *parent = nullptr);
     ~PlayerSession() override;
 
+    // Takes over the running player of a mini player session instead of making one (call before
+    // begin()): nothing is written to it and nothing is reopened.
+    void adopt(MiniSessionPtr session);
     // Starts the view: busy count, journal, player, wake lock, subscriptions, timers, then the
-    // stream (not awaited). Called once.
+    // stream (not awaited). Without an adopted session the mini player closes right after.
+    // Called once.
     void begin();
     // The view ends: journal "closing", last position, timers and reports cancelled, wake lock and
     // player released, journal closed. Idempotent.
@@ -142,6 +147,12 @@ public:
     // The "Back" button: closes the page at once.
     Q_INVOKABLE void closePage();
     Q_INVOKABLE void togglePlay();
+    // Hands the running player to the mini player and closes the page; refused (false) while an
+    // error shows or before the stream was opened.
+    Q_INVOKABLE bool minimize();
+    bool handedOff() const { return m_handedOff; }
+    // The name under which this page holds the screen wake lock (one hold per page).
+    QString wakeHolder() const { return m_wakeHolder; }
     Q_INVOKABLE void zapBy(int delta);
     Q_INVOKABLE void zapTo(int position);
     Q_INVOKABLE void goLast();
@@ -205,6 +216,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> start();
+    void resume();
     QCoro::Task<> loadEpg(quint64 generation, int index);
     QCoro::Task<> rewindLiveSteps(int seconds);
     void subscribe();
@@ -231,6 +243,10 @@ private:
 
     PlayRequest m_request;
     PlayerHost *m_host;
+    MiniSessionPtr m_adopted;
+    bool m_handedOff = false;
+    bool m_opened = false;
+    QString m_wakeHolder;
     Timings m_timings;
     PlayerPrefs m_prefs;
     std::unique_ptr<Player> m_player;

@@ -2,6 +2,7 @@
 #include "desktop_startup.h"
 #include "playback/crash_journal.h"
 #include "item_router.h"
+#include "mini_player.h"
 #include "nav_guard.h"
 #include "page_stack.h"
 #include "qml_states.h"
@@ -523,6 +524,43 @@ private:
             co_await shot("player-error-controls", "Player: the error banner with the controls of a live channel");
         }
         Pages::instance().closeAll();
+        co_await settle(300ms);
+        co_await miniShots(queue);
+    }
+
+    // The mini player over the shell (minimised from the full-screen player, normal and TV), and a
+    // live tile that kept the focus showing its muted preview.
+    QCoro::Task<> miniShots(const ItemList &queue) {
+        NavGuard::reset();
+        ItemRouter::instance().openItem(*queue[0], queue);
+        co_await settle(2500ms);
+        if (QObject *session = Pages::instance().top()) QMetaObject::invokeMethod(session, "minimize");
+        co_await settle(1500ms);
+        co_await shot("mini-player", "Mini player: a channel minimised from the player, over the shell");
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(1000ms);
+        co_await shot("mini-player-tv", "Mini player in TV mode: 360 wide, 48 from the edges");
+        set("tvMode", QStringLiteral("off"));
+        MiniPlayer::instance().close();
+        co_await settle(300ms);
+
+        window()->setProperty("pickerPage", QStringLiteral("tiles"));
+        co_await settle(500ms);
+        QQuickItem *page = findIn(window()->contentItem(), QStringLiteral("tilesPage"));
+        auto *model =
+            page ? qobject_cast<MediaTileModel *>(page->property("tiles").value<QObject *>()) : nullptr;
+        if (model) {
+            ItemList::Vector tiles;
+            for (qsizetype i = 0; i < queue.size() && i < 6; ++i)
+                tiles.push_back(queue[i]);
+            model->setItems(ItemList(std::move(tiles)));
+            co_await settle(500ms);
+            window()->requestActivate(); // previews play in the foreground only
+            focus("tile1");
+            co_await settle(3000ms); // the open delay, the stream, the fade
+            co_await shot("tiles-live-preview", "Tiles: the focused live channel shows its muted preview");
+        }
+        window()->setProperty("pickerPage", QString());
         co_await settle(300ms);
     }
 
