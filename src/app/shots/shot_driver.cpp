@@ -1,4 +1,5 @@
 #include "shots/shot_driver.h"
+#include "cast/cast_controller.h"
 #include "desktop_startup.h"
 #include "playback/crash_journal.h"
 #include "item_router.h"
@@ -11,6 +12,7 @@
 #include "state/settings_state.h"
 #include "theme/theme.h"
 #include "tiles/media_tile_model.h"
+#include "util/error.h"
 #include "util/unhandled.h"
 
 #include <QBuffer>
@@ -20,6 +22,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QLoggingCategory>
@@ -30,6 +33,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 
@@ -521,9 +525,105 @@ private:
             QMetaObject::invokeMethod(session, "showControls");
             co_await settle(300ms);
             co_await shot("player-error-controls", "Player: the error banner with the controls of a live channel");
+            QMetaObject::invokeMethod(session, "zapTo", Q_ARG(int, 0));
+            co_await settle(2500ms);
         }
+        if (session) co_await castShots(session);
         Pages::instance().closeAll();
         co_await settle(300ms);
+    }
+
+    // A Cast device for the pictures: its launch takes `launchMs` (and fails when `fails`), and it
+    // reports the media playing or paused as a device does.
+    class ShotCastLink : public CastLink {
+    public:
+        ShotCastLink(int launchMs, bool fails) : m_launchMs(launchMs), m_fails(fails) {}
+        QCoro::Task<> launch() override {
+            auto wait = QCoro::sleepFor(std::chrono::milliseconds(m_launchMs));
+            co_await wait;
+            if (m_fails) throw AppError(QStringLiteral("no answer"));
+        }
+        void send(const QString &, const nlohmann::ordered_json &message) override {
+            const std::string type = message.value("type", std::string());
+            if (type != "LOAD" && type != "PAUSE" && type != "PLAY") return;
+            const QString state = type == "PAUSE" ? QStringLiteral("PAUSED") : QStringLiteral("PLAYING");
+            QTimer::singleShot(50, this, [this, state] {
+                Q_EMIT messageReceived(QJsonObject{
+                    {QStringLiteral("type"), QStringLiteral("MEDIA_STATUS")},
+                    {QStringLiteral("status"), QJsonArray{QJsonObject{{QStringLiteral("mediaSessionId"), 1},
+                                                                      {QStringLiteral("playerState"), state}}}}});
+            });
+        }
+        QCoro::Task<> close() override { co_return; }
+
+    private:
+        int m_launchMs;
+        bool m_fails;
+    };
+
+    // The Cast sheet over the player in its states, with a device search and devices of our own.
+    QCoro::Task<> castShots(QObject *session) {
+        CastController &cast = CastController::instance();
+        auto found = std::make_shared<QList<CastDevice>>();
+        auto searchMs = std::make_shared<int>(2500);
+        cast.setDiscover([found, searchMs]() -> QCoro::Task<QList<CastDevice>> {
+            auto wait = QCoro::sleepFor(std::chrono::milliseconds(*searchMs));
+            co_await wait;
+            co_return *found;
+        });
+        cast.setLinkFactory([](const CastDevice &device) {
+            const bool fails = device.serviceName == QLatin1String("Chromecast-kitchen");
+            return std::shared_ptr<CastLink>(new ShotCastLink(fails ? 600 : 2500, fails),
+                                             [](CastLink *l) { l->deleteLater(); });
+        });
+        auto sheetItem = [this] { return findIn(window()->contentItem(), QStringLiteral("castSheet")); };
+
+        QMetaObject::invokeMethod(session, "cast");
+        co_await shot("cast-searching", "Cast sheet: looking for devices, Search again focused (held)");
+        co_await settle(2500ms);
+        co_await shot("cast-none", "Cast sheet: no devices found, with the hint");
+
+        *found = {CastDevice{QStringLiteral("Chromecast-living"), QStringLiteral("Chromecast - Living Room"),
+                             QStringLiteral("192.168.1.42"), 8009},
+                  CastDevice{QStringLiteral("Chromecast-kitchen"), QStringLiteral("Google Nest Hub - Kitchen"),
+                             QStringLiteral("192.168.1.57"), 8009},
+                  CastDevice{QStringLiteral("BRAVIA-4K"), QStringLiteral("BRAVIA 4K GB"),
+                             QStringLiteral("192.168.1.60"), 8009}};
+        *searchMs = 300;
+        key(Qt::Key_Return); // "Search again" has the focus
+        co_await settle(800ms);
+        focus("castDevice_0");
+        co_await shot("cast-devices", "Cast sheet: three devices found, the first focused");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        co_await shot("cast-connecting", "Cast sheet: connecting to the first device, rows held");
+        co_await settle(2800ms);
+        co_await shot("cast-started", "Player: casting started, the sheet closed, playing here paused");
+        co_await settle(2200ms);
+        QMetaObject::invokeMethod(session, "cast");
+        co_await settle(800ms);
+        co_await shot("cast-casting", "Cast sheet opened again while casting: Pause focused, the device selected");
+        key(Qt::Key_Return); // pause on the device
+        co_await settle(400ms);
+        co_await shot("cast-paused", "Cast sheet: the device reports the media paused, Resume focused");
+        focus("castDevice_1");
+        key(Qt::Key_Return);
+        co_await settle(1200ms);
+        co_await shot("cast-error", "Cast sheet: a device that does not answer, the red error text");
+        *searchMs = 600;
+        cast.setDiscover([]() -> QCoro::Task<QList<CastDevice>> {
+            auto wait = QCoro::sleepFor(std::chrono::milliseconds(300));
+            co_await wait;
+            throw AppError(QStringLiteral("no network connection that can reach local devices"));
+        });
+        focus("castSearchAgain");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        co_await shot("cast-search-failed", "Cast sheet: the search failed, only the red error text");
+        if (QQuickItem *sheet = sheetItem()) QMetaObject::invokeMethod(sheet, "close", Q_ARG(QVariant, QVariant()));
+        co_await settle(300ms);
+        cast.setDiscover(CastController::defaultDiscover());
+        cast.setLinkFactory(CastController::defaultLinkFactory());
     }
 
     // Pictures for the tiles: a loopback server that answers "/poster-<n>" with a drawn poster,

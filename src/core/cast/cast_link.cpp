@@ -44,10 +44,12 @@ QCoro::Task<> RealCastLink::close() {
     QPointer<CastChannel> session = m_session;
     m_session = nullptr;
     if (!session) co_return;
-    if (!session->isClosed()) {
+    session->close();
+    // A connection that was up lets what was written go out first (at most 2 s, the channel's
+    // own limit); nothing happens in between, so the end cannot be missed.
+    if (session && !session->isClosed()) {
         auto closed = qCoro(session.data(), &CastChannel::closed, std::chrono::milliseconds(3000));
-        session->close();
-        if (session && !session->isClosed()) co_await closed;
+        co_await closed;
     }
     if (session) session->deleteLater();
 }
