@@ -37,6 +37,14 @@ CastDiscover noSearch() {
     return []() -> QCoro::Task<QList<CastDevice>> { co_return QList<CastDevice>{}; };
 }
 
+// One device after a short wait, or a failure (a free coroutine taking values).
+QCoro::Task<QList<CastDevice>> slowSearch(bool fail, CastDevice device) {
+    auto pause = QCoro::sleepFor(std::chrono::milliseconds(50));
+    co_await pause;
+    if (fail) throw AppError(QStringLiteral("no network connection"));
+    co_return QList<CastDevice>{device};
+}
+
 const QString kUrl = QStringLiteral("http://provider.example:8080/live/alice/s3cret/42.m3u8");
 
 // Everything logged while the object lives.
@@ -360,12 +368,9 @@ private Q_SLOTS:
         bool fail = false;
         const CastDevice tv{QStringLiteral("Chromecast-1"), QStringLiteral("Chromecast - Den"), QStringLiteral("192.168.1.20"), 8009};
         CastController cast(
-            [&]() -> QCoro::Task<QList<CastDevice>> {
+            [&] {
                 ++calls;
-                auto pause = QCoro::sleepFor(std::chrono::milliseconds(50));
-                co_await pause;
-                if (fail) throw AppError(QStringLiteral("no network connection"));
-                co_return QList<CastDevice>{tv};
+                return slowSearch(fail, tv);
             },
             realLinks());
         auto first = cast.scan();

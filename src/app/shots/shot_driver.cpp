@@ -561,16 +561,18 @@ private:
         bool m_fails;
     };
 
+    static QCoro::Task<QList<CastDevice>> shotCastSearch(QList<CastDevice> found, int ms, bool fails) {
+        auto wait = QCoro::sleepFor(std::chrono::milliseconds(ms));
+        co_await wait;
+        if (fails) throw AppError(QStringLiteral("no network connection that can reach local devices"));
+        co_return found;
+    }
+
     // The Cast sheet over the player in its states, with a device search and devices of our own.
     QCoro::Task<> castShots(QObject *session) {
         CastController &cast = CastController::instance();
-        auto found = std::make_shared<QList<CastDevice>>();
-        auto searchMs = std::make_shared<int>(2500);
-        cast.setDiscover([found, searchMs]() -> QCoro::Task<QList<CastDevice>> {
-            auto wait = QCoro::sleepFor(std::chrono::milliseconds(*searchMs));
-            co_await wait;
-            co_return *found;
-        });
+        // (the search itself is a free coroutine taking values: see the coroutine rules)
+        cast.setDiscover([this] { return shotCastSearch(m_castFound, m_castSearchMs, m_castFails); });
         cast.setLinkFactory([](const CastDevice &device) {
             const bool fails = device.serviceName == QLatin1String("Chromecast-kitchen");
             return std::shared_ptr<CastLink>(new ShotCastLink(fails ? 600 : 2500, fails),
@@ -583,13 +585,13 @@ private:
         co_await settle(2500ms);
         co_await shot("cast-none", "Cast sheet: no devices found, with the hint");
 
-        *found = {CastDevice{QStringLiteral("Chromecast-living"), QStringLiteral("Chromecast - Living Room"),
+        m_castFound = {CastDevice{QStringLiteral("Chromecast-living"), QStringLiteral("Chromecast - Living Room"),
                              QStringLiteral("192.168.1.42"), 8009},
                   CastDevice{QStringLiteral("Chromecast-kitchen"), QStringLiteral("Google Nest Hub - Kitchen"),
                              QStringLiteral("192.168.1.57"), 8009},
                   CastDevice{QStringLiteral("BRAVIA-4K"), QStringLiteral("BRAVIA 4K GB"),
                              QStringLiteral("192.168.1.60"), 8009}};
-        *searchMs = 300;
+        m_castSearchMs = 300;
         key(Qt::Key_Return); // "Search again" has the focus
         co_await settle(800ms);
         focus("castDevice_0");
@@ -610,12 +612,7 @@ private:
         key(Qt::Key_Return);
         co_await settle(1200ms);
         co_await shot("cast-error", "Cast sheet: a device that does not answer, the red error text");
-        *searchMs = 600;
-        cast.setDiscover([]() -> QCoro::Task<QList<CastDevice>> {
-            auto wait = QCoro::sleepFor(std::chrono::milliseconds(300));
-            co_await wait;
-            throw AppError(QStringLiteral("no network connection that can reach local devices"));
-        });
+        m_castFails = true;
         focus("castSearchAgain");
         key(Qt::Key_Return);
         co_await settle(800ms);
@@ -1189,6 +1186,9 @@ private:
     QString m_folder;
     QTcpServer m_server;
     int m_count = 0;
+    QList<CastDevice> m_castFound;
+    int m_castSearchMs = 2500;
+    bool m_castFails = false;
 };
 
 } // namespace

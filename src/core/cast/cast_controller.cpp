@@ -45,6 +45,7 @@ QCoro::Task<> CastController::scan() {
     try {
         auto searching = m_scope.guard(m_discover());
         m_devices = co_await searching;
+        qCInfo(lcPlayback) << "Cast search found" << m_devices.size() << "device(s)";
     } catch (const TaskScopeGone &) {
         throw;
     } catch (const std::exception &e) {

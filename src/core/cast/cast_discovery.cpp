@@ -81,9 +81,7 @@ QCoro::Task<QList<CastDevice>> browseCastDevices(MdnsBrowseOptions options) {
         sendAll(browse);
         if (!missing.isEmpty()) sendAll(buildDnsQuery(missing));
     }
-    const QList<CastDevice> found = collector->devices();
-    qCInfo(lcPlayback) << "Cast search found" << found.size() << "device(s)";
-    co_return found;
+    co_return collector->devices();
 }
 
 } // namespace kv

@@ -1,4 +1,4 @@
-// Runs the Qt Quick test of the Cast sheet (tst_cast_sheet.qml) with the process's Cast controller
+// Runs the Qt Quick test of the Cast sheet (cast_sheet_keys.qml) with the process's Cast controller
 // searching and connecting through fakes that the test steers, and every QML module linked in.
 #include "cast/cast_controller.h"
 #include "qml/quick_setup.h"
@@ -47,6 +47,17 @@ private:
     Steering *m_steering;
 };
 
+// The steered search: `devices` devices after `ms` (a free coroutine taking values).
+QCoro::Task<QList<kv::CastDevice>> search(int devices, int ms) {
+    auto wait = QCoro::sleepFor(std::chrono::milliseconds(ms));
+    co_await wait;
+    QList<kv::CastDevice> out;
+    for (int i = 0; i < devices; ++i)
+        out << kv::CastDevice{QStringLiteral("tv-%1").arg(i), QStringLiteral("TV %1").arg(i + 1),
+                              QStringLiteral("10.0.0.%1").arg(i + 10), 8009};
+    co_return out;
+}
+
 } // namespace
 
 class CastTestSupport : public QObject {
@@ -55,15 +66,7 @@ public:
     CastTestSupport() {
         kv::CastController &cast = kv::CastController::instance();
         Steering *s = &m_steering;
-        cast.setDiscover([s]() -> QCoro::Task<QList<kv::CastDevice>> {
-            auto wait = QCoro::sleepFor(std::chrono::milliseconds(s->searchMs));
-            co_await wait;
-            QList<kv::CastDevice> out;
-            for (int i = 0; i < s->devices; ++i)
-                out << kv::CastDevice{QStringLiteral("tv-%1").arg(i), QStringLiteral("TV %1").arg(i + 1),
-                                      QStringLiteral("10.0.0.%1").arg(i + 10), 8009};
-            co_return out;
-        });
+        cast.setDiscover([s] { return search(s->devices, s->searchMs); });
         cast.setLinkFactory([s](const kv::CastDevice &) {
             ++s->linksMade;
             return std::shared_ptr<kv::CastLink>(new TestLink(s), [](kv::CastLink *l) { l->deleteLater(); });
