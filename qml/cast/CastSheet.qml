@@ -16,6 +16,9 @@ BottomSheet {
     property alias live: vm.live
     property alias poster: vm.poster
     readonly property CastSheetModel castModel: vm
+    // The device row that holds the focus (-1: none): the rows are made anew at every change of
+    // the controller, and the row at that place takes the focus back.
+    property int focusedDevice: -1
     signal castStarted()
 
     maxWidth: 560
@@ -145,11 +148,19 @@ BottomSheet {
                     icon: vm.paused ? "play_arrow" : "pause"
                     label: vm.paused ? Tr.tr("Resume") : Tr.tr("Pause")
                     onActivated: vm.togglePause()
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            sheet.focusedDevice = -1
+                    }
                 }
                 CastButton {
                     objectName: "castStop"
                     icon: "stop"
                     label: Tr.tr("Stop casting")
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            sheet.focusedDevice = -1
+                    }
                     onActivated: {
                         vm.stop()
                         searchAgain.forceActiveFocus(Qt.OtherFocusReason)
@@ -208,6 +219,14 @@ BottomSheet {
                 selected: modelData.selected
                 held: vm.connecting
                 onActivated: vm.play(index)
+                onActiveFocusChanged: {
+                    if (activeFocus)
+                        sheet.focusedDevice = index
+                }
+            }
+            onItemAdded: (index, item) => {
+                if (index === sheet.focusedDevice)
+                    item.forceActiveFocus(Qt.OtherFocusReason)
             }
         }
         // qmllint enable compiler unqualified
@@ -231,6 +250,10 @@ BottomSheet {
             title: Tr.tr("Search again")
             held: vm.scanning
             onActivated: vm.scan()
+            onActiveFocusChanged: {
+                if (activeFocus)
+                    sheet.focusedDevice = -1
+            }
         }
 
         Text {

@@ -92,6 +92,8 @@ TestCase {
         compare(CastTest.linksMade(), 1)
         tryCompare(started, "count", 1)
         verify(shown(host, "castCastingRow"))
+        // The rows were made anew at each change: the focus stayed on its row.
+        tryVerify(() => focused(root) === "castDevice_1")
         compare(findChild(host, "castCastingTo").text, "Casting to TV 1")
         verify(findChild(host, "castDevice_0").selected)
         verify(!findChild(host, "castDevice_1").selected)
