@@ -107,9 +107,9 @@ Item {
         Flow {
             id: buttons
             objectName: "playerButtons"
-            // Back, play, forward, My list, picture shape, mini player and statistics always; four
-            // channel buttons with a queue; channel options on live, else skip ahead.
-            readonly property int shown: 7 + (overlay.queue ? 4 : 0) + 1
+            // Back, play, forward, My list, picture shape, mini player, Cast and statistics always;
+            // four channel buttons with a queue; channel options on live, else skip ahead.
+            readonly property int shown: 8 + (overlay.queue ? 4 : 0) + 1
             width: Math.min(parent.width, buttons.shown * 52 - 4)
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 4
@@ -209,6 +209,13 @@ Item {
                 label: "Mini player (P)"
                 onPressedAny: overlay.session.scheduleHide()
                 onActivated: overlay.session.minimize()
+            }
+            PlayerButton {
+                objectName: "playerCast"
+                icon: "cast"
+                label: "Cast to TV (experimental)"
+                onPressedAny: overlay.session.scheduleHide()
+                onActivated: overlay.session.cast()
             }
             PlayerButton {
                 icon: "analytics"

@@ -3,6 +3,7 @@ import Kestrovane.Controls
 import Kestrovane.Player
 import Kestrovane.Sheets
 import Kestrovane.Playerscreen
+import Kestrovane.Cast
 
 // The full-screen player page: the video on black, and over it the busy indicator, the error
 // banner, the statistics, the typed channel number, the toast bar and the controls. The keys go
@@ -82,6 +83,29 @@ Rectangle {
     Component {
         id: channelList
         ChannelListSheet {}
+    }
+
+    // The Cast sheet over the page; once the device took the stream, playing here pauses and the
+    // sheet closes (the page stays, and the sheet can be opened again to control the device).
+    Component {
+        id: castSheet
+        CastSheet {}
+    }
+    Connections {
+        target: screen.session
+        function onCastRequested(live: bool, poster: string, title: string, url: string) {
+            // qmllint disable compiler
+            var sheet = Kit.host ? Kit.host.open(castSheet, { live: live, poster: poster, title: title, url: url }) : null
+            if (!sheet)
+                return
+            sheet.castStarted.connect(() => {
+                if (!screen.session || screen.session.closed)
+                    return
+                screen.session.castStarted()
+                sheet.close(undefined)
+            })
+            // qmllint enable compiler
+        }
     }
 
     VideoItem {

@@ -237,6 +237,43 @@ private Q_SLOTS:
         s.pageClosing();
     }
 
+    // The Cast entry sends what plays: on a channel that failed over, the copy in use.
+    void castEntrySendsTheCopyInUse() {
+        FakeHost host;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/gone.ts"_qs));
+        const MediaItemPtr other = item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs));
+        MediaItem copy = *item(MediaKind::live, u"1c"_qs, u"One"_qs, url(u"/alt.ts"_qs));
+        copy.poster = u"http://img.example/one.png"_qs;
+        host.alternates.insert(ch->key(), ItemList({makeItem(std::move(copy))}));
+        PlayerSession s(request(ch, ItemList({ch, other})), &host);
+        QSignalSpy asked(&s, &PlayerSession::castRequested);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.playing(), 10000);
+        s.cast();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0][0].toBool(), true);
+        QCOMPARE(asked[0][1].toString(), u"http://img.example/one.png"_qs);
+        QCOMPARE(asked[0][2].toString(), u"One"_qs);
+        QCOMPARE(asked[0][3].toString(), url(u"/alt.ts"_qs));
+        // The device took it: playing here pauses, and a flash says so.
+        s.castStarted();
+        QCOMPARE(s.flashText(), u"Casting. Playing here is paused."_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.playing(), 5000);
+        s.pageClosing();
+    }
+
+    void castEntryWithoutAnAddress() {
+        FakeHost host;
+        const MediaItemPtr film = item(MediaKind::movie, u"9"_qs, u"Film"_qs);
+        PlayerSession s(request(film), &host);
+        QSignalSpy asked(&s, &PlayerSession::castRequested);
+        s.cast();
+        QCOMPARE(asked.size(), 0);
+        QCOMPARE(s.flashText(), u"Nothing to cast yet"_qs);
+        s.pageClosing();
+    }
+
     void stallRecovery() {
         FakeHost host;
         PlayerSession::Timings t;

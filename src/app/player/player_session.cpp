@@ -815,4 +815,21 @@ bool PlayerSession::handleKey(int key, int modifiers, bool autoRepeat) {
     return d.handled;
 }
 
+void PlayerSession::cast() {
+    if (m_closed) return;
+    const MediaItem item = m_queue.isEmpty() ? m_vod : sourceAt(m_index);
+    const QString url = item.url.value_or(QString()).trimmed();
+    if (url.isEmpty()) {
+        flash(kv::tr(QStringLiteral("Nothing to cast yet")));
+        return;
+    }
+    Q_EMIT castRequested(live(), item.poster.value_or(QString()), title(), url);
+}
+
+void PlayerSession::castStarted() {
+    if (m_closed) return;
+    if (m_player && !m_player->isReleased()) m_player->pause();
+    flash(kv::tr(QStringLiteral("Casting. Playing here is paused.")));
+}
+
 } // namespace kv

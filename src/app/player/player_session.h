@@ -183,6 +183,11 @@ public:
     // The rows of the channel list for a query, each {position, number, name, dead, current}, over
     // the shared queue (a list model; the caller, QML, owns it).
     Q_INVOKABLE kv::ChannelRows *channelRows(const QString &query) const;
+    // The Cast entry: asks the page for the Cast sheet with what plays (the copy of the channel in
+    // use), or flashes "Nothing to cast yet" when it has no address.
+    Q_INVOKABLE void cast();
+    // The Cast sheet reports that the device took the stream: playing here pauses.
+    Q_INVOKABLE void castStarted();
 
     // Shows a message for two seconds in the toast bar.
     void flash(const QString &text);
@@ -211,6 +216,8 @@ Q_SIGNALS:
     // The page opens the channel list or the channel sheet of `itemKey` (without details).
     void channelListRequested();
     void channelMenuRequested(const QString &itemKey);
+    // The page opens the Cast sheet for this stream.
+    void castRequested(bool live, const QString &poster, const QString &title, const QString &url);
     // After every start and change of item.
     void itemChanged(const QString &itemKey, const QString &title);
 

@@ -1,4 +1,5 @@
 #include "shots/shot_driver.h"
+#include "cast/cast_controller.h"
 #include "desktop_startup.h"
 #include "playback/crash_journal.h"
 #include "item_router.h"
@@ -12,6 +13,7 @@
 #include "state/settings_state.h"
 #include "theme/theme.h"
 #include "tiles/media_tile_model.h"
+#include "util/error.h"
 #include "util/unhandled.h"
 
 #include <QBuffer>
@@ -21,6 +23,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QLoggingCategory>
@@ -31,6 +34,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 
@@ -522,7 +526,10 @@ private:
             QMetaObject::invokeMethod(session, "showControls");
             co_await settle(300ms);
             co_await shot("player-error-controls", "Player: the error banner with the controls of a live channel");
+            QMetaObject::invokeMethod(session, "zapTo", Q_ARG(int, 0));
+            co_await settle(2500ms);
         }
+        if (session) co_await castShots(session);
         Pages::instance().closeAll();
         co_await settle(300ms);
         co_await miniShots(queue);
@@ -562,6 +569,96 @@ private:
         }
         window()->setProperty("pickerPage", QString());
         co_await settle(300ms);
+    }
+
+    // A Cast device for the pictures: its launch takes `launchMs` (and fails when `fails`), and it
+    // reports the media playing or paused as a device does.
+    class ShotCastLink : public CastLink {
+    public:
+        ShotCastLink(int launchMs, bool fails) : m_launchMs(launchMs), m_fails(fails) {}
+        QCoro::Task<> launch() override {
+            auto wait = QCoro::sleepFor(std::chrono::milliseconds(m_launchMs));
+            co_await wait;
+            if (m_fails) throw AppError(QStringLiteral("no answer"));
+        }
+        void send(const QString &, const nlohmann::ordered_json &message) override {
+            const std::string type = message.value("type", std::string());
+            if (type != "LOAD" && type != "PAUSE" && type != "PLAY") return;
+            const QString state = type == "PAUSE" ? QStringLiteral("PAUSED") : QStringLiteral("PLAYING");
+            QTimer::singleShot(50, this, [this, state] {
+                Q_EMIT messageReceived(QJsonObject{
+                    {QStringLiteral("type"), QStringLiteral("MEDIA_STATUS")},
+                    {QStringLiteral("status"), QJsonArray{QJsonObject{{QStringLiteral("mediaSessionId"), 1},
+                                                                      {QStringLiteral("playerState"), state}}}}});
+            });
+        }
+        QCoro::Task<> close() override { co_return; }
+
+    private:
+        int m_launchMs;
+        bool m_fails;
+    };
+
+    static QCoro::Task<QList<CastDevice>> shotCastSearch(QList<CastDevice> found, int ms, bool fails) {
+        auto wait = QCoro::sleepFor(std::chrono::milliseconds(ms));
+        co_await wait;
+        if (fails) throw AppError(QStringLiteral("no network connection that can reach local devices"));
+        co_return found;
+    }
+
+    // The Cast sheet over the player in its states, with a device search and devices of our own.
+    QCoro::Task<> castShots(QObject *session) {
+        CastController &cast = CastController::instance();
+        // (the search itself is a free coroutine taking values: see the coroutine rules)
+        cast.setDiscover([this] { return shotCastSearch(m_castFound, m_castSearchMs, m_castFails); });
+        cast.setLinkFactory([](const CastDevice &device) {
+            const bool fails = device.serviceName == QLatin1String("Chromecast-kitchen");
+            return std::shared_ptr<CastLink>(new ShotCastLink(fails ? 600 : 2500, fails),
+                                             [](CastLink *l) { l->deleteLater(); });
+        });
+        auto sheetItem = [this] { return findIn(window()->contentItem(), QStringLiteral("castSheet")); };
+
+        QMetaObject::invokeMethod(session, "cast");
+        co_await shot("cast-searching", "Cast sheet: looking for devices, Search again focused (held)");
+        co_await settle(2500ms);
+        co_await shot("cast-none", "Cast sheet: no devices found, with the hint");
+
+        m_castFound = {CastDevice{QStringLiteral("Chromecast-living"), QStringLiteral("Chromecast - Living Room"),
+                             QStringLiteral("192.168.1.42"), 8009},
+                  CastDevice{QStringLiteral("Chromecast-kitchen"), QStringLiteral("Google Nest Hub - Kitchen"),
+                             QStringLiteral("192.168.1.57"), 8009},
+                  CastDevice{QStringLiteral("BRAVIA-4K"), QStringLiteral("BRAVIA 4K GB"),
+                             QStringLiteral("192.168.1.60"), 8009}};
+        m_castSearchMs = 300;
+        key(Qt::Key_Return); // "Search again" has the focus
+        co_await settle(800ms);
+        focus("castDevice_0");
+        co_await shot("cast-devices", "Cast sheet: three devices found, the first focused");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        co_await shot("cast-connecting", "Cast sheet: connecting to the first device, rows held");
+        co_await settle(2800ms);
+        co_await shot("cast-started", "Player: casting started, the sheet closed, playing here paused");
+        co_await settle(2200ms);
+        QMetaObject::invokeMethod(session, "cast");
+        co_await settle(800ms);
+        co_await shot("cast-casting", "Cast sheet opened again while casting: Pause focused, the device selected");
+        key(Qt::Key_Return); // pause on the device
+        co_await settle(400ms);
+        co_await shot("cast-paused", "Cast sheet: the device reports the media paused, Resume focused");
+        focus("castDevice_1");
+        key(Qt::Key_Return);
+        co_await settle(1200ms);
+        co_await shot("cast-error", "Cast sheet: a device that does not answer, the red error text");
+        m_castFails = true;
+        focus("castSearchAgain");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        co_await shot("cast-search-failed", "Cast sheet: the search failed, only the red error text");
+        if (QQuickItem *sheet = sheetItem()) QMetaObject::invokeMethod(sheet, "close", Q_ARG(QVariant, QVariant()));
+        co_await settle(300ms);
+        cast.setDiscover(CastController::defaultDiscover());
+        cast.setLinkFactory(CastController::defaultLinkFactory());
     }
 
     // Pictures for the tiles: a loopback server that answers "/poster-<n>" with a drawn poster,
@@ -1127,6 +1224,9 @@ private:
     QString m_folder;
     QTcpServer m_server;
     int m_count = 0;
+    QList<CastDevice> m_castFound;
+    int m_castSearchMs = 2500;
+    bool m_castFails = false;
 };
 
 } // namespace
