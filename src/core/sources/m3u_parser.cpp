@@ -461,7 +461,8 @@ Catalog parseM3uUtf8Parallel(View data, const QList<qsizetype> &cutNear) {
     for (const qsizetype at : near) {
         if (at <= bounds.back() || at >= data.size()) continue;
         const qsizetype cut = cleanCut(data, at);
-        if (cut > bounds.back() && cut < data.size()) bounds.push_back(cut);
+        if (cut >= data.size()) break; // no place further on: the later offsets find none either
+        if (cut > bounds.back()) bounds.push_back(cut);
     }
     bounds.push_back(data.size());
     const size_t count = bounds.size() - 1;
