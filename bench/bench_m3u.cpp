@@ -3,7 +3,8 @@
 //                             (ASCII names), the real-world shape (script mix, long logos,
 //                             frequent header options) and the shape of an Xtream panel's export
 //                             (/live/<user>/<pass>/<id>.ts addresses; see common/m3u_gen.h)
-//   bench_m3u --entries N     generated playlists of N entries, all three shapes
+//   bench_m3u --entries N [--rounds R]
+//                             generated playlists of N entries, all three shapes (5 rounds each)
 //   bench_m3u FILE...         any playlist files
 // Each input is parsed on one core (parseM3uUtf8) and then as the loading pipeline parses it
 // (m3uParseJob: on several threads from kM3uParallelFrom bytes on).
@@ -105,8 +106,8 @@ int main(int argc, char **argv) {
             if (bytes.size() >= kv::kM3uParallelFrom) run(label, bytes, rounds, true);
         }
     };
-    if (args.size() == 2 && args[0] == u"--entries") {
-        both(args[1].toInt(), args[1], 5);
+    if ((args.size() == 2 || (args.size() == 4 && args[2] == u"--rounds")) && args[0] == u"--entries") {
+        both(args[1].toInt(), args[1], args.size() == 4 ? std::max(1, args[3].toInt()) : 5);
     } else if (!args.isEmpty()) {
         for (const QString &f : args) {
             const QByteArray bytes = readFileOrDie(f);

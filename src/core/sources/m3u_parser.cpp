@@ -5,9 +5,12 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSemaphore>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -425,6 +428,38 @@ qsizetype cleanCut(View data, qsizetype from) {
     return size;
 }
 
+// Calls f(0) .. f(count - 1) on the threads of the pool that are free and on the calling thread,
+// and returns when all calls are done (the calling thread does the work the pool cannot take, so
+// a full pool never makes it wait). The first exception of a call is thrown again.
+template <typename F> void forEachInParallel(size_t count, F &&f) {
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic_flag failed = ATOMIC_FLAG_INIT;
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) {
+            try {
+                f(i);
+            } catch (...) {
+                if (!failed.test_and_set()) failure = std::current_exception();
+            }
+        }
+    };
+    QSemaphore done;
+    int started = 0;
+    const size_t helpers = std::min(count, size_t(std::max(1, QThread::idealThreadCount()))) - 1;
+    for (size_t h = 0; h < helpers; ++h) {
+        if (!QThreadPool::globalInstance()->tryStart([&] {
+                work();
+                done.release();
+            }))
+            break;
+        ++started;
+    }
+    work();
+    done.acquire(started);
+    if (failure) std::rethrow_exception(failure);
+}
+
 } // namespace
 
 qsizetype titleComma(QStringView line) {
@@ -461,25 +496,22 @@ Catalog parseM3uUtf8Parallel(View data, const QList<qsizetype> &cutNear) {
     for (const qsizetype at : near) {
         if (at <= bounds.back() || at >= data.size()) continue;
         const qsizetype cut = cleanCut(data, at);
-        if (cut > bounds.back() && cut < data.size()) bounds.push_back(cut);
+        if (cut >= data.size()) break; // no place further on: the later offsets find none either
+        if (cut > bounds.back()) bounds.push_back(cut);
     }
     bounds.push_back(data.size());
     const size_t count = bounds.size() - 1;
     auto pieceData = [&](size_t i) { return data.sliced(bounds[i], bounds[i + 1] - bounds[i]); };
 
-    std::vector<size_t> order(count);
-    for (size_t i = 0; i < count; ++i) order[i] = i;
     // The running numbers go on from piece to piece: each piece's entries are counted first.
     std::vector<qint64> first(count, 0);
     if (count > 1) {
         std::vector<qint64> entries(count, 0);
-        QtConcurrent::blockingMap(order, [&](size_t i) {
-            if (i + 1 < count) entries[i] = countEntries(pieceData(i));
-        });
+        forEachInParallel(count - 1, [&](size_t i) { entries[i] = countEntries(pieceData(i)); });
         for (size_t i = 1; i < count; ++i) first[i] = first[i - 1] + entries[i - 1];
     }
     std::vector<Piece> pieces(count);
-    QtConcurrent::blockingMap(order, [&](size_t i) { parsePiece(pieceData(i), first[i], pieces[i]); });
+    forEachInParallel(count, [&](size_t i) { parsePiece(pieceData(i), first[i], pieces[i]); });
     return join(pieces);
 }
 
