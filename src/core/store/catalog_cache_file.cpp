@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <libdeflate.h>
+#include <sys/mman.h>
 #include <zlib.h>
 
 namespace kv {
@@ -92,6 +93,21 @@ private:
     qint64 m_total = 0;
 };
 
+// Asks the kernel to back a large fresh buffer with 2 MB pages where it can: the first touch of
+// hundreds of megabytes otherwise costs one page fault every 4 KB. Only a hint.
+void preferLargePages(QByteArray &buffer) {
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr huge = quintptr(2) << 20;
+    if (buffer.size() < qsizetype(4 * huge)) return;
+    const auto begin = reinterpret_cast<quintptr>(buffer.data());
+    const quintptr from = (begin + huge - 1) & ~(huge - 1);
+    const quintptr to = (begin + quintptr(buffer.size())) & ~(huge - 1);
+    if (to > from) madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(buffer);
+#endif
+}
+
 // The whole decompressed content of a one-stream gzip file, in one go: several times faster than
 // zlib's streaming inflate on a large library. None when the stream is not exactly one whole
 // member whose size its trailer gives (a damaged or unusual file is left to the streaming reader,
@@ -105,6 +121,7 @@ std::optional<QByteArray> inflateWhole(const QByteArray &compressed) {
     // must not claim memory the stream never fills.
     if (qint64(size) > DownloadLimits::decompressed || qint64(size) > qint64(n) * 1032) return std::nullopt;
     QByteArray out(qsizetype(size), Qt::Uninitialized);
+    preferLargePages(out);
     libdeflate_decompressor *d = libdeflate_alloc_decompressor();
     if (!d) return std::nullopt;
     size_t usedIn = 0, produced = 0;
