@@ -3,9 +3,9 @@
 #include "library/per_category.h"
 #include "library/search.h"
 #include "library/text_match.h"
+#include "util/parallel.h"
 
 #include <QHash>
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <string_view>
 
@@ -153,20 +153,10 @@ ItemList itemsAt(const ItemList &items, const std::vector<std::uint32_t> &positi
     // Each copy touches its item's count, somewhere in memory: a long list is copied in parts on
     // the worker threads.
     ItemList::Vector out(positions.size());
-    constexpr size_t part = 16384;
-    auto copy = [&](size_t from) {
-        const size_t to = std::min(positions.size(), from + part);
+    inParts(positions.size(), 16384, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
             out[i] = items[positions[i]];
-    };
-    if (positions.size() <= part) {
-        copy(0);
-    } else {
-        std::vector<size_t> starts;
-        for (size_t from = 0; from < positions.size(); from += part)
-            starts.push_back(from);
-        QtConcurrent::blockingMap(starts, copy);
-    }
+    });
     return ItemList(std::move(out));
 }
 

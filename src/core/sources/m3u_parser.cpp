@@ -1,16 +1,13 @@
 #include "sources/m3u_parser.h"
 #include "sources/text_arena.h"
 #include "util/ascii.h"
+#include "util/parallel.h"
 #include "util/text.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
-#include <atomic>
-#include <exception>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -426,38 +423,6 @@ qsizetype cleanCut(View data, qsizetype from) {
         ++pos;
     }
     return size;
-}
-
-// Calls f(0) .. f(count - 1) on the threads of the pool that are free and on the calling thread,
-// and returns when all calls are done (the calling thread does the work the pool cannot take, so
-// a full pool never makes it wait). The first exception of a call is thrown again.
-template <typename F> void forEachInParallel(size_t count, F &&f) {
-    std::atomic<size_t> next{0};
-    std::exception_ptr failure;
-    std::atomic_flag failed = ATOMIC_FLAG_INIT;
-    auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < count;) {
-            try {
-                f(i);
-            } catch (...) {
-                if (!failed.test_and_set()) failure = std::current_exception();
-            }
-        }
-    };
-    QSemaphore done;
-    int started = 0;
-    const size_t helpers = std::min(count, size_t(std::max(1, QThread::idealThreadCount()))) - 1;
-    for (size_t h = 0; h < helpers; ++h) {
-        if (!QThreadPool::globalInstance()->tryStart([&] {
-                work();
-                done.release();
-            }))
-            break;
-        ++started;
-    }
-    work();
-    done.acquire(started);
-    if (failure) std::rethrow_exception(failure);
 }
 
 } // namespace

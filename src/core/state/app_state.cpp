@@ -271,7 +271,6 @@ void AppState::setCatalog(CatalogPtr catalog) {
     old->shown = std::exchange(m_shown, nullptr);
     m_shownInputs = ViewInputs();
     old->alternates = std::exchange(m_alternates, {});
-    old->indexView = std::exchange(m_indexView, nullptr);
     old->index = std::exchange(m_index, {});
     old->searchView = std::exchange(m_searchView, nullptr);
     old->search = std::exchange(m_searchIndex, SearchIndex());

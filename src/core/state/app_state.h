@@ -424,7 +424,7 @@ private:
     // What a replaced library leaves behind (its catalogue and everything built on it), released on
     // a worker once the screens let it go: freeing some hundred thousand items takes long.
     struct OldLibrary {
-        CatalogPtr catalog, shown, indexView, searchView, animeView, languagesView;
+        CatalogPtr catalog, shown, searchView, animeView, languagesView;
         QHash<QString, ItemList> alternates;
         ItemKeyIndex index;
         SearchIndex search;
@@ -562,7 +562,6 @@ private:
     CatalogPtr m_shown;
     ViewInputs m_shownInputs;
     QHash<QString, ItemList> m_alternates;
-    CatalogPtr m_indexView;
     ItemKeyIndex m_index;
     int m_viewsBuiltAway = 0;
     std::vector<std::shared_ptr<OldLibrary>> m_oldLibraries;

@@ -126,7 +126,6 @@ void AppState::_adoptView(PreparedView prepared) {
     m_shownInputs = prepared.inputs;
     m_alternates = std::move(prepared.alternates);
     m_index = std::move(prepared.index);
-    m_indexView = m_shown;
     for (auto it = prepared.names.cbegin(); it != prepared.names.cend(); ++it)
         m_nameIndexes.insert(it.key(), NameIndexSlot{m_shown, it.value()});
     ++m_viewsBuiltAway;
@@ -153,9 +152,7 @@ ItemList AppState::alternatesFor(const MediaItem &item) {
 
 void AppState::ensureIndex() {
     const CatalogPtr view = shown();
-    if (m_indexView == view) return;
-    m_index = ItemKeyIndex(view);
-    m_indexView = view;
+    if (m_index.catalog() != view) m_index = ItemKeyIndex(view);
 }
 
 MediaItemPtr AppState::_byKey(const QString &key) {
