@@ -74,6 +74,8 @@ Rectangle {
     Column {
         id: column
         anchors.centerIn: parent
+        // Only Left enters the rail from the page: Down at the bottom of a page stays there.
+        Nav.enterBy: Nav.Horizontal
         spacing: rail.tv ? 6 : 4
 
         Repeater {

@@ -294,6 +294,13 @@ TestCase {
         compare(focused(root).objectName, "tile0")
         keyClick(Qt.Key_Up)
         compare(focused(root), chips.itemAtIndex(1))
+        // Down from the only row of tiles stays on the page: the side rail is entered by Left only.
+        keyClick(Qt.Key_Down)
+        compare(focused(root).objectName, "tile0")
+        keyClick(Qt.Key_Down)
+        verify(inside(focused(root), live))
+        keyClick(Qt.Key_Left)
+        verify(focused(root).objectName.startsWith("rail"))
     }
 
     // A launcher layout whose own home this build does not draw: Home shows the default home under

@@ -101,6 +101,7 @@ NavAttached::NavAttached(QObject *parent) : QObject(parent), m_item(qobject_cast
 NavAttached::~NavAttached() {
     if (m_focusable) FocusNavigator::instance().remove(this);
     if (m_trap) FocusNavigator::instance().removeTrap(this);
+    if (m_enterBy != Nav::AllArrows) FocusNavigator::instance().removeRegion(this);
 }
 
 void NavAttached::setFocusable(bool on) {
@@ -120,6 +121,18 @@ void NavAttached::setTrap(bool on) {
         FocusNavigator::instance().addTrap(this);
     else
         FocusNavigator::instance().removeTrap(this);
+    Q_EMIT changed();
+}
+
+void NavAttached::setEnterBy(int keys) {
+    if (m_enterBy == keys || !m_item) return;
+    const bool was = m_enterBy != Nav::AllArrows;
+    m_enterBy = keys;
+    const bool is = m_enterBy != Nav::AllArrows;
+    if (is && !was)
+        FocusNavigator::instance().addRegion(this);
+    else if (was && !is)
+        FocusNavigator::instance().removeRegion(this);
     Q_EMIT changed();
 }
 
@@ -194,6 +207,26 @@ void FocusNavigator::addTrap(NavAttached *a) {
 
 void FocusNavigator::removeTrap(NavAttached *a) {
     m_traps.erase(std::remove(m_traps.begin(), m_traps.end(), a), m_traps.end());
+}
+
+void FocusNavigator::addRegion(NavAttached *a) {
+    m_regions.push_back(a);
+}
+
+void FocusNavigator::removeRegion(NavAttached *a) {
+    m_regions.erase(std::remove(m_regions.begin(), m_regions.end(), a), m_regions.end());
+}
+
+bool FocusNavigator::enterable(QQuickItem *item, QQuickItem *owner, Direction d) const {
+    const int axis = (d == Direction::left || d == Direction::right) ? Nav::Horizontal : Nav::Vertical;
+    for (NavAttached *r : m_regions) {
+        if (r->enterBy() & axis) continue;
+        QQuickItem *region = r->item();
+        if (region != item && !region->isAncestorOf(item)) continue;
+        if (owner && (owner == region || region->isAncestorOf(owner))) continue;
+        return false;
+    }
+    return true;
 }
 
 void FocusNavigator::watch(QQuickWindow *window) {
@@ -435,6 +468,7 @@ QQuickItem *FocusNavigator::next(QQuickItem *from, Direction d, QQuickWindow *wi
         QQuickItem *item = a->item();
         if (item == owner || !usable(a, window)) continue;
         if (trap && !trap->isAncestorOf(item)) continue;
+        if (owner && !m_regions.empty() && !enterable(item, owner, d)) continue;
         if (!visibleTraps.empty() && std::any_of(visibleTraps.begin(), visibleTraps.end(),
                                                  [item](QQuickItem *t) { return t->isAncestorOf(item); }))
             continue;

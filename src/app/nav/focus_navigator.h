@@ -8,7 +8,9 @@
 // view that is on screen is entered from outside. A sheet or dialog marks itself `Nav.trap: true`:
 // while the focus is inside it, the arrows stay inside it. An item that reads some arrows itself
 // (a slider: Left and Right) says so with `Nav.ownKeys`; an editable text owns Left and Right.
-// `Nav.stepOnce` lets only the first key-down of a held arrow leave the item.
+// `Nav.stepOnce` lets only the first key-down of a held arrow leave the item. A region that sits
+// beside the content, such as the side rail, says with `Nav.enterBy: Nav.Horizontal` that only
+// Left and Right enter it from outside: Down at the bottom of a page never jumps into it.
 //
 // Entering a view or a group from outside lands on the item it last had the focus on (a view's
 // current item, which follows the focus; a group, `Nav.group: true`, such as a row of buttons,
@@ -38,6 +40,7 @@ class NavAttached : public QObject {
     Q_PROPERTY(int ownKeys READ ownKeys WRITE setOwnKeys NOTIFY changed)
     Q_PROPERTY(bool stepOnce READ stepOnce WRITE setStepOnce NOTIFY changed)
     Q_PROPERTY(bool group READ group WRITE setGroup NOTIFY changed)
+    Q_PROPERTY(int enterBy READ enterBy WRITE setEnterBy NOTIFY changed)
 
 public:
     explicit NavAttached(QObject *parent);
@@ -54,6 +57,9 @@ public:
     void setStepOnce(bool on);
     bool group() const { return m_group; }
     void setGroup(bool on);
+    // The arrows (Nav::Keys) that may enter the item's controls from outside; all by default.
+    int enterBy() const { return m_enterBy; }
+    void setEnterBy(int keys);
     // The control of the group that last had the focus.
     QQuickItem *lastFocused() const { return m_last; }
     void setLastFocused(QQuickItem *item) { m_last = item; }
@@ -72,6 +78,7 @@ private:
     int m_ownKeys = 0;
     bool m_stepOnce = false;
     bool m_group = false;
+    int m_enterBy = 3;
     QPointer<QQuickItem> m_last;
     bool m_viewsKnown = false;
     std::vector<QPointer<QQuickItem>> m_views;
@@ -140,6 +147,10 @@ private:
     void remove(NavAttached *a);
     void addTrap(NavAttached *a);
     void removeTrap(NavAttached *a);
+    void addRegion(NavAttached *a);
+    void removeRegion(NavAttached *a);
+    // Whether the arrow may reach the item from `owner` (regions closed to this arrow).
+    bool enterable(QQuickItem *item, QQuickItem *owner, nav::Direction d) const;
     void watch(QQuickWindow *window);
 
     bool ownsArrow(QQuickItem *focus, nav::Direction d) const;
@@ -170,6 +181,7 @@ private:
 
     std::vector<NavAttached *> m_items;
     std::vector<NavAttached *> m_traps;
+    std::vector<NavAttached *> m_regions;
     std::vector<QPointer<QQuickWindow>> m_windows;
     mutable std::vector<QRectF> m_rects;
     mutable std::vector<NavAttached *> m_candidates;
