@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Home
 
@@ -102,15 +103,19 @@ FocusScope {
     ListView {
         id: rows
         objectName: "homeRows"
+        // In TV mode a focused tile grows and glows past its place: the rows keep room for it
+        // inside the clipped view, on the left and at the end.
+        readonly property real glowRoom: TvScope.tv ? 28 : 0
         anchors.fill: parent
         topMargin: 12
-        bottomMargin: 12
+        bottomMargin: 12 + glowRoom
+        leftMargin: glowRoom
         clip: true
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
         model: vm
         delegate: HomeRowView {
-            width: rows.width
+            width: rows.width - rows.glowRoom
             home: vm
             dense: root.home === "dense"
         }
