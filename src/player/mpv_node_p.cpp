@@ -4,6 +4,10 @@
 #include <QVariantMap>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace kv::detail {
 
 namespace {
@@ -125,7 +129,14 @@ MpvCore::~MpvCore() {
     if (!h) return;
     // Terminating waits for the playback thread, which may sit in a network read that takes a
     // moment to abort: never on the interface or render thread.
-    QThreadPool::globalInstance()->start([h] { mpv_terminate_destroy(h); });
+    // The player's threads leave their freed memory in the allocator's per-thread pools; hand
+    // it back to the system once the player is gone, or every closed preview keeps its share.
+    QThreadPool::globalInstance()->start([h] {
+        mpv_terminate_destroy(h);
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
 }
 
 } // namespace kv::detail
