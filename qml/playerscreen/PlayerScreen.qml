@@ -38,7 +38,10 @@ Rectangle {
             focusPlay.restart()
         }
         function onFocusRootRequested() {
-            screen.forceActiveFocus()
+            if (upNext.visible)
+                upNext.takeFocus()
+            else
+                screen.forceActiveFocus()
         }
         function onChannelListRequested() {
             // qmllint disable compiler
@@ -267,6 +270,28 @@ Rectangle {
             font.weight: Font.DemiBold
             elide: Text.ElideRight
         }
+    }
+
+    // The next episode's offer takes the focus when it shows, and gives it back when it goes.
+    UpNextCard {
+        id: upNext
+        visible: screen.session !== null && screen.session.hasUpNext
+        session: screen.session
+        onVisibleChanged: {
+            if (visible) {
+                upNext.takeFocus()
+            } else if (screen.session && screen.session.controlsShown) {
+                overlay.playButton.forceActiveFocus()
+            } else {
+                screen.forceActiveFocus()
+            }
+        }
+    }
+
+    SkipChip {
+        visible: screen.session !== null && screen.session.hasSkip && !screen.session.controlsShown
+                 && !screen.session.hasUpNext
+        session: screen.session
     }
 
     ControlsOverlay {

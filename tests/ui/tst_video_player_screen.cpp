@@ -87,6 +87,8 @@ private Q_SLOTS:
         for (const char *p : {"/a.ts", "/b.ts", "/c.ts"})
             m_server.route(QString::fromLatin1(p), serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
         m_server.route(QStringLiteral("/d.ts"), Reply::status(404, "File not found"));
+        for (const char *p : {"/ep1.mkv", "/ep2.mkv"})
+            m_server.route(QString::fromLatin1(p), serveFile(MediaClips::shared().episode(), "video/x-matroska"));
         QByteArray playlist = "#EXTM3U\n";
         for (const char *n : {"a", "b", "c", "d"})
             playlist += "#EXTINF:-1 group-title=\"News\",News " + QByteArray(n).toUpper() + "\n" +
@@ -282,6 +284,70 @@ private Q_SLOTS:
         QCOMPARE(player->rawProperty(QStringLiteral("sub-color")).toUpper(), QStringLiteral("#FF76FF03"));
         QCOMPARE(player->rawProperty(QStringLiteral("sub-back-color")).toUpper(), QStringLiteral("#00000000"));
         QCOMPARE(player->propertyValue(QStringLiteral("sub-margin-y")).toInt(), 100);
+        closePlayer();
+    }
+
+    // An episode with chapters in the real window: the skip chip shows in the intro while the
+    // controls are hidden and OK skips it; at the credits the up-next card takes the focus, Right
+    // moves to Cancel, Back cancels the offer (the page stays) and the chip then reads "Next
+    // episode"; a click on it plays the next episode.
+    void skipChipAndUpNextCardByKeys() {
+        ItemList::Vector list;
+        for (int n : {1, 2}) {
+            MediaItem e;
+            e.kind = MediaKind::movie;
+            e.id = QStringLiteral("ep%1").arg(n);
+            e.name = QStringLiteral("Episode %1").arg(n);
+            e.url = m_server.url(QStringLiteral("/ep%1.mkv").arg(n)).toString();
+            list.push_back(makeItem(std::move(e)));
+        }
+        const ItemList eps(std::move(list));
+        PlayRequest r{eps[0]->name, *eps[0]->url, *eps[0], std::nullopt, false, std::nullopt, {}, false};
+        r.episodes = eps;
+        NavGuard::reset();
+        ItemRouter::instance().routes().play(r);
+        QTRY_VERIFY(find(QStringLiteral("playerScreen")));
+        QObject *s = session();
+        QVERIFY(s);
+        QMetaObject::invokeMethod(s, "hideControls");
+        QQuickItem *chip = find(QStringLiteral("playerSkipChip"));
+        QVERIFY(chip);
+        QTRY_VERIFY_WITH_TIMEOUT(chip->isVisible(), 10000);
+        QQuickItem *label = find(QStringLiteral("playerSkipLabel"));
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Skip intro"));
+        // 24 from the right edge, 56 from the bottom.
+        const QRectF box = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+        QCOMPARE(qRound(window()->width() - box.right()), 24);
+        QCOMPARE(qRound(window()->height() - box.bottom()), 56);
+
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!chip->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(s->property("position").toDouble() >= 6000, 5000);
+        QVERIFY(!find(QStringLiteral("playerControls"))->isVisible()); // OK skipped, nothing else
+        QVERIFY(s->property("playing").toBool());
+
+        // The credits: the card, "Play now" focused, no chip under it.
+        QMetaObject::invokeMethod(s, "seekTo", Q_ARG(double, 8500.0));
+        QQuickItem *card = find(QStringLiteral("playerUpNext"));
+        QVERIFY(card);
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 5000);
+        QVERIFY(find(QStringLiteral("playerUpNextCount"))->property("text").toString().startsWith(
+            QStringLiteral("UP NEXT  ·  ")));
+        QCOMPARE(find(QStringLiteral("playerUpNextName"))->property("text").toString(), QStringLiteral("Episode 2"));
+        QTRY_VERIFY(find(QStringLiteral("playerPlayNow"))->hasActiveFocus());
+        QVERIFY(!chip->isVisible());
+        QTest::keyClick(window(), Qt::Key_Right);
+        QTRY_VERIFY(find(QStringLiteral("playerCancelNext"))->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Escape); // Back cancels the offer, the page stays
+        QTRY_VERIFY(!card->isVisible());
+        QCOMPARE(Pages::instance().depth(), 1);
+        QTRY_VERIFY(chip->isVisible());
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Next episode"));
+
+        const QPointF middle = chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, middle.toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/ep2.mkv")) >= 1, 5000);
+        QCOMPARE(s->property("title").toString(), QStringLiteral("Episode 2"));
         closePlayer();
     }
 

@@ -31,6 +31,7 @@ struct PlayRequest {
     std::optional<Headers> headers;
     ItemList queue;       // zapping list; empty for none
     bool replace = false; // replaces the current page
+    ItemList episodes = {}; // the playable episodes of the series in playing order; empty for none
 };
 
 // Where a routed item goes.
