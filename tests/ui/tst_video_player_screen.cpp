@@ -302,10 +302,8 @@ private Q_SLOTS:
             list.push_back(makeItem(std::move(e)));
         }
         const ItemList eps(std::move(list));
-        PlayRequest r{eps[0]->name, *eps[0]->url, *eps[0], std::nullopt, false, std::nullopt, {}, false};
-        r.episodes = eps;
         NavGuard::reset();
-        ItemRouter::instance().routes().play(r);
+        ItemRouter::instance().play(*eps[0], std::nullopt, true, eps);
         QTRY_VERIFY(find(QStringLiteral("playerScreen")));
         QObject *s = session();
         QVERIFY(s);

@@ -608,10 +608,8 @@ private:
             episodes.push_back(makeItem(std::move(e)));
         }
         const ItemList list(std::move(episodes));
-        PlayRequest request{list[0]->name, *list[0]->url, *list[0], std::nullopt, false, std::nullopt, {}, false};
-        request.episodes = list;
         NavGuard::reset();
-        ItemRouter::instance().routes().play(request);
+        ItemRouter::instance().play(*list[0], std::nullopt, true, list);
         co_await settle(3500ms); // the chapters are read 2 s after the open
         QObject *session = Pages::instance().top();
         if (!session) co_return;
