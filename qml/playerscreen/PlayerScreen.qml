@@ -278,13 +278,30 @@ Rectangle {
         visible: screen.session !== null && screen.session.hasUpNext
         session: screen.session
         onVisibleChanged: {
-            if (visible) {
+            // A sheet over the page keeps its focus; the card takes it when the sheet goes.
+            if (screen.session && screen.session.covered)
+                return
+            if (visible)
                 upNext.takeFocus()
-            } else if (screen.session && screen.session.controlsShown) {
+            else if (screen.session && screen.session.controlsShown)
                 overlay.playButton.forceActiveFocus()
-            } else {
+            else
                 screen.forceActiveFocus()
-            }
+        }
+    }
+    Timer {
+        id: focusUpNext
+        interval: 0
+        onTriggered: {
+            if (upNext.visible && screen.session && !screen.session.covered && !screen.session.controlsShown)
+                upNext.takeFocus()
+        }
+    }
+    Connections {
+        target: screen.session
+        function onCoveredChanged() {
+            if (screen.session && !screen.session.covered)
+                focusUpNext.restart()
         }
     }
 

@@ -342,10 +342,33 @@ private Q_SLOTS:
         QTRY_VERIFY(chip->isVisible());
         QCOMPARE(label->property("text").toString(), QStringLiteral("Next episode"));
 
-        const QPointF middle = chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, {}, middle.toPoint());
+        // A dialog over the page when the episode ends keeps its focus; the card takes it when the
+        // dialog goes, and a click on "Play now" plays the next episode.
+        QQuickItem *sheets = find(QStringLiteral("sheetHost"));
+        QVERIFY(sheets);
+        QVariant pending;
+        QMetaObject::invokeMethod(sheets, "confirm", Q_RETURN_ARG(QVariant, pending), Q_ARG(QString, u"Sure?"_qs),
+                                  Q_ARG(QString, u"Yes"_qs), Q_ARG(QString, u"A question"_qs));
+        QTRY_COMPARE(sheets->property("count").toInt(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 10000); // the end of the episode offers it again
+        QQuickItem *playNow = find(QStringLiteral("playerPlayNow"));
+        QVERIFY(!playNow->hasActiveFocus());
+        QVERIFY(sheets->isAncestorOf(window()->activeFocusItem()));
+        QMetaObject::invokeMethod(sheets, "closeTop");
+        QTRY_COMPARE(sheets->property("count").toInt(), 0);
+        QTRY_VERIFY(playNow->hasActiveFocus());
+        const QPointF playAt = playNow->mapToScene(QPointF(playNow->width() / 2, playNow->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, playAt.toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/ep2.mkv")) >= 1, 5000);
         QCOMPARE(s->property("title").toString(), QStringLiteral("Episode 2"));
+        QTRY_VERIFY(!card->isVisible());
+
+        // Its intro: a click on the chip skips it.
+        QTRY_VERIFY_WITH_TIMEOUT(chip->isVisible(), 10000);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Skip intro"));
+        const QPointF middle = chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, middle.toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(s->property("position").toDouble() >= 6000, 5000);
         closePlayer();
     }
 
