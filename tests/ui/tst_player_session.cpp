@@ -697,6 +697,25 @@ private Q_SLOTS:
         s.pageClosing();
     }
 
+    // With creditsNext off the credits offer nothing (the chip reads "Next episode"); the end does.
+    void creditsNextOffOffersAtTheEndOnly() {
+        FakeHost host;
+        host.p.creditsNext = false;
+        const ItemList eps = threeEpisodes();
+        PlayerSession::Timings t = quickTimings();
+        t.countdownTickMs = 60000;
+        PlayerSession s(episodeRequest(eps, 0, 9000), &host, t);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasSkip(), 10000);
+        QCOMPARE(s.skipLabel(), u"Next episode"_qs);
+        QTest::qWait(300);
+        QVERIFY(!s.hasUpNext());
+        QTRY_VERIFY_WITH_TIMEOUT(s.player()->completed(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasUpNext(), 2000);
+        QCOMPARE(s.countdown(), 10);
+        s.pageClosing();
+    }
+
     // With autoplayNext off nothing is offered, but the chip at the credits reads "Next episode"
     // and OK plays it.
     void autoplayOffStillOffersTheChip() {
