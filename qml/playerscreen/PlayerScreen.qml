@@ -24,6 +24,15 @@ Rectangle {
             event.accepted = screen.session.handleKey(event.key, event.modifiers, event.isAutoRepeat)
     }
 
+    // True when the focus is nowhere or on the up-next card (just hidden).
+    function focusWasOnCard(): bool {
+        for (var item = screen.Window.activeFocusItem; item; item = item.parent) {
+            if (item === upNext)
+                return true
+        }
+        return screen.Window.activeFocusItem === null
+    }
+
     Binding {
         target: screen.session
         property: "covered"
@@ -277,17 +286,6 @@ Rectangle {
         id: upNext
         visible: screen.session !== null && screen.session.hasUpNext
         session: screen.session
-        onVisibleChanged: {
-            // A sheet over the page keeps its focus; the card takes it when the sheet goes.
-            if (screen.session && screen.session.covered)
-                return
-            if (visible)
-                upNext.takeFocus()
-            else if (screen.session && screen.session.controlsShown)
-                overlay.playButton.forceActiveFocus()
-            else
-                screen.forceActiveFocus()
-        }
     }
     Timer {
         id: focusUpNext
@@ -299,6 +297,17 @@ Rectangle {
     }
     Connections {
         target: screen.session
+        function onUpNextChanged() {
+            // A sheet over the page keeps its focus; the card takes it when the sheet goes.
+            if (!screen.session || screen.session.covered)
+                return
+            if (screen.session.hasUpNext)
+                upNext.takeFocus()
+            else if (screen.focusWasOnCard() && screen.session.controlsShown)
+                overlay.playButton.forceActiveFocus()
+            else if (screen.focusWasOnCard())
+                screen.forceActiveFocus()
+        }
         function onCoveredChanged() {
             if (screen.session && !screen.session.covered)
                 focusUpNext.restart()

@@ -341,6 +341,12 @@ private Q_SLOTS:
         QCOMPARE(Pages::instance().depth(), 1);
         QTRY_VERIFY(chip->isVisible());
         QCOMPARE(label->property("text").toString(), QStringLiteral("Next episode"));
+        // The page has the keys again: Up shows the controls (no queue), Back hides them.
+        QTest::keyClick(window(), Qt::Key_Up);
+        QTRY_VERIFY(find(QStringLiteral("playerControls"))->isVisible());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!find(QStringLiteral("playerControls"))->isVisible());
+        QCOMPARE(Pages::instance().depth(), 1);
 
         // A dialog over the page when the episode ends keeps its focus; the card takes it when the
         // dialog goes, and a click on "Play now" plays the next episode.
