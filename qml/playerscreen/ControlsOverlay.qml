@@ -108,7 +108,8 @@ Item {
             id: buttons
             objectName: "playerButtons"
             // Back, play, forward, My list, picture shape, mini player, Cast and statistics always;
-            // four channel buttons with a queue; channel options on live, else skip ahead.
+            // four channel buttons with a queue; channel options on live, else skip ahead; the skip
+            // while a hint exists.
             readonly property int shown: 8 + (overlay.queue ? 4 : 0) + 1 + (overlay.session.hasSkip ? 1 : 0)
             width: Math.min(parent.width, buttons.shown * 52 - 4)
             anchors.horizontalCenter: parent.horizontalCenter
@@ -196,7 +197,12 @@ Item {
                 on: true
                 label: overlay.session.skipLabel
                 onPressedAny: overlay.session.scheduleHide()
-                onActivated: overlay.session.doSkip()
+                onActivated: {
+                    // The button goes with the hint: the focus stays in the row.
+                    if (activeFocus)
+                        playButton.forceActiveFocus()
+                    overlay.session.doSkip()
+                }
             }
             PlayerButton {
                 visible: !overlay.live

@@ -375,6 +375,20 @@ private Q_SLOTS:
         const QPointF middle = chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, middle.toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(s->property("position").toDouble() >= 6000, 5000);
+
+        // Back in the intro with the controls shown: the overlay's skip button, pressed by keys,
+        // skips it and leaves the focus on Play / pause.
+        QMetaObject::invokeMethod(s, "seekTo", Q_ARG(double, 1000.0));
+        QMetaObject::invokeMethod(s, "showControls");
+        QQuickItem *skip = find(QStringLiteral("playerSkip"));
+        QVERIFY(skip);
+        QTRY_VERIFY_WITH_TIMEOUT(skip->isVisible(), 5000);
+        QCOMPARE(skip->property("label").toString(), QStringLiteral("Skip intro"));
+        skip->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!skip->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(s->property("position").toDouble() >= 6000, 5000);
+        QVERIFY(find(QStringLiteral("playerPlay"))->hasActiveFocus());
         closePlayer();
     }
 
