@@ -108,8 +108,9 @@ Item {
             id: buttons
             objectName: "playerButtons"
             // Back, play, forward, My list, picture shape, mini player, Cast and statistics always;
-            // four channel buttons with a queue; channel options on live, else skip ahead.
-            readonly property int shown: 8 + (overlay.queue ? 4 : 0) + 1
+            // four channel buttons with a queue; channel options on live, else skip ahead; the skip
+            // while a hint exists.
+            readonly property int shown: 8 + (overlay.queue ? 4 : 0) + 1 + (overlay.session.hasSkip ? 1 : 0)
             width: Math.min(parent.width, buttons.shown * 52 - 4)
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 4
@@ -188,6 +189,20 @@ Item {
                 label: "Channel options (Menu)"
                 onPressedAny: overlay.session.scheduleHide()
                 onActivated: overlay.session.channelMenu()
+            }
+            PlayerButton {
+                objectName: "playerSkip"
+                visible: overlay.session.hasSkip
+                icon: "skip_next"
+                on: true
+                label: overlay.session.skipLabel
+                onPressedAny: overlay.session.scheduleHide()
+                onActivated: {
+                    // The button goes with the hint: the focus stays in the row.
+                    if (activeFocus)
+                        playButton.forceActiveFocus()
+                    overlay.session.doSkip()
+                }
             }
             PlayerButton {
                 visible: !overlay.live

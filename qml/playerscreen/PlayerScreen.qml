@@ -24,6 +24,15 @@ Rectangle {
             event.accepted = screen.session.handleKey(event.key, event.modifiers, event.isAutoRepeat)
     }
 
+    // True when the focus is nowhere or on the up-next card (just hidden).
+    function focusWasOnCard(): bool {
+        for (var item = screen.Window.activeFocusItem; item; item = item.parent) {
+            if (item === upNext)
+                return true
+        }
+        return screen.Window.activeFocusItem === null
+    }
+
     Binding {
         target: screen.session
         property: "covered"
@@ -38,7 +47,10 @@ Rectangle {
             focusPlay.restart()
         }
         function onFocusRootRequested() {
-            screen.forceActiveFocus()
+            if (upNext.visible)
+                upNext.takeFocus()
+            else
+                screen.forceActiveFocus()
         }
         function onChannelListRequested() {
             // qmllint disable compiler
@@ -267,6 +279,45 @@ Rectangle {
             font.weight: Font.DemiBold
             elide: Text.ElideRight
         }
+    }
+
+    // The next episode's offer takes the focus when it shows, and gives it back when it goes.
+    UpNextCard {
+        id: upNext
+        visible: screen.session !== null && screen.session.hasUpNext
+        session: screen.session
+    }
+    Timer {
+        id: focusUpNext
+        interval: 0
+        onTriggered: {
+            if (upNext.visible && screen.session && !screen.session.covered && !screen.session.controlsShown)
+                upNext.takeFocus()
+        }
+    }
+    Connections {
+        target: screen.session
+        function onUpNextChanged() {
+            // A sheet over the page keeps its focus; the card takes it when the sheet goes.
+            if (!screen.session || screen.session.covered)
+                return
+            if (screen.session.hasUpNext)
+                upNext.takeFocus()
+            else if (screen.focusWasOnCard() && screen.session.controlsShown)
+                overlay.playButton.forceActiveFocus()
+            else if (screen.focusWasOnCard())
+                screen.forceActiveFocus()
+        }
+        function onCoveredChanged() {
+            if (screen.session && !screen.session.covered)
+                focusUpNext.restart()
+        }
+    }
+
+    SkipChip {
+        visible: screen.session !== null && screen.session.hasSkip && !screen.session.controlsShown
+                 && !screen.session.hasUpNext
+        session: screen.session
     }
 
     ControlsOverlay {

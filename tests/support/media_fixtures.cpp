@@ -180,6 +180,42 @@ QString MediaClips::film() {
                                              QStringLiteral("film.mkv")});
 }
 
+namespace {
+
+QStringList smallPicture(int seconds, int fps) {
+    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("testsrc2=s=64x36:r=%1:d=%2").arg(fps).arg(seconds)};
+}
+
+QStringList smallVideoCodec(int fps) {
+    return {QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+            QStringLiteral("ultrafast"), QStringLiteral("-g"), QString::number(fps * 2),
+            QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")};
+}
+
+} // namespace
+
+QString MediaClips::episode() {
+    const QString chapters = m_dir.filePath(QStringLiteral("episode-chapters.txt"));
+    QFile f(chapters);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write the chapter list");
+    f.write(";FFMETADATA1\n"
+            "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=6000\ntitle=Intro\n"
+            "[CHAPTER]\nTIMEBASE=1/1000\nSTART=6000\nEND=8000\ntitle=Story\n"
+            "[CHAPTER]\nTIMEBASE=1/1000\nSTART=8000\nEND=12000\ntitle=Credits\n");
+    f.close();
+    return make(QStringLiteral("episode.mkv"),
+                smallPicture(12, 10) +
+                    QStringList{QStringLiteral("-i"), chapters, QStringLiteral("-map"), QStringLiteral("0:v"),
+                                QStringLiteral("-map_chapters"), QStringLiteral("1")} +
+                    smallVideoCodec(10) + QStringList{QStringLiteral("episode.mkv")});
+}
+
+QString MediaClips::longEpisode() {
+    return make(QStringLiteral("long-episode.mkv"),
+                smallPicture(1200, 2) + smallVideoCodec(2) + QStringList{QStringLiteral("long-episode.mkv")});
+}
+
 Handler serveFile(const QString &path, const QByteArray &contentType) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));

@@ -32,6 +32,12 @@ public:
     // 4 s Matroska film: chapters "Intro" (0 s), "Story" (1 s) and "Credits" (3 s); audio tracks
     // "eng" (440 Hz) and "spa" (660 Hz); one subtitle track "eng".
     QString film();
+    // 12 s Matroska episode, 64x36 at 10 fps, no sound: chapters "Intro" (0 s), "Story" (6 s) and
+    // "Credits" (8 s).
+    QString episode();
+    // 20 min Matroska episode, 64x36 at 2 fps, no sound, no chapters (long enough to learn an
+    // intro in).
+    QString longEpisode();
 
 private:
     MediaClips();

@@ -307,6 +307,19 @@ private Q_SLOTS:
         QVERIFY(page.minimize());
         QCOMPARE(host.saves.size(), 1);
         MiniPlayer::instance().close();
+
+        // An episode takes its series' episodes along (expanding gives them back to the player).
+        const MediaItemPtr next = item(MediaKind::movie, u"e2"_qs, u"Two"_qs, url(u"/film.mkv"_qs));
+        const ItemList episodes({film, next});
+        PlayRequest asEpisode{film->name, *film->url, *film, std::nullopt, false, {}, {}, false};
+        asEpisode.episodes = episodes;
+        PlayerSession episodePage(asEpisode, &host);
+        episodePage.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(episodePage.started(), 10000);
+        QCOMPARE(episodePage.nextEpisode(), next);
+        QVERIFY(episodePage.minimize());
+        QVERIFY(MiniPlayer::instance().session()->episodes.sameAs(episodes));
+        MiniPlayer::instance().close();
         QVERIFY(!miniSaves.isEmpty()); // once more as the window goes
 
         const MediaItemPtr gone = item(MediaKind::movie, u"g"_qs, u"Gone"_qs, url(u"/missing.mkv"_qs));

@@ -1,7 +1,8 @@
 // The full-screen player session with real libmpv against the loopback server: the crash
 // journal's sequence (a normal close, a close while the start is still running, a quit while
 // playing), failover to another copy on an error and after a stall, zapping through the queue,
-// resume and saved positions, and a picked channel that is not in its queue.
+// resume and saved positions, a picked channel that is not in its queue; the chapters, the intro and
+// credits skip, learned intros and the up-next offer of episodes.
 #include "page_stack.h"
 #include "platform/app_lifecycle.h"
 #include "platform/wake_lock.h"
@@ -39,6 +40,8 @@ public:
     int busy = 0;
     int playersMade = 0;
     std::function<void()> onPrefs;
+    QHash<QString, IntroWindow> intros;
+    int introWrites = 0;
 
     // A setting changed (what SettingsState::changed tells the application's host).
     void settingsChanged() {
@@ -65,6 +68,14 @@ public:
         if (!favorites.remove(item.key())) favorites.insert(item.key());
     }
     bool isDead(const MediaItem &) override { return false; }
+    std::optional<IntroWindow> introWindow(const QString &seriesKey) override {
+        if (const auto it = intros.constFind(seriesKey); it != intros.constEnd()) return *it;
+        return std::nullopt;
+    }
+    void rememberIntro(const QString &seriesKey, const IntroWindow &window) override {
+        intros.insert(seriesKey, window);
+        ++introWrites;
+    }
     WakeLock *wakeLock() override { return &wake; }
     QObject *lifecycle() override { return &life; }
     void setBusy(bool b) override { busy += b ? 1 : -1; }
@@ -101,6 +112,10 @@ void compareSubtitleStyle(const Player &p, const SubtitleStyle &want) {
     QCOMPARE(p.propertyValue(u"sub-margin-x"_qs).toInt(), kSubtitleSideInset);
 }
 
+MediaItemPtr episode(int n, const QString &url) {
+    return item(MediaKind::movie, QStringLiteral("ep%1").arg(n), QStringLiteral("Episode %1").arg(n), url);
+}
+
 // The step names of the journal text, in order.
 QStringList steps(const QString &text) {
     QStringList out;
@@ -132,6 +147,20 @@ private Q_SLOTS:
         m_server->route(QStringLiteral("/gone.ts"), Reply::status(404));
         m_server->route(QStringLiteral("/silent.ts"), Reply::silent());
         m_server->route(QStringLiteral("/silent2.ts"), Reply::silent());
+
+        // An episode of 12 s: intro 0-6 s, story 6-8 s, credits 8-12 s; served as three episodes.
+        for (const char *p : {"/ep1.mkv", "/ep2.mkv", "/ep3.mkv"})
+            m_server->route(QString::fromLatin1(p), serveFile(clips.episode(), "video/x-matroska"));
+        // The same, its head late: the chapters are not there at the first read.
+        m_server->route(QStringLiteral("/late.mkv"),
+                        [data = serveFile(clips.episode(), "video/x-matroska")](const RecordedRequest &r) {
+                            Reply reply = data(r);
+                            reply.delayHead(std::chrono::milliseconds(900));
+                            return reply;
+                        });
+        // A 20-minute episode without chapters, long enough for an intro to be learned.
+        for (const char *p : {"/long1.mkv", "/long2.mkv"})
+            m_server->route(QString::fromLatin1(p), serveFile(clips.longEpisode(), "video/x-matroska"));
     }
 
     void init() {
@@ -509,6 +538,274 @@ private Q_SLOTS:
         QTest::qWait(300);
         QVERIFY(!s.playing());
         s.pageClosing();
+    }
+
+    // --- Chapters, skipping and the next episode ---
+
+    static PlayerSession::Timings quickTimings() {
+        PlayerSession::Timings t;
+        t.chapterWaitsMs = {300, 700, 1500};
+        t.countdownTickMs = 60;
+        t.flashMs = 60000;
+        t.seekGuardMs = 0;
+        return t;
+    }
+
+    static PlayRequest episodeRequest(const ItemList &episodes, int index, qint64 atMs = 0) {
+        PlayRequest r = request(episodes[index]);
+        if (atMs > 0) r.at = std::chrono::milliseconds(atMs);
+        r.episodes = episodes;
+        return r;
+    }
+
+    ItemList threeEpisodes() const {
+        return ItemList({episode(1, url(u"/ep1.mkv"_qs)), episode(2, url(u"/ep2.mkv"_qs)),
+                         episode(3, url(u"/ep3.mkv"_qs))});
+    }
+
+    // A film whose intro is a chapter of the stream: the chip shows in it, and OK (controls hidden)
+    // or S (whatever the controls) seeks to its end, as the player reports back. A film outside
+    // any series learns nothing.
+    void introChapterSkip_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("controlsShown");
+        QTest::newRow("OK with the controls hidden") << int(Qt::Key_Return) << false;
+        QTest::newRow("S with the controls shown") << int(Qt::Key_S) << true;
+    }
+    void introChapterSkip() {
+        QFETCH(int, key);
+        QFETCH(bool, controlsShown);
+        FakeHost host;
+        host.p.controlsHideSecs = 0;
+        const MediaItemPtr film = item(MediaKind::movie, u"f1"_qs, u"Film"_qs, url(u"/ep1.mkv"_qs));
+        PlayerSession s(request(film), &host, quickTimings());
+        s.begin();
+        QVERIFY(!s.hasSkip());
+        QTRY_COMPARE_WITH_TIMEOUT(s.chapterCount(), 3, 10000);
+        QCOMPARE(s.chapters().at(2), (Chapter{u"Credits"_qs, 8000}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasSkip(), 5000);
+        QCOMPARE(s.skipHint()->kind, SkipKind::intro);
+        QCOMPARE(s.skipHint()->targetMs, 6000);
+        QCOMPARE(s.skipLabel(), u"Skip intro"_qs);
+        if (!controlsShown) s.hideControls();
+        QVERIFY(s.handleKey(key, 0, false));
+        QVERIFY(!s.hasSkip());
+        QTRY_VERIFY_WITH_TIMEOUT(s.player()->position() >= 6000, 5000);
+        QVERIFY2(s.player()->position() < 8000, qPrintable(QString::number(s.player()->position())));
+        QVERIFY(s.flashText().isEmpty()); // no series: nothing learned
+        QCOMPARE(host.introWrites, 0);
+        QCOMPARE(s.controlsShown(), controlsShown); // the skip leaves the controls as they were
+        s.pageClosing();
+    }
+
+    // The engine knows the chapters only once the stream's head arrived (late here): the first
+    // read finds none, the second finds them (the third would come a minute later).
+    void chaptersFoundByALaterRead() {
+        FakeHost host;
+        PlayerSession::Timings t = quickTimings();
+        t.chapterWaitsMs = {100, 2500, 60000};
+        const MediaItemPtr film = item(MediaKind::movie, u"f2"_qs, u"Film"_qs, url(u"/late.mkv"_qs));
+        PlayerSession s(request(film), &host, t);
+        QSignalSpy changed(&s, &PlayerSession::chaptersChanged);
+        s.begin();
+        QTest::qWait(300);
+        QCOMPARE(s.chapterCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(s.chapterCount(), 3, 15000);
+        QCOMPARE(changed.size(), 1);
+        s.pageClosing();
+    }
+
+    // A film without chapters outside any series, and a live channel, never get a hint; S does
+    // nothing there.
+    void noChaptersNoChip() {
+        FakeHost host;
+        PlayerSession::Timings t = quickTimings();
+        t.chapterWaitsMs = {100, 200, 400};
+        const MediaItemPtr film = item(MediaKind::movie, u"f3"_qs, u"Film"_qs, url(u"/a.ts"_qs));
+        PlayerSession s(request(film), &host, t);
+        QSignalSpy hints(&s, &PlayerSession::skipChanged);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QTest::qWait(800);
+        QCOMPARE(s.chapterCount(), 0);
+        QCOMPARE(hints.size(), 0);
+        s.hideControls();
+        QVERIFY(!s.handleKey(Qt::Key_S, 0, false));
+        s.pageClosing();
+
+        // A live channel reads no chapters, even from a stream that has them.
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/ep1.mkv"_qs));
+        PlayerSession live(request(ch), &host, t);
+        QSignalSpy liveHints(&live, &PlayerSession::skipChanged);
+        live.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(live.started(), 10000);
+        QTest::qWait(800);
+        QCOMPARE(live.chapterCount(), 0);
+        QCOMPARE(liveHints.size(), 0);
+        live.pageClosing();
+    }
+
+    // At the credits of an episode with a next one (creditsNext and autoplayNext on) the card
+    // counts down 10 to 1 and plays the next episode from its beginning.
+    void upNextAtTheCreditsCountsDownAndPlays() {
+        FakeHost host;
+        const ItemList eps = threeEpisodes();
+        PlayerSession s(episodeRequest(eps, 0, 8500), &host, quickTimings());
+        QList<int> counts;
+        connect(&s, &PlayerSession::countdownChanged, &s, [&] { counts << s.countdown(); });
+        QSignalSpy items(&s, &PlayerSession::itemChanged);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasUpNext(), 10000);
+        QCOMPARE(s.upNextName(), u"Episode 2"_qs);
+        QCOMPARE(s.skipLabel(), u"Next episode"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(s.title(), u"Episode 2"_qs, 10000);
+        QCOMPARE(counts, (QList<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+        QVERIFY(!s.hasUpNext());
+        QCOMPARE(s.itemKey(), u"movie:ep2"_qs);
+        QCOMPARE(items.constLast().at(0).toString(), u"movie:ep2"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/ep2.mkv"_qs) >= 1, 10000);
+        QVERIFY(std::any_of(host.saves.cbegin(), host.saves.cend(),
+                            [](const Save &v) { return v.key == u"movie:ep1"_qs; }));
+        // From its beginning: the intro chapter of the new episode is offered again.
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(s.skipLabel(), u"Skip intro"_qs, 10000);
+        QVERIFY(host.watched.contains(u"movie:ep2"_qs));
+        s.pageClosing();
+    }
+
+    // Cancelled at the credits, the offer comes back at the end of the episode (not again at the
+    // credits); "Play now" plays at once.
+    void cancelledAtTheCreditsOfferedAgainAtTheEnd() {
+        FakeHost host;
+        const ItemList eps = threeEpisodes();
+        PlayerSession::Timings t = quickTimings();
+        t.countdownTickMs = 60000;
+        PlayerSession s(episodeRequest(eps, 0, 9000), &host, t);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasUpNext(), 10000);
+        QCOMPARE(s.countdown(), 10);
+        s.cancelNext();
+        QVERIFY(!s.hasUpNext());
+        QVERIFY(s.hasSkip()); // the chip stays for the credits
+        QTRY_VERIFY_WITH_TIMEOUT(s.player()->completed(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasUpNext(), 2000);
+        QCOMPARE(s.upNextName(), u"Episode 2"_qs);
+        s.playNext();
+        QVERIFY(!s.hasUpNext());
+        QCOMPARE(s.title(), u"Episode 2"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/ep2.mkv"_qs) >= 1, 10000);
+        s.pageClosing();
+    }
+
+    // With creditsNext off the credits offer nothing (the chip reads "Next episode"); the end does.
+    void creditsNextOffOffersAtTheEndOnly() {
+        FakeHost host;
+        host.p.creditsNext = false;
+        const ItemList eps = threeEpisodes();
+        PlayerSession::Timings t = quickTimings();
+        t.countdownTickMs = 60000;
+        PlayerSession s(episodeRequest(eps, 0, 9000), &host, t);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasSkip(), 10000);
+        QCOMPARE(s.skipLabel(), u"Next episode"_qs);
+        QTest::qWait(300);
+        QVERIFY(!s.hasUpNext());
+        QTRY_VERIFY_WITH_TIMEOUT(s.player()->completed(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasUpNext(), 2000);
+        QCOMPARE(s.countdown(), 10);
+        s.pageClosing();
+    }
+
+    // With autoplayNext off nothing is offered, but the chip at the credits reads "Next episode"
+    // and OK plays it.
+    void autoplayOffStillOffersTheChip() {
+        FakeHost host;
+        host.p.autoplayNext = false;
+        const ItemList eps = threeEpisodes();
+        PlayerSession s(episodeRequest(eps, 1, 8500), &host, quickTimings());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasSkip(), 10000);
+        QCOMPARE(s.skipLabel(), u"Next episode"_qs);
+        QTest::qWait(300);
+        QVERIFY(!s.hasUpNext());
+        s.hideControls();
+        QVERIFY(s.handleKey(Qt::Key_Return, 0, false));
+        QCOMPARE(s.title(), u"Episode 3"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/ep3.mkv"_qs) >= 1, 10000);
+        // Its end offers nothing either.
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        s.seekTo(11000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.player()->completed(), 15000);
+        QTest::qWait(200);
+        QVERIFY(!s.hasUpNext());
+        s.pageClosing();
+    }
+
+    // The last episode: the credits read "Skip credits", OK jumps to the end, and the end offers
+    // nothing.
+    void lastEpisodeOffersNothing() {
+        FakeHost host;
+        const ItemList eps = threeEpisodes();
+        PlayerSession s(episodeRequest(eps, 2, 8500), &host, quickTimings());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasSkip(), 10000);
+        QCOMPARE(s.skipLabel(), u"Skip credits"_qs);
+        QVERIFY(!s.hasUpNext());
+        s.hideControls();
+        QVERIFY(s.handleKey(Qt::Key_Return, 0, false));
+        QTRY_VERIFY_WITH_TIMEOUT(s.player()->completed(), 10000);
+        QTest::qWait(200);
+        QVERIFY(!s.hasUpNext());
+        QCOMPARE(s.title(), u"Episode 3"_qs);
+        s.pageClosing();
+    }
+
+    // A long jump forward near the start of an episode teaches the series its intro: the first time
+    // with a message, the very same span again stores nothing; another episode of the series then
+    // offers "Skip intro" from memory, and OK jumps to the learned end.
+    void learnedIntro() {
+        FakeHost host;
+        host.p.controlsHideSecs = 0;
+        const ItemList eps({episode(1, url(u"/long1.mkv"_qs)), episode(2, url(u"/long2.mkv"_qs))});
+        const QString series = eps[0]->key();
+        {
+            PlayerSession s(episodeRequest(eps, 0, 30000), &host, quickTimings());
+            s.begin();
+            QTRY_VERIFY_WITH_TIMEOUT(s.started() && s.duration() > 900000, 10000);
+            QVERIFY(!s.hasSkip());
+            s.hideControls();
+            s.seekBy(10); // too short to teach anything
+            QCOMPARE(host.introWrites, 0);
+            QTRY_VERIFY_WITH_TIMEOUT(s.player()->position() >= 39000, 5000);
+            const qint64 from = s.player()->position();
+            QVERIFY(s.handleKey(Qt::Key_MediaNext, 0, false)); // 30 s forward, but an intro is 45 s or more
+            QCOMPARE(host.introWrites, 0);
+            QTRY_VERIFY_WITH_TIMEOUT(s.player()->position() >= from + 29000, 5000);
+            const qint64 at = s.player()->position();
+            s.seekBy(85);
+            QCOMPARE(host.introWrites, 1);
+            QCOMPARE(host.intros.value(series), (IntroWindow{at, at + 85000}));
+            QCOMPARE(s.flashText(), u"Skip remembered for the next episodes"_qs);
+            s.flash(u"-"_qs);
+            s.learnSkip(at, at + 85000); // the same span again
+            QCOMPARE(host.introWrites, 1);
+            QCOMPARE(s.flashText(), u"-"_qs);
+            s.learnSkip(at, at + 90000); // a corrected span: stored without a word
+            QCOMPARE(host.introWrites, 2);
+            QCOMPARE(s.flashText(), u"-"_qs);
+            s.pageClosing();
+        }
+        host.intros.insert(series, IntroWindow{40000, 130000});
+        PlayerSession next(episodeRequest(eps, 1, 32000), &host, quickTimings());
+        next.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(next.hasSkip(), 10000);
+        QCOMPARE(next.skipLabel(), u"Skip intro"_qs);
+        QCOMPARE(next.skipHint()->targetMs, 130000);
+        next.hideControls();
+        QVERIFY(next.handleKey(Qt::Key_Return, 0, false));
+        QTRY_VERIFY_WITH_TIMEOUT(next.player()->position() >= 130000, 5000);
+        QVERIFY(!next.hasSkip());
+        next.pageClosing();
     }
 };
 

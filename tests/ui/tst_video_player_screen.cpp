@@ -87,6 +87,8 @@ private Q_SLOTS:
         for (const char *p : {"/a.ts", "/b.ts", "/c.ts"})
             m_server.route(QString::fromLatin1(p), serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
         m_server.route(QStringLiteral("/d.ts"), Reply::status(404, "File not found"));
+        for (const char *p : {"/ep1.mkv", "/ep2.mkv"})
+            m_server.route(QString::fromLatin1(p), serveFile(MediaClips::shared().episode(), "video/x-matroska"));
         QByteArray playlist = "#EXTM3U\n";
         for (const char *n : {"a", "b", "c", "d"})
             playlist += "#EXTINF:-1 group-title=\"News\",News " + QByteArray(n).toUpper() + "\n" +
@@ -282,6 +284,111 @@ private Q_SLOTS:
         QCOMPARE(player->rawProperty(QStringLiteral("sub-color")).toUpper(), QStringLiteral("#FF76FF03"));
         QCOMPARE(player->rawProperty(QStringLiteral("sub-back-color")).toUpper(), QStringLiteral("#00000000"));
         QCOMPARE(player->propertyValue(QStringLiteral("sub-margin-y")).toInt(), 100);
+        closePlayer();
+    }
+
+    // An episode with chapters in the real window: the skip chip shows in the intro while the
+    // controls are hidden and OK skips it; at the credits the up-next card takes the focus, Right
+    // moves to Cancel, Back cancels the offer (the page stays) and the chip then reads "Next
+    // episode"; a click on it plays the next episode.
+    void skipChipAndUpNextCardByKeys() {
+        ItemList::Vector list;
+        for (int n : {1, 2}) {
+            MediaItem e;
+            e.kind = MediaKind::movie;
+            e.id = QStringLiteral("ep%1").arg(n);
+            e.name = QStringLiteral("Episode %1").arg(n);
+            e.url = m_server.url(QStringLiteral("/ep%1.mkv").arg(n)).toString();
+            list.push_back(makeItem(std::move(e)));
+        }
+        const ItemList eps(std::move(list));
+        NavGuard::reset();
+        ItemRouter::instance().play(*eps[0], std::nullopt, true, eps);
+        QTRY_VERIFY(find(QStringLiteral("playerScreen")));
+        QObject *s = session();
+        QVERIFY(s);
+        QMetaObject::invokeMethod(s, "hideControls");
+        QQuickItem *chip = find(QStringLiteral("playerSkipChip"));
+        QVERIFY(chip);
+        QTRY_VERIFY_WITH_TIMEOUT(chip->isVisible(), 10000);
+        QQuickItem *label = find(QStringLiteral("playerSkipLabel"));
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Skip intro"));
+        // 24 from the right edge, 56 from the bottom.
+        const QRectF box = chip->mapRectToScene(QRectF(0, 0, chip->width(), chip->height()));
+        QCOMPARE(qRound(window()->width() - box.right()), 24);
+        QCOMPARE(qRound(window()->height() - box.bottom()), 56);
+
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!chip->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(s->property("position").toDouble() >= 6000, 5000);
+        QVERIFY(!find(QStringLiteral("playerControls"))->isVisible()); // OK skipped, nothing else
+        QVERIFY(s->property("playing").toBool());
+
+        // The credits: the card, "Play now" focused, no chip under it.
+        QMetaObject::invokeMethod(s, "seekTo", Q_ARG(double, 8500.0));
+        QQuickItem *card = find(QStringLiteral("playerUpNext"));
+        QVERIFY(card);
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 5000);
+        QVERIFY(find(QStringLiteral("playerUpNextCount"))->property("text").toString().startsWith(
+            QStringLiteral("UP NEXT  ·  ")));
+        QCOMPARE(find(QStringLiteral("playerUpNextName"))->property("text").toString(), QStringLiteral("Episode 2"));
+        QTRY_VERIFY(find(QStringLiteral("playerPlayNow"))->hasActiveFocus());
+        QVERIFY(!chip->isVisible());
+        QTest::keyClick(window(), Qt::Key_Right);
+        QTRY_VERIFY(find(QStringLiteral("playerCancelNext"))->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Escape); // Back cancels the offer, the page stays
+        QTRY_VERIFY(!card->isVisible());
+        QCOMPARE(Pages::instance().depth(), 1);
+        QTRY_VERIFY(chip->isVisible());
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Next episode"));
+        // The page has the keys again: Up shows the controls (no queue), Back hides them.
+        QTest::keyClick(window(), Qt::Key_Up);
+        QTRY_VERIFY(find(QStringLiteral("playerControls"))->isVisible());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!find(QStringLiteral("playerControls"))->isVisible());
+        QCOMPARE(Pages::instance().depth(), 1);
+
+        // A dialog over the page when the episode ends keeps its focus; the card takes it when the
+        // dialog goes, and a click on "Play now" plays the next episode.
+        QQuickItem *sheets = find(QStringLiteral("sheetHost"));
+        QVERIFY(sheets);
+        QVariant pending;
+        QMetaObject::invokeMethod(sheets, "confirm", Q_RETURN_ARG(QVariant, pending), Q_ARG(QString, u"Sure?"_qs),
+                                  Q_ARG(QString, u"Yes"_qs), Q_ARG(QString, u"A question"_qs));
+        QTRY_COMPARE(sheets->property("count").toInt(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), 10000); // the end of the episode offers it again
+        QQuickItem *playNow = find(QStringLiteral("playerPlayNow"));
+        QVERIFY(!playNow->hasActiveFocus());
+        QVERIFY(sheets->isAncestorOf(window()->activeFocusItem()));
+        QMetaObject::invokeMethod(sheets, "closeTop");
+        QTRY_COMPARE(sheets->property("count").toInt(), 0);
+        QTRY_VERIFY(playNow->hasActiveFocus());
+        const QPointF playAt = playNow->mapToScene(QPointF(playNow->width() / 2, playNow->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, playAt.toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(m_server.requestCount(QStringLiteral("/ep2.mkv")) >= 1, 5000);
+        QCOMPARE(s->property("title").toString(), QStringLiteral("Episode 2"));
+        QTRY_VERIFY(!card->isVisible());
+
+        // Its intro: a click on the chip skips it.
+        QTRY_VERIFY_WITH_TIMEOUT(chip->isVisible(), 10000);
+        QCOMPARE(label->property("text").toString(), QStringLiteral("Skip intro"));
+        const QPointF middle = chip->mapToScene(QPointF(chip->width() / 2, chip->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, middle.toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(s->property("position").toDouble() >= 6000, 5000);
+
+        // Back in the intro with the controls shown: the overlay's skip button, pressed by keys,
+        // skips it and leaves the focus on Play / pause.
+        QMetaObject::invokeMethod(s, "seekTo", Q_ARG(double, 1000.0));
+        QMetaObject::invokeMethod(s, "showControls");
+        QQuickItem *skip = find(QStringLiteral("playerSkip"));
+        QVERIFY(skip);
+        QTRY_VERIFY_WITH_TIMEOUT(skip->isVisible(), 5000);
+        QCOMPARE(skip->property("label").toString(), QStringLiteral("Skip intro"));
+        skip->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(!skip->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(s->property("position").toDouble() >= 6000, 5000);
+        QVERIFY(find(QStringLiteral("playerPlay"))->hasActiveFocus());
         closePlayer();
     }
 

@@ -35,6 +35,8 @@ PlayerPrefs StatePlayerHost::prefs() const {
     p.subtitles.background = s.subBackground();
     p.subtitles.bottom = s.subBottom();
     p.tv = s.isTv();
+    p.autoplayNext = s.autoplayNext();
+    p.creditsNext = s.creditsNext();
     return p;
 }
 
@@ -76,6 +78,16 @@ void StatePlayerHost::toggleFavorite(const MediaItem &item) {
 
 bool StatePlayerHost::isDead(const MediaItem &item) {
     return m_app && m_app->isDead(item);
+}
+
+std::optional<IntroWindow> StatePlayerHost::introWindow(const QString &seriesKey) {
+    if (!m_app) return std::nullopt;
+    if (const IntroWindow *w = m_app->introSkips().find(seriesKey)) return *w;
+    return std::nullopt;
+}
+
+void StatePlayerHost::rememberIntro(const QString &seriesKey, const IntroWindow &window) {
+    if (m_app) m_app->rememberIntro(seriesKey, window);
 }
 
 void StatePlayerHost::setBusy(bool busy) {

@@ -5,6 +5,7 @@
 // player object. StatePlayerHost is the application's own, over AppState and SettingsState; tests
 // give their own.
 #include "models/media.h"
+#include "playback/intro_memory.h"
 #include "player/engine_settings.h"
 #include "player/player.h"
 #include "sources/xtream_parse.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcorotask.h>
 #include <utility>
 
@@ -43,6 +45,8 @@ struct PlayerPrefs {
     QList<std::pair<QString, QString>> shaders; // id, source text
     SubtitleStyle subtitles;
     bool tv = false;
+    bool autoplayNext = true; // the next episode is offered at the end
+    bool creditsNext = true;  // ... and already when the credits begin
 };
 
 class PlayerHost {
@@ -67,6 +71,15 @@ public:
     virtual bool isFavorite(const MediaItem &item) = 0;
     virtual void toggleFavorite(const MediaItem &item) = 0;
     virtual bool isDead(const MediaItem &item) = 0;
+    // The intro learned for a series (by the item key of its first episode), and learning one.
+    virtual std::optional<IntroWindow> introWindow(const QString &seriesKey) {
+        Q_UNUSED(seriesKey);
+        return std::nullopt;
+    }
+    virtual void rememberIntro(const QString &seriesKey, const IntroWindow &window) {
+        Q_UNUSED(seriesKey);
+        Q_UNUSED(window);
+    }
 
     // Null when there is none (the session then goes without).
     virtual WakeLock *wakeLock() = 0;
@@ -94,6 +107,8 @@ public:
     bool isFavorite(const MediaItem &item) override;
     void toggleFavorite(const MediaItem &item) override;
     bool isDead(const MediaItem &item) override;
+    std::optional<IntroWindow> introWindow(const QString &seriesKey) override;
+    void rememberIntro(const QString &seriesKey, const IntroWindow &window) override;
     WakeLock *wakeLock() override { return m_wake; }
     QObject *lifecycle() override { return m_lifecycle; }
     void setBusy(bool busy) override;

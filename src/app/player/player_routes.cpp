@@ -61,6 +61,7 @@ void PlayerRoutes::resume(MiniSessionPtr session) {
     request.catchUp = session->catchUp;
     request.headers = now.hdr;
     request.queue = session->queue;
+    request.episodes = session->episodes;
     auto *page = new PlayerSession(request, m_host);
     page->adopt(std::move(session));
     m_last = page;

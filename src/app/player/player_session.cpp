@@ -49,6 +49,9 @@ PlayerSession::PlayerSession(const PlayRequest &request, PlayerHost *host, Timin
     oneShot(m_flashTimer, m_timings.flashMs);
     oneShot(m_hideTimer, std::max(0, m_prefs.controlsHideSecs) * 1000);
     m_zapTimer.setSingleShot(true);
+    m_episodes = request.episodes;
+    m_nextTimer.setInterval(m_timings.countdownTickMs);
+    connect(&m_nextTimer, &QTimer::timeout, this, &PlayerSession::countdownTick);
 
     connect(&m_saveTimer, &QTimer::timeout, this, [this] { savePosition(false); });
     connect(&m_tickTimer, &QTimer::timeout, this, [this] {
@@ -152,6 +155,7 @@ void PlayerSession::resume() {
     CrashGuard::mark(QStringLiteral("playing"));
     Q_EMIT stateChanged();
     Q_EMIT positionChanged();
+    startDetached(loadChapters());
     onChannelChanged();
 }
 
@@ -177,6 +181,9 @@ void PlayerSession::subscribe() {
         Q_EMIT stateChanged();
     });
     m_subs << connect(p, &Player::positionChanged, this, &PlayerSession::onPosition);
+    m_subs << connect(p, &Player::completedChanged, this, [this](bool done) {
+        if (done && !m_closed && !live()) offerNextEpisode();
+    });
 }
 
 QCoro::Task<> PlayerSession::start() {
@@ -225,6 +232,7 @@ QCoro::Task<> PlayerSession::start() {
         CrashGuard::mark(QStringLiteral("opened"));
         m_opened = true;
         armStall();
+        startDetached(loadChapters());
         if (!live() && !qFuzzyCompare(m_prefs.speed, 1.0)) m_player->setRate(m_prefs.speed);
         onChannelChanged();
     } catch (const std::exception &e) {
@@ -317,6 +325,7 @@ void PlayerSession::onPosition(qint64 ms) {
         m_liveStart = ms;
         m_liveStartAt = clock().monotonicMs();
     }
+    if (!live()) updateSkip(ms);
     if (ms > 0 && !m_started) {
         m_started = true;
         CrashGuard::mark(QStringLiteral("playing"));
@@ -410,7 +419,8 @@ void PlayerSession::pageClosing() {
         disconnect(c);
     m_subs.clear();
     for (QTimer *t :
-         {&m_saveTimer, &m_tickTimer, &m_stallTimer, &m_flashTimer, &m_zapTimer, &m_hideTimer, &m_statsTimer})
+         {&m_saveTimer, &m_tickTimer, &m_stallTimer, &m_flashTimer, &m_zapTimer, &m_hideTimer, &m_statsTimer,
+          &m_nextTimer})
         t->stop();
     m_zapper.cancel();
     if (WakeLock *w = m_host->wakeLock()) w->release(m_wakeHolder);
@@ -432,6 +442,7 @@ bool PlayerSession::minimize() {
     s->item = current();
     s->title = title();
     s->queue = m_queue;
+    s->episodes = m_episodes;
     s->index = m_queue.isEmpty() ? -1 : m_index;
     s->catchUp = m_request.catchUp;
     s->player = std::move(m_player);
@@ -570,7 +581,10 @@ void PlayerSession::seekBy(int seconds) {
     const qint64 now = clock().monotonicMs();
     if (m_lastSeek && now - *m_lastSeek < m_timings.seekGuardMs && now >= *m_lastSeek) return;
     m_lastSeek = now;
-    const qint64 target = m_player->position() + qint64(seconds) * 1000;
+    const qint64 from = m_player->position();
+    const qint64 target = from + qint64(seconds) * 1000;
+    // A long jump forward may teach the series its intro.
+    if (seconds >= 20) learnSkip(from, target);
     m_player->seek(std::max<qint64>(0, target));
 }
 
@@ -743,7 +757,7 @@ bool PlayerSession::handleKey(int key, int modifiers, bool autoRepeat) {
     ctx.live = live();
     ctx.queue = !m_queue.isEmpty();
     ctx.typed = !m_zapper.typed().isEmpty();
-    ctx.skipHint = false;
+    ctx.skipHint = hasSkip();
     const KeyDecision d = decideKey(name, autoRepeat, ctx);
     switch (d.action) {
     case PlayerAction::back:
@@ -807,8 +821,10 @@ bool PlayerSession::handleKey(int key, int modifiers, bool autoRepeat) {
     case PlayerAction::minimize:
         minimize();
         break;
+    case PlayerAction::skip:
+        doSkip();
+        break;
     case PlayerAction::none:
-    case PlayerAction::skip:     // no skip hint yet
     case PlayerAction::ignored:
         break;
     }

@@ -68,6 +68,13 @@ class PlayerSession : public kv::PageModel {
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged FINAL)
     Q_PROPERTY(bool covered READ covered WRITE setCovered NOTIFY coveredChanged FINAL)
     Q_PROPERTY(bool closed READ closed NOTIFY closedChanged FINAL)
+    // Chapters, the skip hint and the up-next offer of a film or episode.
+    Q_PROPERTY(int chapterCount READ chapterCount NOTIFY chaptersChanged FINAL)
+    Q_PROPERTY(bool hasSkip READ hasSkip NOTIFY skipChanged FINAL)
+    Q_PROPERTY(QString skipLabel READ skipLabel NOTIFY skipChanged FINAL)
+    Q_PROPERTY(bool hasUpNext READ hasUpNext NOTIFY upNextChanged FINAL)
+    Q_PROPERTY(QString upNextName READ upNextName NOTIFY upNextChanged FINAL)
+    Q_PROPERTY(int countdown READ countdown NOTIFY countdownChanged FINAL)
 
 public:
     // The intervals of the session's timers; tests shorten them.
@@ -77,6 +84,10 @@ public:
         int saveMs = 5000;
         int tickMs = 1000;
         int seekGuardMs = 160;
+        // The waits before each read of the chapter list (about 2, 7 and 19 s after the open).
+        QList<int> chapterWaitsMs{2000, 5000, 12000};
+        // One step of the up-next countdown.
+        int countdownTickMs = 1000;
     };
 
     PlayerSession(const PlayRequest &request, PlayerHost *host, QObject *parent = nullptr);
@@ -189,6 +200,30 @@ public:
     // The Cast sheet reports that the device took the stream: playing here pauses.
     Q_INVOKABLE void castStarted();
 
+    // --- Chapters, skipping and the next episode (films and episodes only) ---
+    const QList<Chapter> &chapters() const { return m_chapters; }
+    int chapterCount() const { return int(m_chapters.size()); }
+    const std::optional<SkipHint> &skipHint() const { return m_skip; }
+    bool hasSkip() const { return m_skip.has_value(); }
+    // "Next episode" for the credits when a next episode exists, else "Skip intro" or "Skip credits".
+    QString skipLabel() const;
+    bool hasUpNext() const { return m_upNext != nullptr; }
+    QString upNextName() const { return m_upNext ? m_upNext->name : QString(); }
+    int countdown() const { return m_countdown; }
+    // The episode after the one playing, or null (always for a live channel).
+    MediaItemPtr nextEpisode() const;
+    // The series of the episodes (the item key of the first one); empty without episodes.
+    QString seriesKey() const;
+    // Acts on the skip hint: the next episode at the credits when there is one, else a seek past
+    // the intro (learning it) or the credits.
+    Q_INVOKABLE void doSkip();
+    // Learns the series' intro from a skip forward from `fromMs` to `toMs`.
+    void learnSkip(qint64 fromMs, qint64 toMs);
+    // The up-next card: offered at the end of an episode (and at its credits), counting down.
+    void offerNextEpisode();
+    Q_INVOKABLE void playNext();
+    Q_INVOKABLE void cancelNext();
+
     // Shows a message for two seconds in the toast bar.
     void flash(const QString &text);
     // Opens the next copy of the current live channel; false when none is left.
@@ -210,6 +245,10 @@ Q_SIGNALS:
     void sheetOpenChanged();
     void coveredChanged();
     void closedChanged();
+    void chaptersChanged();
+    void skipChanged();
+    void upNextChanged();
+    void countdownChanged();
     // The page gives the focus to the Play / pause button (after the controls show) or to itself.
     void focusPlayRequested();
     void focusRootRequested();
@@ -247,6 +286,12 @@ private:
     void setPlaying(bool playing);
     bool aliveFor(quint64 generation) const { return !m_closed && generation == m_generation; }
     MediaItem sourceAt(int position) const;
+    // Chapters, skipping and the next episode.
+    QCoro::Task<> loadChapters();
+    void updateSkip(qint64 positionMs);
+    std::optional<SkipHint> memoryHint(qint64 positionMs) const;
+    void creditsStarted();
+    void countdownTick();
 
     PlayRequest m_request;
     PlayerHost *m_host;
@@ -299,6 +344,16 @@ private:
     QTimer m_zapTimer;
     QTimer m_hideTimer;
     QTimer m_statsTimer;
+
+    // Chapters, skipping and the next episode.
+    ItemList m_episodes;
+    QList<Chapter> m_chapters;
+    int m_chapterRun = 0;
+    std::optional<SkipHint> m_skip;
+    MediaItemPtr m_upNext;
+    int m_countdown = 0;
+    bool m_creditsOffered = false;
+    QTimer m_nextTimer;
 };
 
 } // namespace kv

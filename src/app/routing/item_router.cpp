@@ -150,9 +150,11 @@ void ItemRouter::openChannelPage(const MediaItem &channel) {
     routes().openChannelPage(channel);
 }
 
-void ItemRouter::play(const MediaItem &item, std::optional<std::chrono::milliseconds> at, bool askGuard) {
+void ItemRouter::play(const MediaItem &item, std::optional<std::chrono::milliseconds> at, bool askGuard,
+                      const ItemList &episodes) {
     if (askGuard && !NavGuard::allow()) return;
-    routes().play(PlayRequest{item.name, item.url.value_or(QString()), item, at, false, item.hdr, {}, false});
+    routes().play(
+        PlayRequest{item.name, item.url.value_or(QString()), item, at, false, item.hdr, {}, false, episodes});
 }
 
 void ItemRouter::openCatchUp(const MediaItem &channel, const Programme &programme, bool replace) {

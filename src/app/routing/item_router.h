@@ -31,6 +31,7 @@ struct PlayRequest {
     std::optional<Headers> headers;
     ItemList queue;       // zapping list; empty for none
     bool replace = false; // replaces the current page
+    ItemList episodes = {}; // the playable episodes of the series in playing order; empty for none
 };
 
 // Where a routed item goes.
@@ -82,9 +83,11 @@ public:
     // watch page with the live channels of the queue; nothing when the guard refuses.
     void openItem(const MediaItem &item, const ItemList &queue = {});
     void openChannelPage(const MediaItem &channel);
-    // Plays a film from a position (none: from the beginning); nothing when the guard refuses
-    // (askGuard false: the caller asked it already).
-    void play(const MediaItem &item, std::optional<std::chrono::milliseconds> at, bool askGuard = true);
+    // Plays a film or an episode from a position (none: from the beginning); nothing when the
+    // guard refuses (askGuard false: the caller asked it already). `episodes`: the playable
+    // episodes of the series in playing order, for the skip memory and the next episode.
+    void play(const MediaItem &item, std::optional<std::chrono::milliseconds> at, bool askGuard = true,
+              const ItemList &episodes = {});
     // Replays a past programme from the channel's catch-up address.
     void openCatchUp(const MediaItem &channel, const Programme &programme, bool replace = false);
 

@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QQuickWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -179,6 +180,7 @@ public:
         co_await homeShots();
         co_await shellShots();
         co_await playerShots();
+        co_await episodeShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -533,6 +535,102 @@ private:
         Pages::instance().closeAll();
         co_await settle(300ms);
         co_await miniShots(queue);
+    }
+
+    // The skip chip and the up-next card on three demo episodes: a local clip with the chapters
+    // "Intro", "Story" and "Credits" (made by ffmpeg, served on loopback with byte ranges, so that
+    // the player can seek in it).
+    QCoro::Task<> episodeShots() {
+        QTemporaryDir dir;
+        const QString meta = dir.filePath(QStringLiteral("chapters.txt"));
+        {
+            QFile f(meta);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=12000\ntitle=Intro\n"
+                        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=12000\nEND=22000\ntitle=Story\n"
+                        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=22000\nEND=30000\ntitle=Credits\n");
+        }
+        const QString clip = dir.filePath(QStringLiteral("episode.mkv"));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+                      QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc2=size=640x360:rate=25:duration=30"), QStringLiteral("-i"), meta,
+                      QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map_chapters"),
+                      QStringLiteral("1"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                      QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-g"),
+                      QStringLiteral("25"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), clip});
+        ffmpeg.waitForFinished(60000);
+        QFile file(clip);
+        const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (data.isEmpty()) {
+            qCWarning(lcShots) << "no episode clip for the player";
+            co_return;
+        }
+        QTcpServer server;
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &data] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &data] {
+                    const QByteArray head = socket->readAll();
+                    static const QRegularExpression range(QStringLiteral("[Rr]ange: *bytes=(\\d+)-(\\d*)"));
+                    const auto m = range.match(QString::fromLatin1(head));
+                    const qint64 size = data.size();
+                    qint64 from = 0, to = size - 1;
+                    if (m.hasMatch()) {
+                        from = std::min(m.captured(1).toLongLong(), size);
+                        if (!m.captured(2).isEmpty()) to = std::min(to, m.captured(2).toLongLong());
+                    }
+                    const QByteArray body = data.mid(from, std::max<qint64>(0, to - from + 1));
+                    QByteArray reply = m.hasMatch() ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " +
+                                                          QByteArray::number(from) + '-' + QByteArray::number(to) +
+                                                          '/' + QByteArray::number(size) + "\r\n"
+                                                    : QByteArray("HTTP/1.1 200 OK\r\n");
+                    reply += "Content-Type: video/x-matroska\r\nAccept-Ranges: bytes\r\nContent-Length: " +
+                             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+                    socket->write(reply + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const QStringList names{QStringLiteral("S1 E1 · Arrival at Kestrel Bay"),
+                                QStringLiteral("S1 E2 · The Lighthouse Keeper's Very Long Night at the Edge of "
+                                               "the Northern Sea"),
+                                QStringLiteral("S1 E3 · Low Tide")};
+        ItemList::Vector episodes;
+        for (int i = 0; i < names.size(); ++i) {
+            MediaItem e;
+            e.kind = MediaKind::movie;
+            e.id = QStringLiteral("epshot%1").arg(i + 1);
+            e.name = names.at(i);
+            e.url = QStringLiteral("http://127.0.0.1:%1/ep%2.mkv").arg(server.serverPort()).arg(i + 1);
+            episodes.push_back(makeItem(std::move(e)));
+        }
+        const ItemList list(std::move(episodes));
+        NavGuard::reset();
+        ItemRouter::instance().play(*list[0], std::nullopt, true, list);
+        co_await settle(3500ms); // the chapters are read 2 s after the open
+        QObject *session = Pages::instance().top();
+        if (!session) co_return;
+        QMetaObject::invokeMethod(session, "hideControls");
+        co_await shot("player-skip-chip", "Player: an episode in its intro chapter, the skip chip (OK skips)");
+        QMetaObject::invokeMethod(session, "showControls");
+        co_await settle(200ms);
+        for (int i = 0; i < 3; ++i) // from Play / pause past Forward and My list
+            key(Qt::Key_Right);
+        co_await shot("player-skip-button", "Player: the controls over the intro, the \"Skip intro\" button");
+        QMetaObject::invokeMethod(session, "seekTo", Q_ARG(double, 23000.0));
+        QMetaObject::invokeMethod(session, "hideControls");
+        co_await settle(1200ms);
+        co_await shot("player-up-next", "Player: the credits began, the up-next card counts down, Play now focused");
+        key(Qt::Key_Right);
+        co_await shot("player-up-next-cancel", "Player: the up-next card, Cancel focused");
+        key(Qt::Key_Return);
+        co_await shot("player-next-episode-chip",
+                      "Player: the offer cancelled, the credits chip reads \"Next episode\"");
+        Pages::instance().closeAll();
+        co_await settle(300ms);
     }
 
     // The mini player over the shell (minimised from the full-screen player, normal and TV), and a
