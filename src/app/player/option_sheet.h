@@ -27,7 +27,8 @@ struct SheetEntry {
 
 class OptionSheetModel : public QAbstractListModel {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("The session makes its sheets.")
     Q_PROPERTY(QString title READ title NOTIFY titleChanged FINAL)
     Q_PROPERTY(bool switches READ switches CONSTANT FINAL)
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
