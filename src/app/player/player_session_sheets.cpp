@@ -6,7 +6,7 @@
 #include "metadata/subtitle_client.h"
 #include "player/engine_settings.h"
 #include "playback/crash_journal.h"
-#include "sheet_rules.h"
+#include "player_sheet_rules.h"
 #include "util/clock.h"
 #include "util/error.h"
 #include "util/redact.h"

@@ -1,4 +1,4 @@
-#include "sheet_rules.h"
+#include "player_sheet_rules.h"
 
 #include "l10n/l10n.h"
 #include "util/time_format.h"
