@@ -11,6 +11,8 @@
 #include "mini_player.h"
 #include "item_router.h"
 #include "option_sheet.h"
+#include "metadata/subtitle_client.h"
+#include "models/guide.h"
 #include "playback/intro_memory.h"
 #include "page_stack.h"
 #include "playback/player_rules.h"
@@ -223,6 +225,11 @@ public:
     Q_INVOKABLE void pickCatchUp();
     // Searches OpenSubtitles for what plays and loads the chosen result as a subtitle track.
     Q_INVOKABLE void findSubtitles();
+    // The catch-up sheet of a channel over these guide programmes, and the sheet of subtitle
+    // results (choosing one downloads it through `client`); false when another sheet is open.
+    bool showCatchUp(const MediaItem &channel, const ProgrammeList &programmes, bool canReplay);
+    bool showSubtitleResults(const QString &name, const QList<SubtitleHit> &hits,
+                             std::shared_ptr<SubtitleSearch> client);
     // Starts the sleep timer (0: off).
     void sleepFor(int minutes);
     // Time left on the sleep timer; none when it is off.

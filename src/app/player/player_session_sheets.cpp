@@ -320,9 +320,12 @@ QCoro::Task<> PlayerSession::catchUpSteps() {
         if (self) qCInfo(lcPlayerSheets) << "guide not loaded:" << redactUrls(kv::errorText(e));
     }
     if (!self || !aliveFor(gen) || current().key() != channel.key()) co_return;
+    showCatchUp(channel, m_host->programmesFor(channel), m_host->canCatchUp(channel));
+}
+
+bool PlayerSession::showCatchUp(const MediaItem &channel, const ProgrammeList &programmes, bool canReplay) {
     const qint64 now = clock().nowMs();
-    const ProgrammeList past =
-        catchUpProgrammes(m_host->programmesFor(channel), m_host->canCatchUp(channel), channel.arch, now);
+    const ProgrammeList past = catchUpProgrammes(programmes, canReplay, channel.arch, now);
     QList<SheetEntry> entries;
     if (past.isEmpty()) {
         SheetEntry info;
@@ -346,7 +349,7 @@ QCoro::Task<> PlayerSession::catchUpSteps() {
         };
         entries << e;
     }
-    openSheet(QStringLiteral("Catch-up: ") + channel.name, entries);
+    return openSheet(QStringLiteral("Catch-up: ") + channel.name, entries);
 }
 
 // --- Subtitle search ---
@@ -404,6 +407,12 @@ QCoro::Task<> PlayerSession::findSubtitleSteps() {
         showMessage(QStringLiteral("No subtitles found for ") + name + u'.');
         co_return;
     }
+    showSubtitleResults(name, hits, client);
+}
+
+bool PlayerSession::showSubtitleResults(const QString &name, const QList<SubtitleHit> &hits,
+                                        std::shared_ptr<SubtitleSearch> client) {
+    QPointer<PlayerSession> self(this);
     const auto say = [self](const QString &text) {
         if (self) self->showMessage(text);
     };
@@ -416,7 +425,7 @@ QCoro::Task<> PlayerSession::findSubtitleSteps() {
         e.action = [self, client, hit, say] { startDetached(loadSubtitle(self, client, hit, say)); };
         entries << e;
     }
-    openSheet(QStringLiteral("Subtitles for ") + name, entries);
+    return openSheet(QStringLiteral("Subtitles for ") + name, entries);
 }
 
 } // namespace kv
