@@ -27,6 +27,13 @@ void PlayerSession::initSheets() {
     connect(&m_tickTimer, &QTimer::timeout, this, [this] {
         if (!m_closed && m_controlsShown && (live() || m_sleepAt)) Q_EMIT clockTicked();
     });
+    // ... and are fresh when the controls show and after a rewind's message.
+    connect(this, &PlayerSession::controlsChanged, this, [this] {
+        if (!m_closed && m_controlsShown) Q_EMIT clockTicked();
+    });
+    connect(this, &PlayerSession::flashChanged, this, [this] {
+        if (!m_closed && live()) Q_EMIT clockTicked();
+    });
     connect(this, &PlayerSession::closedChanged, this, [this] {
         if (m_closed) m_sleepTimer.stop();
     });

@@ -579,9 +579,20 @@ private:
         QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &stream] {
             while (QTcpSocket *socket = server.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &stream] {
-                    socket->readAll();
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/x-matroska\r\nContent-Length: " +
-                                  QByteArray::number(stream.size()) + "\r\nConnection: close\r\n\r\n" + stream);
+                    // One byte range ("bytes=a-"), so that the player can seek in the film.
+                    const QByteArray head = socket->readAll();
+                    qint64 from = 0;
+                    const qsizetype at = head.indexOf("Range: bytes=");
+                    if (at >= 0) from = head.mid(at + 13, head.indexOf('-', at + 13) - at - 13).toLongLong();
+                    from = std::clamp<qint64>(from, 0, stream.size());
+                    const QByteArray status = at >= 0 ? "206 Partial Content" : "200 OK";
+                    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: video/x-matroska\r\nAccept-Ranges: "
+                                  "bytes\r\nContent-Length: " + QByteArray::number(stream.size() - from) +
+                                  (at >= 0 ? "\r\nContent-Range: bytes " + QByteArray::number(from) + '-' +
+                                                 QByteArray::number(stream.size() - 1) + '/' +
+                                                 QByteArray::number(stream.size())
+                                           : QByteArray()) +
+                                  "\r\nConnection: close\r\n\r\n" + stream.mid(from));
                     socket->disconnectFromHost();
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -620,7 +631,8 @@ private:
         key(Qt::Key_Escape);
         co_await settle(300ms);
         session->pickAudio();
-        co_await shot("player-sheet-audio", "Player: the audio sheet, the first English track checked");
+        co_await shot("player-sheet-audio", "Player: the audio sheet with both tracks labelled; Off is checked "
+                                            "because the virtual display has no sound output");
         key(Qt::Key_Escape);
         co_await settle(300ms);
         session->pickSubtitle();
