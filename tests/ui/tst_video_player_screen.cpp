@@ -259,8 +259,10 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(s, "pickSleep");
         QTRY_VERIFY(find(QStringLiteral("playerOptionRow_0")));
         QQuickItem *off = find(QStringLiteral("playerOptionRow_0"));
-        QTRY_VERIFY(off->isVisible() && off->height() > 0);
-        QTest::mouseClick(window(), Qt::LeftButton, {}, off->mapToScene(QPointF(off->width() / 2, off->height() / 2)).toPoint());
+        QTRY_VERIFY(off->hasActiveFocus()); // arrived, laid out
+        QTest::qWait(100);
+        const QPointF centre = off->mapToScene(QPointF(off->width() / 2, off->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
         QTRY_VERIFY(!find(QStringLiteral("playerOptionSheet")));
         QVERIFY(!s->property("sleepOn").toBool());
         QVERIFY(!find(QStringLiteral("playerSleepLeft"))->isVisible());
