@@ -318,7 +318,13 @@ private Q_SLOTS:
         FakeHost host;
         const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/live.ts"_qs));
         PlayerSession s(request(ch), &host);
+        // Before the engine lists the stream's tracks: only the title.
+        s.pickSubtitle();
+        QVERIFY(s.optionSheet());
+        QCOMPARE(s.optionSheet()->count(), 0);
+        s.optionSheetClosed(-1);
         s.begin();
+        QVERIFY(QTest::qWaitFor([&] { return s.player() && !s.player()->tracks().isEmpty(); }, 15000));
         s.pickSubtitle();
         QVERIFY(!titlesOf(s.optionSheet()).contains(u"Search online"_qs));
         QCOMPARE(titlesOf(s.optionSheet()).mid(0, 2), (QStringList{u"Auto"_qs, u"Off"_qs}));
@@ -428,6 +434,18 @@ private Q_SLOTS:
     }
 
     // Only one sheet of the player at a time; closing one re-arms the hide timer.
+    void filmWithoutTracksYet() {
+        FakeHost host;
+        const MediaItemPtr film = item(MediaKind::movie, u"f1"_qs, u"Film"_qs, url(u"/film.mkv"_qs));
+        PlayerSession s(request(film), &host);
+        s.pickSubtitle();
+        QCOMPARE(titlesOf(s.optionSheet()), QStringList{u"Search online"_qs});
+        s.optionSheetClosed(-1);
+        s.pickAudio();
+        QCOMPARE(s.optionSheet()->count(), 0);
+        s.optionSheetClosed(-1);
+    }
+
     void oneSheetAtATime() {
         FakeHost host;
         const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/live.ts"_qs));

@@ -143,11 +143,12 @@ void PlayerSession::pickSpeed() {
 }
 
 // The pseudo-tracks "auto" and "no", then the engine's tracks of the type, the current one
-// checked.
+// checked; nothing while the engine has not listed the stream's tracks yet.
 QList<SheetEntry> PlayerSession::trackEntries(const QString &type) const {
     QList<PlayerTrack> tracks;
     QString current = QStringLiteral("no");
-    if (m_player && !m_player->isReleased()) {
+    if (!m_player || m_player->isReleased() || m_player->tracks().isEmpty()) return {};
+    {
         const QString property = type == QLatin1String("audio") ? QStringLiteral("aid") : QStringLiteral("sid");
         const QString chosen = m_player->rawProperty(property);
         if (!chosen.isEmpty()) current = chosen;
