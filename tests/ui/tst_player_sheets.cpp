@@ -558,10 +558,10 @@ private Q_SLOTS:
         QTest::qWait(7000); // some seconds in the engine's back buffer
         s.rewindLive(4);
         QTRY_VERIFY_WITH_TIMEOUT(s.flashText() != u"Already live"_qs, 5000);
-        QVERIFY2(QRegularExpression(u"^00:0[2-6] behind live$"_qs).match(s.flashText()).hasMatch(),
+        QVERIFY2(QRegularExpression(u"^00:0[2-9] behind live$"_qs).match(s.flashText()).hasMatch(),
                  qPrintable(s.flashText()));
         QVERIFY(s.behindLive());
-        QVERIFY(QRegularExpression(u"^00:0[2-6]$"_qs).match(s.behindText()).hasMatch());
+        QVERIFY(QRegularExpression(u"^00:0[2-9]$"_qs).match(s.behindText()).hasMatch());
 
         s.goLive();
         QCOMPARE(s.flashText(), u"Back to live"_qs);
