@@ -231,7 +231,11 @@ private Q_SLOTS:
         QVERIFY(find(QStringLiteral("playerSleep"))->isVisible());
         QVERIFY(!find(QStringLiteral("playerSpeed"))->isVisible()); // live
         QVERIFY(!find(QStringLiteral("playerChapters"))->isVisible());
-        QMetaObject::invokeMethod(s, "pickSleep");
+        QVERIFY(!find(QStringLiteral("playerCatchUp"))->isVisible()); // a playlist channel keeps no archive
+        QVERIFY(!find(QStringLiteral("playerGoLive"))->isVisible());  // at the live edge
+        // The Sleep timer button, pressed by OK.
+        find(QStringLiteral("playerSleep"))->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Return);
         QTRY_VERIFY(find(QStringLiteral("playerOptionSheet")));
         QCOMPARE(find(QStringLiteral("playerOptionSheetTitle"))->property("text").toString(), QStringLiteral("Sleep timer"));
         QTRY_VERIFY(find(QStringLiteral("playerOptionRow_0"))->hasActiveFocus()); // "Off", checked
