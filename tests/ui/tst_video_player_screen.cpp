@@ -270,7 +270,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!find(QStringLiteral("playerOptionSheet")));
         QVERIFY(!s->property("sleepOn").toBool());
         QVERIFY(!find(QStringLiteral("playerSleepLeft"))->isVisible());
-        closePlayer();
+
+        // A page that closes by itself (as when the sleep timer ends) takes its open sheet along.
+        QMetaObject::invokeMethod(s, "pickAudio");
+        QTRY_VERIFY(find(QStringLiteral("playerOptionSheet")));
+        QMetaObject::invokeMethod(s, "closePage");
+        QTRY_COMPARE(Pages::instance().depth(), 0);
+        QTRY_VERIFY(!find(QStringLiteral("playerOptionSheet")));
     }
 
     // A channel whose stream fails: the banner says what went wrong in words for the viewer, with
