@@ -40,7 +40,8 @@ Item {
             onActivated: overlay.session.closePage()
         }
         Column {
-            width: topBar.width - 60
+            width: topBar.width - 60 - (behind.visible ? behind.width + topBar.spacing : 0)
+                   - (sleep.visible ? sleep.width + topBar.spacing : 0)
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
@@ -65,6 +66,25 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
+        }
+        Text {
+            id: behind
+            objectName: "playerBehindLive"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: overlay.live && overlay.session.behindLive
+            text: Tr.trf("-{t} behind live", [overlay.session.behindText])
+            color: "#ffb02e"
+            font.pixelSize: 12
+            font.bold: true
+        }
+        Text {
+            id: sleep
+            objectName: "playerSleepLeft"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: overlay.session.sleepOn
+            text: Tr.trf("Sleep {t}", [overlay.session.sleepLeft])
+            color: "#ffb02e"
+            font.pixelSize: 12
         }
     }
 
@@ -107,10 +127,15 @@ Item {
         Flow {
             id: buttons
             objectName: "playerButtons"
-            // Back, play, forward, My list, picture shape, mini player, Cast and statistics always;
-            // four channel buttons with a queue; channel options on live, else skip ahead; the skip
-            // while a hint exists.
-            readonly property int shown: 8 + (overlay.queue ? 4 : 0) + 1 + (overlay.session.hasSkip ? 1 : 0)
+            // Back, play, forward, My list, picture shape, audio, subtitles, shaders, sleep timer,
+            // mini player, Cast and statistics always; four channel buttons with a queue; channel
+            // options on live, else skip ahead and speed; back to live, catch-up, the skip and
+            // chapters when they apply.
+            readonly property int shown: 12 + (overlay.queue ? 4 : 0) + (overlay.live ? 1 : 2)
+                                         + (overlay.live && overlay.session.behindLive ? 1 : 0)
+                                         + (overlay.live && overlay.session.canCatchUp ? 1 : 0)
+                                         + (overlay.session.hasSkip ? 1 : 0)
+                                         + (overlay.session.chapterCount >= 2 ? 1 : 0)
             width: Math.min(parent.width, buttons.shown * 52 - 4)
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 4
@@ -153,6 +178,23 @@ Item {
                     else
                         overlay.session.seekBy(overlay.seekSecs)
                 }
+            }
+            PlayerButton {
+                objectName: "playerGoLive"
+                visible: overlay.live && overlay.session.behindLive
+                icon: "sensors"
+                on: true
+                label: "Back to live (" + overlay.session.behindText + " behind)"
+                onPressedAny: overlay.session.scheduleHide()
+                onActivated: overlay.session.goLive()
+            }
+            PlayerButton {
+                objectName: "playerCatchUp"
+                visible: overlay.live && overlay.session.canCatchUp
+                icon: "history"
+                label: Tr.tr("Catch-up")
+                onPressedAny: overlay.session.scheduleHide()
+                onActivated: overlay.session.pickCatchUp()
             }
             PlayerButton {
                 visible: overlay.queue
@@ -205,6 +247,14 @@ Item {
                 }
             }
             PlayerButton {
+                objectName: "playerChapters"
+                visible: overlay.session.chapterCount >= 2
+                icon: "bookmarks_outlined"
+                label: Tr.tr("Chapters")
+                onPressedAny: overlay.session.scheduleHide()
+                onActivated: overlay.session.pickChapter()
+            }
+            PlayerButton {
                 visible: !overlay.live
                 icon: "fast_forward"
                 label: "Skip ahead (+" + overlay.session.skipSecs + "s)"
@@ -217,6 +267,45 @@ Item {
                 label: "Picture shape (" + overlay.session.shapeLabel + ")"
                 onPressedAny: overlay.session.scheduleHide()
                 onActivated: overlay.session.cycleShape()
+            }
+            PlayerButton {
+                objectName: "playerAudio"
+                icon: "music_note"
+                label: Tr.tr("Audio")
+                onPressedAny: overlay.session.scheduleHide()
+                onActivated: overlay.session.pickAudio()
+            }
+            PlayerButton {
+                objectName: "playerSubtitles"
+                icon: "subtitles"
+                label: Tr.tr("Subtitles")
+                onPressedAny: overlay.session.scheduleHide()
+                onActivated: overlay.session.pickSubtitle()
+            }
+            PlayerButton {
+                objectName: "playerSpeed"
+                visible: !overlay.live
+                icon: "speed"
+                on: overlay.session.rate < 0.999 || overlay.session.rate > 1.001
+                label: Tr.tr("Speed")
+                onPressedAny: overlay.session.scheduleHide()
+                onActivated: overlay.session.pickSpeed()
+            }
+            PlayerButton {
+                objectName: "playerShaders"
+                icon: "auto_fix_high"
+                on: overlay.session.shadersOn
+                label: Tr.tr("Shaders")
+                onPressedAny: overlay.session.scheduleHide()
+                onActivated: overlay.session.pickShaders()
+            }
+            PlayerButton {
+                objectName: "playerSleep"
+                icon: "bedtime"
+                on: overlay.session.sleepOn
+                label: Tr.tr("Sleep timer")
+                onPressedAny: overlay.session.scheduleHide()
+                onActivated: overlay.session.pickSleep()
             }
             PlayerButton {
                 objectName: "playerMinimize"

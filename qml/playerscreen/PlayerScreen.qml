@@ -12,6 +12,22 @@ Rectangle {
     id: screen
     objectName: "playerScreen"
     property PlayerSession session: null
+    // The sheet of the player open over the page (channel list, channel sheet, option sheet), and
+    // the Cast sheet: they close with the page.
+    property var playerSheet: null
+    property var castSheetShown: null
+
+    function closeSheets() {
+        // qmllint disable compiler
+        if (screen.playerSheet)
+            screen.playerSheet.close(undefined)
+        if (screen.castSheetShown)
+            screen.castSheetShown.close(undefined)
+        // qmllint enable compiler
+        screen.playerSheet = null
+        screen.castSheetShown = null
+    }
+    Component.onDestruction: screen.closeSheets()
 
     color: "black"
     focus: true
@@ -59,7 +75,10 @@ Rectangle {
                 screen.session.sheetClosed()
                 return
             }
+            screen.playerSheet = sheet
             sheet.closed.connect(result => {
+                if (screen.playerSheet === sheet)
+                    screen.playerSheet = null
                 if (screen.session) {
                     screen.session.sheetClosed()
                     if (result !== undefined && result !== screen.session.index)
@@ -71,15 +90,52 @@ Rectangle {
         function onChannelMenuRequested(itemKey: string) {
             // qmllint disable compiler
             var sheet = Sheets.showChannelSheet(itemKey, false)
-            if (!sheet)
+            if (!sheet) {
                 screen.session.sheetClosed()
-            else
-                sheet.closed.connect(() => {
-                    if (screen.session)
-                        screen.session.sheetClosed()
-                })
+                return
+            }
+            screen.playerSheet = sheet
+            sheet.closed.connect(() => {
+                if (screen.playerSheet === sheet)
+                    screen.playerSheet = null
+                if (screen.session)
+                    screen.session.sheetClosed()
+            })
             // qmllint enable compiler
         }
+    }
+
+    // The option sheets the session asks for; the chosen row goes back to it when the sheet is gone.
+    Connections {
+        target: screen.session
+        function onOptionSheetRequested() {
+            // qmllint disable compiler
+            var model = screen.session.optionSheet
+            var sheet = Kit.host && model ? Kit.host.open(optionSheet, { model: model }) : null
+            if (!sheet) {
+                screen.session.optionSheetClosed(-1)
+                return
+            }
+            screen.playerSheet = sheet
+            sheet.closed.connect(result => {
+                if (screen.playerSheet === sheet)
+                    screen.playerSheet = null
+                if (screen.session)
+                    screen.session.optionSheetClosed(result === undefined ? -1 : result)
+            })
+            // qmllint enable compiler
+        }
+        function onMessageRequested(text: string) {
+            Kit.toast(text)
+        }
+        function onClosedChanged() {
+            if (screen.session && screen.session.closed)
+                screen.closeSheets()
+        }
+    }
+    Component {
+        id: optionSheet
+        OptionSheet {}
     }
 
     // After the frame that shows the controls, the Play / pause button takes the focus.
@@ -110,6 +166,11 @@ Rectangle {
             var sheet = Kit.host ? Kit.host.open(castSheet, { live: live, poster: poster, title: title, url: url }) : null
             if (!sheet)
                 return
+            screen.castSheetShown = sheet
+            sheet.closed.connect(() => {
+                if (screen.castSheetShown === sheet)
+                    screen.castSheetShown = null
+            })
             sheet.castStarted.connect(() => {
                 if (!screen.session || screen.session.closed)
                     return

@@ -344,6 +344,15 @@ void Player::setSubtitleTrack(const QString &id) {
     if (m_handle) mpv_set_property_string(m_handle, mpv::kSid, id.toUtf8().constData());
 }
 
+void Player::addSubtitleText(const QString &text, const QString &title, const QString &lang) {
+    if (!m_handle) return;
+    // mpv reads the text from the address itself; nothing is written to disk.
+    const QVariantList args{QStringLiteral("sub-add"), QString(QStringLiteral("memory://") + text),
+                            QStringLiteral("select"), title, lang};
+    if (!command(args))
+        throw PlayerError(QStringLiteral("The player could not read these subtitles."));
+}
+
 void Player::setVideoTrack(const QString &id) {
     if (m_handle) mpv_set_property_string(m_handle, mpv::kVid, id.toUtf8().constData());
 }

@@ -113,6 +113,9 @@ public:
     // A track id, or "no" for none, "auto" for mpv's choice.
     void setAudioTrack(const QString &id);
     void setSubtitleTrack(const QString &id);
+    // Adds subtitle text (SubRip, WebVTT, ASS, ...) as a new subtitle track with a title and a
+    // language, and shows it. Throws PlayerError when the player cannot read it.
+    void addSubtitleText(const QString &text, const QString &title, const QString &lang);
     void setVideoTrack(const QString &id);
     // Stops playback; the core stays ready for the next open.
     void stop();

@@ -222,6 +222,65 @@ private Q_SLOTS:
         closePlayer();
     }
 
+    // The option sheets by keys and by mouse: the checked entry has the focus on arrival, Down
+    // moves, OK chooses and closes, Back closes without a choice, a click chooses; the sleep
+    // countdown shows in the top bar; a sleep timer that ends closes the page even with a sheet
+    // open over it, and the sheet goes with the page.
+    void optionSheetsByKeysAndMouse() {
+        openFirstChannel();
+        QObject *s = session();
+        QVERIFY(s);
+        QVERIFY(find(QStringLiteral("playerSleep"))->isVisible());
+        QVERIFY(!find(QStringLiteral("playerSpeed"))->isVisible()); // live
+        QVERIFY(!find(QStringLiteral("playerChapters"))->isVisible());
+        QVERIFY(!find(QStringLiteral("playerCatchUp"))->isVisible()); // a playlist channel keeps no archive
+        QVERIFY(!find(QStringLiteral("playerGoLive"))->isVisible());  // at the live edge
+        // The Sleep timer button, pressed by OK.
+        find(QStringLiteral("playerSleep"))->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Return);
+        QTRY_VERIFY(find(QStringLiteral("playerOptionSheet")));
+        QCOMPARE(find(QStringLiteral("playerOptionSheetTitle"))->property("text").toString(), QStringLiteral("Sleep timer"));
+        QTRY_VERIFY(find(QStringLiteral("playerOptionRow_0"))->hasActiveFocus()); // "Off", checked
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY(find(QStringLiteral("playerOptionRow_1"))->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTest::keyClick(window(), Qt::Key_Return); // 30 minutes
+        QTRY_VERIFY(!find(QStringLiteral("playerOptionSheet")));
+        QVERIFY(!s->property("sheetOpen").toBool());
+        QVERIFY(s->property("sleepOn").toBool());
+        QQuickItem *left = find(QStringLiteral("playerSleepLeft"));
+        QVERIFY(left && left->isVisible());
+        QVERIFY(left->property("text").toString().startsWith(QStringLiteral("Sleep 29:5")) ||
+                left->property("text").toString() == QStringLiteral("Sleep 30:00"));
+
+        // Back closes without a choice; the timer stays.
+        QMetaObject::invokeMethod(s, "pickSleep");
+        QTRY_VERIFY(find(QStringLiteral("playerOptionRow_0")) && find(QStringLiteral("playerOptionRow_0"))->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!find(QStringLiteral("playerOptionSheet")));
+        QVERIFY(s->property("sleepOn").toBool());
+        QVERIFY(find(QStringLiteral("playerControls"))->isVisible()); // Back went to the sheet only
+
+        // A click on "Off" chooses it.
+        QMetaObject::invokeMethod(s, "pickSleep");
+        QTRY_VERIFY(find(QStringLiteral("playerOptionRow_0")));
+        QQuickItem *off = find(QStringLiteral("playerOptionRow_0"));
+        QTRY_VERIFY(off->hasActiveFocus()); // arrived, laid out
+        QTest::qWait(100);
+        const QPointF centre = off->mapToScene(QPointF(off->width() / 2, off->height() / 2));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+        QTRY_VERIFY(!find(QStringLiteral("playerOptionSheet")));
+        QVERIFY(!s->property("sleepOn").toBool());
+        QVERIFY(!find(QStringLiteral("playerSleepLeft"))->isVisible());
+
+        // A page that closes by itself (as when the sleep timer ends) takes its open sheet along.
+        QMetaObject::invokeMethod(s, "pickAudio");
+        QTRY_VERIFY(find(QStringLiteral("playerOptionSheet")));
+        QMetaObject::invokeMethod(s, "closePage");
+        QTRY_COMPARE(Pages::instance().depth(), 0);
+        QTRY_VERIFY(!find(QStringLiteral("playerOptionSheet")));
+    }
+
     // A channel whose stream fails: the banner says what went wrong in words for the viewer, with
     // the channel's number and name (not the engine's text nor the address), on black instead of
     // the last picture of the channel before.

@@ -1,6 +1,7 @@
 #include "player_host.h"
 
 #include "idle_watch.h"
+#include "item_router.h"
 #include "state/app_state.h"
 #include "state/settings_state.h"
 
@@ -99,6 +100,49 @@ void StatePlayerHost::setBusy(bool busy) {
 
 std::unique_ptr<Player> StatePlayerHost::makePlayer(const PlayerOptions &options) {
     return std::make_unique<Player>(options);
+}
+
+QList<ShaderDef> StatePlayerHost::shaders() const {
+    return m_settings ? m_settings->shaders() : QList<ShaderDef>();
+}
+
+QStringList StatePlayerHost::enabledShaders() const {
+    return m_settings ? m_settings->enabledShaders() : QStringList();
+}
+
+void StatePlayerHost::setEnabledShaders(const QStringList &ids) {
+    if (m_settings) m_settings->setShaders(std::nullopt, ids, std::nullopt);
+}
+
+bool StatePlayerHost::use24h() const {
+    return m_settings && m_settings->use24h();
+}
+
+QCoro::Task<> StatePlayerHost::loadGuide() {
+    if (!m_app) co_return;
+    auto loading = m_app->loadGuide();
+    co_await loading;
+}
+
+ProgrammeList StatePlayerHost::programmesFor(const MediaItem &channel) const {
+    return m_app ? m_app->programmesFor(channel) : ProgrammeList();
+}
+
+bool StatePlayerHost::canCatchUp(const MediaItem &channel) const {
+    return m_app && m_app->canCatchUp(channel);
+}
+
+void StatePlayerHost::openCatchUp(const MediaItem &channel, const Programme &programme) {
+    ItemRouter::instance().openCatchUp(channel, programme, true);
+}
+
+PlayerHost::SubtitleAccount StatePlayerHost::subtitleAccount() const {
+    SubtitleAccount a;
+    if (!m_settings) return a;
+    a.key = m_settings->osKey();
+    a.user = m_settings->osUser();
+    a.pass = m_settings->osPass();
+    return a;
 }
 
 } // namespace kv

@@ -4,8 +4,11 @@
 // asks, the wake lock, the lifecycle and the screensaver's busy count, and a factory for the
 // player object. StatePlayerHost is the application's own, over AppState and SettingsState; tests
 // give their own.
+#include "metadata/subtitle_client.h"
+#include "models/guide.h"
 #include "models/media.h"
 #include "playback/intro_memory.h"
+#include "playback/shaders.h"
 #include "player/engine_settings.h"
 #include "player/player.h"
 #include "sources/xtream_parse.h"
@@ -90,6 +93,35 @@ public:
     virtual void setBusy(bool busy) = 0;
 
     virtual std::unique_ptr<Player> makePlayer(const PlayerOptions &options) = 0;
+
+    // --- The option sheets, catch-up and the subtitle search (none by default) ---
+    // Every shader in the user's order, and the ids of those switched on.
+    virtual QList<ShaderDef> shaders() const { return {}; }
+    virtual QStringList enabledShaders() const { return {}; }
+    // Saves the ids switched on (and tells everyone who watches the settings).
+    virtual void setEnabledShaders(const QStringList &ids) { Q_UNUSED(ids); }
+    virtual bool use24h() const { return false; }
+    // Loads the guide once (returns at once when it is loaded or cannot be).
+    virtual QCoro::Task<> loadGuide() { co_return; }
+    virtual ProgrammeList programmesFor(const MediaItem &channel) const {
+        Q_UNUSED(channel);
+        return {};
+    }
+    virtual bool canCatchUp(const MediaItem &channel) const {
+        Q_UNUSED(channel);
+        return false;
+    }
+    // Replaces the player with one that replays the programme (or says the channel has none).
+    virtual void openCatchUp(const MediaItem &channel, const Programme &programme) {
+        Q_UNUSED(channel);
+        Q_UNUSED(programme);
+    }
+    // The user's OpenSubtitles key, name and password, and the service's address.
+    struct SubtitleAccount {
+        QString key, user, pass;
+        QString base = SubtitleSearch::defaultBase;
+    };
+    virtual SubtitleAccount subtitleAccount() const { return {}; }
 };
 
 class StatePlayerHost final : public PlayerHost {
@@ -113,6 +145,15 @@ public:
     QObject *lifecycle() override { return m_lifecycle; }
     void setBusy(bool busy) override;
     std::unique_ptr<Player> makePlayer(const PlayerOptions &options) override;
+    QList<ShaderDef> shaders() const override;
+    QStringList enabledShaders() const override;
+    void setEnabledShaders(const QStringList &ids) override;
+    bool use24h() const override;
+    QCoro::Task<> loadGuide() override;
+    ProgrammeList programmesFor(const MediaItem &channel) const override;
+    bool canCatchUp(const MediaItem &channel) const override;
+    void openCatchUp(const MediaItem &channel, const Programme &programme) override;
+    SubtitleAccount subtitleAccount() const override;
 
 private:
     AppState *m_app;

@@ -71,13 +71,14 @@ PlayerSession::PlayerSession(const PlayRequest &request, PlayerHost *host, Timin
         armZapTimer();
     });
     connect(&m_hideTimer, &QTimer::timeout, this, [this] {
-        if (m_closed || !m_playing || m_covered || m_sheetOpen) return;
+        if (m_closed || !playing() || m_covered || m_sheetOpen) return;
         if (Pages::instance().contains(this) && !Pages::instance().isTop(this)) return;
         hideControls();
     });
     connect(&m_statsTimer, &QTimer::timeout, this, [this] {
         if (!m_closed) Q_EMIT statsChanged();
     });
+    initSheets();
 }
 
 PlayerSession::~PlayerSession() {
@@ -299,6 +300,7 @@ void PlayerSession::setError(const QString &text, bool engine) {
     m_errorFromEngine = engine;
     m_errorWhat = errorSubject();
     Q_EMIT errorChanged();
+    Q_EMIT stateChanged(); // the playing state reads false on the error page
 }
 
 void PlayerSession::clearError() {
@@ -306,6 +308,7 @@ void PlayerSession::clearError() {
     m_error.clear();
     m_errorWhat.clear();
     Q_EMIT errorChanged();
+    Q_EMIT stateChanged();
 }
 
 QString PlayerSession::errorSubject() const {
@@ -343,6 +346,7 @@ void PlayerSession::onError(const QString &text) {
 
 void PlayerSession::onPrefsChanged() {
     if (m_closed) return;
+    onSheetPrefsChanged();
     // The subtitle style applies at once, also to what plays now.
     const SubtitleStyle style = m_host->prefs().subtitles;
     if (style == m_prefs.subtitles) return;

@@ -10,6 +10,10 @@
 #include "channel_rows.h"
 #include "mini_player.h"
 #include "item_router.h"
+#include "option_sheet.h"
+#include "metadata/subtitle_client.h"
+#include "models/guide.h"
+#include "playback/intro_memory.h"
 #include "page_stack.h"
 #include "playback/player_rules.h"
 #include "player/video_controller.h"
@@ -75,6 +79,14 @@ class PlayerSession : public kv::PageModel {
     Q_PROPERTY(bool hasUpNext READ hasUpNext NOTIFY upNextChanged FINAL)
     Q_PROPERTY(QString upNextName READ upNextName NOTIFY upNextChanged FINAL)
     Q_PROPERTY(int countdown READ countdown NOTIFY countdownChanged FINAL)
+    // Option sheets, sleep timer, chapters, the live edge and catch-up (player_session_sheets.cpp).
+    Q_PROPERTY(kv::OptionSheetModel *optionSheet READ optionSheet NOTIFY optionSheetChanged FINAL)
+    Q_PROPERTY(bool sleepOn READ sleepOn NOTIFY clockTicked FINAL)
+    Q_PROPERTY(QString sleepLeft READ sleepLeft NOTIFY clockTicked FINAL)
+    Q_PROPERTY(bool behindLive READ behindLive NOTIFY clockTicked FINAL)
+    Q_PROPERTY(QString behindText READ behindText NOTIFY clockTicked FINAL)
+    Q_PROPERTY(bool canCatchUp READ canCatchUp NOTIFY channelChanged FINAL)
+    Q_PROPERTY(bool shadersOn READ shadersOn NOTIFY shadersChanged FINAL)
 
 public:
     // The intervals of the session's timers; tests shorten them.
@@ -88,6 +100,8 @@ public:
         QList<int> chapterWaitsMs{2000, 5000, 12000};
         // One step of the up-next countdown.
         int countdownTickMs = 1000;
+        // The sleep timer looks at the clock at least this often (tests move the clock by hand).
+        int sleepPollMs = 60000;
     };
 
     PlayerSession(const PlayRequest &request, PlayerHost *host, QObject *parent = nullptr);
@@ -115,7 +129,8 @@ public:
     int queueSize() const { return int(m_queue.size()); }
     int index() const { return m_index; }
     bool favorite() const;
-    bool playing() const { return m_playing; }
+    // False while the error banner shows.
+    bool playing() const { return m_playing && m_error.isEmpty(); }
     bool buffering() const { return m_buffering; }
     qint64 duration() const { return m_duration; }
     double rate() const { return m_rate; }
@@ -223,6 +238,42 @@ public:
     void offerNextEpisode();
     Q_INVOKABLE void playNext();
     Q_INVOKABLE void cancelNext();
+    // --- Option sheets, sleep timer, catch-up and subtitle search (player_session_sheets.cpp) ---
+    OptionSheetModel *optionSheet() const { return m_sheet.data(); }
+    // The common sheet: asks the page to show it; shows nothing (false) while another sheet of the
+    // player is open. `switches`: a sheet of switch rows that stays open when one is turned.
+    bool openSheet(const QString &title, QList<SheetEntry> entries, bool switches = false);
+    // The page closed the option sheet; `chosen` is the row chosen (-1: none), whose action runs
+    // now, after the sheet is gone.
+    Q_INVOKABLE void optionSheetClosed(int chosen);
+    Q_INVOKABLE void pickSleep();
+    Q_INVOKABLE void pickSpeed();
+    Q_INVOKABLE void pickAudio();
+    Q_INVOKABLE void pickSubtitle();
+    Q_INVOKABLE void pickShaders();
+    Q_INVOKABLE void pickChapter();
+    // Back to the live edge of a channel 2 seconds or more behind: the stream opens again.
+    Q_INVOKABLE void goLive();
+    // The catch-up sheet of the current channel (after the guide is loaded).
+    Q_INVOKABLE void pickCatchUp();
+    // Searches OpenSubtitles for what plays and loads the chosen result as a subtitle track.
+    Q_INVOKABLE void findSubtitles();
+    // The catch-up sheet of a channel over these guide programmes, and the sheet of subtitle
+    // results (choosing one downloads it through `client`); false when another sheet is open.
+    bool showCatchUp(const MediaItem &channel, const ProgrammeList &programmes, bool canReplay);
+    bool showSubtitleResults(const QString &name, const QList<SubtitleHit> &hits,
+                             std::shared_ptr<SubtitleSearch> client);
+    // Starts the sleep timer (0: off).
+    void sleepFor(int minutes);
+    // Time left on the sleep timer; none when it is off.
+    std::optional<qint64> sleepLeftMs() const;
+    bool sleepOn() const { return m_sleepAt.has_value(); }
+    QString sleepLeft() const;
+    bool behindLive() const { return behindMs() >= 2000; }
+    QString behindText() const;
+    bool canCatchUp() const;
+    bool shadersOn() const;
+    void setChaptersForTesting(QList<Chapter> chapters);
 
     // Shows a message for two seconds in the toast bar.
     void flash(const QString &text);
@@ -259,6 +310,14 @@ Q_SIGNALS:
     void castRequested(bool live, const QString &poster, const QString &title, const QString &url);
     // After every start and change of item.
     void itemChanged(const QString &itemKey, const QString &title);
+    // Option sheets: the page shows `optionSheet` (and reports its closing), and shows messages in
+    // its message bar.
+    void optionSheetChanged();
+    void optionSheetRequested();
+    void chaptersChanged();
+    void clockTicked();
+    void shadersChanged();
+    void messageRequested(const QString &text);
 
 private:
     QCoro::Task<> start();
@@ -292,6 +351,15 @@ private:
     std::optional<SkipHint> memoryHint(qint64 positionMs) const;
     void creditsStarted();
     void countdownTick();
+    // Option sheets, sleep timer, catch-up and subtitle search (player_session_sheets.cpp).
+    void initSheets();
+    void onSheetPrefsChanged();
+    QList<SheetEntry> shaderEntries();
+    QList<SheetEntry> trackEntries(const QString &type) const;
+    void sleepCheck();
+    void showMessage(const QString &text);
+    QCoro::Task<> catchUpSteps();
+    QCoro::Task<> findSubtitleSteps();
 
     PlayRequest m_request;
     PlayerHost *m_host;
@@ -354,6 +422,9 @@ private:
     int m_countdown = 0;
     bool m_creditsOffered = false;
     QTimer m_nextTimer;
+    QPointer<OptionSheetModel> m_sheet;
+    std::optional<qint64> m_sleepAt; // monotonic clock reading when the sleep timer ends
+    QTimer m_sleepTimer;
 };
 
 } // namespace kv

@@ -6,6 +6,8 @@
 #include "mini_player.h"
 #include "nav_guard.h"
 #include "page_stack.h"
+#include "player/engine_settings.h"
+#include "player_session.h"
 #include "qml_states.h"
 #include "root_view.h"
 #include "state/app_state.h"
@@ -181,6 +183,7 @@ public:
         co_await shellShots();
         co_await playerShots();
         co_await episodeShots();
+        co_await playerSheetShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -631,6 +634,181 @@ private:
                       "Player: the offer cancelled, the credits chip reads \"Next episode\"");
         Pages::instance().closeAll();
         co_await settle(300ms);
+    }
+
+    // A Matroska film made here (two audio tracks, subtitles, three chapters) served from loopback,
+    // with each option sheet of the player, then the same stream as a live channel: behind live and
+    // the catch-up sheet.
+    QCoro::Task<> playerSheetShots() {
+        QTemporaryDir dir;
+        const QString meta = dir.filePath(QStringLiteral("chapters.txt"));
+        const QString srt = dir.filePath(QStringLiteral("subs.srt"));
+        const QString clip = dir.filePath(QStringLiteral("film.mkv"));
+        {
+            QFile m(meta);
+            if (m.open(QIODevice::WriteOnly))
+                m.write(";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=20000\ntitle=Opening titles\n"
+                        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=20000\nEND=50000\ntitle=The night train leaves the "
+                        "station and the long journey north begins\n"
+                        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=50000\nEND=60000\ntitle=Credits\n");
+            QFile t(srt);
+            if (t.open(QIODevice::WriteOnly)) t.write("1\n00:00:00,000 --> 00:01:00,000\nAll aboard.\n");
+        }
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {u"-loglevel"_qs, u"error"_qs, u"-nostdin"_qs, u"-y"_qs, u"-f"_qs, u"lavfi"_qs, u"-i"_qs,
+                      u"testsrc2=size=640x360:rate=25:duration=60"_qs, u"-f"_qs, u"lavfi"_qs, u"-i"_qs,
+                      u"sine=frequency=440:duration=60"_qs, u"-f"_qs, u"lavfi"_qs, u"-i"_qs,
+                      u"sine=frequency=660:duration=60"_qs, u"-i"_qs, srt, u"-i"_qs, meta, u"-map"_qs, u"0:v"_qs,
+                      u"-map"_qs, u"1:a"_qs, u"-map"_qs, u"2:a"_qs, u"-map"_qs, u"3:s"_qs, u"-map_chapters"_qs,
+                      u"4"_qs, u"-c:v"_qs, u"libx264"_qs, u"-preset"_qs, u"ultrafast"_qs, u"-pix_fmt"_qs,
+                      u"yuv420p"_qs, u"-c:a"_qs, u"aac"_qs, u"-c:s"_qs, u"srt"_qs, u"-metadata:s:a:0"_qs,
+                      u"language=eng"_qs, u"-metadata:s:a:0"_qs, u"title=Stereo"_qs, u"-metadata:s:a:1"_qs,
+                      u"language=spa"_qs, u"-metadata:s:a:1"_qs, u"title=Director's commentary"_qs,
+                      u"-metadata:s:s:0"_qs, u"language=eng"_qs, clip});
+        ffmpeg.waitForFinished(120000);
+        QFile file(clip);
+        const QByteArray stream = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (stream.isEmpty()) {
+            qCWarning(lcShots) << "no film for the option sheets";
+            co_return;
+        }
+        QTcpServer server;
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &stream] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &stream] {
+                    // One byte range ("bytes=a-"), so that the player can seek in the film.
+                    const QByteArray head = socket->readAll();
+                    qint64 from = 0;
+                    const qsizetype at = head.indexOf("Range: bytes=");
+                    if (at >= 0) from = head.mid(at + 13, head.indexOf('-', at + 13) - at - 13).toLongLong();
+                    from = std::clamp<qint64>(from, 0, stream.size());
+                    const QByteArray status = at >= 0 ? "206 Partial Content" : "200 OK";
+                    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: video/x-matroska\r\nAccept-Ranges: "
+                                  "bytes\r\nContent-Length: " + QByteArray::number(stream.size() - from) +
+                                  (at >= 0 ? "\r\nContent-Range: bytes " + QByteArray::number(from) + '-' +
+                                                 QByteArray::number(stream.size() - 1) + '/' +
+                                                 QByteArray::number(stream.size())
+                                           : QByteArray()) +
+                                  "\r\nConnection: close\r\n\r\n" + stream.mid(from));
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        server.listen(QHostAddress::LocalHost);
+        const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+
+        MediaItem film;
+        film.kind = MediaKind::movie;
+        film.id = QStringLiteral("shots_night_train");
+        film.name = QStringLiteral("Night Train S01E02");
+        film.url = address + QStringLiteral("film.mkv");
+        NavGuard::reset();
+        ItemRouter::instance().play(film, std::nullopt);
+        co_await settle(3000ms);
+        auto *session = qobject_cast<PlayerSession *>(Pages::instance().top());
+        if (!session || !session->player()) co_return;
+        session->setChaptersForTesting(readChapters(*session->player()));
+        session->player()->seek(26000);
+        session->player()->pause();
+        session->showControls();
+        co_await shot("player-film-buttons", "Player: a film paused with its option buttons (chapters, audio, "
+                                             "subtitles, speed, shaders, sleep timer)");
+        session->pickSleep();
+        co_await shot("player-sheet-sleep", "Player: the sleep timer sheet, Off checked and focused");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return); // 30 minutes
+        co_await settle(300ms);
+        session->showControls();
+        co_await shot("player-sleep-countdown", "Player: 30 minutes chosen: the countdown in the top bar, the "
+                                                "sleep button on");
+        session->pickSpeed();
+        co_await shot("player-sheet-speed", "Player: the speed sheet, 1.0x checked");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+        session->pickAudio();
+        co_await shot("player-sheet-audio", "Player: the audio sheet with both tracks labelled; Off is checked "
+                                            "because the virtual display has no sound output");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+        session->pickSubtitle();
+        co_await shot("player-sheet-subtitles", "Player: the subtitle sheet of a film, Search online first");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+        session->pickShaders();
+        co_await settle(300ms);
+        key(Qt::Key_Return); // the first shader on
+        co_await shot("player-sheet-shaders", "Player: the shader sheet, the first shader turned on by OK");
+        key(Qt::Key_Return); // and off again
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+        session->pickChapter();
+        co_await shot("player-sheet-chapters", "Player: the chapter sheet, the second chapter current (26 s)");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+        QList<SubtitleHit> hits;
+        const QStringList names{QStringLiteral("Night.Train.S01E02.1080p.WEB.H264-GROUP.srt"), QString(),
+                                QStringLiteral("Night Train 1x02 - The Long Way North (2024) WEB-DL 1080p "
+                                               "English SDH subtitles from the streaming release.srt"),
+                                QStringLiteral("night.train.s01e02.720p.srt")};
+        for (int i = 0; i < 30; ++i) {
+            SubtitleHit h;
+            h.fileId = QString::number(8700 + i);
+            h.name = names[i % names.size()];
+            h.language = i % 3 == 2 ? QStringLiteral("es") : QStringLiteral("en");
+            h.hearingImpaired = i % 4 == 2;
+            h.downloads = i == 1 ? 0 : 24000 / (i + 1);
+            hits << h;
+        }
+        session->showSubtitleResults(film.name, hits,
+                                     std::make_shared<SubtitleSearch>(QString(), QString(), QString()));
+        co_await shot("player-sheet-subtitle-results", "Player: subtitle search results (25 of 30), two-line "
+                                                       "names, a nameless result, SDH and download counts");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+        Pages::instance().closeAll();
+        co_await settle(500ms);
+
+        // The same stream as a live channel with a three-day archive.
+        MediaItem channel;
+        channel.kind = MediaKind::live;
+        channel.id = QStringLiteral("shots_archive");
+        channel.name = QStringLiteral("Archive News HD");
+        channel.url = address + QStringLiteral("live.mkv");
+        channel.arch = 3;
+        ItemRouter::instance().openItem(channel, {});
+        co_await settle(9000ms);
+        session = qobject_cast<PlayerSession *>(Pages::instance().top());
+        if (!session) co_return;
+        session->rewindLive(5);
+        co_await settle(1200ms);
+        session->showControls();
+        co_await shot("player-live-behind", "Player: a live channel 5 s behind: the amber text in the top bar "
+                                            "and the Back to live button");
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 hour = 3600 * 1000;
+        const qint64 top = now - now % hour;
+        ProgrammeList programmes;
+        const QStringList titles{QStringLiteral("Morning Briefing"), QStringLiteral("World Report"),
+                                 QStringLiteral("Markets Today with a rather long title that does not fit"),
+                                 QStringLiteral("Weather")};
+        for (qint64 at = top - 30 * hour; at <= top + 3 * hour; at += hour)
+            programmes << Programme{titles[int((at / hour) % titles.size())], at, at + hour, std::nullopt};
+        session->showCatchUp(channel, programmes, true);
+        co_await shot("player-sheet-catchup", "Player: the catch-up sheet, the running programme first (from "
+                                              "the start), then the past ones");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+        MediaItem none = channel;
+        none.arch = 0;
+        session->showCatchUp(none, programmes, false);
+        co_await shot("player-sheet-catchup-empty", "Player: the catch-up sheet of a channel without an archive");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+        Pages::instance().closeAll();
+        co_await settle(500ms);
     }
 
     // The mini player over the shell (minimised from the full-screen player, normal and TV), and a
