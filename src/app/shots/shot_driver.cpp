@@ -1,5 +1,6 @@
 #include "shots/shot_driver.h"
 #include "cast/cast_controller.h"
+#include "channel_page_model.h"
 #include "desktop_startup.h"
 #include "playback/crash_journal.h"
 #include "item_router.h"
@@ -179,6 +180,7 @@ public:
         co_await homeShots();
         co_await shellShots();
         co_await playerShots();
+        co_await channelPageShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -533,6 +535,125 @@ private:
         Pages::instance().closeAll();
         co_await settle(300ms);
         co_await miniShots(queue);
+    }
+
+    // A channel's page opened from the channel sheet and its four tabs; the Settings stand-in's
+    // entries, the edited channels screen (with its Undo all question) and the shader list
+    // screen with its add dialog and the refusal of a source that is no hook shader.
+    QCoro::Task<> channelPageShots() {
+        AppState *app = QmlStates::objects().app;
+        SettingsState *settings = QmlStates::objects().settings;
+        if (!app || !settings || app->shown()->live.size() < 3) {
+            qCWarning(lcShots) << "no channels for the channel page";
+            co_return;
+        }
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
+        const ItemList live = app->shown()->live;
+
+        // The page, from the channel sheet's first entry ("Channel details").
+        NavGuard::reset();
+        bool opened = false;
+        QMetaObject::invokeMethod(window(), "openSheet", Q_RETURN_ARG(bool, opened),
+                                  Q_ARG(QString, QStringLiteral("channel")), Q_ARG(QString, live.at(1)->key()),
+                                  Q_ARG(QVariant, QVariant()));
+        co_await settle(400ms);
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        auto *page = qobject_cast<ChannelPageModel *>(Pages::instance().top());
+        if (!page) {
+            qCWarning(lcShots) << "the channel page did not open";
+        } else {
+            co_await shot("channel-page-today",
+                          "Channel page from the channel sheet: Watch live focused, Today without a guide");
+            const std::pair<int, const char *> tabs[] = {
+                {1, "Channel page: Details (the facts table)"},
+                {2, "Channel page: Other copies"},
+                {3, "Channel page: Similar channels (the same category)"},
+            };
+            for (const auto &[tab, caption] : tabs) {
+                page->setTab(tab);
+                co_await shot(QStringLiteral("channel-page-tab-%1").arg(tab), QString::fromLatin1(caption));
+            }
+            key(Qt::Key_Down);
+            key(Qt::Key_Down);
+            co_await shot("channel-page-keys", "Channel page: Down from the buttons, into the tabs and rows");
+            app->toggleFavorite(*live.at(1));
+            page->setTab(1);
+            co_await shot("channel-page-favourite", "Channel page: after My list, In My list and the fact Yes");
+            app->toggleFavorite(*live.at(1));
+            set("tvMode", QStringLiteral("on"));
+            page->setTab(0);
+            co_await settle(500ms);
+            co_await shot("channel-page-tv", "Channel page in TV mode");
+            set("tvMode", QStringLiteral("off"));
+        }
+        Pages::instance().closeAll();
+        co_await settle(300ms);
+
+        // Edits to list: a renamed pin, a second pin and a hidden channel.
+        const MediaItemPtr a = live.at(0), b = live.at(1), c = live.at(2);
+        app->renameChannel(*a, QStringLiteral("My evening channel"));
+        app->pinChannel(*a);
+        app->pinChannel(*b);
+        app->hideChannel(*c);
+
+        auto shellState = [this]() -> QObject * {
+            QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+            return shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        };
+        if (QObject *st = shellState()) QMetaObject::invokeMethod(st, "select", Q_ARG(int, 6));
+        co_await settle(500ms);
+        focus("editedChannelsEntry");
+        co_await shot("settings-more-entries", "Settings stand-in: the Edited channels and Shaders entries");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("edited-channels", "Edited channels: pins first with their arrows, then the edits; first control focused");
+        key(Qt::Key_Down);
+        key(Qt::Key_Return); // Move up on the second pin
+        co_await settle(300ms);
+        co_await shot("edited-channels-moved", "Edited channels: the second pin moved up by keys, the focus kept");
+        focus("undoAllButton");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("edited-channels-undo-all", "Edited channels: the Undo all question, Cancel focused");
+        co_await closeSheets();
+        app->resetAllChannelEdits();
+        co_await settle(300ms);
+        co_await shot("edited-channels-empty", "Edited channels: nothing changed");
+        Pages::instance().closeAll();
+        co_await settle(300ms);
+
+        // The shader list.
+        focus("shadersEntry");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("shader-list", "Shaders: the list with its handles and switches, the first handle focused");
+        key(Qt::Key_Right); // the switch
+        key(Qt::Key_Return);
+        key(Qt::Key_Left);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return); // picks the third row up
+        key(Qt::Key_Up);
+        co_await settle(300ms);
+        co_await shot("shader-list-moving", "Shaders: the first shader on, the third picked up by keys and moved up");
+        key(Qt::Key_Return);
+        focus("addShaderButton");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("shader-add", "Shaders: the Add custom shader dialog, the name field focused");
+        type(QStringLiteral("Grain"));
+        focus("addButton");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("shader-add-refused", "Shaders: a source without a hook is refused with the message bar");
+        settings->setShaders(QStringList{}, QStringList{}, QList<ShaderDef>{});
+        Pages::instance().closeAll();
+        co_await settle(4500ms); // the message bar goes
     }
 
     // The mini player over the shell (minimised from the full-screen player, normal and TV), and a
