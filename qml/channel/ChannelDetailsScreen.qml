@@ -15,6 +15,8 @@ Rectangle {
     objectName: "channelDetailsScreen"
     required property ChannelPageModel model
     readonly property bool tv: TvScope.tv
+    // The arrows stay on this page (the screens under it stay where they are).
+    Nav.trap: true
 
     color: Theme.bg
 

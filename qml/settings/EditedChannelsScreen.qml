@@ -16,6 +16,8 @@ Rectangle {
     objectName: "editedChannelsScreen"
     readonly property alias model: edited
     readonly property bool tv: TvScope.tv
+    // The arrows stay on this page (the screens under it stay where they are).
+    Nav.trap: true
     // The control to focus again once the rows are made anew: the row's key and which button.
     property string focusKey: ""
     property string focusWhat: ""
@@ -44,11 +46,13 @@ Rectangle {
             flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, bottom + 16 - flick.height))
     }
 
+    // Asks the row at `index` to focus its control `what` ("up", "down", "undo", "" for its first).
+    signal focusRow(int index, string what)
+
     // Puts the focus on the first control of the first row, else on Back.
     function focusFirst() {
-        const first = rows.count > 0 ? rows.itemAt(0) as EditedRow : null
-        if (first)
-            first.focusControl("")
+        if (edited.count > 0)
+            page.focusRow(0, "")
         else
             backButton.forceActiveFocus()
     }
@@ -59,33 +63,33 @@ Rectangle {
     function restoreFocus() {
         if (page.focusWhat.length === 0)
             return
-        var what = page.focusWhat
-        var key = page.focusKey
-        page.focusWhat = ""
-        for (var i = 0; i < rows.count; ++i) {
-            var row = rows.itemAt(i) as EditedRow
-            if (row && row.key === key) {
-                row.focusControl(what)
-                return
-            }
+        if (page.focusWhat === "first") {
+            page.focusWhat = ""
+            page.focusFirst()
+            return
         }
-        if (rows.count > 0)
-            (rows.itemAt(Math.min(page.lastIndex, rows.count - 1)) as EditedRow).focusControl("")
+        var what = page.focusWhat
+        page.focusWhat = ""
+        var found = edited.indexOf(page.focusKey)
+        if (found >= 0)
+            page.focusRow(found, what)
+        else if (edited.count > 0)
+            page.focusRow(Math.min(page.lastIndex, edited.count - 1), "")
         else
             backButton.forceActiveFocus()
     }
     property int lastIndex: 0
 
-    function act(row: EditedRow, what: string) {
-        page.focusKey = row.key
+    function act(key: string, index: int, what: string) {
+        page.focusKey = key
         page.focusWhat = what
-        page.lastIndex = row.index
+        page.lastIndex = index
         if (what === "up")
-            edited.moveUp(row.key)
+            edited.moveUp(key)
         else if (what === "down")
-            edited.moveDown(row.key)
+            edited.moveDown(key)
         else
-            edited.undo(row.key)
+            edited.undo(key)
     }
 
     function undoAll() {
@@ -100,7 +104,11 @@ Rectangle {
         // qmllint enable compiler
     }
 
-    Component.onCompleted: page.focusFirst()
+    // The rows are made after the page: the first control takes the focus once they are there.
+    Component.onCompleted: {
+        page.focusWhat = "first"
+        refocus.restart()
+    }
 
     component EditedRow: Item {
         id: row
@@ -132,6 +140,14 @@ Rectangle {
         width: parent ? parent.width : 0
         height: 72 + (page.tv ? 8 : 0)
 
+        Connections {
+            target: page
+            function onFocusRow(index: int, what: string) {
+                if (index === row.index)
+                    row.focusControl(what)
+            }
+        }
+
         Rectangle {
             anchors.fill: parent
             anchors.margins: 2
@@ -145,7 +161,8 @@ Rectangle {
             color: Theme.muted
         }
         Column {
-            x: 56
+            anchors.left: parent.left
+            anchors.leftMargin: 56
             anchors.right: buttons.left
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
@@ -180,7 +197,7 @@ Rectangle {
                 visible: row.canUp
                 icon: "arrow_upward"
                 semanticsLabel: Tr.tr("Move up")
-                onTapped: page.act(row, "up")
+                onTapped: page.act(row.key, row.index, "up")
                 onFocusChange: focused => { if (focused) page.reveal(row) }
                 T.ToolTip.visible: upButton.hovered
                 T.ToolTip.text: Tr.tr("Move up")
@@ -191,7 +208,7 @@ Rectangle {
                 visible: row.canDown
                 icon: "arrow_downward"
                 semanticsLabel: Tr.tr("Move down")
-                onTapped: page.act(row, "down")
+                onTapped: page.act(row.key, row.index, "down")
                 onFocusChange: focused => { if (focused) page.reveal(row) }
                 T.ToolTip.visible: downButton.hovered
                 T.ToolTip.text: Tr.tr("Move down")
@@ -200,7 +217,7 @@ Rectangle {
                 id: undoButton
                 objectName: "undoButton"
                 text: Tr.tr("Undo")
-                onTapped: page.act(row, "undo")
+                onTapped: page.act(row.key, row.index, "undo")
                 onFocusChange: focused => { if (focused) page.reveal(row) }
             }
         }

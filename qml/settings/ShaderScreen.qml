@@ -15,6 +15,8 @@ Rectangle {
     objectName: "shaderScreen"
     readonly property alias model: shaders
     readonly property bool tv: TvScope.tv
+    // The arrows stay on this page (the screens under it stay where they are).
+    Nav.trap: true
     // The control to focus again once the rows are made anew: the shader's id and which control.
     property string focusId: ""
     property string focusWhat: ""
@@ -47,42 +49,34 @@ Rectangle {
             flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, bottom + 16 - flick.height))
     }
 
-    function rowOf(id: string): ShaderRow {
-        for (var i = 0; i < rows.count; ++i) {
-            var row = rows.itemAt(i) as ShaderRow
-            if (row && row.shaderId === id)
-                return row
-        }
-        return null
-    }
+    // Asks the row at `index` to focus its control `what` ("handle", "switch", "delete").
+    signal focusRow(int index, string what)
 
     function restoreFocus() {
         if (page.focusWhat.length === 0)
             return
         var what = page.focusWhat
         page.focusWhat = ""
-        var row = page.rowOf(page.focusId)
-        if (!row && rows.count > 0) {
-            row = rows.itemAt(Math.min(page.lastIndex, rows.count - 1)) as ShaderRow
-            what = "handle"
-        }
-        if (row)
-            row.focusControl(what)
+        var found = shaders.indexOf(page.focusId)
+        if (found >= 0)
+            page.focusRow(found, what)
+        else if (shaders.count > 0)
+            page.focusRow(Math.min(page.lastIndex, shaders.count - 1), "handle")
         else
             addButton.forceActiveFocus()
     }
     property int lastIndex: 0
 
-    function remember(row: ShaderRow, what: string) {
-        page.focusId = row.shaderId
+    function remember(id: string, index: int, what: string) {
+        page.focusId = id
         page.focusWhat = what
-        page.lastIndex = row.index
+        page.lastIndex = index
     }
 
     // The shader moves to the place `to`, counted after taking it out of the list.
-    function moveTo(row: ShaderRow, to: int) {
-        page.remember(row, "handle")
-        shaders.move(row.shaderId, to)
+    function moveTo(id: string, index: int, to: int) {
+        page.remember(id, index, "handle")
+        shaders.move(id, to)
     }
 
     function addCustom() {
@@ -112,11 +106,12 @@ Rectangle {
         AddShaderDialog {}
     }
 
+    // The rows are made after the page: the first handle takes the focus once they are there.
     Component.onCompleted: {
         page.focusWhat = "handle"
         page.focusId = ""
         page.lastIndex = 0
-        page.restoreFocus()
+        refocus.restart()
     }
 
     // A switch as a focusable control.
@@ -172,6 +167,14 @@ Rectangle {
         height: page.rowHeight
         z: row.dragging ? 10 : 0
 
+        Connections {
+            target: page
+            function onFocusRow(index: int, what: string) {
+                if (index === row.index)
+                    row.focusControl(what)
+            }
+        }
+
         Rectangle {
             id: face
             width: parent.width
@@ -206,7 +209,7 @@ Rectangle {
                         event.accepted = true
                         var to = row.index + (event.key === Qt.Key_Up ? -1 : 1)
                         if (to >= 0 && to < rows.count)
-                            page.moveTo(row, to)
+                            page.moveTo(row.shaderId, row.index, to)
                     } else if (event.key === Qt.Key_Escape || event.key === Qt.Key_Back) {
                         event.accepted = true
                         page.movingId = ""
@@ -238,7 +241,7 @@ Rectangle {
                         row.dragging = false
                         row.dragOffset = 0
                         if (to !== row.index)
-                            page.moveTo(row, to)
+                            page.moveTo(row.shaderId, row.index, to)
                     }
                     onCanceled: {
                         row.dragging = false
@@ -282,7 +285,7 @@ Rectangle {
                 semanticsLabel: Tr.tr("Delete")
                 onFocusChange: focused => { if (focused) page.reveal(row) }
                 onTapped: {
-                    page.remember(row, "handle")
+                    page.remember(row.shaderId, row.index, "handle")
                     shaders.remove(row.shaderId)
                 }
             }
@@ -296,7 +299,7 @@ Rectangle {
                 semanticsLabel: row.name
                 onFocusChange: focused => { if (focused) page.reveal(row) }
                 onTapped: {
-                    page.remember(row, "switch")
+                    page.remember(row.shaderId, row.index, "switch")
                     shaders.setEnabled(row.shaderId, !row.enabledShader)
                 }
             }

@@ -93,4 +93,10 @@ void EditedChannelsModel::undoAll() {
     if (m_app) m_app->resetAllChannelEdits();
 }
 
+int EditedChannelsModel::indexOf(const QString &key) const {
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].toMap().value(QStringLiteral("key")).toString() == key) return int(i);
+    return -1;
+}
+
 } // namespace kv

@@ -41,6 +41,8 @@ public:
     QVariantList rows() const { return m_rows; }
     int count() const { return int(m_rows.size()); }
 
+    // The row of a key or id; -1 when none.
+    Q_INVOKABLE int indexOf(const QString &key) const;
     Q_INVOKABLE void moveUp(const QString &key);
     Q_INVOKABLE void moveDown(const QString &key);
     Q_INVOKABLE void undo(const QString &key);

@@ -103,4 +103,10 @@ QString ShaderListModel::addCustom(const QString &name, const QString &source) {
     return {};
 }
 
+int ShaderListModel::indexOf(const QString &id) const {
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].toMap().value(QStringLiteral("id")).toString() == id) return int(i);
+    return -1;
+}
+
 } // namespace kv

@@ -42,6 +42,8 @@ public:
     // The id of the last row (empty when none).
     Q_INVOKABLE QString lastId() const;
 
+    // The row of a key or id; -1 when none.
+    Q_INVOKABLE int indexOf(const QString &id) const;
     Q_INVOKABLE void setEnabled(const QString &id, bool on);
     // A custom shader goes (no confirmation), and out of the enabled set with it.
     Q_INVOKABLE void remove(const QString &id);

@@ -583,6 +583,7 @@ private:
             co_await shot("channel-page-keys", "Channel page: Down from the buttons, into the tabs and rows");
             app->toggleFavorite(*live.at(1));
             page->setTab(1);
+            focus("myListButton");
             co_await shot("channel-page-favourite", "Channel page: after My list, In My list and the fact Yes");
             app->toggleFavorite(*live.at(1));
             set("tvMode", QStringLiteral("on"));
