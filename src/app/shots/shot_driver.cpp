@@ -35,6 +35,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -655,6 +656,93 @@ private:
         settings->setShaders(QStringList{}, QStringList{}, QList<ShaderDef>{});
         Pages::instance().closeAll();
         co_await settle(4500ms); // the message bar goes
+        co_await channelGuideShots();
+    }
+
+    // The channel page over a playlist with a guide, served here: the on-now block and the day's
+    // programmes with their marks. Last, since it makes that playlist the active source.
+    QCoro::Task<> channelGuideShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        const qint64 hour = 3'600'000;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 base = now - now % (30 * 60'000); // on the half hour
+        auto when = [](qint64 ms) -> QByteArray {
+            return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() +
+                   " +0000";
+        };
+        struct Show {
+            qint64 start, stop;
+            const char *title, *desc;
+        };
+        const Show shows[] = {
+            {base - 2 * hour, base - hour, "Morning headlines", "The news of the night and the weather."},
+            {base - hour, base + hour / 2, "Evening news",
+             "The day's stories from home and abroad, with sport and a look at tomorrow's weather across the country."},
+            {base + hour / 2, base + hour, "Market report", ""},
+            {base + hour, base + 2 * hour, "Late film: The long road", "A driver and a stranger cross the country."},
+            {base + 2 * hour, base + 3 * hour, "Night talk", "Guests and music."},
+        };
+        QByteArray guide = "<?xml version=\"1.0\"?><tv><channel id=\"news\"><display-name>City News</display-name></channel>";
+        for (const Show &show : shows)
+            guide += "<programme start=\"" + when(show.start) + "\" stop=\"" + when(show.stop) +
+                     "\" channel=\"news\"><title>" + show.title + "</title>" +
+                     (qstrlen(show.desc) ? QByteArray("<desc>") + show.desc + "</desc>" : QByteArray()) + "</programme>";
+        guide += "</tv>";
+        QTcpServer server;
+        QByteArray playlist;
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &guide, &playlist] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &guide, &playlist] {
+                    const QByteArray body = socket->readAll().contains(" /guide.xml ") ? guide : playlist;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const QByteArray address = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+        playlist = "#EXTM3U url-tvg=\"" + address + "/guide.xml\"\n"
+                   "#EXTINF:-1 tvg-id=\"news\" group-title=\"UK | News\",City News FHD\n" + address + "/1.ts\n"
+                   "#EXTINF:-1 group-title=\"UK | News\",City News SD\n" + address + "/2.ts\n"
+                   "#EXTINF:-1 group-title=\"UK | News\",World Report\n" + address + "/3.ts\n";
+        Source source;
+        source.name = QStringLiteral("City playlist");
+        source.type = SourceType::m3u;
+        source.url = QString::fromLatin1(address + "/list.m3u");
+        co_await app->addSource(source);
+        for (int i = 0; i < 100 && (app->loading() || app->guideLoading()); ++i)
+            co_await settle(100ms);
+        if (!app->guideLoaded()) co_await app->loadGuide(true);
+        for (int i = 0; i < 100 && app->guideLoading(); ++i)
+            co_await settle(100ms);
+        if (!app->guideLoaded())
+            qCWarning(lcShots) << "the guide did not load:" << app->guideErrorText() << app->_guideUris();
+        MediaItemPtr channel;
+        for (const MediaItemPtr &item : app->shown()->live)
+            if (item->name.startsWith(QStringLiteral("City News"))) channel = item;
+        if (!channel) {
+            qCWarning(lcShots) << "no channel with a guide";
+            co_return;
+        }
+        ChannelPageModel::open(app, channel);
+        co_await settle(800ms);
+        co_await shot("channel-page-guide", "Channel page with a guide: on now, the buttons, Today with NOW and bells");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await shot("channel-page-guide-row", "Channel page with a guide: a programme of Today focused by keys");
+        if (auto *page = qobject_cast<ChannelPageModel *>(Pages::instance().top())) {
+            page->setTab(1);
+            focus("watchLiveButton");
+            co_await shot("channel-page-guide-details", "Channel page with a guide: the facts (country, picture, guide id)");
+            page->setTab(2);
+            co_await shot("channel-page-guide-copies", "Channel page with a guide: Other copies with their picture quality");
+        }
+        Pages::instance().closeAll();
+        co_await settle(300ms);
     }
 
     // The mini player over the shell (minimised from the full-screen player, normal and TV), and a
