@@ -163,6 +163,7 @@ Rectangle {
                 handle.forceActiveFocus()
         }
 
+        objectName: "shaderRow" + row.index
         width: parent ? parent.width : 0
         height: page.rowHeight
         z: row.dragging ? 10 : 0
@@ -220,33 +221,35 @@ Rectangle {
                     name: "drag_indicator"
                     color: row.moving ? Theme.accent : Theme.muted
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: row.dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                    preventStealing: true
-                    property real startY: 0
-                    onPressed: mouse => {
-                        startY = mapToItem(list, mouse.x, mouse.y).y
-                        row.dragging = true
-                        handle.forceActiveFocus()
-                    }
-                    onPositionChanged: mouse => {
-                        if (row.dragging)
-                            row.dragOffset = mapToItem(list, mouse.x, mouse.y).y - startY
-                    }
-                    onReleased: {
-                        var step = page.rowHeight + page.rowSpacing
-                        var centre = row.y + row.dragOffset + row.height / 2
-                        var to = Math.max(0, Math.min(rows.count - 1, Math.floor(centre / step)))
-                        row.dragging = false
-                        row.dragOffset = 0
-                        if (to !== row.index)
-                            page.moveTo(row.shaderId, row.index, to)
-                    }
-                    onCanceled: {
-                        row.dragging = false
-                        row.dragOffset = 0
-                    }
+            }
+            // Dragging by the handle (above the handle's own tap area).
+            MouseArea {
+                id: dragArea
+                anchors.fill: handle
+                cursorShape: row.dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                preventStealing: true
+                property real startY: 0
+                onPressed: mouse => {
+                    dragArea.startY = dragArea.mapToItem(list, mouse.x, mouse.y).y
+                    row.dragging = true
+                    handle.forceActiveFocus()
+                }
+                onPositionChanged: mouse => {
+                    if (row.dragging)
+                        row.dragOffset = dragArea.mapToItem(list, mouse.x, mouse.y).y - dragArea.startY
+                }
+                onReleased: {
+                    var step = page.rowHeight + page.rowSpacing
+                    var centre = row.y + row.dragOffset + row.height / 2
+                    var to = Math.max(0, Math.min(rows.count - 1, Math.floor(centre / step)))
+                    row.dragging = false
+                    row.dragOffset = 0
+                    if (to !== row.index)
+                        page.moveTo(row.shaderId, row.index, to)
+                }
+                onCanceled: {
+                    row.dragging = false
+                    row.dragOffset = 0
                 }
             }
             Column {

@@ -213,4 +213,32 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryCompare(Pages, "depth", 0)
     }
+
+    // Dragging the last row's handle up to the top by the mouse makes it first; a click on a
+    // switch turns it on.
+    function test_shaderDragByMouse() {
+        const root = open()
+        const before = ChannelTest.shaderIds()
+        Pages.pushPage("qrc:/qt/qml/Kestrovane/Settings/ShaderScreen.qml")
+        tryVerify(() => focused(root) === "dragHandle")
+        waitForRendering(root)
+        const lastRow = findChild(root, "shaderRow" + (before.length - 1))
+        const firstRow = findChild(root, "shaderRow0")
+        const handle = findChild(lastRow, "dragHandle")
+        const from = handle.mapToItem(root, handle.width / 2, handle.height / 2)
+        const to = firstRow.mapToItem(root, 0, firstRow.height / 2)
+        mousePress(root, from.x, from.y)
+        for (let y = from.y - 8; y > to.y; y -= 8)
+            mouseMove(root, from.x, y)
+        mouseMove(root, from.x, to.y)
+        mouseRelease(root, from.x, to.y)
+        const last = before[before.length - 1]
+        tryVerify(() => ChannelTest.shaderIds()[0] === last)
+        compare(ChannelTest.shaderIds().length, before.length)
+        // The switch of the row now first, by a click.
+        waitForRendering(root)
+        const toggle = findChild(findChild(root, "shaderRow0"), "shaderSwitch")
+        mouseClick(toggle)
+        compare(ChannelTest.enabledShaders(), [last])
+    }
 }
