@@ -223,6 +223,8 @@ private Q_SLOTS:
         f.app->renameChannel(*channel, u"My news"_qs);
         QCOMPARE(factValue(page->facts(), u"Pinned"_qs), u"Yes"_qs);
         QCOMPARE(factValue(page->facts(), u"Provider name"_qs), channel->name);
+        QCOMPARE(page->name(), u"My news"_qs); // the page shows the new name at once
+        QCOMPARE(page->channelKey(), channel->key());
 
         // From the player (details off) the sheet has no such entry; the tabs stay within 0..3.
         page->setTab(7);

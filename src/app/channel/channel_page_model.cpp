@@ -66,6 +66,10 @@ ItemList ChannelPageModel::liveQueue() const {
 }
 
 void ChannelPageModel::rebuild() {
+    // The library's own copy of the channel, which carries a new name given meanwhile.
+    if (m_app) {
+        if (MediaItemPtr fresh = m_app->_byKey(m_channel->key()); fresh && fresh != m_channel) m_channel = fresh;
+    }
     const MediaItem &ch = *m_channel;
     m_now = clock().nowMs();
     m_day = m_app ? channel::dayProgrammes(m_app->programmesFor(ch), m_now) : ProgrammeList();
