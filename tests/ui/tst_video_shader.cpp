@@ -1,7 +1,12 @@
-// A GLSL hook shader the player is given reaches the picture: the same stream is drawn under a
-// virtual X display without a shader and with one that inverts the colours, and the grabbed pixels
-// are looked at. A shader the player cannot write still lets the stream start.
+// A GLSL hook shader enabled in the settings reaches the picture: a custom shader that inverts the
+// colours is added and switched on through the shader list, the full-screen player's preferences
+// take the enabled shaders from the settings, and the same stream is drawn under a virtual X
+// display without and with it; the grabbed pixels are looked at. A shader the player cannot write
+// still lets the stream start.
+#include "app_state_fixture.h"
 #include "player/engine_settings.h"
+#include "player_host.h"
+#include "shader_list_model.h"
 #include "player/player.h"
 #include "player/video_controller.h"
 #include "player/video_item.h"
@@ -86,10 +91,17 @@ private Q_SLOTS:
         QFETCH(bool, shader);
         LoopbackServer server;
         server.route(QStringLiteral("/live.ts"), serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
+        test::StateFixture f;
+        ShaderListModel list;
+        list.setSettings(f.settings.get());
+        QCOMPARE(list.addCustom(QStringLiteral("Invert"), kInvert), QString());
+        if (shader) list.setEnabled(list.lastId(), true);
+        const StatePlayerHost host(f.app.get(), f.settings.get(), nullptr, nullptr);
+        const PlayerPrefs prefs = host.prefs();
+        QCOMPARE(prefs.shaders.size(), shader ? 1 : 0);
         Player player(testOptions());
         QVERIFY(player.isValid());
-        if (shader) applyShaders(player, {{QStringLiteral("custom_invert"), kInvert}});
-        else applyShaders(player, {});
+        applyShaders(player, prefs.shaders);
         QCOMPARE(player.propertyValue(QStringLiteral("glsl-shaders")).toStringList().size(), shader ? 1 : 0);
         VideoController controller(&player);
         auto *item = new VideoItem(m_window->contentItem());
