@@ -653,6 +653,10 @@ private:
         key(Qt::Key_Return);
         co_await settle(400ms);
         co_await shot("shader-add-refused", "Shaders: a source without a hook is refused with the message bar");
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        co_await shot("shader-list-tv", "Shaders in TV mode");
+        set("tvMode", QStringLiteral("off"));
         settings->setShaders(QStringList{}, QStringList{}, QList<ShaderDef>{});
         Pages::instance().closeAll();
         co_await settle(4500ms); // the message bar goes
@@ -740,6 +744,13 @@ private:
             co_await shot("channel-page-guide-details", "Channel page with a guide: the facts (country, picture, guide id)");
             page->setTab(2);
             co_await shot("channel-page-guide-copies", "Channel page with a guide: Other copies with their picture quality");
+            page->setTab(0);
+            const QSize size = window()->size();
+            window()->resize(600, size.height());
+            co_await settle(500ms);
+            co_await shot("channel-page-narrow", "Channel page, window 600 px: the small hero, the buttons wrap");
+            window()->resize(size);
+            co_await settle(300ms);
         }
         Pages::instance().closeAll();
         co_await settle(300ms);
