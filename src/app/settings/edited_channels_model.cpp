@@ -1,6 +1,5 @@
 #include "edited_channels_model.h"
 
-#include "qml_states.h"
 #include "state/app_state.h"
 
 namespace kv {
@@ -37,7 +36,7 @@ QString statusOf(const ChannelEdits &edits, const QString &key) {
 EditedChannelsModel::EditedChannelsModel(QObject *parent) : QObject(parent) {}
 
 AppState *EditedChannelsModel::app() const {
-    return m_app ? m_app.data() : QmlStates::objects().app;
+    return m_app.data();
 }
 
 void EditedChannelsModel::setApp(AppState *app) {
