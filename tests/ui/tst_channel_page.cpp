@@ -233,6 +233,34 @@ private Q_SLOTS:
         QCOMPARE(Pages::instance().depth(), 0);
     }
 
+    // A copy of the channel in another quality is listed under Other copies with its label;
+    // Similar channels are the same category's first 18, in the library's order.
+    void copiesAndSimilarChannels() {
+        test::LoopbackServer web;
+        QByteArray list = "#EXTM3U\n#EXTINF:-1 group-title=\"News\",News FHD\nhttp://l.test/n1.ts\n"
+                          "#EXTINF:-1 group-title=\"News\",News 720p\nhttp://l.test/n2.ts\n";
+        for (int i = 0; i < 30; ++i)
+            list += "#EXTINF:-1 group-title=\"News\",Channel " + QByteArray::number(100 + i) + "\nhttp://l.test/c" +
+                    QByteArray::number(i) + ".ts\n";
+        list += "#EXTINF:-1 group-title=\"Sport\",Sport One\nhttp://l.test/s.ts\n";
+        web.route(u"/lib.m3u"_qs, test::Reply::text(list));
+        test::StateFixture f;
+        waitTask(f.app->addSource(test::m3uSource(u"Lib"_qs, web.url(u"/lib.m3u"_qs))));
+        MediaItemPtr news;
+        QStringList sameCategory;
+        for (const MediaItemPtr &item : f.app->shown()->live)
+            if (item->name.startsWith(u"News")) news = item;
+        QVERIFY(news);
+        for (const MediaItemPtr &item : f.app->shown()->live)
+            if (item->cat == news->cat && item->key() != news->key()) sameCategory << item->name;
+        QCOMPARE(sameCategory.size(), 30);
+        ChannelPageModel page(f.app.get(), news);
+        QCOMPARE(column(page.similar(), u"name"_qs), sameCategory.mid(0, 18));
+        QCOMPARE(column(page.copies(), u"name"_qs), QStringList{u"News 720p"_qs});
+        QCOMPARE(column(page.copies(), u"quality"_qs), QStringList{u"HD"_qs});
+        QVERIFY(column(page.similar(), u"quality"_qs).join(QString()).isEmpty()); // not shown there
+    }
+
     // Over a real guide on loopback: the day's rows and their marks, the on-now line, and what
     // tapping each does (a past one without catch-up nothing, the one on now plays the channel, a
     // future one asks for the programme sheet).
