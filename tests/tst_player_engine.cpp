@@ -215,6 +215,25 @@ private Q_SLOTS:
         QCOMPARE(readAll(name), kHook);
     }
 
+    // Ids that differ only in characters a file name cannot hold ("a b", "a_b", "a/b", "a.b")
+    // never share a file: each shader keeps its own source.
+    void idsThatCleanAlikeKeepTheirOwnFiles() {
+        Player player(testOptions());
+        const QStringList ids{QStringLiteral("a b"), QStringLiteral("a_b"), QStringLiteral("a/b"),
+                              QStringLiteral("a.b"), QStringLiteral("A_B")};
+        QList<std::pair<QString, QString>> shaders;
+        for (const QString &id : ids)
+            shaders.append({id, kHook + QStringLiteral("// ") + id + u'\n'});
+        applyShaders(player, shaders);
+        const QStringList paths = player.propertyValue(QStringLiteral("glsl-shaders")).toStringList();
+        QCOMPARE(paths.size(), ids.size());
+        QCOMPARE(QSet<QString>(paths.cbegin(), paths.cend()).size(), ids.size());
+        for (int i = 0; i < ids.size(); ++i) {
+            QCOMPARE(QFileInfo(paths[i]).absolutePath(), QFileInfo(m_folder).absoluteFilePath());
+            QCOMPARE(readAll(paths[i]), shaders[i].second);
+        }
+    }
+
     void aShaderThatCannotBeWrittenIsSkipped() {
         Player player(testOptions());
         QVERIFY(QDir().mkpath(m_folder));

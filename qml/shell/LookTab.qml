@@ -3,6 +3,7 @@ import QtQuick
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Pickers
+import Kestrovane.Routing
 
 // The look of the application: the layout and colour choosers, one under the other, scrolled so
 // that the focused card or control stays in view.
@@ -55,6 +56,37 @@ FocusScope {
             ThemePicker {
                 width: parent.width
                 onReveal: item => page.reveal(item)
+            }
+            Heading {
+                text: Tr.tr("More settings")
+            }
+            SettingsRow {
+                id: editedEntry
+                objectName: "editedChannelsEntry"
+                x: 16
+                width: Math.min(parent.width - 32, 640)
+                icon: "edit"
+                title: Tr.tr("Edited channels")
+                subtitle: Tr.tr("Renamed, hidden and pinned channels")
+                onTapped: Pages.pushPage("qrc:/qt/qml/Kestrovane/Settings/EditedChannelsScreen.qml")
+                onFocusChange: focused => {
+                    if (focused)
+                        page.reveal(editedEntry)
+                }
+            }
+            SettingsRow {
+                id: shadersEntry
+                objectName: "shadersEntry"
+                x: 16
+                width: Math.min(parent.width - 32, 640)
+                icon: "auto_awesome"
+                title: Tr.tr("Shaders")
+                subtitle: Tr.tr("GLSL shaders of the full-screen player")
+                onTapped: Pages.pushPage("qrc:/qt/qml/Kestrovane/Settings/ShaderScreen.qml")
+                onFocusChange: focused => {
+                    if (focused)
+                        page.reveal(shadersEntry)
+                }
             }
         }
     }

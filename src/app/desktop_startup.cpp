@@ -7,6 +7,7 @@
 #include "platform/keychain_secret_store.h"
 #include "player_engine.h"
 #include "player_routes.h"
+#include "channel_page_model.h"
 #include "state/qml_states.h"
 #include "root_view.h"
 #include "playback/crash_journal.h"
@@ -131,6 +132,8 @@ void DesktopStartup::runRootView(const StartupStates &states) {
     setStateSingletons(states, m_rootView.get());
     // Routing opens the real pages and the player from now on.
     m_routes = std::make_unique<AppRoutes>(QmlStates::objects().app, states.settings);
+    // A channel's page opens from the channel sheet.
+    m_channelRoute = std::make_unique<ChannelRoute>(QmlStates::objects().app);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     QQmlApplicationEngine *engine = m_engine.get();
     // A new interface language: every text is translated again once the current frame is done.
@@ -164,6 +167,7 @@ void DesktopStartup::closeRootView() {
     if (QQuickWindow *w = window())
         windowplace::save(w, m_options.store ? *m_options.store : PrefsStore::instance());
     m_routes.reset(); // closes an open player first: its journal session ends normally
+    m_channelRoute.reset();
     m_engine.reset();
     if (m_rootView) setStateSingletons(StartupStates{}, nullptr);
     m_rootView.reset();

@@ -15,6 +15,7 @@ class QQuickWindow;
 namespace kv {
 
 class AppRoutes;
+class ChannelRoute;
 class DockIconChannel;
 class LocalReminderNotifier;
 class PrefsStore;
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<LocalReminderNotifier> m_notifier;
     std::unique_ptr<RootView> m_rootView;
     std::unique_ptr<AppRoutes> m_routes;
+    std::unique_ptr<ChannelRoute> m_channelRoute;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::function<void()> m_firstFrame;
 };

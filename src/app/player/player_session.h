@@ -314,7 +314,6 @@ Q_SIGNALS:
     // its message bar.
     void optionSheetChanged();
     void optionSheetRequested();
-    void chaptersChanged();
     void clockTicked();
     void shadersChanged();
     void messageRequested(const QString &text);

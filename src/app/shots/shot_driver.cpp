@@ -1,5 +1,6 @@
 #include "shots/shot_driver.h"
 #include "cast/cast_controller.h"
+#include "channel_page_model.h"
 #include "desktop_startup.h"
 #include "playback/crash_journal.h"
 #include "item_router.h"
@@ -18,6 +19,7 @@
 #include "util/error.h"
 #include "util/unhandled.h"
 
+#include <QTimeZone>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -184,6 +186,7 @@ public:
         co_await playerShots();
         co_await episodeShots();
         co_await playerSheetShots();
+        co_await channelPageShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -538,6 +541,224 @@ private:
         Pages::instance().closeAll();
         co_await settle(300ms);
         co_await miniShots(queue);
+    }
+
+    // A channel's page opened from the channel sheet and its four tabs; the Settings stand-in's
+    // entries, the edited channels screen (with its Undo all question) and the shader list
+    // screen with its add dialog and the refusal of a source that is no hook shader.
+    QCoro::Task<> channelPageShots() {
+        AppState *app = QmlStates::objects().app;
+        SettingsState *settings = QmlStates::objects().settings;
+        if (!app || !settings || app->shown()->live.size() < 3) {
+            qCWarning(lcShots) << "no channels for the channel page";
+            co_return;
+        }
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
+        const ItemList live = app->shown()->live;
+
+        // The page, from the channel sheet's first entry ("Channel details").
+        NavGuard::reset();
+        bool opened = false;
+        QMetaObject::invokeMethod(window(), "openSheet", Q_RETURN_ARG(bool, opened),
+                                  Q_ARG(QString, QStringLiteral("channel")), Q_ARG(QString, live.at(1)->key()),
+                                  Q_ARG(QVariant, QVariant()));
+        co_await settle(400ms);
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        auto *page = qobject_cast<ChannelPageModel *>(Pages::instance().top());
+        if (!page) {
+            qCWarning(lcShots) << "the channel page did not open";
+        } else {
+            co_await shot("channel-page-today",
+                          "Channel page from the channel sheet: Watch live focused, Today without a guide");
+            const std::pair<int, const char *> tabs[] = {
+                {1, "Channel page: Details (the facts table)"},
+                {2, "Channel page: Other copies"},
+                {3, "Channel page: Similar channels (the same category)"},
+            };
+            for (const auto &[tab, caption] : tabs) {
+                page->setTab(tab);
+                co_await shot(QStringLiteral("channel-page-tab-%1").arg(tab), QString::fromLatin1(caption));
+            }
+            key(Qt::Key_Down);
+            key(Qt::Key_Down);
+            co_await shot("channel-page-keys", "Channel page: Down from the buttons, into the tabs and rows");
+            app->toggleFavorite(*live.at(1));
+            page->setTab(1);
+            focus("myListButton");
+            co_await shot("channel-page-favourite", "Channel page: after My list, In My list and the fact Yes");
+            app->toggleFavorite(*live.at(1));
+            set("tvMode", QStringLiteral("on"));
+            page->setTab(0);
+            co_await settle(500ms);
+            co_await shot("channel-page-tv", "Channel page in TV mode");
+            set("tvMode", QStringLiteral("off"));
+        }
+        Pages::instance().closeAll();
+        co_await settle(300ms);
+
+        // Edits to list: a renamed pin, a second pin and a hidden channel.
+        const MediaItemPtr a = live.at(0), b = live.at(1), c = live.at(2);
+        app->renameChannel(*a, QStringLiteral("My evening channel"));
+        app->pinChannel(*a);
+        app->pinChannel(*b);
+        app->hideChannel(*c);
+
+        auto shellState = [this]() -> QObject * {
+            QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+            return shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        };
+        if (QObject *st = shellState()) QMetaObject::invokeMethod(st, "select", Q_ARG(int, 6));
+        co_await settle(500ms);
+        focus("editedChannelsEntry");
+        co_await shot("settings-more-entries", "Settings stand-in: the Edited channels and Shaders entries");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("edited-channels", "Edited channels: pins first with their arrows, then the edits; first control focused");
+        key(Qt::Key_Down);
+        key(Qt::Key_Return); // Move up on the second pin
+        co_await settle(300ms);
+        co_await shot("edited-channels-moved", "Edited channels: the second pin moved up by keys, the focus kept");
+        focus("undoAllButton");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("edited-channels-undo-all", "Edited channels: the Undo all question, Cancel focused");
+        co_await closeSheets();
+        app->resetAllChannelEdits();
+        co_await settle(300ms);
+        co_await shot("edited-channels-empty", "Edited channels: nothing changed");
+        Pages::instance().closeAll();
+        co_await settle(300ms);
+
+        // The shader list.
+        focus("shadersEntry");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("shader-list", "Shaders: the list with its handles and switches, the first handle focused");
+        key(Qt::Key_Right); // the switch
+        key(Qt::Key_Return);
+        key(Qt::Key_Left);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return); // picks the third row up
+        key(Qt::Key_Up);
+        co_await settle(300ms);
+        co_await shot("shader-list-moving", "Shaders: the first shader on, the third picked up by keys and moved up");
+        key(Qt::Key_Return);
+        focus("addShaderButton");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("shader-add", "Shaders: the Add custom shader dialog, the name field focused");
+        type(QStringLiteral("Grain"));
+        focus("addButton");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("shader-add-refused", "Shaders: a source without a hook is refused with the message bar");
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        co_await shot("shader-list-tv", "Shaders in TV mode");
+        set("tvMode", QStringLiteral("off"));
+        settings->setShaders(QStringList{}, QStringList{}, QList<ShaderDef>{});
+        Pages::instance().closeAll();
+        co_await settle(4500ms); // the message bar goes
+        co_await channelGuideShots();
+    }
+
+    // The channel page over a playlist with a guide, served here: the on-now block and the day's
+    // programmes with their marks. Last, since it makes that playlist the active source.
+    QCoro::Task<> channelGuideShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        const qint64 hour = 3'600'000;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 base = now - now % (30 * 60'000); // on the half hour
+        auto when = [](qint64 ms) -> QByteArray {
+            return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() +
+                   " +0000";
+        };
+        struct Show {
+            qint64 start, stop;
+            const char *title, *desc;
+        };
+        const Show shows[] = {
+            {base - 2 * hour, base - hour, "Morning headlines", "The news of the night and the weather."},
+            {base - hour, base + hour / 2, "Evening news",
+             "The day's stories from home and abroad, with sport and a look at tomorrow's weather across the country."},
+            {base + hour / 2, base + hour, "Market report", ""},
+            {base + hour, base + 2 * hour, "Late film: The long road", "A driver and a stranger cross the country."},
+            {base + 2 * hour, base + 3 * hour, "Night talk", "Guests and music."},
+        };
+        QByteArray guide = "<?xml version=\"1.0\"?><tv><channel id=\"news\"><display-name>City News</display-name></channel>";
+        for (const Show &show : shows)
+            guide += "<programme start=\"" + when(show.start) + "\" stop=\"" + when(show.stop) +
+                     "\" channel=\"news\"><title>" + show.title + "</title>" +
+                     (qstrlen(show.desc) ? QByteArray("<desc>") + show.desc + "</desc>" : QByteArray()) + "</programme>";
+        guide += "</tv>";
+        QTcpServer server;
+        QByteArray playlist;
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &guide, &playlist] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &guide, &playlist] {
+                    const QByteArray body = socket->readAll().contains(" /guide.xml ") ? guide : playlist;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const QByteArray address = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+        playlist = "#EXTM3U url-tvg=\"" + address + "/guide.xml\"\n"
+                   "#EXTINF:-1 tvg-id=\"news\" group-title=\"UK | News\",City News FHD\n" + address + "/1.ts\n"
+                   "#EXTINF:-1 group-title=\"UK | News\",City News SD\n" + address + "/2.ts\n"
+                   "#EXTINF:-1 group-title=\"UK | News\",World Report\n" + address + "/3.ts\n";
+        Source source;
+        source.name = QStringLiteral("City playlist");
+        source.type = SourceType::m3u;
+        source.url = QString::fromLatin1(address + "/list.m3u");
+        co_await app->addSource(source);
+        for (int i = 0; i < 100 && (app->loading() || app->guideLoading()); ++i)
+            co_await settle(100ms);
+        if (!app->guideLoaded()) co_await app->loadGuide(true);
+        for (int i = 0; i < 100 && app->guideLoading(); ++i)
+            co_await settle(100ms);
+        if (!app->guideLoaded())
+            qCWarning(lcShots) << "the guide did not load:" << app->guideErrorText() << app->_guideUris();
+        MediaItemPtr channel;
+        for (const MediaItemPtr &item : app->shown()->live)
+            if (item->name.startsWith(QStringLiteral("City News"))) channel = item;
+        if (!channel) {
+            qCWarning(lcShots) << "no channel with a guide";
+            co_return;
+        }
+        ChannelPageModel::open(app, channel);
+        co_await settle(800ms);
+        co_await shot("channel-page-guide", "Channel page with a guide: on now, the buttons, Today with NOW and bells");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await shot("channel-page-guide-row", "Channel page with a guide: a programme of Today focused by keys");
+        if (auto *page = qobject_cast<ChannelPageModel *>(Pages::instance().top())) {
+            page->setTab(1);
+            focus("watchLiveButton");
+            co_await shot("channel-page-guide-details", "Channel page with a guide: the facts (country, picture, guide id)");
+            page->setTab(2);
+            co_await shot("channel-page-guide-copies", "Channel page with a guide: Other copies with their picture quality");
+            page->setTab(0);
+            const QSize size = window()->size();
+            window()->resize(600, size.height());
+            co_await settle(500ms);
+            co_await shot("channel-page-narrow", "Channel page, window 600 px: the small hero, the buttons wrap");
+            window()->resize(size);
+            co_await settle(300ms);
+        }
+        Pages::instance().closeAll();
+        co_await settle(300ms);
     }
 
     // The skip chip and the up-next card on three demo episodes: a local clip with the chapters
