@@ -1,0 +1,263 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Kestrovane.Theme
+import Kestrovane.Controls
+import Kestrovane.Sheets
+import Kestrovane.Guide
+
+// The time grid: a column of channel names and a timeline of eight hours (4 pixels a minute) in
+// which each programme is a cell placed by its start and stop. The header and every row follow one
+// horizontal scroll position; a row makes its cells once for the window and moves them as one
+// strip. Arrows move from cell to cell along a row and to the cell under the same place of the row
+// above or below; a focused cell scrolls the timeline to show itself. A horizontal drag (or the
+// wheel with Shift) scrolls along time, the wheel and vertical drags across channels.
+Item {
+    id: grid
+    objectName: "guideGrid"
+
+    required property GuideModel guide
+    // The shared horizontal position of the header and the rows.
+    property real scroll: 0
+    readonly property real nameWidth: 140
+    readonly property real timelineWidth: 1920
+    readonly property real viewport: Math.max(0, width - nameWidth)
+    readonly property real maxScroll: Math.max(0, timelineWidth - viewport)
+    readonly property bool laidOut: header.width > 0
+    readonly property alias rows: rows
+
+    Component.onCompleted: guide.resetWindow()
+
+    NumberAnimation {
+        id: scrollAnimation
+        target: grid
+        property: "scroll"
+        duration: 150
+        easing.type: Easing.OutCubic
+    }
+
+    // Scrolls so that the cell [left, left + width) is in view (nothing when it is).
+    function reveal(left: real, width: real) {
+        if (!grid.laidOut)
+            return
+        var to = grid.guide.revealTo(grid.scroll, grid.viewport, left, width, grid.maxScroll)
+        if (to < 0)
+            return
+        scrollAnimation.stop()
+        if (Theme.animated) {
+            scrollAnimation.to = to
+            scrollAnimation.start()
+        } else {
+            grid.scroll = to
+        }
+    }
+    function scrollTo(position: real) {
+        scrollAnimation.stop()
+        grid.scroll = Math.max(0, Math.min(grid.maxScroll, position))
+    }
+    // From row `from` one row up (-1) or down (1), to the cell under x (x < 0: the name cell).
+    function moveRow(from: Item, index: int, step: int, x: real) {
+        var target = index + step
+        if (target < 0 || target >= rows.count) {
+            Navigator.move(from, step < 0 ? Navigator.Up : Navigator.Down)
+            return
+        }
+        rows.positionViewAtIndex(target, ListView.Contain)
+        rows.currentIndex = target
+        // (Qt 6.4 casts to an inline component's type wrongly, so the row is called untyped)
+        // qmllint disable
+        var row = rows.itemAtIndex(target)
+        if (row)
+            row.focusAt(x)
+        // qmllint enable
+    }
+
+    // The time header: the labels of every half hour.
+    Item {
+        id: header
+        x: grid.nameWidth
+        width: grid.viewport
+        height: 32
+        clip: true
+        Item {
+            x: -grid.scroll
+            width: grid.timelineWidth
+            height: parent.height
+            Repeater {
+                model: grid.guide.labels
+                delegate: Text {
+                    required property int index
+                    required property string modelData
+                    x: index * 120 + 6
+                    y: 8
+                    text: modelData
+                    color: Theme.muted
+                    font.family: Theme.textFont
+                    font.pixelSize: 12
+                }
+            }
+        }
+    }
+
+    component GuideRow: Item {
+        id: row
+        required property int index
+        required property string name
+        required property var cells
+        required property bool noGuide
+        readonly property alias nameCell: nameCell
+        readonly property alias cellItems: cellRepeater
+
+        width: rows.width
+        height: 60
+
+        // Focuses the cell under x of the timeline (the nearest one), or the name cell.
+        function focusAt(x: real) {
+            var at = x < 0 ? -1 : grid.guide.cellAt(row.index, x)
+            var cell = at >= 0 ? cellRepeater.itemAt(at) : null
+            if (cell)
+                cell.forceActiveFocus(Qt.TabFocusReason)
+            else
+                nameCell.forceActiveFocus(Qt.TabFocusReason)
+        }
+
+        FocusSurface {
+            id: nameCell
+            objectName: "guideName" + row.index
+            width: grid.nameWidth
+            height: row.height
+            radius: 8
+            semanticsLabel: row.name
+            Nav.ownKeys: Nav.AllArrows
+            onTapped: grid.guide.activate(row.index, -1)
+            Keys.onLeftPressed: Navigator.move(nameCell, Navigator.Left)
+            Keys.onRightPressed: row.focusAt(grid.scroll)
+            Keys.onUpPressed: grid.moveRow(nameCell, row.index, -1, -1)
+            Keys.onDownPressed: grid.moveRow(nameCell, row.index, 1, -1)
+            onFocusChange: focused => {
+                if (focused)
+                    rows.currentIndex = row.index
+            }
+            Text {
+                x: 10 - nameCell.ringWidth
+                width: grid.nameWidth - 20
+                height: nameCell.height - 2 * nameCell.ringWidth
+                verticalAlignment: Text.AlignVCenter
+                text: row.name
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                color: Theme.text
+                font.family: Theme.textFont
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+            }
+        }
+
+        Item {
+            id: timeline
+            x: grid.nameWidth
+            width: grid.viewport
+            height: row.height
+            clip: true
+
+            Text {
+                visible: row.noGuide
+                x: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: Tr.tr("No guide data")
+                color: Theme.muted
+                font.family: Theme.textFont
+                font.pixelSize: 12
+            }
+            // The cells, made once for the window; scrolling moves the strip.
+            Item {
+                x: -grid.scroll
+                width: grid.timelineWidth
+                height: row.height
+                Repeater {
+                    id: cellRepeater
+                    model: row.cells
+                    delegate: GuideCellCard {
+                        id: cell
+                        required property int index
+                        required property guideCell modelData
+                        objectName: "guideCell" + row.index + "_" + index
+                        x: modelData.left
+                        y: 4
+                        width: modelData.width
+                        height: 52
+                        title: modelData.title
+                        times: modelData.times
+                        airing: modelData.start <= grid.guide.nowMs && modelData.stop > grid.guide.nowMs
+                        readonly property real middle: Math.max(grid.scroll, Math.min(grid.scroll + grid.viewport - 1,
+                                                                                        x + width / 2))
+                        onActiveFocusChanged: {
+                            if (!activeFocus)
+                                return
+                            rows.currentIndex = row.index
+                            grid.reveal(x, width)
+                            grid.guide.focused(row.index, modelData.index)
+                        }
+                        onTapped: {
+                            if (cell.airing)
+                                grid.guide.activate(row.index, modelData.index)
+                            else
+                                Sheets.showProgrammeSheet(grid.guide.keyAt(row.index),
+                                                          grid.guide.programmeAt(row.index, modelData.index),
+                                                          grid.guide.queueKeys())
+                        }
+                        onLongPressed: Sheets.showProgrammeSheet(grid.guide.keyAt(row.index),
+                                                                 grid.guide.programmeAt(row.index, modelData.index),
+                                                                 grid.guide.queueKeys())
+                        Keys.onLeftPressed: {
+                            var before = index > 0 ? cellRepeater.itemAt(index - 1) : null
+                            if (before)
+                                before.forceActiveFocus(Qt.TabFocusReason)
+                            else
+                                nameCell.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                        Keys.onRightPressed: {
+                            var after = cellRepeater.itemAt(index + 1)
+                            if (after)
+                                after.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                        Keys.onUpPressed: grid.moveRow(cell, row.index, -1, middle)
+                        Keys.onDownPressed: grid.moveRow(cell, row.index, 1, middle)
+                    }
+                }
+            }
+        }
+    }
+
+    ListView {
+        id: rows
+        objectName: "guideRows"
+        y: 32
+        width: grid.width
+        height: Math.max(0, grid.height - 32)
+        clip: true
+        model: grid.guide
+        reuseItems: true
+        cacheBuffer: 120
+        keyNavigationEnabled: false
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        delegate: GuideRow {}
+    }
+
+    // Along time: a horizontal drag anywhere on the rows, or the wheel with Shift (or sideways).
+    DragHandler {
+        id: drag
+        target: null
+        xAxis.enabled: true
+        yAxis.enabled: false
+        property real from: 0
+        onActiveChanged: if (active) from = grid.scroll
+        onTranslationChanged: if (active && grid.laidOut) grid.scrollTo(from - translation.x)
+    }
+    WheelHandler {
+        target: null
+        acceptedModifiers: Qt.ShiftModifier
+        onWheel: event => grid.scrollTo(grid.scroll - (event.angleDelta.y + event.angleDelta.x) / 2)
+    }
+}
