@@ -105,9 +105,14 @@ Item {
                 keyClick(Qt.Key_Left)
             verify(cell(s, 1, 0).activeFocus)
             compare(g.scroll, 0)
-            // Left of the first cell: the channel's name.
+            keyClick(Qt.Key_Right)
+            verify(cell(s, 1, 1).activeFocus)
+            keyClick(Qt.Key_Left)
+            // Left of the first cell: the channel's name; Right again: the first cell in view.
             keyClick(Qt.Key_Left)
             verify(nameCell(s, 1).activeFocus)
+            keyClick(Qt.Key_Right)
+            verify(cell(s, 1, 0).activeFocus)
         }
 
         function test_dragScrollsAlongTime() {
@@ -120,6 +125,18 @@ Item {
             mouseRelease(root, at.x - 300, at.y)
             verify(g.scroll > 200)
             verify(g.scroll <= g.maxScroll)
+        }
+
+        function test_dragScrollsAcrossChannels() {
+            var s = make()
+            var g = gridOf(s)
+            var at = g.mapToItem(root, g.width - 40, g.height - 30)
+            mousePress(root, at.x, at.y)
+            for (var i = 1; i <= 10; ++i)
+                mouseMove(root, at.x, at.y - 25 * i, 10, Qt.LeftButton)
+            mouseRelease(root, at.x, at.y - 250)
+            tryVerify(() => g.rows.contentY > 100)
+            compare(g.scroll, 0)
         }
 
         function test_firstPickSelectsSecondOpens() {
