@@ -24,6 +24,8 @@ Item {
     readonly property real maxScroll: Math.max(0, timelineWidth - viewport)
     readonly property bool laidOut: header.width > 0
     readonly property alias rows: rows
+    // The programme cell with the focus, over which the one focus ring is drawn.
+    property Item focusedCell: null
 
     Component.onCompleted: guide.resetWindow()
 
@@ -125,7 +127,8 @@ Item {
             objectName: "guideName" + row.index
             width: grid.nameWidth
             height: row.height
-            radius: 8
+            // (square inside its ring: a rounded face would cost each row a layer of its own)
+            radius: 2
             semanticsLabel: row.name
             Nav.ownKeys: Nav.AllArrows
             onTapped: grid.guide.activate(row.index, -1)
@@ -186,14 +189,20 @@ Item {
                         y: 4
                         width: modelData.width
                         height: 52
+                        // Only the cells in view are drawn (and the focused one, which keeps its focus).
+                        visible: (x + width > grid.scroll && x < grid.scroll + grid.viewport) || activeFocus
                         title: modelData.title
                         times: modelData.times
                         airing: modelData.start <= grid.guide.nowMs && modelData.stop > grid.guide.nowMs
                         readonly property real middle: Math.max(grid.scroll, Math.min(grid.scroll + grid.viewport - 1,
                                                                                         x + width / 2))
                         onActiveFocusChanged: {
-                            if (!activeFocus)
+                            if (!activeFocus) {
+                                if (grid.focusedCell === cell)
+                                    grid.focusedCell = null
                                 return
+                            }
+                            grid.focusedCell = cell
                             rows.currentIndex = row.index
                             grid.reveal(x, width)
                             grid.guide.focused(row.index, modelData.index)
@@ -226,6 +235,29 @@ Item {
                     }
                 }
             }
+            // Clicks and presses on the row's timeline go to the cell under the pointer.
+            MouseArea {
+                anchors.fill: parent
+                function cellUnder(x: real): Item {
+                    var at = grid.guide.cellAt(row.index, x + grid.scroll)
+                    var c = at >= 0 ? cellRepeater.itemAt(at) : null
+                    return c !== null && x + grid.scroll >= c.x && x + grid.scroll < c.x + c.width ? c : null
+                }
+                onClicked: mouse => {
+                    var c = cellUnder(mouse.x) as GuideCellCard
+                    if (c !== null) {
+                        c.forceActiveFocus(Qt.MouseFocusReason)
+                        c.tapped()
+                    }
+                }
+                onPressAndHold: mouse => {
+                    var c = cellUnder(mouse.x) as GuideCellCard
+                    if (c !== null) {
+                        c.forceActiveFocus(Qt.MouseFocusReason)
+                        c.longPressed()
+                    }
+                }
+            }
         }
     }
 
@@ -243,6 +275,45 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.VerticalFlick
         delegate: GuideRow {}
+    }
+
+    // The focus ring (and in TV mode the glow) of the focused programme cell, inside the
+    // timeline's part of the grid.
+    Item {
+        id: overlay
+        x: grid.nameWidth
+        y: rows.y
+        width: grid.viewport
+        height: rows.height
+        clip: true
+        visible: grid.focusedCell !== null
+        // (the scroll positions are passed so that the place follows them)
+        readonly property point at: overlay.place(grid.focusedCell, grid.scroll, rows.contentY)
+        function place(cell: Item, scroll: real, contentY: real): point {
+            return cell !== null ? cell.mapToItem(overlay, 0, 0) : Qt.point(scroll * 0, contentY * 0)
+        }
+        Glow {
+            visible: TvScope.tv
+            x: overlay.at.x - 20
+            y: overlay.at.y - 20
+            width: (grid.focusedCell ? grid.focusedCell.width : 0) + 40
+            height: (grid.focusedCell ? grid.focusedCell.height : 0) + 40
+            radius: 11
+            blur: 18
+            spread: 1
+            color: Theme.alpha(Theme.accent, 0.5)
+        }
+        FocusRing {
+            readonly property real stroke: TvScope.tv ? 4 : 3
+            x: overlay.at.x - stroke
+            y: overlay.at.y - stroke
+            width: (grid.focusedCell ? grid.focusedCell.width : 0) + 2 * stroke
+            height: (grid.focusedCell ? grid.focusedCell.height : 0) + 2 * stroke
+            focused: true
+            radius: 8 + stroke
+            strokeWidth: stroke
+            animated: false
+        }
     }
 
     // Along time: a horizontal drag anywhere on the rows, or the wheel with Shift (or sideways).

@@ -72,9 +72,23 @@ Rectangle {
         radius: 8
         color: Theme.surfaceHi
         clip: true
-        // A new preview for each channel: one that failed does not hold back the next channel.
+        // A new preview for each channel once the selection rests (one that failed does not hold
+        // back the next channel); while the focus runs across channels the one preview follows it
+        // and opens nothing before its delay.
+        property string restingKey: ""
+        Timer {
+            id: rest
+            interval: 300
+            onTriggered: picture.restingKey = pane.guide.previewTile.key
+        }
+        Connections {
+            target: pane.guide
+            function onPreviewChanged() {
+                rest.restart()
+            }
+        }
         Repeater {
-            model: [pane.guide.previewTile.key]
+            model: [picture.restingKey]
             delegate: LivePreview {
                 width: picture.width
                 height: picture.height
