@@ -261,6 +261,26 @@ Item {
         }
     }
 
+    // In TV mode the glow of the focused cell, under the rows (the cell covers its middle).
+    Item {
+        x: grid.nameWidth
+        y: rows.y
+        width: grid.viewport
+        height: rows.height
+        clip: true
+        visible: TvScope.tv && grid.focusedCell !== null
+        Glow {
+            x: overlay.at.x - 20
+            y: overlay.at.y - 20
+            width: (grid.focusedCell ? grid.focusedCell.width : 0) + 40
+            height: (grid.focusedCell ? grid.focusedCell.height : 0) + 40
+            radius: 11
+            blur: 18
+            spread: 1
+            color: Theme.alpha(Theme.accent, 0.5)
+        }
+    }
+
     ListView {
         id: rows
         objectName: "guideRows"
@@ -277,8 +297,7 @@ Item {
         delegate: GuideRow {}
     }
 
-    // The focus ring (and in TV mode the glow) of the focused programme cell, inside the
-    // timeline's part of the grid.
+    // The focus ring of the focused programme cell, inside the timeline's part of the grid.
     Item {
         id: overlay
         x: grid.nameWidth
@@ -291,17 +310,6 @@ Item {
         readonly property point at: overlay.place(grid.focusedCell, grid.scroll, rows.contentY)
         function place(cell: Item, scroll: real, contentY: real): point {
             return cell !== null ? cell.mapToItem(overlay, 0, 0) : Qt.point(scroll * 0, contentY * 0)
-        }
-        Glow {
-            visible: TvScope.tv
-            x: overlay.at.x - 20
-            y: overlay.at.y - 20
-            width: (grid.focusedCell ? grid.focusedCell.width : 0) + 40
-            height: (grid.focusedCell ? grid.focusedCell.height : 0) + 40
-            radius: 11
-            blur: 18
-            spread: 1
-            color: Theme.alpha(Theme.accent, 0.5)
         }
         FocusRing {
             readonly property real stroke: TvScope.tv ? 4 : 3

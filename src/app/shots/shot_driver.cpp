@@ -775,7 +775,7 @@ private:
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const qint64 half = 1'800'000;
         const qint64 from = now - now % half - 4 * half;
-        auto stamp = [](qint64 ms) {
+        auto stamp = [](qint64 ms) -> QByteArray {
             return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
                    " +0000";
         };
