@@ -222,13 +222,19 @@ Window {
 
     auto keys = [&](int key, int times, const char *what) {
         frames.reset();
+        std::vector<double> handling;
         for (int i = 0; i < times; ++i) {
+            QElapsedTimer t;
+            t.start();
             sendKey(window, key);
+            handling.push_back(double(t.nsecsElapsed()) / 1e6);
             window->update();
             pump(16);
         }
         pump(50);
         frames.print(what);
+        std::printf("  the key's own work: median %.2f ms, p95 %.2f ms, worst %.2f ms\n", percentile(handling, 0.5),
+                    percentile(handling, 0.95), *std::max_element(handling.begin(), handling.end()));
     };
     auto focusName = [&]() {
         QQuickItem *f = window->activeFocusItem();

@@ -122,30 +122,65 @@ Item {
                 nameCell.forceActiveFocus(Qt.TabFocusReason)
         }
 
-        FocusSurface {
+        // The channel's name; a light focusable item of its own (a row is made for every step
+        // across channels), drawing its ring and glow only while focused.
+        Item {
             id: nameCell
             objectName: "guideName" + row.index
             width: grid.nameWidth
             height: row.height
-            // (square inside its ring: a rounded face would cost each row a layer of its own)
-            radius: 2
-            semanticsLabel: row.name
+            activeFocusOnTab: true
+            Nav.focusable: true
             Nav.ownKeys: Nav.AllArrows
-            onTapped: grid.guide.activate(row.index, -1)
+            Accessible.role: Accessible.Button
+            Accessible.name: row.name
+            Keys.onPressed: event => {
+                if (RemoteKeys.isActivate(event.key)) {
+                    event.accepted = true
+                    if (!event.isAutoRepeat)
+                        grid.guide.activate(row.index, -1)
+                }
+            }
             Keys.onLeftPressed: Navigator.move(nameCell, Navigator.Left)
             Keys.onRightPressed: row.focusAt(grid.scroll)
             Keys.onUpPressed: grid.moveRow(nameCell, row.index, -1, -1)
             Keys.onDownPressed: grid.moveRow(nameCell, row.index, 1, -1)
-            onFocusChange: focused => {
-                if (focused)
+            onActiveFocusChanged: {
+                if (activeFocus)
                     rows.currentIndex = row.index
             }
+            Repeater {
+                model: nameCell.activeFocus ? 1 : 0
+                delegate: Item {
+                    id: nameRing
+                    width: nameCell.width
+                    height: nameCell.height
+                    readonly property real stroke: TvScope.tv ? 4 : 3
+                    Glow {
+                        visible: TvScope.tv
+                        anchors.fill: parent
+                        anchors.margins: -12
+                        radius: 8
+                        blur: 14
+                        color: Theme.alpha(Theme.accent, 0.35)
+                    }
+                    FocusRing {
+                        anchors.fill: parent
+                        anchors.margins: 4 - nameRing.stroke
+                        focused: true
+                        radius: 8
+                        strokeWidth: nameRing.stroke
+                        animated: false
+                    }
+                }
+            }
             Text {
-                x: 10 - nameCell.ringWidth
+                x: 10
                 width: grid.nameWidth - 20
-                height: nameCell.height - 2 * nameCell.ringWidth
+                height: nameCell.height
                 verticalAlignment: Text.AlignVCenter
                 text: row.name
+                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -153,6 +188,13 @@ Item {
                 font.family: Theme.textFont
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: {
+                    nameCell.forceActiveFocus(Qt.MouseFocusReason)
+                    grid.guide.activate(row.index, -1)
+                }
             }
         }
 
