@@ -371,12 +371,11 @@ double GuideModel::revealTo(double offset, double viewport, double left, double 
 
 int GuideModel::cellAt(int row, double x) const {
     if (row < 0 || row >= m_items.size() || !app()) return -1;
-    const QList<GuideCell> cells = guideCells(app()->programmesFor(*m_items.at(row)), m_windowStart, use24h());
+    // The geometry alone, in the order of the row's cells (no texts made).
     QList<guide::Cell> geometry;
-    for (const GuideCell &c : cells)
-        geometry.append({c.left, c.width});
-    const int at = guide::cellAt(geometry, x);
-    return at < 0 ? -1 : at;
+    for (const Programme &p : app()->programmesFor(*m_items.at(row)))
+        if (guide::inWindow(p.start, p.stop, m_windowStart)) geometry.append(guide::cellOf(p.start, p.stop, m_windowStart));
+    return guide::cellAt(geometry, x);
 }
 
 void GuideModel::setRowsOnScreen(int first, int last) {
