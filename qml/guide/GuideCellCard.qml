@@ -12,6 +12,8 @@ Rectangle {
     property string title
     property string times
     property bool airing: false
+    // The programme's place in its channel's list.
+    property int programme: -1
 
     signal tapped
     signal longPressed

@@ -235,6 +235,7 @@ Item {
                         visible: (x + width > grid.scroll && x < grid.scroll + grid.viewport) || activeFocus
                         title: modelData.title
                         times: modelData.times
+                        programme: modelData.index
                         airing: modelData.start <= grid.guide.nowMs && modelData.stop > grid.guide.nowMs
                         readonly property real middle: Math.max(grid.scroll, Math.min(grid.scroll + grid.viewport - 1,
                                                                                         x + width / 2))
@@ -287,7 +288,16 @@ Item {
                 }
                 onClicked: mouse => {
                     var c = cellUnder(mouse.x) as GuideCellCard
-                    if (c !== null) {
+                    if (c === null)
+                        return
+                    if (c.airing) {
+                        // The pick before the focus (which would select the channel itself): a
+                        // first click on another channel only shows it in the pane.
+                        if (grid.guide.pick(row.index, c.programme))
+                            c.forceActiveFocus(Qt.MouseFocusReason)
+                        else
+                            grid.guide.open(row.index)
+                    } else {
                         c.forceActiveFocus(Qt.MouseFocusReason)
                         c.tapped()
                     }

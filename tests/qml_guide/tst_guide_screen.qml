@@ -152,6 +152,28 @@ Item {
             compare(GuideTest.opened()[0], s.guide.keyAt(2))
         }
 
+        // The same by clicks on the programme on now of another channel.
+        function test_firstClickOnNowSelectsSecondOpens() {
+            var s = make()
+            var g = gridOf(s)
+            nameCell(s, 4)
+            var row = g.rows.itemAtIndex(4)
+            var now = null
+            for (var i = 0; i < row.cellItems.count; ++i) {
+                if (row.cellItems.itemAt(i).airing)
+                    now = row.cellItems.itemAt(i)
+            }
+            verify(now !== null)
+            verify(s.guide.previewRow !== 4)
+            mouseClick(now, 20, 20)
+            compare(s.guide.previewRow, 4)
+            compare(GuideTest.opened().length, 0)
+            verify(now.activeFocus)
+            mouseClick(now, 20, 20)
+            compare(GuideTest.opened().length, 1)
+            compare(GuideTest.opened()[0], s.guide.keyAt(4))
+        }
+
         function test_labelsFrom700Pixels_data() {
             return [{ tag: "699", width: 699, labels: false }, { tag: "700", width: 700, labels: true }]
         }

@@ -3,6 +3,7 @@
 // and one with no library at all; the router's requests go to a recorder.
 #include "item_router.h"
 #include "l10n/l10n.h"
+#include "nav_guard.h"
 #include "qml/quick_setup.h"
 #include "qml_states.h"
 #include "support/factories.h"
@@ -71,7 +72,12 @@ public:
         m_full->settle();
     }
     Q_INVOKABLE QStringList opened() const { return m_routes->keys; }
-    Q_INVOKABLE void clearOpened() { m_routes->keys.clear(); }
+    // Forgets the routes taken (and the last navigation, so that the next one is not refused as a
+    // double press).
+    Q_INVOKABLE void clearOpened() {
+        m_routes->keys.clear();
+        kv::NavGuard::reset();
+    }
 
 private:
     kv::test::StateFixture *m_full;
