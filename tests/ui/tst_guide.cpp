@@ -221,6 +221,10 @@ private Q_SLOTS:
         GuideModel model;
         model.setStates(f.app.get(), f.settings.get());
         model.setGridMode(false);
+        // A pause longer than the product's, so that a slow moment of a busy machine during the
+        // scroll below is not taken for the list coming to rest.
+        const int pause = 600;
+        model.shortGuides().setPause(pause);
         const int n = model.count();
         QVERIFY(n > 1900);
         const int shortBefore = xt.count(QStringLiteral("get_short_epg"));
@@ -255,7 +259,7 @@ private Q_SLOTS:
         QCOMPARE(model.data(model.index(3), GuideModel::ShortLineRole).toString(), QStringLiteral("\u2026"));
         // Rows whose guide is known are not asked again.
         model.setRowsOnScreen(n - 10, n - 1);
-        QTest::qWait(ShortGuides::defaultPauseMs * 2);
+        QTest::qWait(pause * 2);
         QCOMPARE(model.shortGuides().started(), 23);
         QCOMPARE(xt.count(QStringLiteral("get_short_epg")) - shortBefore, 23);
         QCOMPARE(model.data(model.index(n - 5), GuideModel::ShortLineRole).toString(), line);
