@@ -690,9 +690,17 @@ private:
         }
         QMetaObject::invokeMethod(st, "select", Q_ARG(int, 2));
         co_await settle(2500ms);
-        focus("guideCell1_3");
+        // The programme on now of the second channel: the pane shows it with what follows.
+        for (int i = 0; i < 6; ++i) {
+            QQuickItem *cell = findIn(window()->contentItem(), QStringLiteral("guideCell1_%1").arg(i));
+            if (cell && cell->property("airing").toBool()) {
+                cell->forceActiveFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
         co_await settle(400ms);
-        co_await shot("guide-grid", "Guide: the time grid, a programme of the second channel focused, its pane above");
+        co_await shot("guide-grid", "Guide: the time grid, the programme on now of the second channel focused, "
+                                    "the pane with what follows");
         const QSize size = window()->size();
         window()->resize(600, size.height());
         co_await settle(600ms);
