@@ -39,10 +39,9 @@ void ShellPages::reset() {
     m_pages[liveTab] = browse("live");
     m_pages[filmsTab] = browse("movie");
     m_pages[seriesTab] = browse("series");
-    // Until their own screens exist: the guide lists the channels, search the films with their
-    // filter field, settings the look of the application, the anime tab the series, and the
-    // companion tab the home view.
-    m_pages[guideTab] = browse("live");
+    m_pages[guideTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Guide/GuideScreen.qml")), {}};
+    // Until their own screens exist: search the films with their filter field, settings the look
+    // of the application, the anime tab the series, and the companion tab the home view.
     m_pages[searchTab] = browse("movie");
     m_pages[settingsTab] = {shellFile("LookTab.qml"), {}};
     m_pages[animeTab] = browse("series");

@@ -187,6 +187,7 @@ public:
         co_await episodeShots();
         co_await playerSheetShots();
         co_await channelPageShots();
+        co_await guideShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -1158,6 +1159,146 @@ private:
         cast.setLinkFactory(CastController::defaultLinkFactory());
     }
 
+    // The guide tab over a playlist with an XMLTV guide from a loopback server ("/guide.m3u",
+    // "/guide.xml", which answers 500 once `m_guideFails` is set): the grid wide, narrow and in TV
+    // mode, the list mode and a failed guide with Retry. Runs last: the library it loads stays.
+    QCoro::Task<> guideShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        startGuideServer();
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(m_guideServer.serverPort());
+        window()->setProperty("gallery", false);
+        window()->setProperty("pickerPage", QString());
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        app->setChannelFilter(ChannelFilter{});
+        Source source;
+        source.name = QStringLiteral("Guide");
+        source.type = SourceType::m3u;
+        source.url = base + QStringLiteral("/guide.m3u");
+        QCoro::Task<> adding = app->addSource(source);
+        co_await adding;
+        co_await settle(800ms);
+        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+        QObject *st = shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        if (!st) {
+            qCWarning(lcShots) << "no shell for the guide";
+            co_return;
+        }
+        QMetaObject::invokeMethod(st, "select", Q_ARG(int, 2));
+        co_await settle(2500ms);
+        // The programme on now of the second channel: the pane shows it with what follows.
+        for (int i = 0; i < 6; ++i) {
+            QQuickItem *cell = findIn(window()->contentItem(), QStringLiteral("guideCell1_%1").arg(i));
+            if (cell && cell->property("airing").toBool()) {
+                cell->forceActiveFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+        co_await settle(400ms);
+        co_await shot("guide-grid", "Guide: the time grid, the programme on now of the second channel focused, "
+                                    "the pane with what follows");
+        const QSize size = window()->size();
+        window()->resize(600, size.height());
+        co_await settle(600ms);
+        focus("guideCell0_2");
+        co_await settle(400ms);
+        co_await shot("guide-grid-narrow", "Guide, window 600 px: the small pane with icon buttons, the grid");
+        window()->resize(size);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(600ms);
+        focus("guideCell2_4");
+        co_await settle(400ms);
+        co_await shot("guide-grid-tv", "Guide in TV mode: a focused programme glows");
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(400ms);
+        focus("guideModeList");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        focus("guideListRow1");
+        co_await settle(300ms);
+        co_await shot("guide-list", "Guide, list mode: each channel with its short guide (none for a playlist)");
+        focus("guideModeGrid");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        m_guideFails = true;
+        QCoro::Task<> loading = app->loadGuide(true);
+        co_await loading;
+        co_await settle(600ms);
+        focus("guideRetry");
+        co_await shot("guide-error", "Guide: the guide failed to load, the error and Retry");
+        m_guideFails = false;
+    }
+
+    void startGuideServer() {
+        if (m_guideServer.isListening()) return;
+        QObject::connect(&m_guideServer, &QTcpServer::newConnection, &m_guideServer, [this] {
+            while (QTcpSocket *socket = m_guideServer.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray path = request.mid(4, request.indexOf(' ', 4) - 4);
+                    QByteArray status = "200 OK";
+                    QByteArray body;
+                    if (path == "/guide.m3u")
+                        body = guidePlaylist();
+                    else if (path == "/guide.xml" && !m_guideFails)
+                        body = guideXml();
+                    else
+                        status = "500 Internal Server Error";
+                    socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        if (!m_guideServer.listen(QHostAddress::LocalHost)) qCWarning(lcShots) << "no guide server";
+    }
+
+    static QStringList guideNames() {
+        return {QStringLiteral("Harbour News"), QStringLiteral("Alpine Sport"), QStringLiteral("Cinema Classics"),
+                QStringLiteral("Kids Planet"), QStringLiteral("Weather Now"), QStringLiteral("Jazz Lounge"),
+                QStringLiteral("Science Channel with a rather long name"), QStringLiteral("Travel & Food"),
+                QStringLiteral("Documentary One"), QStringLiteral("Comedy Central Europe")};
+    }
+
+    QByteArray guidePlaylist() const {
+        QByteArray out = "#EXTM3U url-tvg=\"http://127.0.0.1:" + QByteArray::number(m_guideServer.serverPort()) +
+                         "/guide.xml\"\n";
+        const QStringList names = guideNames();
+        for (int i = 0; i < names.size(); ++i)
+            out += "#EXTINF:-1 tvg-id=\"g" + QByteArray::number(i) + "\" group-title=\"" +
+                   (i % 2 ? "Entertainment" : "News") + "\"," + names.at(i).toUtf8() + "\nhttp://127.0.0.1:9/g" +
+                   QByteArray::number(i) + ".ts\n";
+        return out;
+    }
+
+    static QByteArray guideXml() {
+        static const char *titles[] = {"Morning Report", "World Today", "The Big Match", "Film: The Long Road",
+                                       "Cartoon Hour", "Forecast", "Late Jazz", "Street Food Asia",
+                                       "Wild Coasts", "Stand-up Night", "Evening News", "Quiz Time"};
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 half = 1'800'000;
+        const qint64 from = now - now % half - 4 * half;
+        auto stamp = [](qint64 ms) -> QByteArray {
+            return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                   " +0000";
+        };
+        QByteArray out = "<?xml version=\"1.0\"?>\n<tv>\n";
+        const QStringList names = guideNames();
+        for (int c = 0; c < names.size(); ++c) {
+            if (c == 4) continue; // one channel without guide data
+            qint64 at = from - (c % 3) * half / 2;
+            for (int p = 0; at < from + 24 * half; ++p) {
+                const qint64 length = half * (1 + (c + p) % 3);
+                out += "<programme channel=\"g" + QByteArray::number(c) + "\" start=\"" + stamp(at) + "\" stop=\"" +
+                       stamp(at + length) + "\"><title>" + titles[(c * 5 + p) % 12] + "</title></programme>\n";
+                at += length;
+            }
+        }
+        return out + "</tv>\n";
+    }
+
     // Pictures for the tiles: a loopback server that answers "/poster-<n>" with a drawn poster,
     // "/logo-<n>" with a wide logo, and anything else with bytes that are no image.
     void startPictureServer() {
@@ -1724,6 +1865,8 @@ private:
     QList<CastDevice> m_castFound;
     int m_castSearchMs = 2500;
     bool m_castFails = false;
+    QTcpServer m_guideServer;
+    bool m_guideFails = false;
 };
 
 } // namespace
