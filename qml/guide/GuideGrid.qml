@@ -7,8 +7,9 @@ import Kestrovane.Guide
 
 // The time grid: a column of channel names and a timeline of eight hours (4 pixels a minute) in
 // which each programme is a cell placed by its start and stop. The header and every row follow one
-// horizontal scroll position; a row makes its cells once for the window and moves them as one
-// strip. Arrows move from cell to cell along a row and to the cell under the same place of the row
+// horizontal scroll position; a row takes its cells' data once for the window and moves them as
+// one strip, but draws only the cells near the view (and the focused one) in a set of cell items
+// it keeps when the list re-uses it for another channel, so crossing channels makes no new items. Arrows move from cell to cell along a row and to the cell under the same place of the row
 // above or below; a focused cell scrolls the timeline to show itself. A horizontal drag (or the
 // wheel with Shift) scrolls along time, the wheel and vertical drags across channels.
 Item {
@@ -23,6 +24,10 @@ Item {
     readonly property real viewport: Math.max(0, width - nameWidth)
     readonly property real maxScroll: Math.max(0, timelineWidth - viewport)
     readonly property bool laidOut: header.width > 0
+    // The part of the timeline whose cells the rows draw: the view with half an hour before it and
+    // an hour and a half after, moved in half-hour steps so that rows look again only every 120 px.
+    readonly property real spanLeft: Math.floor(scroll / 120) * 120 - 120
+    readonly property real spanRight: spanLeft + viewport + 360
     readonly property alias rows: rows
     // The programme cell with the focus, over which the one focus ring is drawn.
     property Item focusedCell: null
@@ -105,17 +110,42 @@ Item {
         required property int index
         required property string name
         required property var cells
+        required property int cellCount
         required property bool noGuide
         readonly property alias nameCell: nameCell
-        readonly property alias cellItems: cellRepeater
+        // The cell items: cell i of the row is item i; only those that reach into the drawn part
+        // of the timeline, and the held one, carry their programme.
+        // (as many as the most cells the row had, so that a re-used row keeps its items)
+        property int slots: 0
+        onCellCountChanged: row.slots = Math.max(row.slots, row.cellCount)
+        Component.onCompleted: row.slots = Math.max(row.slots, row.cellCount)
+        // The cell kept drawn wherever the timeline is (the focused one, or the one about to be).
+        property int held: -1
+        readonly property point span: grid.guide.cellSpan(row.index, row.cellCount, grid.spanLeft,
+                                                          grid.spanRight)
+        // The row's cells as the grid's callers see them: their number and cell i (drawn on asking).
+        readonly property QtObject cellItems: QtObject {
+            readonly property int count: row.cellCount
+            function itemAt(i: int): Item {
+                return row.cellItem(i)
+            }
+        }
+        ListView.onReused: row.held = -1
 
         width: rows.width
         height: 60
 
+        // Cell i of the row, drawn from now on (null when the row has no such cell).
+        function cellItem(i: int): Item {
+            if (i < 0 || i >= row.cellCount)
+                return null
+            row.held = i
+            return cellRepeater.itemAt(i)
+        }
         // Focuses the cell under x of the timeline (the nearest one), or the name cell.
         function focusAt(x: real) {
             var at = x < 0 ? -1 : grid.guide.cellAt(row.index, x)
-            var cell = at >= 0 ? cellRepeater.itemAt(at) : null
+            var cell = at >= 0 ? row.cellItem(at) : null
             if (cell)
                 cell.forceActiveFocus(Qt.TabFocusReason)
             else
@@ -214,67 +244,74 @@ Item {
                 font.family: Theme.textFont
                 font.pixelSize: 12
             }
-            // The cells, made once for the window; scrolling moves the strip.
+            // The cells; scrolling moves the strip.
             Item {
                 x: -grid.scroll
                 width: grid.timelineWidth
                 height: row.height
                 Repeater {
                     id: cellRepeater
-                    model: row.cells
+                    model: row.slots
                     delegate: GuideCellCard {
                         id: cell
                         required property int index
-                        required property guideCell modelData
-                        objectName: "guideCell" + row.index + "_" + index
-                        x: modelData.left
+                        readonly property bool drawn: index < row.cellCount
+                                                      && (index === row.held || (index >= row.span.x && index <= row.span.y))
+                        // (the row's cells come untyped from the model)
+                        readonly property var info: drawn ? row.cells[index] : null
+                        objectName: drawn ? "guideCell" + row.index + "_" + index : ""
+                        visible: drawn
+                        // qmllint disable compiler
+                        x: info !== null ? info.left : 0
                         y: 4
-                        width: modelData.width
+                        width: info !== null ? info.width : 0
                         height: 52
-                        // Only the cells in view are drawn (and the focused one, which keeps its focus).
-                        visible: (x + width > grid.scroll && x < grid.scroll + grid.viewport) || activeFocus
-                        title: modelData.title
-                        times: modelData.times
-                        programme: modelData.index
-                        airing: modelData.start <= grid.guide.nowMs && modelData.stop > grid.guide.nowMs
-                        readonly property real middle: Math.max(grid.scroll, Math.min(grid.scroll + grid.viewport - 1,
-                                                                                        x + width / 2))
+                        title: info !== null ? info.title : ""
+                        times: info !== null ? info.times : ""
+                        programme: info !== null ? info.index : -1
+                        airing: info !== null && info.start <= grid.guide.nowMs && info.stop > grid.guide.nowMs
+                        // qmllint enable compiler
+                        // The place under this cell in the row above or below: its middle, within the view.
+                        function middle(): real {
+                            return Math.max(grid.scroll, Math.min(grid.scroll + grid.viewport - 1, x + width / 2))
+                        }
                         onActiveFocusChanged: {
                             if (!activeFocus) {
                                 if (grid.focusedCell === cell)
                                     grid.focusedCell = null
                                 return
                             }
+                            row.held = index
                             grid.focusedCell = cell
                             rows.currentIndex = row.index
                             grid.reveal(x, width)
-                            grid.guide.focused(row.index, modelData.index)
+                            grid.guide.focused(row.index, cell.programme)
                         }
                         onTapped: {
                             if (cell.airing)
-                                grid.guide.activate(row.index, modelData.index)
+                                grid.guide.activate(row.index, cell.programme)
                             else
                                 Sheets.showProgrammeSheet(grid.guide.keyAt(row.index),
-                                                          grid.guide.programmeAt(row.index, modelData.index),
+                                                          grid.guide.programmeAt(row.index, cell.programme),
                                                           grid.guide.queueKeys())
                         }
                         onLongPressed: Sheets.showProgrammeSheet(grid.guide.keyAt(row.index),
-                                                                 grid.guide.programmeAt(row.index, modelData.index),
+                                                                 grid.guide.programmeAt(row.index, cell.programme),
                                                                  grid.guide.queueKeys())
                         Keys.onLeftPressed: {
-                            var before = index > 0 ? cellRepeater.itemAt(index - 1) : null
+                            var before = index > 0 ? row.cellItem(index - 1) : null
                             if (before)
                                 before.forceActiveFocus(Qt.TabFocusReason)
                             else
                                 nameCell.forceActiveFocus(Qt.TabFocusReason)
                         }
                         Keys.onRightPressed: {
-                            var after = cellRepeater.itemAt(index + 1)
+                            var after = row.cellItem(index + 1)
                             if (after)
                                 after.forceActiveFocus(Qt.TabFocusReason)
                         }
-                        Keys.onUpPressed: grid.moveRow(cell, row.index, -1, middle)
-                        Keys.onDownPressed: grid.moveRow(cell, row.index, 1, middle)
+                        Keys.onUpPressed: grid.moveRow(cell, row.index, -1, cell.middle())
+                        Keys.onDownPressed: grid.moveRow(cell, row.index, 1, cell.middle())
                     }
                 }
             }
@@ -283,7 +320,7 @@ Item {
                 anchors.fill: parent
                 function cellUnder(x: real): Item {
                     var at = grid.guide.cellAt(row.index, x + grid.scroll)
-                    var c = at >= 0 ? cellRepeater.itemAt(at) : null
+                    var c = at >= 0 ? row.cellItem(at) : null
                     return c !== null && x + grid.scroll >= c.x && x + grid.scroll < c.x + c.width ? c : null
                 }
                 onClicked: mouse => {

@@ -75,6 +75,35 @@ Item {
             root.Window.window.width = 1000
         }
 
+        // A row draws only the cells near the view (and the focused one, wherever the timeline
+        // goes); the others appear as the timeline brings them near, in the same cell items.
+        function test_rowsDrawTheCellsNearTheView() {
+            var s = make()
+            var g = gridOf(s)
+            nameCell(s, 1)
+            var last = g.rows.itemAtIndex(1).cellItems.count - 1
+            verify(last >= 4)
+            var first = findChild(g, "guideCell1_0")
+            verify(first !== null)
+            verify(first.visible)
+            compare(findChild(g, "guideCell1_" + last), null)
+            g.scrollTo(g.maxScroll)
+            var far = findChild(g, "guideCell1_" + last)
+            verify(far !== null)
+            verify(far.visible)
+            compare(far.x + far.width + 3, g.timelineWidth)
+            compare(findChild(g, "guideCell1_0"), null)
+            g.scrollTo(0)
+            compare(findChild(g, "guideCell1_0"), first)
+            compare(first.x, 0)
+            // The focused cell stays while the timeline moves away from it.
+            first.forceActiveFocus()
+            g.scrollTo(g.maxScroll)
+            verify(first.activeFocus)
+            compare(findChild(g, "guideCell1_0"), first)
+            compare(first.x, 0)
+        }
+
         function test_focusRevealScrollsTheSharedTimeline() {
             var s = make()
             var g = gridOf(s)

@@ -158,6 +158,30 @@ private Q_SLOTS:
         QCOMPARE(guide::revealTo(offset, 800, left, width, 1920 - 800).value_or(-1), to);
     }
 
+    // The cells a row draws for a part of the timeline: those reaching into [from, to), a cell
+    // counting with the gap after it. Cells at 0..97, 100..197, 200..297, 300..397.
+    void cellSpan_data() {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("the whole row") << -120.0 << 1000.0 << 0 << 3;
+        QTest::newRow("inside one cell") << 120.0 << 180.0 << 1 << 1;
+        QTest::newRow("the gap belongs to the cell before") << 98.0 << 99.0 << 0 << 0;
+        QTest::newRow("ends where a cell starts: left out") << 0.0 << 200.0 << 0 << 1;
+        QTest::newRow("starts where a cell's gap ends") << 300.0 << 1000.0 << 3 << 3;
+        QTest::newRow("past the last cell: none") << 400.0 << 900.0 << 0 << -1;
+        QTest::newRow("before the first cell: none") << -240.0 << 0.0 << 0 << -1;
+    }
+    void cellSpan() {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const QList<guide::Cell> cells{{0, 97}, {100, 97}, {200, 97}, {300, 97}};
+        QCOMPARE(guide::cellSpan(cells, from, to), (guide::Span{first, last}));
+    }
+
     // First pick selects, the second opens; embedded, every pick opens. Focus selects.
     void pickRule() {
         Recorder routes;

@@ -54,4 +54,17 @@ int cellAt(const QList<Cell> &cells, double x) {
     return best;
 }
 
+Span cellSpan(const QList<Cell> &cells, double from, double to) {
+    Span span{int(cells.size()), -1};
+    for (int i = 0; i < cells.size(); ++i) {
+        const Cell &c = cells.at(i);
+        if (c.left < to && c.left + c.width + cellGap > from) {
+            span.first = std::min(span.first, i);
+            span.last = std::max(span.last, i);
+        }
+    }
+    if (span.last < 0) span.first = 0;
+    return span;
+}
+
 } // namespace kv::guide

@@ -54,5 +54,13 @@ std::optional<double> revealTo(double offset, double viewport, double left, doub
 // The cell (index into `cells`, ordered by left edge) a vertical move lands on: the one that holds
 // the position x, else the nearest one; -1 for a row without cells.
 int cellAt(const QList<Cell> &cells, double x);
+// The first and last cell (indexes into `cells`) that reach into [from, to), a cell counting with
+// the gap after it; first > last when none does.
+struct Span {
+    int first = 0;
+    int last = -1;
+    bool operator==(const Span &o) const { return first == o.first && last == o.last; }
+};
+Span cellSpan(const QList<Cell> &cells, double from, double to);
 
 } // namespace kv::guide

@@ -378,6 +378,17 @@ int GuideModel::cellAt(int row, double x) const {
     return guide::cellAt(geometry, x);
 }
 
+QPointF GuideModel::cellSpan(int row, int count, double from, double to) const {
+    if (row < 0 || row >= m_items.size() || !app() || count <= 0) return {0, -1};
+    QList<guide::Cell> geometry;
+    for (const Programme &p : app()->programmesFor(*m_items.at(row))) {
+        if (geometry.size() >= count) break;
+        if (guide::inWindow(p.start, p.stop, m_windowStart)) geometry.append(guide::cellOf(p.start, p.stop, m_windowStart));
+    }
+    const guide::Span span = guide::cellSpan(geometry, from, to);
+    return {double(span.first), double(span.last)};
+}
+
 void GuideModel::setRowsOnScreen(int first, int last) {
     first = std::max(0, first);
     last = std::min(int(m_items.size()) - 1, last);
@@ -445,6 +456,12 @@ QVariant GuideModel::data(const QModelIndex &index, int role) const {
             out.append(QVariant::fromValue(c));
         return out;
     }
+    case CellCountRole: {
+        int n = 0;
+        if (app())
+            for (const Programme &p : app()->programmesFor(*item)) n += guide::inWindow(p.start, p.stop, m_windowStart);
+        return n;
+    }
     case NoGuideRole:
         return !app() || app()->programmesFor(*item).isEmpty();
     case ShortPendingRole:
@@ -458,7 +475,7 @@ QVariant GuideModel::data(const QModelIndex &index, int role) const {
 
 QHash<int, QByteArray> GuideModel::roleNames() const {
     return {{TileRole, "tile"},     {KeyRole, "key"},         {NameRole, "name"},
-            {LogoRole, "logo"},     {CellsRole, "cells"},     {NoGuideRole, "noGuide"},
+            {LogoRole, "logo"},     {CellsRole, "cells"},     {CellCountRole, "cellCount"},     {NoGuideRole, "noGuide"},
             {ShortPendingRole, "shortPending"}, {ShortLineRole, "shortLine"}};
 }
 

@@ -14,6 +14,7 @@
 #include "tiles/tile_item.h"
 
 #include <QAbstractListModel>
+#include <QPointF>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -89,6 +90,7 @@ public:
         NameRole,
         LogoRole,
         CellsRole,
+        CellCountRole,
         NoGuideRole,
         ShortPendingRole,
         ShortLineRole
@@ -157,6 +159,9 @@ public:
     // The grid's geometry for the view (see guide_geometry.h); revealTo answers -1 for no move.
     Q_INVOKABLE double revealTo(double offset, double viewport, double left, double width, double maxScroll) const;
     Q_INVOKABLE int cellAt(int row, double x) const;
+    // The first (x) and last (y) of a row's cells that reach into the timeline's part [from, to),
+    // among its first `count` cells; x > y when none does.
+    Q_INVOKABLE QPointF cellSpan(int row, int count, double from, double to) const;
     // The rows of the list mode on screen (first and last row, inclusive).
     Q_INVOKABLE void setRowsOnScreen(int first, int last);
 
