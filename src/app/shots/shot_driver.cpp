@@ -1567,7 +1567,7 @@ private:
         const std::pair<int, const char *> tabs[] = {
             {0, "Shell, Marquee: Home"},
             {1, "Shell, Marquee: Live, the channels with their filter bar and categories"},
-            {2, "Shell, Marquee: Guide (the channels)"},
+            {2, "Shell, Marquee: Guide (the demo has no guide: each channel in the list, the pane over the first)"},
             {3, "Shell, Marquee: Movies"},
             {4, "Shell, Marquee: Series, none in the demo"},
             {5, "Shell, Marquee: Search (the films with their filter field)"},
