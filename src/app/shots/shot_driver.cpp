@@ -762,6 +762,35 @@ private:
         co_await settle(300ms);
     }
 
+    // Serves one Matroska file from loopback, answering byte ranges so that the player can seek.
+    static void serveClip(QTcpServer &server, const QByteArray &data) {
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &data] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &data] {
+                    const QByteArray head = socket->readAll();
+                    static const QRegularExpression range(QStringLiteral("[Rr]ange: *bytes=(\\d+)-(\\d*)"));
+                    const auto m = range.match(QString::fromLatin1(head));
+                    const qint64 size = data.size();
+                    qint64 from = 0, to = size - 1;
+                    if (m.hasMatch()) {
+                        from = std::min(m.captured(1).toLongLong(), size);
+                        if (!m.captured(2).isEmpty()) to = std::min(to, m.captured(2).toLongLong());
+                    }
+                    const QByteArray body = data.mid(from, std::max<qint64>(0, to - from + 1));
+                    QByteArray reply = m.hasMatch() ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " +
+                                                          QByteArray::number(from) + '-' + QByteArray::number(to) +
+                                                          '/' + QByteArray::number(size) + "\r\n"
+                                                    : QByteArray("HTTP/1.1 200 OK\r\n");
+                    reply += "Content-Type: video/x-matroska\r\nAccept-Ranges: bytes\r\nContent-Length: " +
+                             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+                    socket->write(reply + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
     // The skip chip and the up-next card on three demo episodes: a local clip with the chapters
     // "Intro", "Story" and "Credits" (made by ffmpeg, served on loopback with byte ranges, so that
     // the player can seek in it).
@@ -793,31 +822,7 @@ private:
             co_return;
         }
         QTcpServer server;
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &data] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &data] {
-                    const QByteArray head = socket->readAll();
-                    static const QRegularExpression range(QStringLiteral("[Rr]ange: *bytes=(\\d+)-(\\d*)"));
-                    const auto m = range.match(QString::fromLatin1(head));
-                    const qint64 size = data.size();
-                    qint64 from = 0, to = size - 1;
-                    if (m.hasMatch()) {
-                        from = std::min(m.captured(1).toLongLong(), size);
-                        if (!m.captured(2).isEmpty()) to = std::min(to, m.captured(2).toLongLong());
-                    }
-                    const QByteArray body = data.mid(from, std::max<qint64>(0, to - from + 1));
-                    QByteArray reply = m.hasMatch() ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " +
-                                                          QByteArray::number(from) + '-' + QByteArray::number(to) +
-                                                          '/' + QByteArray::number(size) + "\r\n"
-                                                    : QByteArray("HTTP/1.1 200 OK\r\n");
-                    reply += "Content-Type: video/x-matroska\r\nAccept-Ranges: bytes\r\nContent-Length: " +
-                             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
-                    socket->write(reply + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
+        serveClip(server, data);
         if (!server.listen(QHostAddress::LocalHost)) co_return;
         const QStringList names{QStringLiteral("S1 E1 · Arrival at Kestrel Bay"),
                                 QStringLiteral("S1 E2 · The Lighthouse Keeper's Very Long Night at the Edge of "
@@ -896,28 +901,7 @@ private:
             co_return;
         }
         QTcpServer server;
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &stream] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &stream] {
-                    // One byte range ("bytes=a-"), so that the player can seek in the film.
-                    const QByteArray head = socket->readAll();
-                    qint64 from = 0;
-                    const qsizetype at = head.indexOf("Range: bytes=");
-                    if (at >= 0) from = head.mid(at + 13, head.indexOf('-', at + 13) - at - 13).toLongLong();
-                    from = std::clamp<qint64>(from, 0, stream.size());
-                    const QByteArray status = at >= 0 ? "206 Partial Content" : "200 OK";
-                    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: video/x-matroska\r\nAccept-Ranges: "
-                                  "bytes\r\nContent-Length: " + QByteArray::number(stream.size() - from) +
-                                  (at >= 0 ? "\r\nContent-Range: bytes " + QByteArray::number(from) + '-' +
-                                                 QByteArray::number(stream.size() - 1) + '/' +
-                                                 QByteArray::number(stream.size())
-                                           : QByteArray()) +
-                                  "\r\nConnection: close\r\n\r\n" + stream.mid(from));
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
+        serveClip(server, stream);
         server.listen(QHostAddress::LocalHost);
         const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
 
