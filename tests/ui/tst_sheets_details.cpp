@@ -1,6 +1,7 @@
 // loadDetails against the loopback film data service and provider: both answer and merge, either
 // failing leaves the other's answer, and a load closed before its slow answer applies nothing.
 #include "details_loader.h"
+#include "title_common.h"
 #include "sources/xtream_client.h"
 #include "util/wait.h"
 #include "support/fake_tmdb.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace kv;
 using namespace kv::test;
@@ -147,6 +149,58 @@ private Q_SLOTS:
         QTRY_VERIFY(kept.finished());
         QVERIFY(kept.hasInfo());
         QVERIFY(!kept.infoMap().value(u"overview"_qs).toString().isEmpty());
+    }
+
+    void ratingAndDescription_data() {
+        QTest::addColumn<QVariant>("vote");
+        QTest::addColumn<QString>("itemRating");
+        QTest::addColumn<QString>("rating");
+        QTest::newRow("details win") << QVariant(7.25) << u"5"_qs << u"★ 7.3"_qs;
+        QTest::newRow("details 0 hides the item's") << QVariant(0.0) << u"7.5"_qs << QString();
+        QTest::newRow("no details") << QVariant() << u"7.5"_qs << u"★ 7.5"_qs;
+        QTest::newRow("item 0") << QVariant() << u"0"_qs << QString();
+        QTest::newRow("item 0.0") << QVariant() << u"0.0"_qs << QString();
+        QTest::newRow("nothing") << QVariant() << QString() << QString();
+    }
+    void ratingAndDescription() {
+        QFETCH(QVariant, vote);
+        QFETCH(QString, itemRating);
+        QFETCH(QString, rating);
+        MediaItem item = film();
+        if (!itemRating.isEmpty()) item.rating = itemRating;
+        std::optional<TmdbInfo> info;
+        if (vote.isValid()) info = TmdbInfo{.voteAverage = vote.toDouble()};
+        QCOMPARE(titles::ratingText(info, item).value_or(QString()), rating);
+    }
+
+    void descriptionFallsBackToThePlot() {
+        MediaItem item = film();
+        QVERIFY(!titles::description(std::nullopt, item));
+        item.plot = u"From the provider"_qs;
+        QCOMPARE(*titles::description(TmdbInfo{.overview = u"  "_qs}, item), u"From the provider"_qs);
+        QCOMPARE(*titles::description(TmdbInfo{.overview = u"From the film data"_qs}, item), u"From the film data"_qs);
+    }
+
+    void trailerAddressKeepsTheKeyInItsParameter_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("plain") << u"dQw4w9WgXcQ"_qs << u"https://www.youtube.com/watch?v=dQw4w9WgXcQ"_qs;
+        QTest::newRow("hostile") << u"x&list=1#/../evil"_qs
+                                 << u"https://www.youtube.com/watch?v=x%26list%3D1%23%2F..%2Fevil"_qs;
+        QTest::newRow("blank") << u"  "_qs << QString();
+    }
+    void trailerAddressKeepsTheKeyInItsParameter() {
+        QFETCH(QString, key);
+        QFETCH(QString, address);
+        const QUrl url = titles::trailerAddress(key);
+        QCOMPARE(url.toString(QUrl::FullyEncoded), address);
+        if (!address.isEmpty()) QCOMPARE(QUrlQuery(url).queryItemValue(u"v"_qs, QUrl::FullyDecoded), key);
+    }
+
+    void onlyWebAddressesGoToTheBrowser() {
+        QVERIFY(!titles::openInBrowser(QUrl(u"file:///etc/passwd"_qs)));
+        QVERIFY(!titles::openInBrowser(QUrl(u"javascript:alert(1)"_qs)));
+        QVERIFY(!titles::openInBrowser(QUrl()));
     }
 };
 

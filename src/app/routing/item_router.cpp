@@ -151,10 +151,10 @@ void ItemRouter::openChannelPage(const MediaItem &channel) {
 }
 
 void ItemRouter::play(const MediaItem &item, std::optional<std::chrono::milliseconds> at, bool askGuard,
-                      const ItemList &episodes) {
+                      const ItemList &episodes, const PlayChoices &choices) {
     if (askGuard && !NavGuard::allow()) return;
-    routes().play(
-        PlayRequest{item.name, item.url.value_or(QString()), item, at, false, item.hdr, {}, false, episodes});
+    routes().play(PlayRequest{item.name, item.url.value_or(QString()), item, at, false, item.hdr, {}, false,
+                              episodes, choices});
 }
 
 void ItemRouter::openCatchUp(const MediaItem &channel, const Programme &programme, bool replace) {

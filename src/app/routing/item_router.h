@@ -7,6 +7,7 @@
 // they arrive); a catch-up request without an address ends in its message.
 #include "models/guide.h"
 #include "models/media.h"
+#include "playback/play_choices.h"
 
 #include <QJSEngine>
 #include <QObject>
@@ -32,6 +33,7 @@ struct PlayRequest {
     ItemList queue;       // zapping list; empty for none
     bool replace = false; // replaces the current page
     ItemList episodes = {}; // the playable episodes of the series in playing order; empty for none
+    PlayChoices choices = {}; // audio, subtitles and speed for this play only; none: as in the settings
 };
 
 // Where a routed item goes.
@@ -85,9 +87,10 @@ public:
     void openChannelPage(const MediaItem &channel);
     // Plays a film or an episode from a position (none: from the beginning); nothing when the
     // guard refuses (askGuard false: the caller asked it already). `episodes`: the playable
-    // episodes of the series in playing order, for the skip memory and the next episode.
+    // episodes of the series in playing order, for the skip memory and the next episode; `choices`:
+    // what this play uses in place of the settings.
     void play(const MediaItem &item, std::optional<std::chrono::milliseconds> at, bool askGuard = true,
-              const ItemList &episodes = {});
+              const ItemList &episodes = {}, const PlayChoices &choices = {});
     // Replays a past programme from the channel's catch-up address.
     void openCatchUp(const MediaItem &channel, const Programme &programme, bool replace = false);
 

@@ -4,6 +4,7 @@
 // beside the player, what to do when the application goes to the background, the next episode,
 // per-play choices and the continue-watching row.
 #include "models/media.h"
+#include "playback/play_choices.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -101,15 +102,6 @@ enum class LeaveAction { pause, resume, none };
 
 // What a player of a film or an episode does when the application's lifecycle state changes.
 LeaveAction leaveActionFor(bool pauseOnLeave, AppLifecycle state, bool playing, bool pausedForLeave);
-
-// Choices for one play; none means "as in the settings".
-struct PlayChoices {
-    std::optional<QString> audioLang;
-    std::optional<QString> subLang;
-    std::optional<bool> subsOn;
-    std::optional<double> speed;
-    bool operator==(const PlayChoices &o) const = default;
-};
 
 struct ContinueEntry {
     MediaItemPtr item;
