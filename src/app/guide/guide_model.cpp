@@ -43,7 +43,7 @@ bool sameProgramme(const std::optional<Programme> &a, const std::optional<Progra
 
 } // namespace
 
-GuideModel::GuideModel(QObject *parent) : QAbstractListModel(parent) {
+GuideModel::GuideModel(QObject *parent) : ItemRowsModel(parent) {
     connect(&L10n::instance(), &L10n::languageChanged, this, &GuideModel::refresh);
     connect(&m_short, &ShortGuides::changed, this, &GuideModel::shortGuideChanged);
     m_now = clock().nowMs();
@@ -187,16 +187,11 @@ void GuideModel::refresh() {
     }
     m_nothing = all.isEmpty();
 
-    ItemList filtered = a && !all.isEmpty() ? a->filterChannels(all) : ItemList();
-    if (m_category) {
-        ItemList::Vector in;
-        for (const MediaItemPtr &i : filtered)
-            if (i->cat == *m_category) in.push_back(i);
-        filtered = ItemList(std::move(in));
-    }
-    const bool same = filtered.sameAs(m_items) || filtered.vector() == m_items.vector();
-    if (!same) {
-        replace(filtered);
+    const ItemList filtered =
+        inCategory(a && !all.isEmpty() ? a->filterChannels(all) : ItemList(), m_category);
+    if (!showing(filtered)) {
+        replaceRows(filtered);
+        m_rowOfKey.clear();
         Q_EMIT replaced();
     }
     // A guide that arrived (or went) gives the rows new cells.
@@ -206,29 +201,6 @@ void GuideModel::refresh() {
     Q_EMIT listChanged();
     Q_EMIT statusChanged();
     updatePreview();
-}
-
-void GuideModel::replace(const ItemList &items) {
-    const int before = m_rows;
-    const int after = int(items.size());
-    ItemList old = m_items;
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        m_rows = after;
-        endRemoveRows();
-        m_items = items;
-        if (after > 0) Q_EMIT dataChanged(index(0), index(after - 1));
-    } else {
-        m_items = items;
-        if (before > 0) Q_EMIT dataChanged(index(0), index(before - 1));
-        if (after > before) {
-            beginInsertRows({}, before, after - 1);
-            m_rows = after;
-            endInsertRows();
-        }
-    }
-    m_rowOfKey.clear();
-    ItemList::release(std::move(old));
 }
 
 void GuideModel::updatePreview() {
@@ -429,12 +401,8 @@ QString GuideModel::shortLine(const MediaItem &item) const {
     return line;
 }
 
-int GuideModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : m_rows;
-}
-
 QVariant GuideModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows || index.row() >= m_items.size()) return {};
+    if (!index.isValid() || !hasRow(index.row())) return {};
     const MediaItemPtr &item = m_items.at(index.row());
     switch (role) {
     case TileRole:

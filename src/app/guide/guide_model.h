@@ -13,7 +13,7 @@
 #include "short_guides.h"
 #include "tiles/tile_item.h"
 
-#include <QAbstractListModel>
+#include "item_rows_model.h"
 #include <QPointF>
 #include <QPointer>
 #include <QStringList>
@@ -57,7 +57,7 @@ public:
 // The rows of a channel list with the cells of the window: what the grid and its benchmark share.
 QList<GuideCell> guideCells(const ProgrammeList &programmes, qint64 windowStartMs, bool use24h);
 
-class GuideModel : public QAbstractListModel {
+class GuideModel : public kv::ItemRowsModel {
     Q_OBJECT
     QML_ELEMENT
     // Embedded in a home layout: no preview pane, every pick opens the channel.
@@ -106,8 +106,6 @@ public:
     bool embedded() const { return m_embedded; }
     void setEmbedded(bool on);
     bool nothing() const { return m_nothing; }
-    int count() const { return int(m_items.size()); }
-    const ItemList &items() const { return m_items; }
     QStringList chips() const { return m_chips; }
     int chip() const;
     bool gridMode() const { return m_grid; }
@@ -165,7 +163,6 @@ public:
     // The rows of the list mode on screen (first and last row, inclusive).
     Q_INVOKABLE void setRowsOnScreen(int first, int last);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -192,7 +189,6 @@ private:
     bool use24h() const;
     void follow();
     void refresh();
-    void replace(const ItemList &items);
     void updatePreview();
     void select(const MediaItemPtr &channel, const std::optional<Programme> &programme);
     std::optional<Programme> programmeOf(int row, int cell) const;
@@ -209,8 +205,6 @@ private:
     std::optional<QString> m_category;
     CategoryList m_categories;
     QStringList m_chips;
-    ItemList m_items;
-    int m_rows = 0;
     bool m_nothing = true;
     bool m_wasLoading = false;
     bool m_wasGridWanted = false;

@@ -10,7 +10,7 @@
 
 namespace kv {
 
-BrowseModel::BrowseModel(QObject *parent) : QAbstractListModel(parent) {
+BrowseModel::BrowseModel(QObject *parent) : ItemRowsModel(parent) {
     connect(&L10n::instance(), &L10n::languageChanged, this, &BrowseModel::refresh);
     follow();
 }
@@ -95,55 +95,20 @@ void BrowseModel::refresh() {
     ItemList filtered;
     if (a && !all.isEmpty())
         filtered = m_kind == MediaKind::live ? a->filterChannels(all) : a->filterVod(kindName(m_kind), all);
-    if (m_category) {
-        ItemList::Vector in;
-        for (const MediaItemPtr &i : filtered)
-            if (i->cat == *m_category) in.push_back(i);
-        filtered = ItemList(std::move(in));
-    }
+    filtered = inCategory(filtered, m_category);
     // The same items in the same order keep the model (and the grid's place); only the marks renew.
-    const bool same = filtered.sameAs(m_items) || filtered.vector() == m_items.vector();
-    if (same) {
+    if (showing(filtered)) {
         if (!m_items.isEmpty())
             Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1), {FavoriteRole, DeadRole});
     } else {
-        replace(filtered);
+        replaceRows(filtered);
         Q_EMIT replaced();
     }
     Q_EMIT listChanged();
 }
 
-void BrowseModel::replace(const ItemList &items) {
-    // The rows both lists have change in place and only the difference at the end comes or goes:
-    // the grid keeps the tiles it made and gives them their new items, far quicker than making
-    // them again after a reset. Rows keep their old items while others come or go.
-    const int before = m_rows;
-    const int after = int(items.size());
-    ItemList old = m_items;
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        m_rows = after;
-        endRemoveRows();
-        m_items = items;
-        if (after > 0) Q_EMIT dataChanged(index(0), index(after - 1));
-    } else {
-        m_items = items;
-        if (before > 0) Q_EMIT dataChanged(index(0), index(before - 1));
-        if (after > before) {
-            beginInsertRows({}, before, after - 1);
-            m_rows = after;
-            endInsertRows();
-        }
-    }
-    ItemList::release(std::move(old));
-}
-
-int BrowseModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : m_rows;
-}
-
 QVariant BrowseModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows || index.row() >= m_items.size()) return {};
+    if (!index.isValid() || !hasRow(index.row())) return {};
     const MediaItemPtr &item = m_items.at(index.row());
     switch (role) {
     case TileRole:

@@ -4,9 +4,9 @@
 // filter, or the film or series filter), narrowed to the chosen category; the category chips; the
 // favourite and offline marks of each tile. It follows the application state: a new list changes
 // the rows in place (the grid keeps its tiles), the same items only renew the marks.
+#include "item_rows_model.h"
 #include "models/media.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -15,7 +15,7 @@ namespace kv {
 
 class AppState;
 
-class BrowseModel : public QAbstractListModel {
+class BrowseModel : public kv::ItemRowsModel {
     Q_OBJECT
     QML_ELEMENT
     // "live", "movie" or "series".
@@ -41,9 +41,7 @@ public:
     QString noun() const;
     QStringList chips() const { return m_chips; }
     int chip() const;
-    int count() const { return int(m_items.size()); }
     bool nothing() const { return m_nothing; }
-    const ItemList &items() const { return m_items; }
     // The chosen category's id, none for "All".
     const std::optional<QString> &category() const { return m_category; }
 
@@ -56,7 +54,6 @@ public:
     Q_INVOKABLE void open(int row);
     Q_INVOKABLE QString keyAt(int row) const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -71,7 +68,6 @@ private:
     AppState *app() const;
     void follow();
     void refresh();
-    void replace(const ItemList &items);
 
     QPointer<AppState> m_app;
     bool m_appSet = false;
@@ -80,8 +76,6 @@ private:
     std::optional<QString> m_category;
     CategoryList m_categories;
     QStringList m_chips;
-    ItemList m_items;
-    int m_rows = 0; // the rows the views know of (only while the rows change, not m_items' size)
     bool m_nothing = true;
 };
 

@@ -1,0 +1,44 @@
+#include "item_rows_model.h"
+
+namespace kv {
+
+int ItemRowsModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+ItemList ItemRowsModel::inCategory(const ItemList &items, const std::optional<QString> &category) {
+    if (!category) return items;
+    ItemList::Vector in;
+    for (const MediaItemPtr &i : items)
+        if (i->cat == *category) in.push_back(i);
+    return ItemList(std::move(in));
+}
+
+bool ItemRowsModel::showing(const ItemList &items) const {
+    return items.sameAs(m_items) || items.vector() == m_items.vector();
+}
+
+void ItemRowsModel::replaceRows(const ItemList &items) {
+    // Rows keep their old items while others come or go.
+    const int before = m_rows;
+    const int after = int(items.size());
+    ItemList old = m_items;
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rows = after;
+        endRemoveRows();
+        m_items = items;
+        if (after > 0) Q_EMIT dataChanged(index(0), index(after - 1));
+    } else {
+        m_items = items;
+        if (before > 0) Q_EMIT dataChanged(index(0), index(before - 1));
+        if (after > before) {
+            beginInsertRows({}, before, after - 1);
+            m_rows = after;
+            endInsertRows();
+        }
+    }
+    ItemList::release(std::move(old));
+}
+
+} // namespace kv
