@@ -13,6 +13,7 @@
 #include "store/catalog_cache.h"
 #include "store/prefs_store.h"
 #include "store/secret_store.h"
+#include "app_window.h"
 #include "support/factories.h"
 #include "support/loopback_server.h"
 #include "system/perf_log.h"
@@ -27,6 +28,7 @@
 #include <QtTest>
 
 using namespace kv;
+using kv::test::AppWindow;
 using kv::test::LoopbackServer;
 using kv::test::Reply;
 
@@ -39,24 +41,14 @@ const QByteArray kPlaylist = "#EXTM3U\n#EXTINF:-1 group-title=\"News\",News One\
 class TestRootView : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<PrefsStore> m_store;
-    MemorySecretStore m_secrets;
-    int m_argc = 0;
-    std::unique_ptr<DesktopStartup> m_platform;
-    std::unique_ptr<Startup> m_startup;
+    AppWindow m_win;
     LoopbackServer m_server;
     QList<QQmlError> m_warnings;
 
-    QQuickWindow *window() const { return m_platform->window(); }
+    QQuickWindow *window() const { return m_win.window(); }
     // Searches the visual tree, where the wrappers nest.
-    static QQuickItem *findIn(QQuickItem *item, const QString &name) {
-        if (item->objectName() == name) return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name)) return found;
-        return nullptr;
-    }
-    QQuickItem *find(const QString &name) const { return findIn(window()->contentItem(), name); }
+    static QQuickItem *findIn(QQuickItem *item, const QString &name) { return AppWindow::findIn(item, name); }
+    QQuickItem *find(const QString &name) const { return m_win.find(name); }
     QString screenName() const {
         auto *route = find(QStringLiteral("route"));
         auto *item = route ? route->property("item").value<QQuickItem *>() : nullptr;
@@ -90,33 +82,19 @@ class TestRootView : public QObject {
         const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
     }
-    SettingsState &settings() const { return *m_startup->states().settings; }
-    ProfilesState &profiles() const { return *m_startup->states().profiles; }
-    AppState &app() const { return *qobject_cast<AppState *>(m_startup->states().app->object()); }
+    SettingsState &settings() const { return m_win.settings(); }
+    ProfilesState &profiles() const { return *m_win.startup().states().profiles; }
+    AppState &app() const { return m_win.app(); }
 
 private Q_SLOTS:
     void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_dir.isValid());
-        m_store = std::make_unique<PrefsStore>(m_dir.filePath(QStringLiteral("preferences.json")));
-        DesktopStartup::Options options;
-        options.store = m_store.get();
-        options.secrets = &m_secrets;
-        options.bus = QDBusConnection(QStringLiteral("no bus"));
-        options.playerEngine = false;
-        options.appState = &createApplicationState;
-        CatalogCache::setBaseFolder(m_dir.filePath(QStringLiteral("cache")));
-        m_platform = std::make_unique<DesktopStartup>(m_argc, nullptr, std::move(options));
-        m_startup = std::make_unique<Startup>(*m_platform);
-        waitTask(m_startup->run());
-        QVERIFY(m_startup->finished());
-        QVERIFY(m_platform->engine());
-        connect(m_platform->engine(), &QQmlEngine::warnings, this,
+        QVERIFY(m_win.start({.playerEngine = false}));
+        QVERIFY(m_win.startup().finished());
+        QVERIFY(m_win.platform().engine());
+        connect(m_win.platform().engine(), &QQmlEngine::warnings, this,
                 [this](const QList<QQmlError> &w) { m_warnings += w; });
-        QVERIFY(window());
         QCOMPARE(window()->objectName(), QStringLiteral("mainWindow"));
         QCOMPARE(window()->title(), QStringLiteral("Kestrovane"));
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
 
     void cleanup() {
@@ -125,12 +103,7 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() {
-        m_platform->closeRootView();
-        m_startup.reset();
-        m_platform.reset();
-        removeToolkitErrorHook();
-        setUnhandledErrorHook(nullptr);
-        CatalogCache::setBaseFolder(QString());
+        m_win.stop();
     }
 
     void firstFrameIsMarked() {

@@ -23,6 +23,7 @@
 #include "store/catalog_cache.h"
 #include "store/prefs_store.h"
 #include "store/secret_store.h"
+#include "app_window.h"
 #include "support/factories.h"
 #include "support/loopback_server.h"
 #include "support/media_fixtures.h"
@@ -43,23 +44,13 @@ using namespace kv::test;
 class TestVideoMiniPlayer : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<PrefsStore> m_store;
-    MemorySecretStore m_secrets;
-    int m_argc = 0;
-    std::unique_ptr<DesktopStartup> m_platform;
-    std::unique_ptr<Startup> m_startup;
+    AppWindow m_win;
     LoopbackServer m_server;
 
-    QQuickWindow *window() const { return m_platform->window(); }
-    static QQuickItem *findIn(QQuickItem *item, const QString &name) {
-        if (item->objectName() == name) return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name)) return found;
-        return nullptr;
-    }
-    QQuickItem *find(const QString &name) const { return findIn(window()->contentItem(), name); }
-    AppState &app() const { return *qobject_cast<AppState *>(m_startup->states().app->object()); }
+    QQuickWindow *window() const { return m_win.window(); }
+    static QQuickItem *findIn(QQuickItem *item, const QString &name) { return AppWindow::findIn(item, name); }
+    QQuickItem *find(const QString &name) const { return m_win.find(name); }
+    AppState &app() const { return m_win.app(); }
     QQuickItem *miniWindow() const { return findIn(find(QStringLiteral("miniPlayer")), QStringLiteral("miniWindow")); }
     int requests() const {
         int total = 0;
@@ -107,9 +98,6 @@ class TestVideoMiniPlayer : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_dir.isValid());
-        CrashGuard::initIn(m_dir.filePath(QStringLiteral("journal")));
         for (const char *p : {"/a.ts", "/b.ts", "/c.ts"})
             m_server.route(QString::fromLatin1(p), serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
         for (int n = 0; n < 8; ++n)
@@ -121,18 +109,7 @@ private Q_SLOTS:
                         "\n";
         m_server.route(QStringLiteral("/list.m3u"), Reply::text(playlist, "audio/x-mpegurl"));
 
-        m_store = std::make_unique<PrefsStore>(m_dir.filePath(QStringLiteral("preferences.json")));
-        DesktopStartup::Options options;
-        options.store = m_store.get();
-        options.secrets = &m_secrets;
-        options.bus = QDBusConnection(QStringLiteral("no bus"));
-        options.appState = &createApplicationState;
-        CatalogCache::setBaseFolder(m_dir.filePath(QStringLiteral("cache")));
-        m_platform = std::make_unique<DesktopStartup>(m_argc, nullptr, std::move(options));
-        m_startup = std::make_unique<Startup>(*m_platform);
-        waitTask(m_startup->run());
-        QVERIFY(window());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(m_win.start({.crashJournal = true}));
         waitTask(
             app().addSource(m3uSource(QStringLiteral("News"), m_server.url(QStringLiteral("/list.m3u")))));
         QTRY_COMPARE(app().shown()->live.size(), 3);
@@ -150,12 +127,7 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() {
-        m_platform->closeRootView();
-        m_startup.reset();
-        m_platform.reset();
-        removeToolkitErrorHook();
-        setUnhandledErrorHook(nullptr);
-        CatalogCache::setBaseFolder(QString());
+        m_win.stop();
     }
 
     void minimiseAndExpandWithoutASecondRequest() {
