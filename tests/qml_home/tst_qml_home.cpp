@@ -1,6 +1,7 @@
 // Runs the Qt Quick tests of the home and the filter bars (tst_*.qml here) with real key events,
 // over a real application state that shows the demo catalogue, with every QML module of the
 // application linked in.
+#include "qml/demo_setup.h"
 #include "qml/quick_setup.h"
 #include "qml_states.h"
 #include "theme/theme.h"
@@ -33,30 +34,12 @@ private:
     kv::test::StateFixture *m_f;
 };
 
-class Setup : public QObject {
-    Q_OBJECT
-public Q_SLOTS:
-    void applicationAvailable() {
-        kv::test::prepareQuickTest();
-        m_f = std::make_unique<kv::test::StateFixture>();
-        kv::waitTask(m_f->app->activate(kv::AppState::demoSource()));
-        kv::QmlStates::set(kv::test::stateObjects(*m_f));
-        kv::Theme::instance().follow(m_f->settings.get());
-        m_support = std::make_unique<HomeTestSupport>(m_f.get());
-    }
-    void qmlEngineAvailable(QQmlEngine *engine) {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        qmlRegisterSingletonInstance("HomeTest", 1, 0, "HomeTest", m_support.get());
-    }
-    void cleanupTestCase() {
-        kv::QmlStates::clear();
-        m_support.reset();
-        m_f.reset(); // while the application and its event loop are still there
-    }
-
-private:
-    std::unique_ptr<kv::test::StateFixture> m_f;
-    std::unique_ptr<HomeTestSupport> m_support;
+class Setup : public kv::test::DemoSetup {
+public:
+    Setup()
+        : DemoSetup(
+              "HomeTest", [](kv::test::StateFixture &f) { return std::make_unique<HomeTestSupport>(&f); },
+              [](kv::test::StateFixture &f) { kv::Theme::instance().follow(f.settings.get()); }) {}
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(kestrovane_home, Setup)

@@ -5,6 +5,7 @@
 #include "l10n/l10n.h"
 #include "nav_guard.h"
 #include "playback/crash_journal.h"
+#include "qml/demo_setup.h"
 #include "qml/quick_setup.h"
 #include "qml_states.h"
 #include "theme/theme.h"
@@ -67,35 +68,23 @@ private:
     Recorder *m_routes;
 };
 
-class Setup : public QObject {
-    Q_OBJECT
-public Q_SLOTS:
-    void applicationAvailable() {
-        kv::test::prepareQuickTest();
-        kv::L10n::use(QStringLiteral("en"));
-        m_f = std::make_unique<kv::test::StateFixture>();
-        kv::waitTask(m_f->app->activate(kv::AppState::demoSource()));
-        kv::QmlStates::set(kv::test::stateObjects(*m_f));
-        kv::Theme::instance().follow(m_f->settings.get());
-        kv::ItemRouter::instance().setRoutes(&m_routes);
-        m_support = std::make_unique<ShellTestSupport>(m_f.get(), &m_routes);
-    }
-    void qmlEngineAvailable(QQmlEngine *engine) {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        qmlRegisterSingletonInstance("ShellTest", 1, 0, "ShellTest", m_support.get());
-    }
-    void cleanupTestCase() {
-        kv::ItemRouter::instance().setRoutes(nullptr);
-        kv::QmlStates::clear();
-        // While the application object still runs the writes the state waits for.
-        m_support.reset();
-        m_f.reset();
-    }
+class Setup : public kv::test::DemoSetup {
+public:
+    Setup()
+        : DemoSetup(
+              "ShellTest",
+              [this](kv::test::StateFixture &f) { return std::make_unique<ShellTestSupport>(&f, &m_routes); },
+              [this](kv::test::StateFixture &f) {
+                  kv::L10n::use(QStringLiteral("en"));
+                  kv::Theme::instance().follow(f.settings.get());
+                  kv::ItemRouter::instance().setRoutes(&m_routes);
+              }) {}
+
+protected:
+    void tearDown() override { kv::ItemRouter::instance().setRoutes(nullptr); }
 
 private:
-    std::unique_ptr<kv::test::StateFixture> m_f;
     Recorder m_routes;
-    std::unique_ptr<ShellTestSupport> m_support;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(kestrovane_shell, Setup)
