@@ -90,13 +90,7 @@ const QList<Country> &table() {
 }
 
 const QHash<QString, const Country *> &byAlias() {
-    static const QHash<QString, const Country *> map = [] {
-        QHash<QString, const Country *> m;
-        for (const Country &c : table())
-            for (const QString &a : c.aliases)
-                m.insert(a, &c);
-        return m;
-    }();
+    static const QHash<QString, const Country *> map = aliasIndex(table());
     return map;
 }
 

@@ -78,13 +78,7 @@ const QList<Language> &table() {
 }
 
 const QHash<QString, const Language *> &byAlias() {
-    static const QHash<QString, const Language *> map = [] {
-        QHash<QString, const Language *> m;
-        for (const Language &l : table())
-            for (const QString &a : l.aliases)
-                m.insert(a, &l);
-        return m;
-    }();
+    static const QHash<QString, const Language *> map = aliasIndex(table());
     return map;
 }
 

@@ -4,6 +4,7 @@
 // regular expressions do: word characters are ASCII letters, digits and the underscore, and blanks
 // are the Unicode white space of the rules' patterns.
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -11,6 +12,16 @@
 #include <string_view>
 
 namespace kv::textmatch {
+
+// Every alias of a table's rows (each row has `aliases`) to its row; an alias two rows share
+// names the later row.
+template <typename Row> QHash<QString, const Row *> aliasIndex(const QList<Row> &rows) {
+    QHash<QString, const Row *> m;
+    for (const Row &r : rows)
+        for (const QString &a : r.aliases)
+            m.insert(a, &r);
+    return m;
+}
 
 // A blank as the rules' patterns understand it (tab, line breaks, space, no-break space, the
 // Unicode space separators, line and paragraph separators, byte-order mark).
