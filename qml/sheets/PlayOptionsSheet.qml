@@ -71,7 +71,21 @@ Sheet {
             id: sections
             objectName: "playOptionsSections"
             width: parent.width
-            height: Math.max(0, Math.min(contentHeight + topMargin + bottomMargin, sheet.roomForSections))
+            height: Math.max(0, Math.min(naturalHeight, sheet.roomForSections))
+            // The extent of all the sections (all are made), taken after each layout: measured in
+            // the height's own binding, a layout that the new height starts would change it again.
+            // Until the first layout, all the room (so that the sections are made).
+            property real naturalHeight: sheet.height
+            function measure() {
+                sections.naturalHeight = sections.contentItem.childrenRect.height + sections.topMargin
+                        + sections.bottomMargin
+            }
+            Connections {
+                target: sections.contentItem
+                function onChildrenRectChanged() {
+                    sections.measure()
+                }
+            }
             topMargin: 4
             bottomMargin: 8
             clip: true
@@ -94,7 +108,7 @@ Sheet {
                 x: 24
                 width: sections.width - 48
                 spacing: 8
-                topPadding: 12
+                topPadding: 10
 
                 Text {
                     objectName: "header_" + section.sectionId
@@ -171,17 +185,55 @@ Sheet {
         Item {
             id: footer
             width: parent.width
-            height: playButton.height + 36
+            height: playButton.height + 28
             TvButton {
                 id: playButton
                 objectName: "playButton"
                 x: 24
-                y: 16
+                y: 10
                 kind: "filled"
                 icon: "play_arrow"
                 text: vm.playLabel
                 autofocus: true
                 onTapped: sheet.play()
+            }
+        }
+    }
+
+    // The edges where the sections scroll on fade out, so that no line is cut off sharply.
+    Rectangle {
+        objectName: "moreAbove"
+        x: sections.x
+        y: layout.y + sections.y
+        width: sections.width
+        height: 28
+        visible: !sections.atYBeginning
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: Theme.surface
+            }
+            GradientStop {
+                position: 1
+                color: Theme.alpha(Theme.surface, 0)
+            }
+        }
+    }
+    Rectangle {
+        objectName: "moreBelow"
+        x: sections.x
+        y: layout.y + sections.y + sections.height - height
+        width: sections.width
+        height: 28
+        visible: !sections.atYEnd
+        gradient: Gradient {
+            GradientStop {
+                position: 0
+                color: Theme.alpha(Theme.surface, 0)
+            }
+            GradientStop {
+                position: 1
+                color: Theme.surface
             }
         }
     }
