@@ -43,6 +43,13 @@ QtObject {
     function showPeekOf(itemData: var): var {
         return open(component("PeekSheet"), { itemData: itemData })
     }
+    // The play options of a film before it starts: `resumeMs` below 0 when it has no resume
+    // position, `versionKeys` the item keys of its other copies in order. The sheet's `chosen`
+    // signal carries the request when Play is pressed (nothing when it is closed without).
+    function playOptions(itemKey: string, resumeMs: real, versionKeys: var): var {
+        return open(component("PlayOptionsSheet"), { itemKey: itemKey, resumeMs: resumeMs,
+                                                     versionKeys: versionKeys ?? [] })
+    }
     // A promise of the trimmed name, or undefined when cancelled.
     function askCollectionName(initial: string, title: string): var {
         // qmllint disable compiler
@@ -57,7 +64,8 @@ QtObject {
     }
 
     // Opens a sheet by name (pictures): "channel", "menu", "collections", "peek", "programme"
-    // (extra: the programme), "details" (extra: the window width to lay out for).
+    // (extra: the programme), "details" (extra: the window width to lay out for), "playOptions"
+    // (extra: {resumeMs, versionKeys}).
     function openByName(kind: string, key: string, extra: var): bool {
         switch (kind) {
         case "channel": return showChannelSheet(key, true) !== null
@@ -67,6 +75,9 @@ QtObject {
         case "peekOf": return showPeekOf(extra) !== null
         case "programme": return showProgrammeSheet(key, extra, []) !== null
         case "details": return open(component("DetailsSample"), { itemKey: key }) !== null
+        // qmllint disable compiler
+        case "playOptions": return playOptions(key, extra?.resumeMs ?? -1, extra?.versionKeys ?? []) !== null
+        // qmllint enable compiler
         }
         return false
     }

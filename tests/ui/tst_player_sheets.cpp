@@ -2,7 +2,8 @@
 // Matroska clip made here (labels, the choice read back from the player), the speed sheet's check
 // mark, the current chapter, the shader switches, the sleep timer on the test clock, live rewind
 // and back to live on an endless stream from ffmpeg, the catch-up list from an XMLTV fixture, the
-// online subtitle search against a loopback OpenSubtitles, and the playing state on the error page.
+// online subtitle search against a loopback OpenSubtitles, the playing state on the error page, and
+// one play's choices from the play options (audio, subtitles, speed) read back from the engine.
 #include "guide/xmltv.h"
 #include "page_stack.h"
 #include "platform/app_lifecycle.h"
@@ -12,6 +13,7 @@
 #include "player_host.h"
 #include "player_session.h"
 #include "player_sheet_rules.h"
+#include "play_options.h"
 #include "support/factories.h"
 #include "support/fake_opensubtitles.h"
 #include "support/loopback_server.h"
@@ -348,6 +350,93 @@ private Q_SLOTS:
         s->optionSheetClosed(5);
         QTRY_COMPARE(s->rate(), 2.0);
         QCOMPARE(s->player()->propertyValue(u"speed"_qs).toDouble(), 2.0);
+    }
+
+    // One play's choices from the play options go to the engine in place of the settings (audio
+    // and subtitle languages, subtitles on or off, speed); a member left open keeps the setting,
+    // and the next play without choices is back on the settings.
+    void playChoices_data() {
+        QTest::addColumn<QString>("setAudio");
+        QTest::addColumn<QString>("setSub");
+        QTest::addColumn<bool>("setSubsOn");
+        QTest::addColumn<double>("setSpeed");
+        QTest::addColumn<QVariantMap>("request"); // as the play options sheet gives it
+        QTest::addColumn<QString>("alang");
+        QTest::addColumn<QString>("slang");
+        QTest::addColumn<QString>("audioTrack"); // the language of the audio track playing
+        QTest::addColumn<bool>("subsShown");
+        QTest::addColumn<double>("speed");
+
+        const auto req = [](const QString &audio, const QString &sub, int subsOn, double speed) {
+            return QVariantMap{{u"itemKey"_qs, u"vod:f1"_qs}, {u"startMs"_qs, -1.0}, {u"audio"_qs, audio},
+                               {u"subtitle"_qs, sub}, {u"subsOn"_qs, subsOn}, {u"speed"_qs, speed}};
+        };
+        QTest::newRow("nothing chosen: the settings")
+            << u"en,eng"_qs << u"en,eng"_qs << true << 1.25 << req({}, {}, -1, 0) << u"en,eng"_qs << u"en,eng"_qs
+            << u"eng"_qs << true << 1.25;
+        QTest::newRow("Spanish audio, subtitles off, 1.5x")
+            << u"en,eng"_qs << u"en,eng"_qs << true << 1.25 << req(u"es,spa"_qs, {}, 0, 1.5) << u"es,spa"_qs
+            << u"en,eng"_qs << u"spa"_qs << false << 1.5;
+        QTest::newRow("English subtitles over subtitles off, 1.0x over 1.25x")
+            << u"es,spa"_qs << QString() << false << 1.25 << req({}, u"en,eng"_qs, 1, 1.0) << u"es,spa"_qs
+            << u"en,eng"_qs << u"spa"_qs << true << 1.0;
+        QTest::newRow("English audio over automatic")
+            << QString() << QString() << false << 1.0 << req(u"en,eng"_qs, {}, -1, 0) << u"en,eng"_qs << QString()
+            << u"eng"_qs << false << 1.0;
+    }
+    void playChoices() {
+        QFETCH(QString, setAudio);
+        QFETCH(QString, setSub);
+        QFETCH(bool, setSubsOn);
+        QFETCH(double, setSpeed);
+        QFETCH(QVariantMap, request);
+        QFETCH(QString, alang);
+        QFETCH(QString, slang);
+        QFETCH(QString, audioTrack);
+        QFETCH(bool, subsShown);
+        QFETCH(double, speed);
+        FakeHost host;
+        host.p.audioLang = setAudio;
+        host.p.subLang = setSub;
+        host.p.subsOn = setSubsOn;
+        host.p.speed = setSpeed;
+        const auto selected = [](const PlayerSession &s, const QString &type) -> QString {
+            for (const PlayerTrack &t : s.player()->tracks())
+                if (t.type == type && t.selected) return t.lang;
+            return u"(none)"_qs;
+        };
+
+        const MediaItemPtr film = item(MediaKind::movie, u"f1"_qs, u"Film"_qs, url(u"/film.mkv"_qs));
+        PlayRequest r = ::request(film);
+        r.choices = playChoicesOf(request);
+        {
+            PlayerSession s(r, &host);
+            s.begin();
+            QVERIFY(waitTracks(s));
+            QCOMPARE(s.player()->rawProperty(u"alang"_qs), alang);
+            QCOMPARE(s.player()->rawProperty(u"slang"_qs), slang);
+            QTRY_COMPARE_WITH_TIMEOUT(selected(s, u"audio"_qs), audioTrack, 5000);
+            if (subsShown) {
+                QTRY_COMPARE_WITH_TIMEOUT(selected(s, u"sub"_qs), u"eng"_qs, 5000);
+            } else {
+                QCOMPARE(s.player()->rawProperty(u"sid"_qs), u"no"_qs);
+                QCOMPARE(selected(s, u"sub"_qs), u"(none)"_qs);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(s.rate(), speed, 5000);
+            QCOMPARE(s.player()->propertyValue(u"speed"_qs).toDouble(), speed);
+            s.pageClosing();
+        }
+        // The settings were not touched: the next play without choices goes by them.
+        QCOMPARE(host.p.audioLang, setAudio);
+        QCOMPARE(host.p.speed, setSpeed);
+        PlayerSession next(::request(film), &host);
+        next.begin();
+        QVERIFY(waitTracks(next));
+        QCOMPARE(next.player()->rawProperty(u"alang"_qs), setAudio);
+        QCOMPARE(next.player()->rawProperty(u"slang"_qs), setSub);
+        QTRY_COMPARE_WITH_TIMEOUT(next.rate(), setSpeed, 5000);
+        if (!setSubsOn) QCOMPARE(next.player()->rawProperty(u"sid"_qs), u"no"_qs);
+        next.pageClosing();
     }
 
     // The current chapter is the last one that started; choosing one seeks to its start.

@@ -7,6 +7,14 @@
 
 namespace kv {
 
+PlayerPrefs withChoices(PlayerPrefs prefs, const PlayChoices &choices) {
+    if (choices.audioLang) prefs.audioLang = *choices.audioLang;
+    if (choices.subLang) prefs.subLang = *choices.subLang;
+    if (choices.subsOn) prefs.subsOn = *choices.subsOn;
+    if (choices.speed) prefs.speed = *choices.speed;
+    return prefs;
+}
+
 StatePlayerHost::StatePlayerHost(AppState *app, SettingsState *settings, WakeLock *wakeLock,
                                  QObject *lifecycle)
     : m_app(app), m_settings(settings), m_wake(wakeLock), m_lifecycle(lifecycle) {}

@@ -8,6 +8,7 @@
 #include "models/guide.h"
 #include "models/media.h"
 #include "playback/intro_memory.h"
+#include "playback/play_choices.h"
 #include "playback/shaders.h"
 #include "player/engine_settings.h"
 #include "player/player.h"
@@ -51,6 +52,10 @@ struct PlayerPrefs {
     bool autoplayNext = true; // the next episode is offered at the end
     bool creditsNext = true;  // ... and already when the credits begin
 };
+
+// The settings with one play's choices in place of the matching ones (audio language, subtitle
+// language, subtitles on, speed); what the play leaves open stays as in the settings.
+PlayerPrefs withChoices(PlayerPrefs prefs, const PlayChoices &choices);
 
 class PlayerHost {
 public:

@@ -7,6 +7,7 @@
 #include "mini_player.h"
 #include "nav_guard.h"
 #include "page_stack.h"
+#include "play_options.h"
 #include "player/engine_settings.h"
 #include "player_session.h"
 #include "qml_states.h"
@@ -186,6 +187,7 @@ public:
         co_await playerShots();
         co_await episodeShots();
         co_await playerSheetShots();
+        co_await playOptionsShots();
         co_await channelPageShots();
         co_await guideShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
@@ -1141,6 +1143,78 @@ private:
         co_await settle(300ms);
         cast.setDiscover(CastController::defaultDiscover());
         cast.setLinkFactory(CastController::defaultLinkFactory());
+    }
+
+    // The play options sheet over the demo catalogue: a film with a resume position and two
+    // other copies (1080p and 4K), wide, then after choices made by keys, and in a narrow window.
+    QCoro::Task<> playOptionsShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app || app->shown()->movies.isEmpty()) co_return;
+        const MediaItemPtr film = app->shown()->movies.at(0);
+        ItemList::Vector copies;
+        for (const char *tag : {"1080p", "4K"}) {
+            MediaItem copy = *film;
+            copy.id = film->id + QStringLiteral("_") + QString::fromLatin1(tag);
+            copy.name = film->name + QStringLiteral(" ") + QString::fromLatin1(tag);
+            copies.push_back(makeItem(std::move(copy)));
+        }
+        const ItemList versions(std::move(copies));
+        // Opens the sheet on the film (resume at 12:05) with its two copies; false when it did not.
+        auto open = [&]() -> bool {
+            bool ok = false;
+            const QVariant extra = QVariantMap{{QStringLiteral("resumeMs"), 725'000.0}};
+            QMetaObject::invokeMethod(window(), "openSheet", Q_RETURN_ARG(bool, ok),
+                                      Q_ARG(QString, QStringLiteral("playOptions")), Q_ARG(QString, film->key()),
+                                      Q_ARG(QVariant, extra));
+            QQuickItem *sheet = ok ? findIn(window()->contentItem(), QStringLiteral("playOptionsSheet")) : nullptr;
+            auto *model = sheet ? qobject_cast<PlayOptionsModel *>(sheet->property("model").value<QObject *>())
+                                : nullptr;
+            if (!model) {
+                qCWarning(lcShots) << "no play options sheet";
+                return false;
+            }
+            model->setVersions(versions);
+            return true;
+        };
+        auto focusedName = [this] {
+            QQuickItem *f = window()->activeFocusItem();
+            return f ? f->objectName() : QString();
+        };
+        auto pressUntil = [&](int k, const QString &prefix) {
+            for (int i = 0; i < 12 && !focusedName().startsWith(prefix); ++i)
+                key(k);
+        };
+
+        if (!open()) co_return;
+        co_await shot("play-options-wide", "Play options, window 1280 px: resume at 12:05, three copies, "
+                                           "Resume focused");
+        key(Qt::Key_Up); // the speed chips: 1.5×
+        for (int i = 0; i < 4; ++i)
+            key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        pressUntil(Qt::Key_Up, QStringLiteral("chip_subtitles_")); // subtitles: Spanish
+        pressUntil(Qt::Key_Left, QStringLiteral("chip_subtitles_0"));
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        pressUntil(Qt::Key_Up, QStringLiteral("chip_copy_")); // the 1080p copy
+        pressUntil(Qt::Key_Left, QStringLiteral("chip_copy_0"));
+        key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        co_await shot("play-options-chosen", "Play options: the 1080p copy, Spanish subtitles and 1.5× chosen by "
+                                             "keys; the button reads Play");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+
+        const QSize size = window()->size();
+        window()->resize(600, size.height());
+        co_await settle(500ms);
+        if (open())
+            co_await shot("play-options-narrow", "Play options, window 600 px: the chips wrap, the sections "
+                                                 "scroll between the title and the button");
+        key(Qt::Key_Escape);
+        window()->resize(size);
+        co_await closeSheets();
     }
 
     // The guide tab over a playlist with an XMLTV guide from a loopback server ("/guide.m3u",
