@@ -30,9 +30,10 @@ Rectangle {
             flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, bottom + 24 - flick.height))
     }
 
-    // The first button: the continue button once there is one, else My list.
+    // The first button: the continue button once there is one, else My list. (Asked of the model:
+    // while the page is made, before it is placed, nothing in it reads as visible.)
     function focusFirst() {
-        if (playButton.visible)
+        if (page.model.playLabel.length > 0)
             playButton.forceActiveFocus()
         else
             myListButton.forceActiveFocus()
@@ -42,7 +43,7 @@ Rectangle {
         target: page.model
         // The episodes arrived while the focus still waits on My list: on to the continue button.
         function onLoaded() {
-            if (myListButton.activeFocus && playButton.visible)
+            if (page.model.playLabel.length > 0 && (myListButton.focus || myListButton.activeFocus))
                 playButton.forceActiveFocus()
         }
     }
