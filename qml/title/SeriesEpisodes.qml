@@ -31,6 +31,8 @@ Column {
         width: tab.width
         labels: tab.model.seasonLabels
         selected: tab.model.seasonIndex
+        // Coming down from the tabs lands on the season on screen.
+        currentIndex: tab.model.seasonIndex
         onSelect: index => tab.model.chooseSeason(index)
     }
     Item {

@@ -256,9 +256,10 @@ void SeriesPageModel::rebuild() {
     const QString category = m_app ? m_app->vodCategoryName(s) : QString();
     for (const auto &[label, value] : series::facts(m_info, m_episodes, language, category))
         m_facts << QVariant(QVariantList{label, value ? QVariant(*value) : QVariant()});
-    Q_EMIT changed();
+    // The chips first, so that the chip row's current chip follows the season shown.
     if (seasonsDiffer) Q_EMIT seasonsChanged();
     if (similarDiffers) Q_EMIT similarChanged();
+    Q_EMIT changed();
 }
 
 void SeriesPageModel::play(int index, std::optional<std::chrono::milliseconds> at) {
