@@ -4,7 +4,7 @@ import Kestrovane.Controls
 import Kestrovane.Details
 
 // A table of facts: the rows [label, value] whose value is there and not blank, the label muted
-// in a 130 px column and the value as given; "Nothing more is known about this one." without any.
+// in a 130 px column (12 px of it a gap) and the value as given; "Nothing more is known about this one." without any.
 Column {
     id: table
     property var rows: []
@@ -31,7 +31,7 @@ Column {
             Text {
                 id: label
                 y: 9
-                width: 130
+                width: 118 // 12 px clear of the values
                 text: line.modelData[0]
                 color: Theme.muted
                 font.family: Theme.textFont

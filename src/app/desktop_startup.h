@@ -21,6 +21,7 @@ class LocalReminderNotifier;
 class PrefsStore;
 class RootView;
 class SecretStore;
+class SeriesRoute;
 
 class DesktopStartup : public StartupPlatform {
 public:
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<RootView> m_rootView;
     std::unique_ptr<AppRoutes> m_routes;
     std::unique_ptr<ChannelRoute> m_channelRoute;
+    std::unique_ptr<SeriesRoute> m_seriesRoute;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::function<void()> m_firstFrame;
 };

@@ -3,8 +3,13 @@
 #include "app_state_adapter.h"
 #include "desktop_startup.h"
 #include "error_hooks.h"
+#include "item_router.h"
 #include "l10n/l10n.h"
+#include "nav_guard.h"
+#include "page_stack.h"
 #include "root_view.h"
+#include "series_page_model.h"
+#include "sheet_models.h"
 #include "startup.h"
 #include "state/app_state.h"
 #include "state/profiles_state.h"
@@ -15,6 +20,7 @@
 #include "store/secret_store.h"
 #include "app_window.h"
 #include "support/factories.h"
+#include "support/fake_xtream.h"
 #include "support/loopback_server.h"
 #include "system/perf_log.h"
 #include "util/unhandled.h"
@@ -171,6 +177,47 @@ private Q_SLOTS:
         QVERIFY(line->isVisible());
         QTRY_VERIFY(!app().refreshing());
         QTRY_VERIFY(!line->isVisible());
+    }
+
+    // The quick look's Episodes goes through the application's routes to the series page, which
+    // shows the episodes with the continue button focused; Back leaves it.
+    void quickLookEpisodesOpensTheSeriesPage() {
+        test::FakeXtream xt;
+        xt.setList(XtreamList::SeriesCategories, test::fixture(u"xtream"_qs, u"series_categories.json"_qs));
+        // (no pictures: the window would try to load them)
+        xt.setList(XtreamList::Series, QByteArray("[{\"num\":1,\"name\":\"The Office\",\"series_id\":301,"
+                                                  "\"cover\":\"\",\"rating\":\"8.9\",\"category_id\":\"20\"}]"));
+        for (XtreamList l : {XtreamList::LiveCategories, XtreamList::Live, XtreamList::MovieCategories,
+                             XtreamList::Movies})
+            xt.setList(l, QByteArray("[]"));
+        xt.setAnswer(u"get_series_info"_qs, u"301"_qs,
+                     Reply::json("{\"info\":{\"name\":\"The Office\"},\"episodes\":{\"1\":["
+                                 "{\"id\":\"5000\",\"episode_num\":1,\"title\":\"Pilot\"},"
+                                 "{\"id\":\"5001\",\"episode_num\":2,\"title\":\"Diversity Day\"}]}}"));
+        waitTask(app().addSource(test::xtreamSource(u"Series"_qs, xt.serverAddress(), u"alice"_qs, u"secret"_qs)));
+        QTRY_COMPARE(screenName(), QStringLiteral("shellScreen"));
+        MediaItemPtr office;
+        for (const MediaItemPtr &s : app().shown()->series)
+            if (s->id == u"301") office = s;
+        QVERIFY(office);
+        QSignalSpy quickLooks(&Pages::instance(), &Pages::quickLookRequested);
+        PeekSheetModel peek;
+        peek.setStates(&app(), &settings());
+        peek.setItem(office);
+        NavGuard::reset();
+        peek.act(u"episodes"_qs);
+        QCOMPARE(quickLooks.size(), 0);
+        QCOMPARE(Pages::instance().depth(), 1);
+        auto *page = qobject_cast<SeriesPageModel *>(Pages::instance().top());
+        QVERIFY(page);
+        QCOMPARE(page->seriesKey(), office->key());
+        QTRY_VERIFY(find(QStringLiteral("seriesScreen")));
+        QTRY_VERIFY(page->finished());
+        QTRY_COMPARE(window()->activeFocusItem() ? window()->activeFocusItem()->objectName() : QString(),
+                     QStringLiteral("continueButton"));
+        QTRY_VERIFY(find(QStringLiteral("episodeRow1")));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_COMPARE(Pages::instance().depth(), 0);
     }
 
     void twoProfilesAskWhoIsWatching() {

@@ -12,6 +12,8 @@
 #include "player_session.h"
 #include "qml_states.h"
 #include "root_view.h"
+#include "series_page_model.h"
+#include "series_rules.h"
 #include "state/app_state.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
@@ -190,6 +192,7 @@ public:
         co_await playOptionsShots();
         co_await channelPageShots();
         co_await guideShots();
+        co_await seriesPageShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -1525,6 +1528,145 @@ private:
 
     // The marquee and dense homes on the demo catalogue, with a film and a channel played and a
     // film in My list.
+    // The series page: loading, then a series with specials and two seasons, some episodes
+    // watched, one started and a new one; every tab; a narrow window and TV mode.
+    QCoro::Task<> seriesPageShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        startPictureServer();
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
+
+        MediaItem s;
+        s.kind = MediaKind::series;
+        s.id = QStringLiteral("shots-harbour");
+        s.name = QStringLiteral("Harbour Lights");
+        s.poster = base + QStringLiteral("poster-2");
+        s.rating = QStringLiteral("8.1");
+        const MediaItemPtr series = makeItem(std::move(s));
+        const QDate today = QDate::currentDate();
+        QList<Episode> episodes;
+        auto add = [&](int season, int number, const QString &title, std::optional<int> minutes, const QString &plot,
+                       const QDate &aired) {
+            Episode e;
+            e.id = QStringLiteral("hl%1%2").arg(season).arg(number);
+            e.season = season;
+            e.episodeNum = number;
+            e.title = title;
+            e.url = base + QStringLiteral("missing-") + e.id;
+            e.minutes = minutes;
+            if (!plot.isEmpty()) e.plot = plot;
+            if (aired.isValid()) e.released = aired.toString(Qt::ISODate);
+            episodes << e;
+        };
+        add(0, 1, QStringLiteral("Behind the Lights"), 24, QStringLiteral("The cast on a winter at sea."),
+            today.addYears(-1));
+        add(1, 1, QStringLiteral("Arrival at Kestrel Bay"), 52,
+            QStringLiteral("A new keeper comes to the island the week the ferry stops running."), today.addYears(-1));
+        add(1, 2, QStringLiteral("The Lighthouse Keeper's Very Long Night at the Edge of the Northern Sea"), 48,
+            QStringLiteral("A storm cuts the power."), today.addYears(-1));
+        add(1, 3, QStringLiteral("Low Tide"), 47, QString(), today.addYears(-1));
+        add(2, 1, QStringLiteral("The Return"), 50,
+            QStringLiteral("Six months on, a letter arrives that nobody on the island wants to open, and the "
+                           "keeper is asked to choose between the light and the only family she has left."),
+            today.addDays(-60));
+        add(2, 2, QStringLiteral("Fog Signals"), 46, QStringLiteral("The horn sounds for a ship that is not there."),
+            today.addDays(-30));
+        add(2, 3, QStringLiteral("Salt"), 49, QStringLiteral("A body on the shingle."), today.addDays(-3));
+        add(2, 4, QStringLiteral("Beacon"), std::nullopt, QString(), QDate());
+
+        TmdbInfo info;
+        info.year = QStringLiteral("2023");
+        info.voteAverage = 8.1;
+        info.backdrop = base + QStringLiteral("logo-2");
+        info.tagline = QStringLiteral("Every light has a keeper.");
+        info.certification = QStringLiteral("12");
+        info.status = QStringLiteral("Returning Series");
+        info.network = QStringLiteral("Coast TV");
+        info.genres = {QStringLiteral("Drama"), QStringLiteral("Mystery")};
+        info.countries = {QStringLiteral("Norway"), QStringLiteral("United Kingdom")};
+        info.directors = {QStringLiteral("Ana Ruiz"), QStringLiteral("Ben Holt")};
+        info.overview = QStringLiteral("On an island at the edge of the northern sea, a new lighthouse keeper "
+                                       "finds that the light has kept more than ships away.");
+        for (const char *name : {"Ingrid Vale", "Tom Ashby", "Mara Quinn"})
+            info.cast << Person{QString::fromLatin1(name), QStringLiteral("Keeper"), std::nullopt};
+
+        // Marks: the specials and season 1 seen, season 2's first seen and its second started.
+        QList<MediaItemPtr> items;
+        for (const Episode &e : episodes)
+            items << makeItem(series::episodeItem(*series, e));
+        app->setWatched(items.mid(0, 5), true);
+        app->savePosition(*items.at(5), 20min, 46min);
+
+        // The answers wait until released, for the picture of the page while it loads.
+        auto release = std::make_shared<bool>(false);
+        SeriesPageModel::Lookups lookups;
+        lookups.episodes = [release, episodes](MediaItem) -> QCoro::Task<QList<Episode>> {
+            while (!*release)
+                co_await QCoro::sleepFor(50ms);
+            co_return episodes;
+        };
+        lookups.details = [release, info](MediaItem) -> QCoro::Task<std::optional<TmdbInfo>> {
+            while (!*release)
+                co_await QCoro::sleepFor(50ms);
+            co_return info;
+        };
+        NavGuard::reset();
+        SeriesPageModel *page = SeriesPageModel::open(app, series, std::move(lookups));
+        co_await settle(600ms);
+        co_await shot("series-page-loading",
+                      "Series page while its details and episodes load: My list focused, Loading episodes…");
+        *release = true;
+        for (int i = 0; i < 50 && page && !page->finished(); ++i)
+            co_await QCoro::sleepFor(100ms);
+        co_await settle(600ms);
+        co_await shot("series-page-episodes",
+                      "Series page: Continue S2 · E2 focused, Season 2 shown (one watched, one started, one NEW)");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await shot("series-page-season-chips", "Series page: Down twice, to the season chips, on the season shown");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await shot("series-page-row-focused", "Series page: further down, an episode row focused (OK plays, menu marks)");
+        const std::pair<int, const char *> tabs[] = {
+            {1, "Series page: Overview (description, genres, Created by)"},
+            {2, "Series page: Cast"},
+            {3, "Series page: More like this (nothing else in the category)"},
+            {4, "Series page: Details (the facts of the series and its episodes)"},
+        };
+        for (const auto &[tab, caption] : tabs) {
+            if (!Pages::instance().isTop(page)) break;
+            page->setTab(tab);
+            focus("continueButton");
+            co_await shot(QStringLiteral("series-page-tab-%1").arg(tab), QString::fromLatin1(caption));
+        }
+        if (Pages::instance().isTop(page)) {
+            page->setTab(0);
+            page->chooseSeason(0);
+            focus("continueButton");
+            co_await shot("series-page-specials", "Series page: the Specials chip chosen, all watched");
+            page->chooseSeason(2);
+            const QSize wide = window()->size();
+            window()->resize(600, wide.height());
+            co_await settle(400ms);
+            co_await shot("series-page-narrow", "Series page, window 600 px");
+            window()->resize(wide);
+            set("tvMode", QStringLiteral("on"));
+            co_await settle(500ms);
+            focus("continueButton");
+            co_await shot("series-page-tv", "Series page in TV mode");
+            set("tvMode", QStringLiteral("off"));
+        }
+        Pages::instance().closeAll();
+        app->setWatched(items, true); // drops the position
+        app->setWatched(items, false);
+        co_await settle(300ms);
+    }
+
     QCoro::Task<> homeShots() {
         AppState *app = QmlStates::objects().app;
         if (!app || app->shown()->live.size() < 2 || app->shown()->movies.size() < 2) co_return;
