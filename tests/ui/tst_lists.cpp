@@ -11,6 +11,7 @@
 #include "nav_guard.h"
 #include "page_stack.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 using namespace kv;
@@ -114,6 +115,7 @@ private Q_SLOTS:
             app.toggleFavorite(*s.b);
         }
         MyListsModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setApp(&app);
         if (inList) model.chooseChip(1);
         QCOMPARE(model.shownList(), inList ? list : QString());
@@ -226,6 +228,7 @@ private Q_SLOTS:
         app.toggleInCollection(u"Mine"_qs, *s.c);
         app.toggleInCollection(u"Mine"_qs, s.x);
         MyListsModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setApp(&app);
         QCOMPARE(model.chips(), (QStringList{u"My list  1"_qs, u"Kids  0"_qs, u"Mine  2"_qs}));
         QCOMPARE(model.chip(), 0);
@@ -469,6 +472,7 @@ private Q_SLOTS:
         app.toggleInCollection(u"Kids"_qs, s.x);
         app.toggleInCollection(u"Kids"_qs, *s.c);
         CollectionModel one;
+        QAbstractItemModelTester tester(&one, QAbstractItemModelTester::FailureReportingMode::QtTest);
         one.setApp(&app);
         one.setName(u"Kids"_qs);
         QCOMPARE(keysOf(one.titles()), (QStringList{s.a->key(), s.c->key()}));
