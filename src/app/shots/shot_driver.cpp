@@ -1547,7 +1547,15 @@ private:
         };
         const QSize size = window()->size();
 
-        Pages::instance().pushPage(QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Lists/MyListsScreen.qml")));
+        // From the Settings stand-in's entry.
+        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+        QPointer<QObject> shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 6));
+        co_await settle(500ms);
+        focus("collectionsEntry");
+        co_await shot("settings-list-entries", "Settings stand-in: the My lists and Collections entries");
+        focus("myListsEntry");
+        key(Qt::Key_Return);
         co_await settle(800ms);
         co_await shot("my-lists", "My lists: My list in its own order (films and channels), the first title focused");
         QObject *lists = screenModel("myListsScreen");
@@ -1631,6 +1639,7 @@ private:
         co_await shot("collections-empty", "Collections: none yet, the explanation and New collection");
         Pages::instance().closeAll();
         app->clearFavorites();
+        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 0));
         co_await settle(300ms);
     }
 
