@@ -88,6 +88,34 @@ FocusScope {
                         page.reveal(shadersEntry)
                 }
             }
+            SettingsRow {
+                id: myListsEntry
+                objectName: "myListsEntry"
+                x: 16
+                width: Math.min(parent.width - 32, 640)
+                icon: "bookmarks"
+                title: Tr.tr("My lists")
+                subtitle: Tr.tr("My list and your own lists")
+                onTapped: Pages.pushPage("qrc:/qt/qml/Kestrovane/Lists/MyListsScreen.qml")
+                onFocusChange: focused => {
+                    if (focused)
+                        page.reveal(myListsEntry)
+                }
+            }
+            SettingsRow {
+                id: collectionsEntry
+                objectName: "collectionsEntry"
+                x: 16
+                width: Math.min(parent.width - 32, 640)
+                icon: "collections_bookmark"
+                title: Tr.tr("Collections")
+                subtitle: Tr.tr("Name, rename and delete your collections")
+                onTapped: Pages.pushPage("qrc:/qt/qml/Kestrovane/Lists/CollectionsScreen.qml")
+                onFocusChange: focused => {
+                    if (focused)
+                        page.reveal(collectionsEntry)
+                }
+            }
         }
     }
 }

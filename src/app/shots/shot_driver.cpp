@@ -185,6 +185,7 @@ public:
         co_await pickerShots();
         co_await tileShots();
         co_await homeShots();
+        co_await listShots();
         co_await shellShots();
         co_await playerShots();
         co_await episodeShots();
@@ -1728,6 +1729,136 @@ private:
 
     // The shell on the demo catalogue: every tab of the side rail, a focused tile, a category, the
     // bars of other layouts, a narrow window, TV mode, and the crash notice of a crashed start.
+    // My lists with the favourites and two lists (own order, A to Z, the title menu, a list, the
+    // empty hints, the new-list dialog refusing a taken name), the collections page with its rows
+    // and empty, and one collection's page; wide and in a narrow window.
+    QCoro::Task<> listShots() {
+        window()->setProperty("gallery", false);
+        AppState *app = QmlStates::objects().app;
+        if (!app || app->shown()->live.size() < 2 || app->shown()->movies.size() < 3) co_return;
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        const ItemList films = app->shown()->movies;
+        const ItemList live = app->shown()->live;
+        app->clearFavorites();
+        for (const QString &name : app->collections().keys())
+            app->deleteCollection(name);
+        app->toggleFavorite(*films.at(2));
+        app->toggleFavorite(*live.at(0));
+        app->toggleFavorite(*films.at(0));
+        app->toggleFavorite(*films.at(1));
+        app->toggleFavorite(*live.at(1));
+        MediaItem elsewhere = *films.at(0);
+        elsewhere.id = QStringLiteral("elsewhere");
+        app->createCollection(QStringLiteral("Friday movie night"));
+        app->toggleInCollection(QStringLiteral("Friday movie night"), *films.at(1));
+        app->toggleInCollection(QStringLiteral("Friday movie night"), elsewhere);
+        app->toggleInCollection(QStringLiteral("Friday movie night"), *films.at(2));
+        app->createCollection(QStringLiteral("Kids"));
+        auto screenModel = [this](const char *screen) -> QObject * {
+            QQuickItem *page = findIn(window()->contentItem(), QString::fromLatin1(screen));
+            return page ? page->property("model").value<QObject *>() : nullptr;
+        };
+        const QSize size = window()->size();
+
+        // From the Settings stand-in's entry.
+        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+        QPointer<QObject> shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 6));
+        co_await settle(500ms);
+        focus("collectionsEntry");
+        co_await shot("settings-list-entries", "Settings stand-in: the My lists and Collections entries");
+        focus("myListsEntry");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        co_await shot("my-lists", "My lists: My list in its own order (films and channels), the first title focused");
+        QObject *lists = screenModel("myListsScreen");
+        if (lists) lists->setProperty("aToZ", true);
+        co_await shot("my-lists-a-to-z", "My lists: A to Z chosen, the titles sorted by name");
+        if (lists) lists->setProperty("aToZ", false);
+        co_await settle(200ms);
+        focus("titlesGrid", 1);
+        key(Qt::Key_Menu);
+        co_await settle(300ms);
+        co_await shot("my-lists-menu", "My lists: the title menu of the second title (every move and Remove)");
+        key(Qt::Key_Escape);
+        if (lists) QMetaObject::invokeMethod(lists, "chooseChip", Q_ARG(int, 1));
+        co_await settle(300ms);
+        co_await shot("my-lists-list", "My lists: the list Friday movie night (its name on top, the list menu)");
+        focus("listMenuButton");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        co_await shot("my-lists-list-menu", "My lists: the list's menu, Rename and Delete");
+        co_await closeSheets();
+        if (lists) QMetaObject::invokeMethod(lists, "chooseChip", Q_ARG(int, 2));
+        co_await settle(300ms);
+        co_await shot("my-lists-empty-list", "My lists: an empty list and its hint");
+        if (lists) QMetaObject::invokeMethod(lists, "chooseChip", Q_ARG(int, 0));
+        const QStringList favourites = app->favorites().list();
+        app->clearFavorites();
+        co_await settle(300ms);
+        co_await shot("my-lists-empty", "My lists: nothing in My list, its own hint");
+        for (const QString &key : favourites)
+            if (MediaItemPtr item = app->_byKey(key)) app->toggleFavorite(*item);
+        focus("newListButton");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        type(QStringLiteral("kids"));
+        co_await shot("my-lists-new-list", "My lists: the new-list dialog, typing a taken name");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        co_await shot("my-lists-taken", "My lists: That name is taken.");
+        co_await settle(4200ms); // the message bar goes
+        window()->resize(600, size.height());
+        co_await settle(500ms);
+        focus("titlesGrid", 0);
+        co_await shot("my-lists-narrow", "My lists, window 600 px");
+        key(Qt::Key_Menu);
+        co_await settle(300ms);
+        co_await shot("my-lists-menu-narrow", "My lists, window 600 px: the title menu");
+        co_await closeSheets();
+        window()->resize(size);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        focus("titlesGrid", 0);
+        co_await shot("my-lists-tv", "My lists in TV mode");
+        set("tvMode", QStringLiteral("off"));
+        Pages::instance().closeAll();
+        co_await settle(300ms);
+
+        Pages::instance().pushPage(QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Lists/CollectionsScreen.qml")));
+        co_await settle(800ms);
+        co_await shot("collections", "Collections: a row per collection (here and saved counts), New collection last");
+        focus("collectionMenu0");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        co_await shot("collections-row-menu", "Collections: a row's menu, Rename and Delete");
+        co_await closeSheets();
+        focus("collectionRow0");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        co_await shot("collection-page", "Collection page: the titles of Friday movie night, Back focused");
+        key(Qt::Key_Down);
+        co_await shot("collection-page-tile", "Collection page: Down to the first title");
+        window()->resize(600, size.height());
+        co_await settle(500ms);
+        co_await shot("collection-page-narrow", "Collection page, window 600 px");
+        Pages::instance().pop();
+        co_await settle(500ms);
+        co_await shot("collections-narrow", "Collections, window 600 px");
+        window()->resize(size);
+        for (const QString &name : app->collections().keys())
+            app->deleteCollection(name);
+        co_await settle(500ms);
+        co_await shot("collections-empty", "Collections: none yet, the explanation and New collection");
+        Pages::instance().closeAll();
+        app->clearFavorites();
+        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 0));
+        co_await settle(300ms);
+    }
+
     QCoro::Task<> shellShots() {
         window()->setProperty("gallery", false);
         window()->setProperty("pickerPage", QString());

@@ -1,0 +1,106 @@
+#include "title_grid_model.h"
+
+#include "l10n/l10n.h"
+#include "qml_states.h"
+#include "state/app_state.h"
+#include "tiles/tile_item.h"
+
+namespace kv {
+
+TitleGridModel::TitleGridModel(QObject *parent) : QAbstractListModel(parent) {
+    connect(&L10n::instance(), &L10n::languageChanged, this, [this] { rebuild(); });
+}
+
+AppState *TitleGridModel::app() const {
+    return m_appSet ? m_app.data() : QmlStates::objects().app;
+}
+
+void TitleGridModel::setApp(AppState *app) {
+    if (m_appSet && m_app == app) return;
+    m_app = app;
+    m_appSet = true;
+    follow();
+    Q_EMIT appChanged();
+}
+
+void TitleGridModel::follow() {
+    disconnect(m_connection);
+    if (AppState *a = app()) m_connection = connect(a, &AppState::changed, this, [this] { rebuild(); });
+    rebuild();
+}
+
+int TitleGridModel::indexOfKey(const QString &key) const {
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        if (m_items.at(i)->key() == key) return int(i);
+    return -1;
+}
+
+QString TitleGridModel::keyAt(int row) const {
+    const MediaItemPtr item = itemAt(row);
+    return item ? item->key() : QString();
+}
+
+QString TitleGridModel::nameAt(int row) const {
+    const MediaItemPtr item = itemAt(row);
+    return item ? item->name : QString();
+}
+
+MediaItemPtr TitleGridModel::itemAt(int row) const {
+    return row >= 0 && row < m_items.size() ? m_items.at(row) : MediaItemPtr();
+}
+
+void TitleGridModel::setTitles(const ItemList &items) {
+    if (items.vector() == m_items.vector()) {
+        if (!m_items.isEmpty()) Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1), {FavoriteRole});
+        return;
+    }
+    // The rows both lists have change in place, only the difference at the end comes or goes.
+    const int before = m_rows;
+    const int after = int(items.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rows = after;
+        endRemoveRows();
+        m_items = items;
+        if (after > 0) Q_EMIT dataChanged(index(0), index(after - 1));
+    } else {
+        m_items = items;
+        if (before > 0) Q_EMIT dataChanged(index(0), index(before - 1));
+        if (after > before) {
+            beginInsertRows({}, before, after - 1);
+            m_rows = after;
+            endInsertRows();
+        }
+    }
+    Q_EMIT titlesChanged();
+}
+
+int TitleGridModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+QVariant TitleGridModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= m_rows || index.row() >= m_items.size()) return {};
+    const MediaItemPtr &item = m_items.at(index.row());
+    switch (role) {
+    case TileRole:
+        return QVariant::fromValue(TileItem(item));
+    case KeyRole:
+        return item->key();
+    case NameRole:
+    case Qt::DisplayRole:
+        return item->name;
+    case FavoriteRole:
+        return app() && app()->isFavorite(*item);
+    case LiveRole:
+        return item->kind == MediaKind::live;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> TitleGridModel::roleNames() const {
+    return {{TileRole, "tile"}, {KeyRole, "key"}, {NameRole, "name"}, {FavoriteRole, "favorite"}, {LiveRole, "live"}};
+}
+
+} // namespace kv
