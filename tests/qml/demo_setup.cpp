@@ -6,15 +6,15 @@
 
 namespace kv::test {
 
-DemoSetup::DemoSetup(const char *name, Make make, std::function<void(StateFixture &)> before)
-    : m_name(name), m_make(std::move(make)), m_before(std::move(before)) {}
+DemoSetup::DemoSetup(const char *name, Make make, std::function<void(StateFixture &)> before, bool demo)
+    : m_name(name), m_make(std::move(make)), m_before(std::move(before)), m_demo(demo) {}
 
 DemoSetup::~DemoSetup() = default;
 
 void DemoSetup::applicationAvailable() {
     prepareQuickTest();
     m_f = std::make_unique<StateFixture>();
-    waitTask(m_f->app->activate(AppState::demoSource()));
+    if (m_demo) waitTask(m_f->app->activate(AppState::demoSource()));
     QmlStates::set(stateObjects(*m_f));
     if (m_before) m_before(*m_f);
     m_support = m_make(*m_f);

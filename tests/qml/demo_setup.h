@@ -19,8 +19,9 @@ class DemoSetup : public QObject {
     Q_OBJECT
 public:
     using Make = std::function<std::unique_ptr<QObject>(StateFixture &)>;
-    // `before`: what the test sets up once the demo shows, before its support object is made.
-    DemoSetup(const char *name, Make make, std::function<void(StateFixture &)> before = {});
+    // `before`: what the test sets up once the demo shows, before its support object is made;
+    // `demo` false: the state starts empty and the test brings its own library.
+    DemoSetup(const char *name, Make make, std::function<void(StateFixture &)> before = {}, bool demo = true);
     ~DemoSetup() override;
 
     StateFixture &fixture() const { return *m_f; }
@@ -38,6 +39,7 @@ private:
     const char *m_name;
     Make m_make;
     std::function<void(StateFixture &)> m_before;
+    bool m_demo = true;
     std::unique_ptr<StateFixture> m_f;
     std::unique_ptr<QObject> m_support;
 };

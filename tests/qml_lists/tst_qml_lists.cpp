@@ -1,5 +1,6 @@
 // Runs the Qt Quick tests of My lists and the collections pages (tst_*.qml here) over a real
 // application state showing the demo catalogue, with every QML module of the application linked in.
+#include "qml/demo_setup.h"
 #include "qml/quick_setup.h"
 #include "page_stack.h"
 #include "qml_states.h"
@@ -37,30 +38,9 @@ private:
     kv::test::StateFixture *m_f;
 };
 
-class Setup : public QObject {
-    Q_OBJECT
-public Q_SLOTS:
-    void applicationAvailable() {
-        kv::test::prepareQuickTest();
-        m_f = std::make_unique<kv::test::StateFixture>();
-        kv::waitTask(m_f->app->activate(kv::AppState::demoSource()));
-        kv::QmlStates::set(kv::test::stateObjects(*m_f));
-        m_support = std::make_unique<ListsTestSupport>(m_f.get());
-    }
-    void qmlEngineAvailable(QQmlEngine *engine) {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        qmlRegisterSingletonInstance("ListsTest", 1, 0, "ListsTest", m_support.get());
-    }
-    void cleanupTestCase() {
-        kv::Pages::instance().closeAll();
-        kv::QmlStates::clear();
-        m_support.reset();
-        m_f.reset(); // while the application and its event loop are still there
-    }
-
-private:
-    std::unique_ptr<kv::test::StateFixture> m_f;
-    std::unique_ptr<ListsTestSupport> m_support;
+class Setup : public kv::test::DemoSetup {
+public:
+    Setup() : DemoSetup("ListsTest", [](kv::test::StateFixture &f) { return std::make_unique<ListsTestSupport>(&f); }) {}
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(kestrovane_lists, Setup)

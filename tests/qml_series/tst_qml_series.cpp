@@ -4,6 +4,7 @@
 #include "item_router.h"
 #include "nav_guard.h"
 #include "page_stack.h"
+#include "qml/demo_setup.h"
 #include "qml/quick_setup.h"
 #include "qml_states.h"
 #include "series_page_model.h"
@@ -84,29 +85,12 @@ private:
     QVariant m_at;
 };
 
-class Setup : public QObject {
-    Q_OBJECT
-public Q_SLOTS:
-    void applicationAvailable() {
-        kv::test::prepareQuickTest();
-        m_f = std::make_unique<kv::test::StateFixture>();
-        kv::QmlStates::set(kv::test::stateObjects(*m_f));
-        m_support = std::make_unique<SeriesTestSupport>(m_f.get());
-    }
-    void qmlEngineAvailable(QQmlEngine *engine) {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        qmlRegisterSingletonInstance("SeriesTest", 1, 0, "SeriesTest", m_support.get());
-    }
-    void cleanupTestCase() {
-        kv::Pages::instance().closeAll();
-        kv::QmlStates::clear();
-        m_support.reset();
-        m_f.reset(); // while the application and its event loop are still there
-    }
-
-private:
-    std::unique_ptr<kv::test::StateFixture> m_f;
-    std::unique_ptr<SeriesTestSupport> m_support;
+class Setup : public kv::test::DemoSetup {
+public:
+    Setup()
+        : DemoSetup(
+              "SeriesTest", [](kv::test::StateFixture &f) { return std::make_unique<SeriesTestSupport>(&f); }, {},
+              false) {}
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(kestrovane_series, Setup)

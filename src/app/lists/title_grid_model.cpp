@@ -7,7 +7,7 @@
 
 namespace kv {
 
-TitleGridModel::TitleGridModel(QObject *parent) : QAbstractListModel(parent) {
+TitleGridModel::TitleGridModel(QObject *parent) : ItemRowsModel(parent) {
     connect(&L10n::instance(), &L10n::languageChanged, this, [this] { rebuild(); });
 }
 
@@ -54,33 +54,12 @@ void TitleGridModel::setTitles(const ItemList &items) {
         if (!m_items.isEmpty()) Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1), {FavoriteRole});
         return;
     }
-    // The rows both lists have change in place, only the difference at the end comes or goes.
-    const int before = m_rows;
-    const int after = int(items.size());
-    if (after < before) {
-        beginRemoveRows({}, after, before - 1);
-        m_rows = after;
-        endRemoveRows();
-        m_items = items;
-        if (after > 0) Q_EMIT dataChanged(index(0), index(after - 1));
-    } else {
-        m_items = items;
-        if (before > 0) Q_EMIT dataChanged(index(0), index(before - 1));
-        if (after > before) {
-            beginInsertRows({}, before, after - 1);
-            m_rows = after;
-            endInsertRows();
-        }
-    }
+    replaceRows(items);
     Q_EMIT titlesChanged();
 }
 
-int TitleGridModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : m_rows;
-}
-
 QVariant TitleGridModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows || index.row() >= m_items.size()) return {};
+    if (!index.isValid() || !hasRow(index.row())) return {};
     const MediaItemPtr &item = m_items.at(index.row());
     switch (role) {
     case TileRole:

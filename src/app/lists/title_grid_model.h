@@ -2,16 +2,16 @@
 // The titles of a saved list as a list model over the catalogue's own items, for a grid of tiles.
 // Roles: `tile` (tileItem), `key`, `name`, `favorite`, `live`. A new list changes the rows in place
 // (the grid keeps its tiles and gives them their new items); the same list only renews the marks.
+#include "item_rows_model.h"
 #include "models/media.h"
 #include "state/app_state.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace kv {
 
-class TitleGridModel : public QAbstractListModel {
+class TitleGridModel : public kv::ItemRowsModel {
     Q_OBJECT
     QML_ANONYMOUS
     // The state it reads: by default the application's.
@@ -25,7 +25,6 @@ public:
 
     AppState *app() const;
     void setApp(AppState *app);
-    int count() const { return int(m_items.size()); }
     const ItemList &titles() const { return m_items; }
 
     // The row of a title's key; -1 when it is not shown.
@@ -33,7 +32,6 @@ public:
     Q_INVOKABLE QString keyAt(int row) const;
     Q_INVOKABLE QString nameAt(int row) const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -53,8 +51,6 @@ private:
     QPointer<AppState> m_app;
     bool m_appSet = false;
     QMetaObject::Connection m_connection;
-    ItemList m_items;
-    int m_rows = 0;
 };
 
 } // namespace kv
