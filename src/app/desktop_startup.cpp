@@ -8,6 +8,7 @@
 #include "player_engine.h"
 #include "player_routes.h"
 #include "channel_page_model.h"
+#include "film_page_model.h"
 #include "state/qml_states.h"
 #include "root_view.h"
 #include "playback/crash_journal.h"
@@ -134,6 +135,8 @@ void DesktopStartup::runRootView(const StartupStates &states) {
     m_routes = std::make_unique<AppRoutes>(QmlStates::objects().app, states.settings);
     // A channel's page opens from the channel sheet.
     m_channelRoute = std::make_unique<ChannelRoute>(QmlStates::objects().app);
+    // A film's page opens wherever a film is chosen.
+    m_filmRoute = std::make_unique<FilmRoute>(QmlStates::objects().app, states.settings);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     QQmlApplicationEngine *engine = m_engine.get();
     // A new interface language: every text is translated again once the current frame is done.
@@ -168,6 +171,7 @@ void DesktopStartup::closeRootView() {
         windowplace::save(w, m_options.store ? *m_options.store : PrefsStore::instance());
     m_routes.reset(); // closes an open player first: its journal session ends normally
     m_channelRoute.reset();
+    m_filmRoute.reset();
     m_engine.reset();
     if (m_rootView) setStateSingletons(StartupStates{}, nullptr);
     m_rootView.reset();

@@ -16,6 +16,7 @@ namespace kv {
 
 class AppRoutes;
 class ChannelRoute;
+class FilmRoute;
 class DockIconChannel;
 class LocalReminderNotifier;
 class PrefsStore;
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<RootView> m_rootView;
     std::unique_ptr<AppRoutes> m_routes;
     std::unique_ptr<ChannelRoute> m_channelRoute;
+    std::unique_ptr<FilmRoute> m_filmRoute;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::function<void()> m_firstFrame;
 };

@@ -26,6 +26,8 @@ void PlayerRoutes::openPage(ItemPage page, const MediaItem &item, const ItemList
                          false});
         return;
     case ItemPage::filmPage:
+        m_fallback->openPage(page, item, queue);
+        return;
     case ItemPage::seriesPage:
         Pages::instance().requestQuickLook(item.key());
         return;
