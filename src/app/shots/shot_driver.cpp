@@ -1345,12 +1345,19 @@ private:
     QCoro::Task<> filmPageShots() {
         AppState *app = QmlStates::objects().app;
         SettingsState *settings = QmlStates::objects().settings;
-        if (!app || !settings || app->shown()->movies.size() < 3) {
+        if (!app || !settings) co_return;
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        // The demo films (the pictures before leave a library of channels only).
+        if (app->shown()->movies.size() < 3) {
+            QCoro::Task<> activating = app->activate(AppState::demoSource());
+            co_await activating;
+            co_await settle(500ms);
+        }
+        if (app->shown()->movies.size() < 3) {
             qCWarning(lcShots) << "no films for the film page";
             co_return;
         }
-        Pages::instance().closeAll();
-        co_await closeSheets();
         set("layout", QStringLiteral("marquee"));
         set("tvMode", QStringLiteral("off"));
         co_await settle(300ms);
@@ -1384,7 +1391,7 @@ private:
         info.runtime = 75;
         info.certification = QStringLiteral("PG-13");
         info.tagline = QStringLiteral("The search for a lost friend.");
-        info.backdrop = base + QStringLiteral("logo-2");
+        // No backdrop: the hero blurs the poster.
         info.genres = {QStringLiteral("Animation"), QStringLiteral("Fantasy"), QStringLiteral("Drama")};
         info.directors = {QStringLiteral("Colin Levy")};
         info.countries = {QStringLiteral("Netherlands")};
