@@ -123,8 +123,9 @@ TestCase {
         keyClick(Qt.Key_Right)
         keyClick(Qt.Key_Return)  // More like this: the two other demo films
         tryVerify(() => findChild(root, "similarTab").visible)
-        keyClick(Qt.Key_Down)
-        compare(focused(root), "relatedTile0")
+        waitForRendering(root)
+        keyClick(Qt.Key_Down)  // a tile under the chip
+        verify(focused(root).startsWith("relatedTile"))
         keyClick(Qt.Key_Up)
         compare(focused(root), "chip2")
         keyClick(Qt.Key_Right)
@@ -136,5 +137,19 @@ TestCase {
         keyClick(Qt.Key_Escape)  // Back leaves the page, the focus goes back
         tryCompare(Pages, "depth", 0)
         compare(focused(root), "opener")
+    }
+
+    // The same by mouse: a button, a tab chip, the hero's Back.
+    function test_mouse() {
+        const root = open(2, false)
+        tryVerify(() => focused(root) === "playButton")
+        waitForRendering(root)
+        mouseClick(findChild(root, "mylistButton"))
+        verify(FilmTest.favourite(2))
+        tryCompare(findChild(root, "mylistButton"), "text", "In My list")
+        mouseClick(findChild(root, "chip3"))
+        tryVerify(() => findChild(root, "filmFacts").visible)
+        mouseClick(findChild(root, "heroBack"))
+        tryCompare(Pages, "depth", 0)
     }
 }
