@@ -109,13 +109,6 @@ Window {
                         anchors.fill: parent
                         fallback: route
                     }
-                    Connections {
-                        target: Pages
-                        // Films and series open their quick look until their pages exist.
-                        function onQuickLookRequested(itemKey: string) {
-                            Sheets.showPeek(itemKey)
-                        }
-                    }
                     // Sheets and dialogs open above the route, below the hosts.
                     SheetHost {
                         objectName: "sheetHost"

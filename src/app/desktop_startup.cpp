@@ -8,6 +8,7 @@
 #include "player_engine.h"
 #include "player_routes.h"
 #include "channel_page_model.h"
+#include "film_page_model.h"
 #include "series_page_model.h"
 #include "state/qml_states.h"
 #include "root_view.h"
@@ -135,6 +136,8 @@ void DesktopStartup::runRootView(const StartupStates &states) {
     m_routes = std::make_unique<AppRoutes>(QmlStates::objects().app, states.settings);
     // A channel's page opens from the channel sheet.
     m_channelRoute = std::make_unique<ChannelRoute>(QmlStates::objects().app);
+    // A film's page opens wherever a film is chosen.
+    m_filmRoute = std::make_unique<FilmRoute>(QmlStates::objects().app, states.settings);
     // A series' page opens wherever a series is chosen.
     m_seriesRoute = std::make_unique<SeriesRoute>(QmlStates::objects().app);
     m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -171,6 +174,7 @@ void DesktopStartup::closeRootView() {
         windowplace::save(w, m_options.store ? *m_options.store : PrefsStore::instance());
     m_routes.reset(); // closes an open player first: its journal session ends normally
     m_channelRoute.reset();
+    m_filmRoute.reset();
     m_seriesRoute.reset();
     m_engine.reset();
     if (m_rootView) setStateSingletons(StartupStates{}, nullptr);

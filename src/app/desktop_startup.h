@@ -16,6 +16,7 @@ namespace kv {
 
 class AppRoutes;
 class ChannelRoute;
+class FilmRoute;
 class DockIconChannel;
 class LocalReminderNotifier;
 class PrefsStore;
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<RootView> m_rootView;
     std::unique_ptr<AppRoutes> m_routes;
     std::unique_ptr<ChannelRoute> m_channelRoute;
+    std::unique_ptr<FilmRoute> m_filmRoute;
     std::unique_ptr<SeriesRoute> m_seriesRoute;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::function<void()> m_firstFrame;

@@ -200,13 +200,11 @@ private Q_SLOTS:
         for (const MediaItemPtr &s : app().shown()->series)
             if (s->id == u"301") office = s;
         QVERIFY(office);
-        QSignalSpy quickLooks(&Pages::instance(), &Pages::quickLookRequested);
         PeekSheetModel peek;
         peek.setStates(&app(), &settings());
         peek.setItem(office);
         NavGuard::reset();
         peek.act(u"episodes"_qs);
-        QCOMPARE(quickLooks.size(), 0);
         QCOMPARE(Pages::instance().depth(), 1);
         auto *page = qobject_cast<SeriesPageModel *>(Pages::instance().top());
         QVERIFY(page);

@@ -6,6 +6,7 @@
 #include "app_state_adapter.h"
 #include "desktop_startup.h"
 #include "error_hooks.h"
+#include "film_page_model.h"
 #include "item_router.h"
 #include "nav_guard.h"
 #include "page_stack.h"
@@ -82,6 +83,8 @@ private Q_SLOTS:
             playlist += "#EXTINF:-1 group-title=\"News\",News " + QByteArray(n).toUpper() + "\n" +
                         m_server.url(QStringLiteral("/%1.ts").arg(QLatin1String(n))).toString().toUtf8() +
                         "\n";
+        playlist += "#EXTINF:-1 group-title=\"Films\",A film\n" +
+                    m_server.url(QStringLiteral("/movie/f1.mkv")).toString().toUtf8() + "\n";
         m_server.route(QStringLiteral("/list.m3u"), Reply::text(playlist, "audio/x-mpegurl"));
 
         QVERIFY(m_win.start({.crashJournal = true}));
@@ -423,20 +426,20 @@ private Q_SLOTS:
         closePlayer();
     }
 
-    void filmsOpenTheirQuickLookForNow() {
-        QQuickItem *sheets = find(QStringLiteral("sheetHost"));
-        QVERIFY(sheets);
-        const int before = sheets->property("count").toInt();
-        MediaItem film;
-        film.kind = MediaKind::movie;
-        film.id = QStringLiteral("f1");
-        film.name = QStringLiteral("A film");
+    // A film of the library opens its own page, over the player's routes.
+    void filmsOpenTheirPage() {
+        const ItemList films = app().shown()->movies;
+        QCOMPARE(films.size(), 1);
         NavGuard::reset();
-        ItemRouter::instance().openItem(film);
-        QTRY_COMPARE(sheets->property("count").toInt(), before + 1);
-        QCOMPARE(Pages::instance().depth(), 0); // no player for a film picked from a list
-        QMetaObject::invokeMethod(sheets, "closeTop");
-        QTRY_COMPARE(sheets->property("count").toInt(), before);
+        ItemRouter::instance().openItem(*films[0]);
+        QTRY_COMPARE(Pages::instance().depth(), 1);
+        auto *page = qobject_cast<FilmPageModel *>(Pages::instance().top());
+        QVERIFY(page);
+        QCOMPARE(page->itemKey(), films[0]->key());
+        QTRY_VERIFY(find(QStringLiteral("filmScreen")));
+        QTRY_VERIFY(find(QStringLiteral("playButton")) && find(QStringLiteral("playButton"))->hasActiveFocus());
+        Pages::instance().closeAll();
+        QTRY_COMPARE(Pages::instance().depth(), 0);
     }
 };
 

@@ -26,8 +26,6 @@ void PlayerRoutes::openPage(ItemPage page, const MediaItem &item, const ItemList
                          false});
         return;
     case ItemPage::filmPage:
-        Pages::instance().requestQuickLook(item.key());
-        return;
     case ItemPage::seriesPage:
         m_fallback->openPage(page, item, queue);
         return;

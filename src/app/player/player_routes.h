@@ -1,8 +1,8 @@
 #pragma once
 // The application's routes: a channel, film or episode to play opens the full-screen player page
 // on the navigation stack (catch-up from inside the player takes the current page's place); the
-// watch page opens the full-screen player until it exists; a film opens its quick look until its
-// page exists; a series goes on to the fallback routes, whose announcement the series route takes.
+// watch page opens the full-screen player until it exists; a film or a series goes on to the
+// fallback routes, whose announcement the film and series routes take.
 // Installed into the item router at start-up.
 #include "item_router.h"
 #include "mini_player.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The navigation stack: the pages opened over the first screen (the full-screen player, and later
-// the film, series and channel pages). Routing pushes them; Back pops the top one; catch-up from
+// The navigation stack: the pages opened over the first screen (the full-screen player, the film,
+// series and channel pages). Routing pushes them; Back pops the top one; catch-up from
 // inside the player puts its page in place of the current one. A page is a QML file with the
 // properties it is made with and, optionally, a model object the stack owns: the stack tells the
 // model when its page closes (PageModel::pageClosing) and deletes it afterwards.
@@ -64,16 +64,12 @@ public:
     // Closes the top page; false when none is open.
     Q_INVOKABLE bool pop();
 
-    // Until the film and series pages exist: their items open the quick look.
-    void requestQuickLook(const QString &itemKey) { Q_EMIT quickLookRequested(itemKey); }
-
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:
     void depthChanged();
-    void quickLookRequested(const QString &itemKey);
 
 private:
     // Private: QML takes the process-wide stack from create().

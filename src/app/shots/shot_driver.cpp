@@ -3,6 +3,7 @@
 #include "channel_page_model.h"
 #include "desktop_startup.h"
 #include "playback/crash_journal.h"
+#include "film_page_model.h"
 #include "item_router.h"
 #include "mini_player.h"
 #include "nav_guard.h"
@@ -192,6 +193,7 @@ public:
         co_await playerSheetShots();
         co_await playOptionsShots();
         co_await channelPageShots();
+        co_await filmPageShots();
         co_await guideShots();
         co_await seriesPageShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
@@ -1415,6 +1417,140 @@ private:
     }
 
     // A tile in each state, the navigation bars, the screensaver, the reminder banner and the PIN pad.
+    // The film page: as routing opens it from the library (no position, from the item alone),
+    // then a film with full details (cast, genres, the file's facts, another copy in the library)
+    // with a position and autoResume on and off, watched, each tab, a narrow window and TV mode.
+    QCoro::Task<> filmPageShots() {
+        AppState *app = QmlStates::objects().app;
+        SettingsState *settings = QmlStates::objects().settings;
+        if (!app || !settings) co_return;
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        // The demo films (the pictures before leave a library of channels only).
+        if (app->shown()->movies.size() < 3) {
+            QCoro::Task<> activating = app->activate(AppState::demoSource());
+            co_await activating;
+            co_await settle(500ms);
+        }
+        if (app->shown()->movies.size() < 3) {
+            qCWarning(lcShots) << "no films for the film page";
+            co_return;
+        }
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
+        startPictureServer();
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
+        const ItemList films = app->shown()->movies;
+        const QSize wide = window()->size();
+
+        NavGuard::reset();
+        ItemRouter::instance().openItem(*films.at(0));
+        co_await settle(800ms);
+        if (!qobject_cast<FilmPageModel *>(Pages::instance().top()))
+            qCWarning(lcShots) << "the film page did not open";
+        else
+            co_await shot("film-page", "Film page from routing: no position, Play focused, Overview from the item alone");
+        Pages::instance().closeAll();
+        co_await settle(300ms);
+
+        // Another copy of the third demo film, in 4K, with its details.
+        MediaItem copy = *films.at(2);
+        copy.id = QStringLiteral("shots-4k");
+        copy.name = films.at(2)->name + QStringLiteral(" 4K");
+        copy.poster = base + QStringLiteral("poster-3");
+        const MediaItemPtr film = makeItem(std::move(copy));
+        TmdbInfo info;
+        info.overview = QStringLiteral(
+            "A lonely young woman searches the cold lands for the baby dragon she raised, a journey that "
+            "takes her through snow, markets and the lair of a much larger beast.");
+        info.voteAverage = 7.4;
+        info.year = QStringLiteral("2010");
+        info.runtime = 75;
+        info.certification = QStringLiteral("PG-13");
+        info.tagline = QStringLiteral("The search for a lost friend.");
+        // No backdrop: the hero blurs the poster.
+        info.genres = {QStringLiteral("Animation"), QStringLiteral("Fantasy"), QStringLiteral("Drama")};
+        info.directors = {QStringLiteral("Colin Levy")};
+        info.countries = {QStringLiteral("Netherlands")};
+        info.trailerKey = QStringLiteral("eRsGyueVLvQ");
+        for (const auto &[name, role] : {std::pair{"Halina Reijn", "Sintel"}, std::pair{"Thom Hoffman", "Shaman"},
+                                         std::pair{"Anna Bergman", "Young Sintel"}})
+            info.cast << Person{QString::fromUtf8(name), QString::fromUtf8(role), std::nullopt};
+        TechInfo tech;
+        tech.videoCodec = QStringLiteral("hevc");
+        tech.audioCodec = QStringLiteral("eac3");
+        tech.container = QStringLiteral("mkv");
+        tech.audioLanguage = QStringLiteral("eng");
+        tech.width = 3840;
+        tech.height = 2160;
+        tech.audioChannels = 6;
+        tech.bitrate = 18500;
+        info.tech = tech;
+        FilmPageModel *page = nullptr;
+        auto open = [&] {
+            Pages::instance().closeAll();
+            auto answer = [info](MediaItem) -> QCoro::Task<std::optional<TmdbInfo>> { co_return info; };
+            page = new FilmPageModel(app, settings, film, answer);
+            Pages::instance().push(FilmPageModel::page(), page,
+                                   {{QStringLiteral("model"), QVariant::fromValue<QObject *>(page)}});
+        };
+
+        app->savePosition(*film, 12min + 34s, 75min);
+        open();
+        co_await settle(1200ms);
+        co_await shot("film-page-resume",
+                      "Film page: position 12:34 and autoResume on: Resume focused, then Start over; time left, progress");
+        settings->set(QStringLiteral("autoResume"), Json(false));
+        open();
+        co_await settle(800ms);
+        co_await shot("film-page-resume-off",
+                      "Film page: position and autoResume off: Play from start focused, then Resume 12:34");
+        settings->set(QStringLiteral("autoResume"), Json(true));
+        app->setWatched({film}, true);
+        app->toggleFavorite(*film);
+        open();
+        co_await settle(800ms);
+        co_await shot("film-page-watched", "Film page: watched (Watch again, Mark not watched), In My list");
+        app->toggleFavorite(*film);
+        app->setWatched({film}, false);
+
+        const std::pair<int, const char *> tabs[] = {
+            {1, "Film page: Cast"},
+            {2, "Film page: More like this (the same category)"},
+            {3, "Film page: Details (Facts, The file, Other copies in your library)"},
+        };
+        for (const auto &[tab, caption] : tabs) {
+            page->setTab(tab);
+            co_await settle(300ms);
+            if (tab == 3) {
+                // Down into the tab, so that the page scrolls to the other copies.
+                key(Qt::Key_Down);
+                key(Qt::Key_Down);
+            }
+            co_await shot(QStringLiteral("film-page-tab-%1").arg(tab), QString::fromLatin1(caption));
+        }
+        open();
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        co_await shot("film-page-narrow", "Film page, window 600 px: the buttons wrap");
+        page->setTab(3);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await shot("film-page-narrow-details", "Film page, window 600 px: Details");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        open();
+        co_await settle(800ms);
+        co_await shot("film-page-tv", "Film page in TV mode: Play focused");
+        key(Qt::Key_Down);
+        co_await shot("film-page-tv-tabs", "Film page in TV mode: Down to the tabs");
+        set("tvMode", QStringLiteral("off"));
+        Pages::instance().closeAll();
+        co_await settle(300ms);
+    }
+
     QCoro::Task<> tileShots() {
         AppState *app = QmlStates::objects().app;
         if (!app || app->shown()->live.size() < 3 || app->shown()->movies.size() < 2) co_return;

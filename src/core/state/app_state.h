@@ -231,6 +231,9 @@ public:
     std::optional<std::chrono::milliseconds> resumeFor(const MediaItem &item) const;
     std::optional<double> progressOf(const MediaItem &item) const;
     Q_INVOKABLE void clearPositions();
+    // Takes the item's resume position out of the table in memory only (no save, no notice); the
+    // next savePosition writes the whole table.
+    void dropPosition(const MediaItem &item);
     bool isWatched(const MediaItem &item) const;
     void setWatched(const QList<MediaItemPtr> &items, bool watched);
     Q_INVOKABLE void rememberSearch(const QString &text);

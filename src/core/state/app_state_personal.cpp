@@ -329,6 +329,10 @@ void AppState::clearPositions() {
     notify();
 }
 
+void AppState::dropPosition(const MediaItem &item) {
+    m_positions.remove(item.key());
+}
+
 bool AppState::isWatched(const MediaItem &item) const {
     return m_watched.contains(item.key());
 }
