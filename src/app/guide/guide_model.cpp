@@ -404,14 +404,8 @@ QString GuideModel::shortLine(const MediaItem &item) const {
 QVariant GuideModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || !hasRow(index.row())) return {};
     const MediaItemPtr &item = m_items.at(index.row());
+    if (QVariant shared = itemData(item, role); shared.isValid()) return shared;
     switch (role) {
-    case TileRole:
-        return QVariant::fromValue(TileItem(item));
-    case KeyRole:
-        return item->key();
-    case NameRole:
-    case Qt::DisplayRole:
-        return item->name;
     case LogoRole:
         return item->poster ? QString(*item->poster) : QString();
     case CellsRole: {
@@ -442,9 +436,12 @@ QVariant GuideModel::data(const QModelIndex &index, int role) const {
 }
 
 QHash<int, QByteArray> GuideModel::roleNames() const {
-    return {{TileRole, "tile"},     {KeyRole, "key"},         {NameRole, "name"},
-            {LogoRole, "logo"},     {CellsRole, "cells"},     {CellCountRole, "cellCount"},     {NoGuideRole, "noGuide"},
-            {ShortPendingRole, "shortPending"}, {ShortLineRole, "shortLine"}};
+    return itemRoles({{LogoRole, "logo"},
+                      {CellsRole, "cells"},
+                      {CellCountRole, "cellCount"},
+                      {NoGuideRole, "noGuide"},
+                      {ShortPendingRole, "shortPending"},
+                      {ShortLineRole, "shortLine"}});
 }
 
 } // namespace kv

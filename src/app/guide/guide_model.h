@@ -85,10 +85,7 @@ class GuideModel : public kv::ItemRowsModel {
 
 public:
     enum Role {
-        TileRole = Qt::UserRole + 1,
-        KeyRole,
-        NameRole,
-        LogoRole,
+        LogoRole = OwnRole,
         CellsRole,
         CellCountRole,
         NoGuideRole,

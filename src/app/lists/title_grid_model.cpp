@@ -61,14 +61,8 @@ void TitleGridModel::setTitles(const ItemList &items) {
 QVariant TitleGridModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || !hasRow(index.row())) return {};
     const MediaItemPtr &item = m_items.at(index.row());
+    if (QVariant shared = itemData(item, role); shared.isValid()) return shared;
     switch (role) {
-    case TileRole:
-        return QVariant::fromValue(TileItem(item));
-    case KeyRole:
-        return item->key();
-    case NameRole:
-    case Qt::DisplayRole:
-        return item->name;
     case FavoriteRole:
         return app() && app()->isFavorite(*item);
     case LiveRole:
@@ -79,7 +73,7 @@ QVariant TitleGridModel::data(const QModelIndex &index, int role) const {
 }
 
 QHash<int, QByteArray> TitleGridModel::roleNames() const {
-    return {{TileRole, "tile"}, {KeyRole, "key"}, {NameRole, "name"}, {FavoriteRole, "favorite"}, {LiveRole, "live"}};
+    return itemRoles({{FavoriteRole, "favorite"}, {LiveRole, "live"}});
 }
 
 } // namespace kv

@@ -19,7 +19,7 @@ class TitleGridModel : public kv::ItemRowsModel {
     Q_PROPERTY(int count READ count NOTIFY titlesChanged FINAL)
 
 public:
-    enum Role { TileRole = Qt::UserRole + 1, KeyRole, NameRole, FavoriteRole, LiveRole };
+    enum Role { FavoriteRole = OwnRole, LiveRole };
 
     explicit TitleGridModel(QObject *parent = nullptr);
 

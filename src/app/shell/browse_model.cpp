@@ -110,14 +110,8 @@ void BrowseModel::refresh() {
 QVariant BrowseModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || !hasRow(index.row())) return {};
     const MediaItemPtr &item = m_items.at(index.row());
+    if (QVariant shared = itemData(item, role); shared.isValid()) return shared;
     switch (role) {
-    case TileRole:
-        return QVariant::fromValue(TileItem(item));
-    case KeyRole:
-        return item->key();
-    case NameRole:
-    case Qt::DisplayRole:
-        return item->name;
     case FavoriteRole:
         return app() && app()->isFavorite(*item);
     case DeadRole:
@@ -128,11 +122,7 @@ QVariant BrowseModel::data(const QModelIndex &index, int role) const {
 }
 
 QHash<int, QByteArray> BrowseModel::roleNames() const {
-    return {{TileRole, "tile"},
-            {KeyRole, "key"},
-            {NameRole, "name"},
-            {FavoriteRole, "favorite"},
-            {DeadRole, "dead"}};
+    return itemRoles({{FavoriteRole, "favorite"}, {DeadRole, "dead"}});
 }
 
 } // namespace kv

@@ -32,7 +32,7 @@ class BrowseModel : public kv::ItemRowsModel {
     Q_PROPERTY(bool nothing READ nothing NOTIFY listChanged FINAL)
 
 public:
-    enum Role { TileRole = Qt::UserRole + 1, KeyRole, NameRole, FavoriteRole, DeadRole };
+    enum Role { FavoriteRole = OwnRole, DeadRole };
 
     explicit BrowseModel(QObject *parent = nullptr);
 

@@ -1,5 +1,7 @@
 #include "item_rows_model.h"
 
+#include "tile_item.h"
+
 namespace kv {
 
 int ItemRowsModel::rowCount(const QModelIndex &parent) const {
@@ -12,6 +14,27 @@ ItemList ItemRowsModel::inCategory(const ItemList &items, const std::optional<QS
     for (const MediaItemPtr &i : items)
         if (i->cat == *category) in.push_back(i);
     return ItemList(std::move(in));
+}
+
+QVariant ItemRowsModel::itemData(const MediaItemPtr &item, int role) {
+    switch (role) {
+    case TileRole:
+        return QVariant::fromValue(TileItem(item));
+    case KeyRole:
+        return item->key();
+    case NameRole:
+    case Qt::DisplayRole:
+        return item->name;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ItemRowsModel::itemRoles(QHash<int, QByteArray> own) {
+    own.insert(TileRole, "tile");
+    own.insert(KeyRole, "key");
+    own.insert(NameRole, "name");
+    return own;
 }
 
 bool ItemRowsModel::showing(const ItemList &items) const {

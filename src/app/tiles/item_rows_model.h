@@ -16,6 +16,9 @@ class ItemRowsModel : public QAbstractListModel {
     QML_ANONYMOUS
 
 public:
+    // The roles every such list has; a model's own roles follow from OwnRole on.
+    enum ItemRole { TileRole = Qt::UserRole + 1, KeyRole, NameRole, OwnRole };
+
     using QAbstractListModel::QAbstractListModel;
 
     int count() const { return int(m_items.size()); }
@@ -30,6 +33,10 @@ protected:
     void replaceRows(const ItemList &items);
     // The same items in the same order as shown now.
     bool showing(const ItemList &items) const;
+    // The item's tile, key or name for those roles; invalid for any other role.
+    static QVariant itemData(const MediaItemPtr &item, int role);
+    // The names of the shared roles with `own` added.
+    static QHash<int, QByteArray> itemRoles(QHash<int, QByteArray> own);
     // A valid row of the items shown.
     bool hasRow(int row) const { return row >= 0 && row < m_rows && row < m_items.size(); }
 
