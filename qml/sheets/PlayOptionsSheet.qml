@@ -74,18 +74,13 @@ Sheet {
             height: Math.max(0, Math.min(naturalHeight, sheet.roomForSections))
             // The extent of all the sections (all are made), taken after each layout: measured in
             // the height's own binding, a layout that the new height starts would change it again.
-            // Until the first layout, all the room (so that the sections are made).
+            // Until the first layout, all the room (so that the sections are made). The list's own
+            // content height counts only the sections shown (delegates kept for reuse are not).
             property real naturalHeight: sheet.height
             function measure() {
-                sections.naturalHeight = sections.contentItem.childrenRect.height + sections.topMargin
-                        + sections.bottomMargin
+                sections.naturalHeight = sections.contentHeight + sections.topMargin + sections.bottomMargin
             }
-            Connections {
-                target: sections.contentItem
-                function onChildrenRectChanged() {
-                    sections.measure()
-                }
-            }
+            onContentHeightChanged: sections.measure()
             topMargin: 4
             bottomMargin: 8
             clip: true

@@ -86,6 +86,10 @@ TestCase {
         verify(findChild(sheet, "header_copy") === null)
         compare(findChild(sheet, "header_audio").text, "AUDIO")
         compare(findChild(sheet, "playButton").text, "Play")
+        // The sheet is as tall as its three sections: no empty room above the button.
+        const list = findChild(sheet, "playOptionsSections")
+        tryCompare(list, "height", list.contentHeight + list.topMargin + list.bottomMargin)
+        verify(list.height < root.height * 0.9 - 150)
         keyClick(Qt.Key_Return)
         compare(chosenSpy.count, 1)
         const request = chosenSpy.signalArguments[0][0]
