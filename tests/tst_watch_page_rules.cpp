@@ -362,6 +362,15 @@ private Q_SLOTS:
         QVERIFY(channelRows(ItemList(), QString()).isEmpty());
     }
 
+    void seasonPicker() {
+        const QList<WatchEpisode> two = {watchEpisode(2, 1), watchEpisode(2, 2), watchEpisode(3, 1)};
+        QCOMPARE(seasonPickerValue(two, 3), std::optional<int>(3));
+        QCOMPARE(seasonPickerValue(two, 7), std::optional<int>(2)); // not among them: the first
+        const QList<WatchEpisode> one = {watchEpisode(1, 1), watchEpisode(1, 2)};
+        QVERIFY(!seasonPickerValue(one, 1));
+        QVERIFY(!seasonPickerValue({}, 1));
+    }
+
     void nextEpisode() {
         const QList<WatchEpisode> eps = {watchEpisode(1, 1), watchEpisode(1, 2), watchEpisode(2, 1)};
         QCOMPARE(episodeAfter(eps, eps[0].item->key())->item->key(), eps[1].item->key());

@@ -1,24 +1,18 @@
 #include "title_common.h"
 
+#include "playback/watch_page_rules.h"
+
 #include <QDesktopServices>
 #include <QUrlQuery>
 
 namespace kv::titles {
 
 std::optional<QString> ratingText(const std::optional<TmdbInfo> &info, const MediaItem &item) {
-    QString text;
-    if (info && info->voteAverage)
-        text = QString::number(*info->voteAverage, 'f', 1);
-    else if (item.rating)
-        text = item.rating->trimmed();
-    if (text.isEmpty() || text == u"0" || text == u"0.0") return std::nullopt;
-    return QStringLiteral("★ ") + text;
+    return ratingLabel(info, item);
 }
 
 std::optional<QString> description(const std::optional<TmdbInfo> &info, const MediaItem &item) {
-    if (info && info->overview && !info->overview->trimmed().isEmpty()) return info->overview;
-    if (item.plot && !item.plot->trimmed().isEmpty()) return item.plot;
-    return std::nullopt;
+    return descriptionOf(info, item);
 }
 
 QUrl trailerAddress(const QString &key) {

@@ -120,14 +120,18 @@ QStringList watchFacts(const std::optional<TmdbInfo> &info, const MediaItem &sub
     return facts;
 }
 
+std::optional<QString> descriptionOf(const std::optional<TmdbInfo> &info, const MediaItem &subject) {
+    if (info && info->overview && !info->overview->trimmed().isEmpty()) return info->overview;
+    if (subject.plot && !subject.plot->trimmed().isEmpty()) return *subject.plot;
+    return std::nullopt;
+}
+
 WatchDescription watchDescription(const std::optional<TmdbInfo> &info, const MediaItem &subject,
                                   bool expanded) {
     WatchDescription out;
-    if (info && info->overview && !info->overview->trimmed().isEmpty())
-        out.text = *info->overview;
-    else if (subject.plot && !subject.plot->trimmed().isEmpty())
-        out.text = *subject.plot;
-    if (out.text.isEmpty()) return out;
+    const std::optional<QString> text = descriptionOf(info, subject);
+    if (!text) return out;
+    out.text = *text;
     out.placeholder = false;
     // Characters as the reader counts them: a character outside the basic plane is one.
     const qsizetype length = out.text.size() - std::count_if(out.text.cbegin(), out.text.cend(),
@@ -170,6 +174,12 @@ QList<ChannelRow> channelRows(const ItemList &channels, const QString &currentKe
     for (int i = first; i < end; ++i)
         rows.append({i, channels[i] && channels[i]->key() == currentKey});
     return rows;
+}
+
+std::optional<int> seasonPickerValue(const QList<WatchEpisode> &episodes, int season) {
+    const QList<int> seasons = watchSeasons(episodes);
+    if (seasons.size() < 2) return std::nullopt;
+    return seasons.contains(season) ? season : seasons.first();
 }
 
 std::optional<WatchEpisode> episodeAfter(const QList<WatchEpisode> &episodes, const QString &itemKey) {

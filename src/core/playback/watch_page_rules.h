@@ -113,7 +113,9 @@ struct WatchDescription {
     int maxLines = 0;        // 0: the whole text
     MoreButton button = MoreButton::none;
 };
-// The details' overview when not blank, else the subject's plot.
+// The details' overview when it is not blank, else the subject's plot (none when neither).
+std::optional<QString> descriptionOf(const std::optional<TmdbInfo> &info, const MediaItem &subject);
+// The description of descriptionOf, cut while long and not expanded.
 WatchDescription watchDescription(const std::optional<TmdbInfo> &info, const MediaItem &subject,
                                   bool expanded);
 
@@ -131,6 +133,10 @@ struct ChannelRow {
 // The position of the channel with the key in the list, 0 when it is not there.
 int channelPosition(const ItemList &channels, const QString &key);
 QList<ChannelRow> channelRows(const ItemList &channels, const QString &currentKey);
+
+// The value of the season picker: the season to show when the episodes hold it, else their first
+// season; none (no picker) when they hold fewer than two seasons.
+std::optional<int> seasonPickerValue(const QList<WatchEpisode> &episodes, int season);
 
 // The episode after the one playing as the item with the key; none when the episodes do not hold
 // it or it is the last.
