@@ -2,6 +2,7 @@
 // the demo catalogue, with every QML module of the application linked in. The details are
 // answered at once with nothing, as without a film data key.
 #include "film_page_model.h"
+#include "qml/demo_setup.h"
 #include "qml/quick_setup.h"
 #include "qml_states.h"
 #include "state/app_state.h"
@@ -43,30 +44,9 @@ private:
     kv::test::StateFixture *m_f;
 };
 
-class Setup : public QObject {
-    Q_OBJECT
-public Q_SLOTS:
-    void applicationAvailable() {
-        kv::test::prepareQuickTest();
-        m_f = std::make_unique<kv::test::StateFixture>();
-        kv::waitTask(m_f->app->activate(kv::AppState::demoSource()));
-        kv::QmlStates::set(kv::test::stateObjects(*m_f));
-        m_support = std::make_unique<FilmTestSupport>(m_f.get());
-    }
-    void qmlEngineAvailable(QQmlEngine *engine) {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        qmlRegisterSingletonInstance("FilmTest", 1, 0, "FilmTest", m_support.get());
-    }
-    void cleanupTestCase() {
-        kv::Pages::instance().closeAll();
-        kv::QmlStates::clear();
-        m_support.reset();
-        m_f.reset(); // while the application and its event loop are still there
-    }
-
-private:
-    std::unique_ptr<kv::test::StateFixture> m_f;
-    std::unique_ptr<FilmTestSupport> m_support;
+class Setup : public kv::test::DemoSetup {
+public:
+    Setup() : DemoSetup("FilmTest", [](kv::test::StateFixture &f) { return std::make_unique<FilmTestSupport>(&f); }) {}
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(kestrovane_film, Setup)

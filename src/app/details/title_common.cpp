@@ -15,6 +15,14 @@ std::optional<QString> description(const std::optional<TmdbInfo> &info, const Me
     return descriptionOf(info, item);
 }
 
+std::optional<QString> joined(const QStringList &parts, const QString &separator) {
+    QStringList kept;
+    for (const QString &p : parts)
+        if (!p.trimmed().isEmpty()) kept << p.trimmed();
+    if (kept.isEmpty()) return std::nullopt;
+    return kept.join(separator);
+}
+
 QUrl trailerAddress(const QString &key) {
     const QString k = key.trimmed();
     if (k.isEmpty()) return {};

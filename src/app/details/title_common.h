@@ -5,6 +5,7 @@
 #include "models/tmdb_models.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <optional>
 
@@ -15,6 +16,8 @@ namespace kv::titles {
 std::optional<QString> ratingText(const std::optional<TmdbInfo> &info, const MediaItem &item);
 // The details' overview when it is not blank, else the item's plot (none when neither).
 std::optional<QString> description(const std::optional<TmdbInfo> &info, const MediaItem &item);
+// The parts that are not blank, trimmed and joined by `separator`; none when no part is left.
+std::optional<QString> joined(const QStringList &parts, const QString &separator);
 // The video site's watch page of a trailer key, the key percent-encoded as the query value
 // `v`; an empty address for a blank key.
 QUrl trailerAddress(const QString &key);

@@ -9,21 +9,16 @@
 namespace kv {
 
 CollectionsModel::CollectionsModel(QObject *parent) : QObject(parent) {
-    if (AppState *a = app()) m_connection = connect(a, &AppState::changed, this, &CollectionsModel::rebuild);
-    rebuild();
+    m_app.follow(this, [this] { rebuild(); });
 }
 
 AppState *CollectionsModel::app() const {
-    return m_appSet ? m_app.data() : QmlStates::objects().app;
+    return m_app.get();
 }
 
 void CollectionsModel::setApp(AppState *app) {
-    if (m_appSet && m_app == app) return;
-    m_app = app;
-    m_appSet = true;
-    disconnect(m_connection);
-    if (app) m_connection = connect(app, &AppState::changed, this, &CollectionsModel::rebuild);
-    rebuild();
+    if (!m_app.set(app)) return;
+    m_app.follow(this, [this] { rebuild(); });
 }
 
 void CollectionsModel::rebuild() {

@@ -2,9 +2,9 @@
 // The collections page: one row per collection in stored order, with how many of its titles the
 // library shows and how many keys it keeps; create, rename and delete. And one collection's page:
 // its titles in stored order, open without a queue, removal at once by press and hold.
+#include "followed_app.h"
 #include "title_grid_model.h"
 
-#include <QPointer>
 #include <QVariantList>
 
 namespace kv {
@@ -38,9 +38,7 @@ Q_SIGNALS:
 
 private:
     void rebuild();
-    QPointer<AppState> m_app;
-    bool m_appSet = false;
-    QMetaObject::Connection m_connection;
+    FollowedApp m_app;
     QVariantList m_rows;
 };
 

@@ -12,21 +12,17 @@ TitleGridModel::TitleGridModel(QObject *parent) : ItemRowsModel(parent) {
 }
 
 AppState *TitleGridModel::app() const {
-    return m_appSet ? m_app.data() : QmlStates::objects().app;
+    return m_app.get();
 }
 
 void TitleGridModel::setApp(AppState *app) {
-    if (m_appSet && m_app == app) return;
-    m_app = app;
-    m_appSet = true;
+    if (!m_app.set(app)) return;
     follow();
     Q_EMIT appChanged();
 }
 
 void TitleGridModel::follow() {
-    disconnect(m_connection);
-    if (AppState *a = app()) m_connection = connect(a, &AppState::changed, this, [this] { rebuild(); });
-    rebuild();
+    m_app.follow(this, [this] { rebuild(); });
 }
 
 int TitleGridModel::indexOfKey(const QString &key) const {

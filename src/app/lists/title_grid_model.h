@@ -2,11 +2,11 @@
 // The titles of a saved list as a list model over the catalogue's own items, for a grid of tiles.
 // Roles: `tile` (tileItem), `key`, `name`, `favorite`, `live`. A new list changes the rows in place
 // (the grid keeps its tiles and gives them their new items); the same list only renews the marks.
+#include "followed_app.h"
 #include "item_rows_model.h"
 #include "models/media.h"
 #include "state/app_state.h"
 
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 namespace kv {
@@ -48,9 +48,7 @@ protected:
     void follow();
 
 private:
-    QPointer<AppState> m_app;
-    bool m_appSet = false;
-    QMetaObject::Connection m_connection;
+    FollowedApp m_app;
 };
 
 } // namespace kv

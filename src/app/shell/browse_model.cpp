@@ -16,19 +16,16 @@ BrowseModel::BrowseModel(QObject *parent) : ItemRowsModel(parent) {
 }
 
 AppState *BrowseModel::app() const {
-    return m_appSet ? m_app.data() : QmlStates::objects().app;
+    return m_app.get();
 }
 
 void BrowseModel::setAppState(AppState *app) {
-    m_app = app;
-    m_appSet = true;
+    m_app.set(app);
     follow();
 }
 
 void BrowseModel::follow() {
-    disconnect(m_connection);
-    if (AppState *a = app()) m_connection = connect(a, &AppState::changed, this, &BrowseModel::refresh);
-    refresh();
+    m_app.follow(this, [this] { refresh(); });
 }
 
 void BrowseModel::setKind(const QString &kind) {

@@ -4,10 +4,10 @@
 // filter, or the film or series filter), narrowed to the chosen category; the category chips; the
 // favourite and offline marks of each tile. It follows the application state: a new list changes
 // the rows in place (the grid keeps its tiles), the same items only renew the marks.
+#include "followed_app.h"
 #include "item_rows_model.h"
 #include "models/media.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -69,9 +69,7 @@ private:
     void follow();
     void refresh();
 
-    QPointer<AppState> m_app;
-    bool m_appSet = false;
-    QMetaObject::Connection m_connection;
+    FollowedApp m_app;
     MediaKind m_kind = MediaKind::live;
     std::optional<QString> m_category;
     CategoryList m_categories;

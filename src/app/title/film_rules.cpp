@@ -14,14 +14,6 @@ FilmButton button(const char *id, const QString &text, const char *icon, bool fi
     return FilmButton{QString::fromLatin1(id), text, QString::fromLatin1(icon), filled};
 }
 
-std::optional<QString> joined(const QStringList &parts, const QString &separator) {
-    QStringList kept;
-    for (const QString &p : parts)
-        if (!p.trimmed().isEmpty()) kept << p.trimmed();
-    if (kept.isEmpty()) return std::nullopt;
-    return kept.join(separator);
-}
-
 std::optional<QString> upper(const std::optional<QString> &text) {
     if (!text || text->trimmed().isEmpty()) return std::nullopt;
     return text->trimmed().toUpper();
@@ -102,9 +94,9 @@ QList<FactRow> factRows(const std::optional<TmdbInfo> &info, const std::optional
     return {
         {tr(QStringLiteral("Year")), info ? text(info->year) : std::nullopt},
         {tr(QStringLiteral("Runtime")), runtime},
-        {tr(QStringLiteral("Genre")), info ? joined(info->genres, QStringLiteral(" · ")) : std::nullopt},
-        {tr(QStringLiteral("Country")), info ? joined(info->countries, QStringLiteral(" · ")) : std::nullopt},
-        {tr(QStringLiteral("Director")), info ? joined(info->directors, QStringLiteral(", ")) : std::nullopt},
+        {tr(QStringLiteral("Genre")), info ? titles::joined(info->genres, QStringLiteral(" · ")) : std::nullopt},
+        {tr(QStringLiteral("Country")), info ? titles::joined(info->countries, QStringLiteral(" · ")) : std::nullopt},
+        {tr(QStringLiteral("Director")), info ? titles::joined(info->directors, QStringLiteral(", ")) : std::nullopt},
         {tr(QStringLiteral("Age rating")), info ? text(info->certification) : std::nullopt},
         {tr(QStringLiteral("Language")), text(language)},
         {tr(QStringLiteral("Category")), text(categoryName)},
@@ -122,8 +114,8 @@ QList<std::pair<QString, QString>> fileRows(const TechInfo &tech) {
     if (const auto c = upper(tech.audioCodec)) audio << *c;
     if (const auto c = tech.channels()) audio << *c;
     if (const auto l = upper(tech.audioLanguage)) audio << *l;
-    add(tr(QStringLiteral("Video")), joined(video, QStringLiteral(" · ")));
-    add(tr(QStringLiteral("Audio")), joined(audio, QStringLiteral(" · ")));
+    add(tr(QStringLiteral("Video")), titles::joined(video, QStringLiteral(" · ")));
+    add(tr(QStringLiteral("Audio")), titles::joined(audio, QStringLiteral(" · ")));
     add(tr(QStringLiteral("Bitrate")), bitrateText(tech.bitrate));
     add(tr(QStringLiteral("Container")), upper(tech.container));
     return out;

@@ -16,14 +16,6 @@ std::optional<QString> present(const std::optional<QString> &text) {
     return text;
 }
 
-std::optional<QString> joined(const QStringList &parts, const QString &separator) {
-    QStringList kept;
-    for (const QString &p : parts)
-        if (!p.trimmed().isEmpty()) kept << p.trimmed();
-    if (kept.isEmpty()) return std::nullopt;
-    return kept.join(separator);
-}
-
 std::optional<QString> number(int n) {
     if (n <= 0) return std::nullopt;
     return QString::number(n);
@@ -158,10 +150,10 @@ QList<std::pair<QString, std::optional<QString>>> facts(const std::optional<Tmdb
         {t("Episodes"), number(int(episodes.size()))},
         {t("Total running time"), totalRunningTime(episodes)},
         {t("Latest episode aired"), latestAired(episodes)},
-        {t("Genre"), info ? joined(info->genres, QStringLiteral(" · ")) : std::nullopt},
+        {t("Genre"), info ? titles::joined(info->genres, QStringLiteral(" · ")) : std::nullopt},
         {t("Network"), info ? present(info->network) : std::nullopt},
         {t("Status"), info ? present(info->status) : std::nullopt},
-        {t("Country"), info ? joined(info->countries, QStringLiteral(" · ")) : std::nullopt},
+        {t("Country"), info ? titles::joined(info->countries, QStringLiteral(" · ")) : std::nullopt},
         {t("Age rating"), info ? present(info->certification) : std::nullopt},
         {t("Language"), language},
         {t("Category"), present(std::optional<QString>(categoryName))},
