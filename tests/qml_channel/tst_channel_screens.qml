@@ -155,16 +155,20 @@ TestCase {
         Pages.pushPage("qrc:/qt/qml/Kestrovane/Settings/ShaderScreen.qml")
         tryVerify(() => focused(root) === "dragHandle")
         // The last row to the top by keys: down to its handle, OK, Up to the top, OK.
-        for (let i = 0; i < before.length - 1; ++i)
+        const last = before.length - 1
+        for (let i = 1; i <= last; ++i) {
             keyClick(Qt.Key_Down)
-        keyClick(Qt.Key_Return)
-        for (let i = 0; i < before.length - 1; ++i) {
-            keyClick(Qt.Key_Up)
-            tryVerify(() => focused(root) === "dragHandle")
+            tryVerify(() => focusedRow(root) === "shaderRow" + i && focused(root) === "dragHandle")
         }
         keyClick(Qt.Key_Return)
-        const last = before[before.length - 1]
-        compare(ChannelTest.shaderIds()[0], last)
+        // Each move makes the rows anew; the focus comes back to the moved row one place up.
+        for (let i = last - 1; i >= 0; --i) {
+            keyClick(Qt.Key_Up)
+            tryVerify(() => focusedRow(root) === "shaderRow" + i && focused(root) === "dragHandle")
+        }
+        keyClick(Qt.Key_Return)
+        const moved = before[last]
+        compare(ChannelTest.shaderIds()[0], moved)
         compare(ChannelTest.shaderIds().length, before.length)
         // The rows are made anew after the drop; the focus comes back to the moved row, now the top.
         tryVerify(() => focusedRow(root) === "shaderRow0" && focused(root) === "dragHandle")
@@ -172,7 +176,7 @@ TestCase {
         keyClick(Qt.Key_Right)
         compare(focused(root), "shaderSwitch")
         keyClick(Qt.Key_Return)
-        compare(ChannelTest.enabledShaders(), [last])
+        compare(ChannelTest.enabledShaders(), [moved])
         tryVerify(() => focused(root) === "shaderSwitch")
 
         // Add custom: a source without a hook is refused with the message and adds nothing.
@@ -211,7 +215,7 @@ TestCase {
         compare(ChannelTest.customName(0), "Custom shader")
         const ids = ChannelTest.shaderIds()
         verify(ids[ids.length - 1].startsWith("custom_"))
-        compare(ChannelTest.enabledShaders(), [last])
+        compare(ChannelTest.enabledShaders(), [moved])
         tryVerify(() => focused(root) === "shaderSwitch")
         // Delete, left of the switch: the custom shader goes.
         keyClick(Qt.Key_Left)
