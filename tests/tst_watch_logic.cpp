@@ -9,7 +9,7 @@
 
 using namespace kv;
 
-Q_DECLARE_METATYPE(kv::AppLifecycle)
+Q_DECLARE_METATYPE(kv::AppPhase)
 Q_DECLARE_METATYPE(kv::LeaveAction)
 
 namespace {
@@ -174,27 +174,27 @@ private Q_SLOTS:
 
     void leaving_data() {
         QTest::addColumn<bool>("setting");
-        QTest::addColumn<AppLifecycle>("state");
+        QTest::addColumn<AppPhase>("state");
         QTest::addColumn<bool>("playing");
         QTest::addColumn<bool>("pausedForLeave");
         QTest::addColumn<LeaveAction>("action");
-        QTest::newRow("setting off") << false << AppLifecycle::hidden << true << false << LeaveAction::none;
+        QTest::newRow("setting off") << false << AppPhase::hidden << true << false << LeaveAction::none;
         QTest::newRow("hidden while playing")
-            << true << AppLifecycle::hidden << true << false << LeaveAction::pause;
+            << true << AppPhase::hidden << true << false << LeaveAction::pause;
         QTest::newRow("paused while playing")
-            << true << AppLifecycle::paused << true << false << LeaveAction::pause;
+            << true << AppPhase::paused << true << false << LeaveAction::pause;
         QTest::newRow("hidden while paused")
-            << true << AppLifecycle::hidden << false << false << LeaveAction::none;
-        QTest::newRow("inactive") << true << AppLifecycle::inactive << true << false << LeaveAction::none;
+            << true << AppPhase::hidden << false << false << LeaveAction::none;
+        QTest::newRow("inactive") << true << AppPhase::inactive << true << false << LeaveAction::none;
         QTest::newRow("resumed after our pause")
-            << true << AppLifecycle::resumed << false << true << LeaveAction::resume;
+            << true << AppPhase::resumed << false << true << LeaveAction::resume;
         QTest::newRow("resumed, user paused")
-            << true << AppLifecycle::resumed << false << false << LeaveAction::none;
-        QTest::newRow("detached") << true << AppLifecycle::detached << true << true << LeaveAction::none;
+            << true << AppPhase::resumed << false << false << LeaveAction::none;
+        QTest::newRow("detached") << true << AppPhase::detached << true << true << LeaveAction::none;
     }
     void leaving() {
         QFETCH(bool, setting);
-        QFETCH(AppLifecycle, state);
+        QFETCH(AppPhase, state);
         QFETCH(bool, playing);
         QFETCH(bool, pausedForLeave);
         QFETCH(LeaveAction, action);

@@ -116,6 +116,22 @@ private Q_SLOTS:
         QCOMPARE(seekTooltip(30, true), u"+30s"_qs);
     }
 
+    void clockTexts_data() {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("unknown") << qint64(0) << u"0:00"_qs;
+        QTest::newRow("below zero") << qint64(-5000) << u"0:00"_qs;
+        QTest::newRow("seconds cut, not rounded") << qint64(9999) << u"0:09"_qs;
+        QTest::newRow("minutes") << qint64((12 * 60 + 5) * 1000) << u"12:05"_qs;
+        QTest::newRow("just under an hour") << qint64(3599999) << u"59:59"_qs;
+        QTest::newRow("an hour") << qint64(3600000) << u"1:00:00"_qs;
+        QTest::newRow("hours") << qint64(((2 * 60 + 2) * 60 + 3) * 1000LL) << u"2:02:03"_qs;
+    }
+    void clockTexts() {
+        QFETCH(qint64, ms);
+        QTEST(watchClock(ms), "text");
+    }
+
     void keys_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<KeyPhase>("phase");

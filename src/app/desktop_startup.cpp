@@ -10,6 +10,7 @@
 #include "channel_page_model.h"
 #include "film_page_model.h"
 #include "series_page_model.h"
+#include "watch_route.h"
 #include "state/qml_states.h"
 #include "root_view.h"
 #include "playback/crash_journal.h"
@@ -138,6 +139,8 @@ void DesktopStartup::runRootView(const StartupStates &states) {
     m_channelRoute = std::make_unique<ChannelRoute>(QmlStates::objects().app);
     // A film's page opens wherever a film is chosen.
     m_filmRoute = std::make_unique<FilmRoute>(QmlStates::objects().app, states.settings);
+    // Channels, films and episodes play on the watch page when the settings ask for it.
+    m_watchRoute = std::make_unique<WatchRoute>(QmlStates::objects().app, states.settings, &m_routes->routes());
     // A series' page opens wherever a series is chosen.
     m_seriesRoute = std::make_unique<SeriesRoute>(QmlStates::objects().app);
     m_engine = std::make_unique<QQmlApplicationEngine>();
@@ -172,6 +175,7 @@ QQuickWindow *DesktopStartup::window() const {
 void DesktopStartup::closeRootView() {
     if (QQuickWindow *w = window())
         windowplace::save(w, m_options.store ? *m_options.store : PrefsStore::instance());
+    m_watchRoute.reset();
     m_routes.reset(); // closes an open player first: its journal session ends normally
     m_channelRoute.reset();
     m_filmRoute.reset();

@@ -17,6 +17,7 @@ namespace kv {
 class AppRoutes;
 class ChannelRoute;
 class FilmRoute;
+class WatchRoute;
 class DockIconChannel;
 class LocalReminderNotifier;
 class PrefsStore;
@@ -67,6 +68,8 @@ public:
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
     QQuickWindow *window() const;
     RootView *rootView() const { return m_rootView.get(); }
+    // The watch page's route (tests, pictures).
+    WatchRoute *watchRoute() const { return m_watchRoute.get(); }
     // Closes the root view; called before the state objects go away.
     void closeRootView();
 
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<AppRoutes> m_routes;
     std::unique_ptr<ChannelRoute> m_channelRoute;
     std::unique_ptr<FilmRoute> m_filmRoute;
+    std::unique_ptr<WatchRoute> m_watchRoute;
     std::unique_ptr<SeriesRoute> m_seriesRoute;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::function<void()> m_firstFrame;

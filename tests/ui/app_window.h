@@ -27,6 +27,7 @@ namespace kv::test {
 struct AppWindowOptions {
     bool playerEngine = true;
     bool crashJournal = false; // the crash journal kept in the folder
+    bool watchPage = false;    // channels, films and episodes open on the watch page
 };
 
 class AppWindow {
@@ -47,6 +48,8 @@ public:
         m_platform = std::make_unique<DesktopStartup>(m_argc, nullptr, std::move(options));
         m_startup = std::make_unique<Startup>(*m_platform);
         waitTask(m_startup->run());
+        if (m_startup->states().settings)
+            m_startup->states().settings->set(QStringLiteral("watchPage"), Json(o.watchPage), false);
         return window() && QTest::qWaitForWindowExposed(window());
     }
 

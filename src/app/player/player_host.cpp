@@ -1,5 +1,7 @@
 #include "player_host.h"
 
+#include "details_loader.h"
+
 #include "idle_watch.h"
 #include "item_router.h"
 #include "state/app_state.h"
@@ -46,6 +48,7 @@ PlayerPrefs StatePlayerHost::prefs() const {
     p.tv = s.isTv();
     p.autoplayNext = s.autoplayNext();
     p.creditsNext = s.creditsNext();
+    p.autoResume = s.autoResume();
     return p;
 }
 
@@ -75,6 +78,20 @@ QCoro::Task<QList<EpgEntry>> StatePlayerHost::epg(MediaItem item) {
     if (!m_app) co_return QList<EpgEntry>();
     auto ask = m_app->epg(std::move(item));
     co_return co_await ask;
+}
+
+std::optional<std::chrono::milliseconds> StatePlayerHost::resumeFor(const MediaItem &item) {
+    if (!m_app) return std::nullopt;
+    return m_app->resumeFor(item);
+}
+
+MediaItemPtr StatePlayerHost::itemByKey(const QString &key) {
+    return m_app ? m_app->_byKey(key) : nullptr;
+}
+
+QCoro::Task<std::optional<TmdbInfo>> StatePlayerHost::details(MediaItem item) {
+    if (!m_app) co_return std::nullopt;
+    co_return co_await loadDetails(m_app, m_settings, std::move(item));
 }
 
 bool StatePlayerHost::isFavorite(const MediaItem &item) {

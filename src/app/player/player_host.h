@@ -7,6 +7,7 @@
 #include "metadata/subtitle_client.h"
 #include "models/guide.h"
 #include "models/media.h"
+#include "models/tmdb_models.h"
 #include "playback/intro_memory.h"
 #include "playback/play_choices.h"
 #include "playback/shaders.h"
@@ -51,6 +52,7 @@ struct PlayerPrefs {
     bool tv = false;
     bool autoplayNext = true; // the next episode is offered at the end
     bool creditsNext = true;  // ... and already when the credits begin
+    bool autoResume = true;   // a film or episode switched to resumes at its saved position
 };
 
 // The settings with one play's choices in place of the matching ones (audio language, subtitle
@@ -87,6 +89,23 @@ public:
     virtual void rememberIntro(const QString &seriesKey, const IntroWindow &window) {
         Q_UNUSED(seriesKey);
         Q_UNUSED(window);
+    }
+
+    // --- The watch page (none by default) ---
+    // The saved position of a film or episode, if any.
+    virtual std::optional<std::chrono::milliseconds> resumeFor(const MediaItem &item) {
+        Q_UNUSED(item);
+        return std::nullopt;
+    }
+    // An item of the library the user sees, by its key (null when there is none).
+    virtual MediaItemPtr itemByKey(const QString &key) {
+        Q_UNUSED(key);
+        return nullptr;
+    }
+    // The film data and provider details of a title, merged; none when nothing was found.
+    virtual QCoro::Task<std::optional<TmdbInfo>> details(MediaItem item) {
+        Q_UNUSED(item);
+        co_return std::nullopt;
     }
 
     // Null when there is none (the session then goes without).
@@ -144,6 +163,9 @@ public:
     bool isFavorite(const MediaItem &item) override;
     void toggleFavorite(const MediaItem &item) override;
     bool isDead(const MediaItem &item) override;
+    std::optional<std::chrono::milliseconds> resumeFor(const MediaItem &item) override;
+    MediaItemPtr itemByKey(const QString &key) override;
+    QCoro::Task<std::optional<TmdbInfo>> details(MediaItem item) override;
     std::optional<IntroWindow> introWindow(const QString &seriesKey) override;
     void rememberIntro(const QString &seriesKey, const IntroWindow &window) override;
     WakeLock *wakeLock() override { return m_wake; }

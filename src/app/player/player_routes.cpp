@@ -21,10 +21,13 @@ PlayerRoutes::PlayerRoutes(PlayerHost *host, ItemRoutes *fallback) : m_host(host
 void PlayerRoutes::openPage(ItemPage page, const MediaItem &item, const ItemList &queue) {
     switch (page) {
     case ItemPage::player:
-    case ItemPage::watchPage:
-        play(PlayRequest{item.name, item.url.value_or(QString()), item, std::nullopt, false, item.hdr, queue,
-                         false});
+    case ItemPage::watchPage: {
+        PlayRequest request{item.name, item.url.value_or(QString()), item, std::nullopt, false, item.hdr, queue,
+                            false};
+        request.watchPage = page == ItemPage::watchPage;
+        play(request);
         return;
+    }
     case ItemPage::filmPage:
     case ItemPage::seriesPage:
         m_fallback->openPage(page, item, queue);
@@ -41,6 +44,10 @@ void PlayerRoutes::openChannelPage(const MediaItem &channel) {
 }
 
 void PlayerRoutes::play(const PlayRequest &request) {
+    if (request.watchPage && !request.catchUp && m_watch) {
+        m_watch(request);
+        return;
+    }
     auto *session = new PlayerSession(request, m_host);
     m_last = session;
     const QVariantMap properties{{QStringLiteral("session"), QVariant::fromValue<QObject *>(session)}};

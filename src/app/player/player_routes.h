@@ -1,8 +1,8 @@
 #pragma once
 // The application's routes: a channel, film or episode to play opens the full-screen player page
-// on the navigation stack (catch-up from inside the player takes the current page's place); the
-// watch page opens the full-screen player until it exists; a film or a series goes on to the
-// fallback routes, whose announcement the film and series routes take.
+// on the navigation stack (catch-up from inside the player takes the current page's place), or
+// the watch page when routing asked for it and a watch opener is installed; a film or a series
+// goes on to the fallback routes, whose announcement the film and series routes take.
 // Installed into the item router at start-up.
 #include "item_router.h"
 #include "mini_player.h"
@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QQuickWindow;
@@ -39,10 +40,17 @@ public:
     // The session of the last page opened (tests, pictures).
     PlayerSession *lastSession() const;
 
+    // Opens the watch page for a request (a channel with its queue, a film or an episode); set by
+    // the watch page's route. Without it the watch page's requests play full screen.
+    using WatchOpener = std::function<void(const PlayRequest &request)>;
+    void setWatchOpener(WatchOpener opener) { m_watch = std::move(opener); }
+    PlayerHost *host() const { return m_host; }
+
 private:
     PlayerHost *m_host;
     ItemRoutes *m_fallback;
     QPointer<QObject> m_last;
+    WatchOpener m_watch;
 };
 
 // What start-up installs: the host over the state objects, the wake lock, the lifecycle of the

@@ -152,9 +152,23 @@ void ItemRouter::openChannelPage(const MediaItem &channel) {
 
 void ItemRouter::play(const MediaItem &item, std::optional<std::chrono::milliseconds> at, bool askGuard,
                       const ItemList &episodes, const PlayChoices &choices) {
+    play(PlayRequest{item.name, item.url.value_or(QString()), item, at, false, item.hdr, {}, false, episodes,
+                     choices},
+         askGuard);
+}
+
+void ItemRouter::play(PlayRequest request, bool askGuard) {
     if (askGuard && !NavGuard::allow()) return;
-    routes().play(PlayRequest{item.name, item.url.value_or(QString()), item, at, false, item.hdr, {}, false,
-                              episodes, choices});
+    SettingsState *settings = m_settings ? m_settings : QmlStates::objects().settings;
+    const bool tv = m_tv || (settings && settings->isTv());
+    request.watchPage = !request.catchUp && settings && settings->watchPage() && !tv;
+    if (request.episodes.isEmpty() && !request.watchEpisodes.isEmpty()) {
+        ItemList::Vector items;
+        for (const WatchEpisode &e : std::as_const(request.watchEpisodes))
+            if (e.item) items.push_back(e.item);
+        request.episodes = ItemList(std::move(items));
+    }
+    routes().play(request);
 }
 
 void ItemRouter::openCatchUp(const MediaItem &channel, const Programme &programme, bool replace) {

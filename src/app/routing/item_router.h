@@ -8,6 +8,7 @@
 #include "models/guide.h"
 #include "models/media.h"
 #include "playback/play_choices.h"
+#include "playback/watch_episode.h"
 
 #include <QJSEngine>
 #include <QObject>
@@ -34,6 +35,11 @@ struct PlayRequest {
     bool replace = false; // replaces the current page
     ItemList episodes = {}; // the playable episodes of the series in playing order; empty for none
     PlayChoices choices = {}; // audio, subtitles and speed for this play only; none: as in the settings
+    // The watch page: the series of an episode and the episodes with their records (the full-screen
+    // player takes their items as `episodes`); whether the request opens the watch page.
+    std::optional<MediaItem> series = std::nullopt;
+    QList<WatchEpisode> watchEpisodes = {};
+    bool watchPage = false;
 };
 
 // Where a routed item goes.
@@ -91,6 +97,10 @@ public:
     // what this play uses in place of the settings.
     void play(const MediaItem &item, std::optional<std::chrono::milliseconds> at, bool askGuard = true,
               const ItemList &episodes = {}, const PlayChoices &choices = {});
+    // Plays a prepared request (a series' episode with the series and its episode records): on the
+    // watch page when the setting asks for it and TV mode is off, else full screen, where the
+    // episodes' items become the player's list; nothing when the guard refuses.
+    void play(PlayRequest request, bool askGuard = true);
     // Replays a past programme from the channel's catch-up address.
     void openCatchUp(const MediaItem &channel, const Programme &programme, bool replace = false);
 

@@ -267,7 +267,12 @@ void SeriesPageModel::play(int index, std::optional<std::chrono::milliseconds> a
     const MediaItemPtr &item = m_items.at(index);
     std::optional<std::chrono::milliseconds> start = at;
     if (!start && m_app && (!m_settings || m_settings->autoResume())) start = m_app->resumeFor(*item);
-    ItemRouter::instance().play(*item, start, true, m_items);
+    PlayRequest request{item->name, item->url.value_or(QString()), *item, start, false, item->hdr, {}, false,
+                        m_items};
+    request.series = *m_series;
+    for (int i = 0; i < m_items.size() && i < m_episodes.size(); ++i)
+        request.watchEpisodes << WatchEpisode{m_episodes.at(i), m_items.at(i)};
+    ItemRouter::instance().play(std::move(request));
 }
 
 void SeriesPageModel::playNext() {

@@ -82,11 +82,11 @@ std::pair<int, int> channelWindow(int count, int currentIndex) {
     return {first, first + kWindow};
 }
 
-LeaveAction leaveActionFor(bool pauseOnLeave, AppLifecycle state, bool playing, bool pausedForLeave) {
+LeaveAction leaveActionFor(bool pauseOnLeave, AppPhase state, bool playing, bool pausedForLeave) {
     if (!pauseOnLeave) return LeaveAction::none;
-    if ((state == AppLifecycle::hidden || state == AppLifecycle::paused) && playing)
+    if ((state == AppPhase::hidden || state == AppPhase::paused) && playing)
         return LeaveAction::pause;
-    if (state == AppLifecycle::resumed && pausedForLeave) return LeaveAction::resume;
+    if (state == AppPhase::resumed && pausedForLeave) return LeaveAction::resume;
     return LeaveAction::none;
 }
 

@@ -5,6 +5,7 @@
 // per-play choices and the continue-watching row.
 #include "models/media.h"
 #include "playback/play_choices.h"
+#include "playback/watch_episode.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -33,11 +34,6 @@ struct QualityChoice {
 // One choice per picture height, best bitrate per height, highest first after "Auto"; empty when
 // there is nothing to choose between.
 QList<QualityChoice> qualityChoices(const QList<VideoTrack> &tracks);
-
-struct WatchEpisode {
-    Episode episode;
-    MediaItemPtr item; // the playable item made for the episode
-};
 
 // "S1 · E2".
 QString episodeTag(const Episode &e);
@@ -97,11 +93,11 @@ template <typename Entry> NowAndNext<Entry> nowAndNext(const QList<Entry> &entri
 std::pair<int, int> channelWindow(int count, int currentIndex);
 
 // The application's lifecycle states.
-enum class AppLifecycle { resumed, inactive, hidden, paused, detached };
+enum class AppPhase { resumed, inactive, hidden, paused, detached };
 enum class LeaveAction { pause, resume, none };
 
 // What a player of a film or an episode does when the application's lifecycle state changes.
-LeaveAction leaveActionFor(bool pauseOnLeave, AppLifecycle state, bool playing, bool pausedForLeave);
+LeaveAction leaveActionFor(bool pauseOnLeave, AppPhase state, bool playing, bool pausedForLeave);
 
 struct ContinueEntry {
     MediaItemPtr item;

@@ -29,6 +29,14 @@ WatchBarItems watchBarItems(bool live, int channelCount, double width, int quali
     return out;
 }
 
+QString watchClock(qint64 ms) {
+    const qint64 secs = std::max<qint64>(0, ms) / 1000;
+    const qint64 h = secs / 3600, m = (secs / 60) % 60, s = secs % 60;
+    const QString ss = QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
+    if (h > 0) return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(ss);
+    return QStringLiteral("%1:%2").arg(m).arg(ss);
+}
+
 QString seekTooltip(int seekSecs, bool forward) {
     return (forward ? QStringLiteral("+") : QStringLiteral("-")) + QString::number(seekSecs) + QStringLiteral("s");
 }

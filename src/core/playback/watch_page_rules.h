@@ -44,6 +44,10 @@ struct WatchBarItems {
 };
 WatchBarItems watchBarItems(bool live, int channelCount, double width, int qualityCount);
 
+// A duration as the control bar shows it: minutes and two-digit seconds ("0:00", "12:05"), from
+// one hour up hours, two-digit minutes and two-digit seconds ("1:02:03").
+QString watchClock(qint64 ms);
+
 // The seek buttons' tooltips: "-10s" and "+10s" for a step of 10.
 QString seekTooltip(int seekSecs, bool forward);
 
