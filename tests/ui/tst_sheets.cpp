@@ -401,6 +401,45 @@ private Q_SLOTS:
         QVERIFY(routes.queue.sameAs(f.app->shown()->live));
     }
 
+    // A film or an episode goes to the watch page when the setting asks for it and TV mode is off;
+    // a past programme never does. An episode's records reach the full-screen player as their items.
+    void playMediaChoosesThePage_data() {
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<bool>("catchUp");
+        QTest::addColumn<bool>("watchPage");
+        QTest::newRow("setting on") << true << false << false << true;
+        QTest::newRow("setting off") << false << false << false << false;
+        QTest::newRow("TV mode") << true << true << false << false;
+        QTest::newRow("catch-up") << true << false << true << false;
+    }
+    void playMediaChoosesThePage() {
+        QFETCH(bool, setting);
+        QFETCH(bool, tv);
+        QFETCH(bool, catchUp);
+        test::StateFixture f;
+        f.settings->set(QStringLiteral("watchPage"), Json(setting));
+        NavGuard::reset();
+        RecordingRoutes routes;
+        ItemRouter router(nullptr);
+        router.setStates(f.app.get(), f.settings.get());
+        router.setRoutes(&routes);
+        router.setTvMode(tv);
+        const MediaItem series = makeItem(MediaKind::series, u"s"_qs, u"Show"_qs);
+        const MediaItemPtr e1 = kv::makeItem(makeItem(MediaKind::movie, u"e1"_qs, u"One"_qs));
+        const MediaItemPtr e2 = kv::makeItem(makeItem(MediaKind::movie, u"e2"_qs, u"Two"_qs));
+        PlayRequest request{e2->name, u"http://127.0.0.1:1/e2"_qs, *e2, std::chrono::milliseconds(1500), catchUp};
+        request.series = series;
+        request.watchEpisodes = {WatchEpisode{Episode{}, e1}, WatchEpisode{Episode{}, e2}};
+        router.play(request);
+        QVERIFY(routes.played);
+        QTEST(routes.played->watchPage, "watchPage");
+        QCOMPARE(routes.played->at, std::chrono::milliseconds(1500));
+        QCOMPARE(routes.played->series->id, u"s"_qs);
+        QCOMPARE(routes.played->episodes.size(), 2);
+        QCOMPARE(routes.played->episodes.at(1)->id, u"e2"_qs);
+    }
+
     // --- the view-models over the demo catalogue
 
     void channelSheetModel() {
