@@ -10,10 +10,18 @@ FocusSurface {
     id: tile
     // {key, number, title, facts, image, current, watched, progress}
     property var entry: ({})
-    readonly property bool current: entry.current === true
-    readonly property string image: entry.image ?? ""
+    // qmllint disable compiler
+    readonly property string key: tile.entry.key ?? ""
+    readonly property int number: tile.entry.number ?? 0
+    readonly property string title: tile.entry.title ?? ""
+    readonly property string facts: tile.entry.facts ?? ""
+    readonly property string image: tile.entry.image ?? ""
+    readonly property bool current: tile.entry.current ?? false
+    readonly property bool watched: tile.entry.watched ?? false
+    readonly property real progress: tile.entry.progress ?? -1
+    // qmllint enable compiler
     radius: 10
-    semanticsLabel: entry.title ?? ""
+    semanticsLabel: tile.title
     implicitHeight: 63 + 16 + 2 * ringWidth
 
     Rectangle {
@@ -50,18 +58,18 @@ FocusSurface {
         Text {
             anchors.centerIn: parent
             visible: !tile.current && !picture.visible
-            text: String(tile.entry.number ?? "")
+            text: String(tile.number)
             color: Theme.muted
             font.family: Theme.textFont
             font.pixelSize: 18
             font.weight: Font.ExtraBold
         }
         ProgressStripe {
-            visible: (tile.entry.progress ?? -1) >= 0 && tile.entry.watched !== true
+            visible: tile.progress >= 0 && !tile.watched
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            fraction: tile.entry.progress ?? 0
+            fraction: tile.progress
         }
     }
     Column {
@@ -74,7 +82,7 @@ FocusSurface {
         Text {
             objectName: "episodeTitle"
             width: parent.width
-            text: tile.entry.title ?? ""
+            text: tile.title
             color: Theme.text
             font.family: Theme.textFont
             font.pixelSize: 14
@@ -86,7 +94,7 @@ FocusSurface {
         Text {
             visible: text.length > 0
             width: parent.width
-            text: tile.entry.facts ?? ""
+            text: tile.facts
             color: Theme.muted
             font.family: Theme.textFont
             font.pixelSize: 12
@@ -99,7 +107,7 @@ FocusSurface {
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        visible: tile.entry.watched === true
+        visible: tile.watched
         name: "check_circle"
         size: 16
         color: Theme.accent

@@ -16,12 +16,13 @@ FocusSurface {
     implicitWidth: row.implicitWidth + (tv ? 40 : 32) + 2 * ringWidth
 
     Rectangle {
+        id: pillFace
         anchors.fill: parent
         radius: height / 2
         color: pill.on ? Theme.alpha(Theme.accent, 0.18) : Theme.alpha(Theme.text, 0.08)
         Rectangle {
             anchors.fill: parent
-            radius: parent.radius
+            radius: pillFace.radius
             visible: pill.focused || pill.hovered
             color: pill.focused ? Theme.focusColor : Theme.hoverColor
         }

@@ -9,9 +9,16 @@ FocusSurface {
     id: tile
     // {key, name, line, poster, watched, progress, series}
     property var entry: ({})
-    readonly property string poster: entry.poster ?? ""
+    // qmllint disable compiler
+    readonly property string key: tile.entry.key ?? ""
+    readonly property string name: tile.entry.name ?? ""
+    readonly property string line: tile.entry.line ?? ""
+    readonly property string poster: tile.entry.poster ?? ""
+    readonly property bool watched: tile.entry.watched ?? false
+    readonly property real progress: tile.entry.progress ?? -1
+    // qmllint enable compiler
     radius: 10
-    semanticsLabel: entry.name ?? ""
+    semanticsLabel: tile.name
     implicitHeight: 102 + 12 + 2 * ringWidth
 
     Rectangle {
@@ -47,7 +54,7 @@ FocusSurface {
         Text {
             objectName: "relatedName"
             width: parent.width
-            text: tile.entry.name ?? ""
+            text: tile.name
             color: Theme.text
             font.family: Theme.textFont
             font.pixelSize: 14
@@ -60,7 +67,7 @@ FocusSurface {
         Text {
             visible: text.length > 0
             width: parent.width
-            text: tile.entry.line ?? ""
+            text: tile.line
             color: Theme.muted
             font.family: Theme.textFont
             font.pixelSize: 12
@@ -68,15 +75,15 @@ FocusSurface {
             maximumLineCount: 1
         }
         Icon {
-            visible: tile.entry.watched === true
+            visible: tile.watched
             name: "check_circle"
             size: 15
             color: Theme.accent
         }
         ProgressStripe {
-            visible: tile.entry.watched !== true && (tile.entry.progress ?? -1) >= 0
+            visible: !tile.watched && tile.progress >= 0
             width: Math.min(parent.width, 120)
-            fraction: tile.entry.progress ?? 0
+            fraction: tile.progress
         }
     }
 }

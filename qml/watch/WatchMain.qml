@@ -186,7 +186,9 @@ Column {
             sheet.closed.connect(() => pane.panes.refresh())
     }
     function otherCopies(opener) {
-        var entries = pane.panes.copies.map(c => ({ id: c.key, title: c.label }))
+        var entries = []
+        for (var i = 0; i < pane.panes.copies.length; ++i)
+            entries.push({ id: pane.panes.copies[i].key, title: pane.panes.copies[i].label })
         var sheet = Sheets.open(copiesMenu, { opener: opener, entries: entries })
         if (sheet)
             sheet.closed.connect(key => {

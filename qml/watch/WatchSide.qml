@@ -49,7 +49,7 @@ Column {
             // qmllint disable compiler
             entry: pane.panes.episodes[episodeTile.index] ?? ({})
             // qmllint enable compiler
-            onTapped: pane.panes.playEpisode(episodeTile.entry.key ?? "")
+            onTapped: pane.panes.playEpisode(episodeTile.key)
         }
     }
     Item {
@@ -86,7 +86,7 @@ Column {
             // qmllint disable compiler
             entry: pane.panes.related[relatedTile.index] ?? ({})
             // qmllint enable compiler
-            onTapped: pane.panes.openRelated(relatedTile.entry.key ?? "")
+            onTapped: pane.panes.openRelated(relatedTile.key)
         }
     }
 
@@ -97,7 +97,9 @@ Column {
 
     // qmllint disable compiler
     function pickSeason() {
-        var entries = pane.panes.seasonLabels.map((label, i) => ({ id: i, title: label }))
+        let entries = new Array(0)
+        for (var i = 0; i < pane.panes.seasonLabels.length; ++i)
+            entries.push({ id: i, title: pane.panes.seasonLabels[i] })
         var sheet = Sheets.open(seasonMenu, { opener: seasonPicker, entries: entries,
                                               current: Math.max(0, pane.panes.seasonIndex) })
         if (sheet)
