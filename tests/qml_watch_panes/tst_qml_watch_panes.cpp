@@ -75,6 +75,26 @@ public:
         r.queue = m_f->app->shown()->live;
         open(r);
     }
+    // Details for the open page: a long overview, genres, directors, cast and a trailer.
+    Q_INVOKABLE void giveDetails() {
+        kv::TmdbInfo info;
+        info.overview = QStringLiteral("A long description of the film that runs on. ").repeated(16);
+        info.year = QStringLiteral("2008");
+        info.runtime = 10;
+        info.voteAverage = 6.44;
+        info.genres = {QStringLiteral("Animation"), QStringLiteral("Comedy")};
+        info.directors = {QStringLiteral("Sacha Goedegebure")};
+        info.castNames = {QStringLiteral("A. Actor"), QStringLiteral("B. Actor")};
+        info.trailerKey = QStringLiteral("key");
+        if (m_panes) m_panes->setInfo(std::optional<kv::TmdbInfo>(info));
+    }
+    // A guide for the open channel page: one programme on now, one next.
+    Q_INVOKABLE void giveGuide() {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (m_panes)
+            m_panes->setGuide(QList<kv::EpgEntry>{{QStringLiteral("Morning News"), now - 600'000, now + 1'200'000},
+                                                  {QStringLiteral("Weather"), now + 1'200'000, now + 1'800'000}});
+    }
     Q_INVOKABLE bool favourite(int i) const { return m_f->app->isFavorite(*m_f->app->shown()->movies.at(i)); }
     Q_INVOKABLE void reset() {
         m_f->app->clearFavorites();

@@ -159,6 +159,30 @@ TestCase {
         verify(!findChild(root, "moreButton").visible)
     }
 
+    function test_detailsAndShowMore() {
+        WatchPanesTest.openFilm(2)
+        WatchPanesTest.giveDetails()
+        const root = show(titlePage)
+        compare(findChild(root, "watchFacts").text, "2008  ·  10m  ·  ★ 6.4")
+        compare(findChild(root, "watchDirectors").text, "Directed by Sacha Goedegebure")
+        compare(findChild(root, "watchCast").text, "A. Actor, B. Actor")
+        verify(findChild(root, "trailerPill").visible)
+        const description = findChild(root, "watchDescription")
+        compare(description.lineCount, 4)
+        verify(description.truncated)
+        const more = findChild(root, "moreButton")
+        compare(more.text, "Show more")
+        // Down from the pills reaches the button; OK flips it and keeps the focus.
+        findChild(root, "detailsPill").forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        compare(focused(root), "moreButton")
+        keyClick(Qt.Key_Return)
+        compare(more.text, "Show less")
+        verify(!description.truncated)
+        verify(description.lineCount > 4)
+        compare(focused(root), "moreButton")
+    }
+
     function test_seasonPicker() {
         WatchPanesTest.openEpisode()
         const root = show(titlePage)
@@ -187,8 +211,11 @@ TestCase {
     function test_channels() {
         WatchPanesTest.openChannel(1)
         const root = show(livePage)
+        WatchPanesTest.giveGuide()
         compare(findChild(root, "channelTitle").text, "Demo Channel 2")
-        verify(findChild(root, "noGuide").visible)
+        verify(!findChild(root, "noGuide").visible)
+        compare(findChild(root, "nowTitle").text, "Morning News")
+        compare(findChild(root, "nextTitle").text, "Weather")
         verify(!findChild(root, "channelsEmpty").visible)
         const first = findChild(root, "channelTile0")
         verify(first !== null)
