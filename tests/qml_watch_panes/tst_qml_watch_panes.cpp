@@ -20,7 +20,8 @@ public:
     kv::PlayerPrefs prefs() const override { return {}; }
     void setSetting(const QString &, const kv::Json &, bool) override {}
     kv::ItemList alternatesFor(const kv::MediaItem &) override { return {}; }
-    void savePosition(const kv::MediaItem &, std::chrono::milliseconds, std::chrono::milliseconds, bool) override {}
+    void savePosition(const kv::MediaItem &, std::chrono::milliseconds, std::chrono::milliseconds,
+                      bool) override {}
     void markWatched(const kv::MediaItemPtr &) override {}
     QCoro::Task<QList<kv::EpgEntry>> epg(kv::MediaItem) override { co_return QList<kv::EpgEntry>(); }
     bool isFavorite(const kv::MediaItem &) override { return false; }
@@ -92,8 +93,9 @@ public:
     Q_INVOKABLE void giveGuide() {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (m_panes)
-            m_panes->setGuide(QList<kv::EpgEntry>{{QStringLiteral("Morning News"), now - 600'000, now + 1'200'000},
-                                                  {QStringLiteral("Weather"), now + 1'200'000, now + 1'800'000}});
+            m_panes->setGuide(
+                QList<kv::EpgEntry>{{QStringLiteral("Morning News"), now - 600'000, now + 1'200'000},
+                                    {QStringLiteral("Weather"), now + 1'200'000, now + 1'800'000}});
     }
     Q_INVOKABLE bool favourite(int i) const { return m_f->app->isFavorite(*m_f->app->shown()->movies.at(i)); }
     Q_INVOKABLE void reset() {
