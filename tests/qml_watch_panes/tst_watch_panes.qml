@@ -139,10 +139,18 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(labelOf(myList), "My list")
         verify(!WatchPanesTest.favourite(0))
-        // Mark watched turns too.
+        // Mark watched turns too, and back by the mouse.
         keyClick(Qt.Key_Right)
         keyClick(Qt.Key_Return)
-        compare(labelOf(findChild(root, "watchedPill")), "Mark not watched")
+        const watched = findChild(root, "watchedPill")
+        compare(labelOf(watched), "Mark not watched")
+        mouseClick(watched)
+        compare(labelOf(watched), "Mark watched")
+        mouseClick(myList)
+        compare(labelOf(myList), "In My list")
+        compare(focused(root), "myListPill")
+        verify(WatchPanesTest.favourite(0))
+        keyClick(Qt.Key_Right)
         // Down reaches the related films (the other demo films) and Up comes back.
         keyClick(Qt.Key_Down)
         compare(focused(root), "relatedTile0")
