@@ -184,7 +184,9 @@ void WatchSession::subscribe() {
     m_subs << connect(p, &Player::errorOccurred, this, &WatchSession::onError);
     m_subs << connect(p, &Player::completedChanged, this, &WatchSession::onCompleted);
     m_subs << connect(p, &Player::logLine, this,
-                      [](const QString &level, const QString &prefix, const QString &text) {
+                      [this](const QString &level, const QString &prefix, const QString &text) {
+                          // While lent, the full-screen player writes the engine's lines.
+                          if (m_lent) return;
                           CrashGuard::log(level + u' ' + prefix + QStringLiteral(": ") + redactUrls(text));
                       });
 }
