@@ -667,6 +667,50 @@ private Q_SLOTS:
         QVERIFY(player->isReleased());
     }
 
+    // The full-screen player on a borrowed player: nothing reopened, every item it plays is told,
+    // and at its close the player and controller go back, running, with lastLiveOpen untouched.
+    void borrowedPlayerGoesBack() {
+        FakeHost host;
+        const MediaItemPtr one = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+        const MediaItemPtr two = item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs));
+        std::unique_ptr<Player> own = host.makePlayer(PlayerOptions::fullScreen(false));
+        Player *player = own.get();
+        player->open(url(u"/a.ts"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0, 10000);
+        auto lent = std::make_shared<MiniSession>();
+        lent->player = std::move(own);
+        lent->controller = std::make_unique<VideoController>(player, true);
+        VideoController *controller = lent->controller.get();
+        lent->item = *one;
+        const int requests = m_server->requestCount(u"/a.ts"_qs);
+
+        QStringList heard;
+        auto *full = new PlayerSession(request(one, ItemList({one, two})), &host);
+        full->borrow(lent, [&heard](const MediaItem &i) { heard << i.key(); });
+        QVERIFY(full->borrowed());
+        full->begin();
+        QCOMPARE(full->player(), player);
+        QCOMPARE(full->controller(), controller);
+        QCOMPARE(heard, QStringList{one->key()});
+        full->zapTo(1);
+        QTRY_COMPARE_WITH_TIMEOUT(full->index(), 1, 5000);
+        QCOMPARE(heard, (QStringList{one->key(), two->key()}));
+        QCOMPARE(m_server->requestCount(u"/a.ts"_qs), requests);
+
+        host.settings.insert(u"lastLiveOpen"_qs, u"untouched"_qs);
+        full->pageClosing();
+        QCOMPARE(lent->player.get(), player);
+        QCOMPARE(lent->controller.get(), controller);
+        QVERIFY(!full->controller());
+        QVERIFY(!player->isReleased());
+        QVERIFY(!MiniPlayer::instance().active());
+        QCOMPARE(host.settings.value(u"lastLiveOpen"_qs), u"untouched"_qs);
+        QCOMPARE(host.busy, 0);
+        QVERIFY(!host.wake.isHeld());
+        delete full;
+        lent->dispose();
+    }
+
     // Closing the page while the full-screen player still has the player closes that too.
     void closeWhileLent() {
         FakeHost host;
