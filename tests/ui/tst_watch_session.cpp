@@ -763,6 +763,42 @@ private Q_SLOTS:
         }
     }
 
+    void startWrites_data() {
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("film at 1.5") << false << 1.5 << 1.5;
+        QTest::newRow("film at exactly 1") << false << 1.0 << 1.0;
+        QTest::newRow("channel at 1.5") << true << 1.5 << 1.0;
+    }
+
+    // The start writes this play's choices over the settings; a speed other than exactly 1 sets the
+    // rate of a film, never of a channel; the page sets no shaders.
+    void startWrites() {
+        QFETCH(bool, live);
+        QFETCH(double, speed);
+        QFETCH(double, rate);
+        FakeHost host;
+        host.p.audioLang = u"eng"_qs;
+        host.p.speed = 1.25;
+        host.p.shaders = {{u"s1"_qs, u"//!HOOK MAIN\n"_qs}};
+        const MediaItemPtr it = live ? item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs))
+                                     : item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        PlayRequest r = request(it);
+        r.choices.audioLang = u"spa"_qs;
+        r.choices.speed = speed;
+        WatchSession s(r, &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QCOMPARE(s.player()->rawProperty(u"alang"_qs), u"spa"_qs);
+        QVERIFY(s.player()->rawProperty(u"glsl-shaders"_qs).isEmpty());
+        if (!qFuzzyCompare(rate, 1.0))
+            QTRY_COMPARE_WITH_TIMEOUT(s.player()->propertyValue(u"speed"_qs).toDouble(), rate, 5000);
+        else
+            QCOMPARE(s.player()->propertyValue(u"speed"_qs).toDouble(), 1.0);
+        s.pageClosing();
+    }
+
     // Leaving the foreground pauses what plays and returning resumes it; what the user paused
     // stays paused.
     void leavingAndReturning() {
