@@ -264,6 +264,26 @@ private Q_SLOTS:
         QVERIFY(!CrashGuard::pendingReport);
     }
 
+    // An open the player refuses is logged as an exception and shown in the banner; the page
+    // stays usable and switching to another title clears it.
+    void refusedOpenShowsTheBanner() {
+        FakeHost host;
+        MediaItem bad = *item(MediaKind::movie, u"8"_qs, u"Bad"_qs, url(u"/film.mkv"_qs));
+        Headers hdr;
+        hdr.set(u"X-Test"_qs, u"a\r\nInjected: b"_qs);
+        bad.hdr = hdr;
+        const MediaItemPtr good = item(MediaKind::movie, u"9"_qs, u"Good"_qs, url(u"/long.mkv"_qs));
+        WatchSession s(request(makeItem(std::move(bad))), &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasError(), 5000);
+        QVERIFY(CrashGuard::lastLog().contains(u"log exception "_qs));
+        QCOMPARE(m_server->requestCount(u"/film.mkv"_qs), 0);
+        s.switchTo(*good);
+        QVERIFY(!s.hasError());
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        s.pageClosing();
+    }
+
     // Every tenth live tick reloads the guide, and only those.
     void tenthTickReloadsTheGuide() {
         FakeHost host;
