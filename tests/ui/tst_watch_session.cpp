@@ -16,6 +16,7 @@
 #include "watch_session.h"
 
 #include <QSignalSpy>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <qcorotimer.h>
@@ -729,6 +730,32 @@ private Q_SLOTS:
         QVERIFY(!host.wake.isHeld());
         delete full;
         lent->dispose();
+    }
+
+    // With a window, the player is lent only after the stage let go of the picture (the next frame,
+    // or at the latest the frame wait).
+    void lendingWaitsForTheFrame() {
+        FakeHost host;
+        const MediaItemPtr film = item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        WatchSession s(request(film), &host, quick());
+        QQuickWindow window;
+        s.setWindow(&window);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QSignalSpy controller(&s, &WatchSession::controllerChanged);
+        s.fullScreen();
+        QVERIFY(s.lent());
+        QVERIFY(!s.controller());
+        QCOMPARE(controller.size(), 1);
+        QVERIFY(!s.borrower()); // not before the frame
+        QTRY_VERIFY_WITH_TIMEOUT(s.borrower(), 5000);
+        // The position was saved, without notification, before the hand-over.
+        QVERIFY(!host.saves.isEmpty());
+        QCOMPARE(host.saves.first().notify, false);
+        s.borrower()->closePage();
+        QVERIFY(!s.lent());
+        QVERIFY(s.controller());
+        s.pageClosing();
     }
 
     // Closing the page while the full-screen player still has the player closes that too.
