@@ -614,10 +614,26 @@ private Q_SLOTS:
         if (s.qualityList().size() < 3) QSKIP("this libmpv shows the stream's variants as one track");
         QCOMPARE(s.qualityList().first().label, u"Auto"_qs);
         QVERIFY(!s.qualityList().first().track);
-        const int pick = int(s.qualityList().size()) - 1;
-        s.chooseQuality(pick);
-        QTRY_VERIFY_WITH_TIMEOUT(s.qualities().value(pick).toMap().value(u"ticked"_qs).toBool(), 15000);
-        QVERIFY(!s.qualities().value(1).toMap().value(u"ticked"_qs).toBool());
+        // The entry of the track in use is ticked, and only that one.
+        const std::optional<PlayerTrack> inUse = s.player()->videoTrack();
+        QVERIFY(inUse);
+        int ticked = 0;
+        for (int i = 0; i < s.qualityList().size(); ++i) {
+            const QualityChoice &c = s.qualityList()[i];
+            const bool isInUse = c.track && c.track->id == QString::number(inUse->id);
+            QCOMPARE(s.qualities().value(i).toMap().value(u"ticked"_qs).toBool(), isInUse);
+            ticked += isInUse ? 1 : 0;
+        }
+        QCOMPARE(ticked, 1);
+        // Choosing an entry asks the player for its track; "Auto" for the automatic one.
+        int other = 1;
+        while (other < s.qualityList().size() && s.qualityList()[other].track->id == QString::number(inUse->id))
+            ++other;
+        QVERIFY(other < s.qualityList().size());
+        s.chooseQuality(other);
+        QTRY_COMPARE_WITH_TIMEOUT(s.player()->rawProperty(u"vid"_qs), s.qualityList()[other].track->id, 5000);
+        s.chooseQuality(0);
+        QTRY_COMPARE_WITH_TIMEOUT(s.player()->rawProperty(u"vid"_qs), u"auto"_qs, 5000);
         s.pageClosing();
     }
 

@@ -509,6 +509,7 @@ void WatchSession::upNextTick() {
         m_upNextTimer.stop();
         return;
     }
+    if (m_lent) return; // the count waits while the full-screen player has the picture
     if (m_countdown > 1) {
         --m_countdown;
         Q_EMIT upNextChanged();
@@ -636,7 +637,7 @@ void WatchSession::onLifecycle(Lifecycle state) {
 bool WatchSession::handleKey(int key, int modifiers, bool autoRepeat) {
     Q_UNUSED(modifiers);
     if (m_closed) return false;
-    const bool hasPlayer = m_player && !m_player->isReleased();
+    const bool hasPlayer = m_player && !m_player->isReleased() && !m_lent;
     switch (watchKeyAction(key, autoRepeat ? KeyPhase::repeat : KeyPhase::down, hasPlayer, live())) {
     case WatchKeyAction::passOn:
         return false;
