@@ -86,6 +86,15 @@ public:
             return std::chrono::milliseconds(*it);
         return std::nullopt;
     }
+    QStringList detailsAsked;
+    QCoro::Task<std::optional<TmdbInfo>> details(MediaItem item) override {
+        detailsAsked << item.key();
+        auto sleep = QCoro::sleepFor(std::chrono::milliseconds(20));
+        co_await sleep;
+        TmdbInfo info;
+        info.overview = item.name + QStringLiteral(" story");
+        co_return info;
+    }
     WakeLock *wakeLock() override { return &wake; }
     QObject *lifecycle() override { return &life; }
     void setBusy(bool b) override { busy += b ? 1 : -1; }
@@ -240,6 +249,13 @@ private Q_SLOTS:
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
             QVERIFY(!s.hasError());
+            // Away and back: the copy last in use opens again.
+            const int copies = m_server->requestCount(copyPath);
+            const int firsts = m_server->requestCount(u"/gone.ts"_qs);
+            s.tuneTo(*item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs)));
+            s.tuneTo(*ch);
+            QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(copyPath) > copies, 10000);
+            QCOMPARE(m_server->requestCount(u"/gone.ts"_qs), firsts);
         }
         QVERIFY(CrashGuard::lastLog().contains(u"log error "_qs));
         QVERIFY(!CrashGuard::lastLog().contains(u"/gone.ts"_qs));
@@ -283,6 +299,55 @@ private Q_SLOTS:
         QVERIFY(!s.hasError());
         QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
         s.pageClosing();
+    }
+
+    // The details: a film page's follow the title playing; an episode page keeps the series';
+    // a channel has none.
+    void details() {
+        FakeHost host;
+        const MediaItemPtr first = item(MediaKind::movie, u"1"_qs, u"First"_qs, url(u"/long.mkv"_qs));
+        const MediaItemPtr second = item(MediaKind::movie, u"2"_qs, u"Second"_qs, url(u"/film.mkv"_qs));
+        {
+            WatchSession s(request(first), &host, quick());
+            s.begin();
+            QTRY_VERIFY_WITH_TIMEOUT(s.infoReady(), 5000);
+            QCOMPARE(s.info()->overview, u"First story"_qs);
+            s.switchTo(*second);
+            QVERIFY(!s.infoReady());
+            QTRY_VERIFY_WITH_TIMEOUT(s.infoReady(), 5000);
+            QCOMPARE(s.info()->overview, u"Second story"_qs);
+            s.switchTo(*second, 0); // the same title again: no new lookup
+            QTest::qWait(100);
+            QCOMPARE(host.detailsAsked, (QStringList{first->key(), second->key()}));
+            s.pageClosing();
+        }
+        host.detailsAsked.clear();
+        {
+            const QList<WatchEpisode> eps = episodes({url(u"/ep1.mkv"_qs), url(u"/ep2.mkv"_qs)});
+            PlayRequest r = request(eps[0].item);
+            const MediaItemPtr show = item(MediaKind::series, u"s"_qs, u"Show"_qs);
+            r.series = *show;
+            r.watchEpisodes = eps;
+            WatchSession s(r, &host, quick());
+            s.begin();
+            QTRY_VERIFY_WITH_TIMEOUT(s.infoReady(), 5000);
+            QCOMPARE(s.info()->overview, u"Show story"_qs);
+            s.switchTo(*eps[1].item);
+            QVERIFY(s.infoReady());
+            QCOMPARE(s.info()->overview, u"Show story"_qs);
+            QCOMPARE(host.detailsAsked, QStringList{show->key()});
+            s.pageClosing();
+        }
+        host.detailsAsked.clear();
+        {
+            const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+            WatchSession s(request(ch), &host, quick());
+            s.begin();
+            QVERIFY(s.infoReady());
+            QVERIFY(!s.info());
+            QVERIFY(host.detailsAsked.isEmpty());
+            s.pageClosing();
+        }
     }
 
     // Every tenth live tick reloads the guide, and only those.
