@@ -4,6 +4,7 @@
 // next episode, the key map with zapping, mute, seeking, hiding the control bar, the quality menu,
 // lending the player to the full-screen player and taking it back, and the page's own playback
 // journal.
+#include "item_router.h"
 #include "nav_guard.h"
 #include "page_stack.h"
 #include "platform/app_lifecycle.h"
@@ -151,6 +152,16 @@ QList<WatchEpisode> episodes(const QStringList &urls) {
     }
     return out;
 }
+
+// Routes that remember the pages asked for.
+class RecordingRoutes final : public ItemRoutes {
+public:
+    QList<std::pair<ItemPage, QString>> pages;
+    void openPage(ItemPage page, const MediaItem &item, const ItemList &) override { pages.append({page, item.key()}); }
+    void openChannelPage(const MediaItem &) override {}
+    void play(const PlayRequest &) override {}
+    void message(const QString &) override {}
+};
 
 } // namespace
 
@@ -348,6 +359,40 @@ private Q_SLOTS:
             QVERIFY(host.detailsAsked.isEmpty());
             s.pageClosing();
         }
+    }
+
+    void openDetails_data() {
+        QTest::addColumn<bool>("episode");
+        QTest::newRow("film") << false;
+        QTest::newRow("episode") << true;
+    }
+
+    // Details: the player pauses and the series' page (for an episode) or the film's page opens;
+    // a second request within the navigation guard's window does nothing.
+    void openDetails() {
+        QFETCH(bool, episode);
+        FakeHost host;
+        RecordingRoutes routes;
+        ItemRouter::instance().setRoutes(&routes);
+        const MediaItemPtr film = item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        const QList<WatchEpisode> eps = episodes({url(u"/long.mkv"_qs), url(u"/ep2.mkv"_qs)});
+        const MediaItemPtr show = item(MediaKind::series, u"s"_qs, u"Show"_qs);
+        PlayRequest r = request(episode ? eps[0].item : film);
+        if (episode) {
+            r.series = *show;
+            r.watchEpisodes = eps;
+        }
+        WatchSession s(r, &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started() && s.player()->playing(), 10000);
+        s.openDetails();
+        s.openDetails();
+        ItemRouter::instance().setRoutes(nullptr);
+        QCOMPARE(routes.pages.size(), 1);
+        QCOMPARE(routes.pages.first().first, episode ? ItemPage::seriesPage : ItemPage::filmPage);
+        QCOMPARE(routes.pages.first().second, episode ? show->key() : film->key());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.player()->playing(), 5000);
+        s.pageClosing();
     }
 
     // Every tenth live tick reloads the guide, and only those.
