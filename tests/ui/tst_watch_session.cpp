@@ -87,6 +87,8 @@ public:
             return std::chrono::milliseconds(*it);
         return std::nullopt;
     }
+    QHash<QString, MediaItemPtr> library;
+    MediaItemPtr itemByKey(const QString &key) override { return library.value(key); }
     QStringList detailsAsked;
     QCoro::Task<std::optional<TmdbInfo>> details(MediaItem item) override {
         detailsAsked << item.key();
@@ -393,6 +395,41 @@ private Q_SLOTS:
         QCOMPARE(routes.pages.first().second, episode ? show->key() : film->key());
         QTRY_VERIFY_WITH_TIMEOUT(!s.player()->playing(), 5000);
         s.pageClosing();
+    }
+
+    // The panes name items by key: an episode, a channel of the list, else any item of the library;
+    // an unknown key changes nothing.
+    void itemsByKey() {
+        FakeHost host;
+        const MediaItemPtr other = item(MediaKind::movie, u"7"_qs, u"Other"_qs, url(u"/film.mkv"_qs));
+        host.library.insert(other->key(), other);
+        const QList<WatchEpisode> eps = episodes({url(u"/ep1.mkv"_qs), url(u"/ep2.mkv"_qs)});
+        PlayRequest r = request(eps[0].item);
+        r.series = *item(MediaKind::series, u"s"_qs, u"Show"_qs);
+        r.watchEpisodes = eps;
+        WatchSession s(r, &host, quick());
+        s.begin();
+        // Chosen while the start still runs: the start opens nothing more.
+        s.switchToKey(eps[1].item->key(), 1500);
+        QCOMPARE(s.itemKey(), eps[1].item->key());
+        QCOMPARE(s.position(), qint64(1500));
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QTest::qWait(200);
+        QCOMPARE(m_server->requestCount(u"/ep1.mkv"_qs), 0);
+        QVERIFY(m_server->requestCount(u"/ep2.mkv"_qs) >= 1);
+        s.switchToKey(u"movie:nothing"_qs);
+        QCOMPARE(s.itemKey(), eps[1].item->key());
+        s.switchToKey(other->key());
+        QCOMPARE(s.itemKey(), other->key());
+        s.pageClosing();
+
+        const ItemList channels = tenChannels();
+        WatchSession live(request(channels[0], channels), &host, quick());
+        live.begin();
+        live.tuneToKey(channels[6]->key());
+        QCOMPARE(live.index(), 6);
+        QCOMPARE(live.itemKey(), channels[6]->key());
+        live.pageClosing();
     }
 
     // Every tenth live tick reloads the guide, and only those.

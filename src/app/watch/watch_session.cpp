@@ -202,6 +202,7 @@ QCoro::Task<> WatchSession::start() {
     // whether it is still the one this start belongs to.
     QPointer<WatchSession> self(this);
     const quint64 gen = m_generation;
+    const quint64 switches = m_switches;
     const auto alive = [&] { return self && !m_closed && m_generation == gen && m_player; };
     const auto yieldTurn = [] { return QCoro::sleepFor(std::chrono::milliseconds(0)); };
     try {
@@ -224,6 +225,8 @@ QCoro::Task<> WatchSession::start() {
             co_await turn;
         }
         if (!alive()) co_return;
+        // Another item was switched or tuned to meanwhile: it is open already.
+        if (m_switches != switches) co_return;
         if (live()) {
             const MediaItem source = m_copyOf.value(m_cur.key(), m_cur);
             m_started = false;
@@ -543,6 +546,7 @@ void WatchSession::switchTo(const MediaItem &item, std::optional<qint64> atMs) {
     }
     savePosition(false);
     m_upNextTimer.stop();
+    ++m_switches;
     if (!atMs && m_host->prefs().autoResume)
         if (const std::optional<std::chrono::milliseconds> saved = m_host->resumeFor(item)) atMs = saved->count();
 
@@ -585,6 +589,7 @@ void WatchSession::openItem(const MediaItem &item, std::optional<qint64> atMs) {
 void WatchSession::tuneTo(const MediaItem &item) {
     if (!shownAndHeld() || !m_player || !hasUrl(item) || item.key() == m_cur.key()) return;
     m_stallTimer.stop();
+    ++m_switches;
     m_cur = item;
     m_error.clear();
     m_qualities.clear();

@@ -291,6 +291,7 @@ private:
     QPointer<PlayerSession> m_borrower;
     MiniSessionPtr m_lender; // the player and controller while the full-screen player has them
     quint64 m_infoRequest = 0;
+    quint64 m_switches = 0; // items switched or tuned to (a start still running then opens nothing)
     QString m_wakeHolder;
     bool m_begun = false;
     bool m_closed = false;
