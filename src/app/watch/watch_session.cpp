@@ -11,6 +11,7 @@
 #include "util/redact.h"
 #include "util/unhandled.h"
 
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <qcorotimer.h>
 
@@ -785,6 +786,14 @@ void WatchSession::fullScreen() {
 
     // The full-screen page shows the picture once the stage has drawn its last frame without it.
     QQuickWindow *window = m_window.data();
+    if (!window) window = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow());
+    if (!window) {
+        for (QWindow *w : QGuiApplication::topLevelWindows())
+            if (auto *q = qobject_cast<QQuickWindow *>(w); q && q->isVisible()) {
+                window = q;
+                break;
+            }
+    }
     if (!window) {
         lend();
         return;

@@ -119,7 +119,8 @@ public:
     // timers cancelled, lastLiveOpen cleared for a channel, wake lock and player released, journal
     // ended. Idempotent.
     void pageClosing() override;
-    // The window the stage draws in: the full-screen hand-over waits for its next frame.
+    // The window the stage draws in: the full-screen hand-over waits for its next frame. Without
+    // one, the window that has the focus (else the first visible one) is taken.
     void setWindow(QQuickWindow *window);
 
     // --- State ---
