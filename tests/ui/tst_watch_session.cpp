@@ -847,6 +847,20 @@ private Q_SLOTS:
         QVERIFY(!s.lent());
         QCOMPARE(s.player(), player);
         QVERIFY(!player->isReleased());
+
+        // A past programme chosen in full screen takes the full-screen page's place: the page's
+        // player comes back under it and pauses instead of playing unseen.
+        player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(player->playing(), 5000);
+        NavGuard::reset();
+        s.fullScreen();
+        QVERIFY(s.borrower());
+        auto *replay = new PageModel;
+        Pages::instance().replace(QUrl(u"qrc:/replay.qml"_qs), replay);
+        QVERIFY(!s.lent());
+        QCOMPARE(s.player(), player);
+        QTRY_VERIFY_WITH_TIMEOUT(!player->playing(), 5000);
+        Pages::instance().close(replay);
         s.pageClosing();
         QVERIFY(player->isReleased());
     }

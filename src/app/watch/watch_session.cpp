@@ -886,6 +886,12 @@ void WatchSession::takeBack() {
     }
     showControls();
     Q_EMIT focusRequested();
+    // A past programme chosen in full screen takes the full-screen page's place: the page's own
+    // player, back under it, stays paused rather than playing unseen.
+    QTimer::singleShot(0, this, [this] {
+        if (m_closed || m_lent || !m_player || m_player->isReleased()) return;
+        if (Pages::instance().contains(this) && !Pages::instance().isTop(this)) m_player->pause();
+    });
 }
 
 // --- Closing ---
