@@ -309,6 +309,7 @@ Item {
             }
             PlayerButton {
                 objectName: "playerMinimize"
+                visible: !overlay.session.borrowed
                 icon: "picture_in_picture_alt"
                 label: "Mini player (P)"
                 onPressedAny: overlay.session.scheduleHide()

@@ -108,6 +108,13 @@ void PlayerSession::adopt(MiniSessionPtr session) {
     m_adopted = std::move(session);
 }
 
+void PlayerSession::borrow(MiniSessionPtr session, std::function<void(const MediaItem &)> onChanged) {
+    if (m_begun || !session || !session->player) return;
+    m_lender = session;
+    m_onBorrowedChange = std::move(onChanged);
+    m_adopted = std::move(session);
+}
+
 void PlayerSession::begin() {
     if (m_begun || m_closed) return;
     m_begun = true;
@@ -365,6 +372,7 @@ void PlayerSession::onChannelChanged() {
     m_liveStart.reset();
     const MediaItem cur = current();
     Q_EMIT itemChanged(cur.key(), title());
+    if (m_onBorrowedChange) m_onBorrowedChange(cur);
     if (!m_request.catchUp) {
         m_host->markWatched(m_queue.isEmpty() ? makeItem(MediaItem(cur)) : m_queue[m_index]);
         if (live()) {
@@ -416,7 +424,7 @@ void PlayerSession::pageClosing() {
     }
     m_host->setBusy(false);
     CrashGuard::mark(QStringLiteral("closing"));
-    if (live() && !m_handedOff) m_host->setSetting(QStringLiteral("lastLiveOpen"), Json(false), false);
+    if (live() && !m_handedOff && !borrowed()) m_host->setSetting(QStringLiteral("lastLiveOpen"), Json(false), false);
     if (!live() && !m_request.catchUp && m_player && !m_player->isReleased())
         m_host->savePosition(m_vod, std::chrono::milliseconds(m_player->position()),
                              std::chrono::milliseconds(m_player->duration()), true);
@@ -429,13 +437,26 @@ void PlayerSession::pageClosing() {
         t->stop();
     m_zapper.cancel();
     if (WakeLock *w = m_host->wakeLock()) w->release(m_wakeHolder);
-    if (m_controller) m_controller->release();
-    if (m_player) m_player->release();
+    if (m_lender) {
+        // Back to the view that lent it, playing on.
+        m_lender->player = std::move(m_player);
+        m_lender->controller = std::move(m_controller);
+        m_onBorrowedChange = nullptr;
+        Q_EMIT controllerChanged();
+    } else {
+        if (m_controller) m_controller->release();
+        if (m_player) m_player->release();
+    }
     CrashGuard::end();
     Q_EMIT closedChanged();
 }
 
 bool PlayerSession::minimize() {
+    if (borrowed() && !m_closed) {
+        // The player is not ours to hand on: the lending view takes it back.
+        closePage();
+        return true;
+    }
     if (m_closed || !m_begun || !m_opened || hasError() || !m_player || m_player->isReleased()) return false;
     m_handedOff = true;
     savePosition(true);

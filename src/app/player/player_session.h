@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVariantList>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -87,6 +88,8 @@ class PlayerSession : public kv::PageModel {
     Q_PROPERTY(QString behindText READ behindText NOTIFY clockTicked FINAL)
     Q_PROPERTY(bool canCatchUp READ canCatchUp NOTIFY channelChanged FINAL)
     Q_PROPERTY(bool shadersOn READ shadersOn NOTIFY shadersChanged FINAL)
+    // The player belongs to another view (the watch page) that lent it: no mini player from here.
+    Q_PROPERTY(bool borrowed READ borrowed CONSTANT FINAL)
 
 public:
     // The intervals of the session's timers; tests shorten them.
@@ -111,6 +114,13 @@ public:
     // Takes over the running player of a mini player session instead of making one (call before
     // begin()): nothing is written to it and nothing is reopened.
     void adopt(MiniSessionPtr session);
+    // Plays on the running player of another view, lent for as long as this page is open (call
+    // before begin()): like adopt(), nothing is written to it and nothing is reopened. `onChanged`
+    // hears the item playing at the start and after every change of channel or episode. When the
+    // page closes, the player and its controller go back into `session` (neither released nor
+    // handed to the mini player) and lastLiveOpen is left as it is; minimize() only closes the page.
+    void borrow(MiniSessionPtr session, std::function<void(const MediaItem &)> onChanged);
+    bool borrowed() const { return m_lender != nullptr; }
     // Starts the view: busy count, journal, player, wake lock, subscriptions, timers, then the
     // stream (not awaited). Without an adopted session the mini player closes right after.
     // Called once.
@@ -363,6 +373,8 @@ private:
     PlayRequest m_request;
     PlayerHost *m_host;
     MiniSessionPtr m_adopted;
+    MiniSessionPtr m_lender; // the lending view's session while borrowed
+    std::function<void(const MediaItem &)> m_onBorrowedChange;
     bool m_handedOff = false;
     bool m_opened = false;
     QString m_wakeHolder;

@@ -266,6 +266,13 @@ private:
     void failed(const QString &what);
     bool shownAndHeld() const { return !m_closed && !m_lent; }
     MediaItemPtr findItem(const QString &key) const;
+    // The player that plays for the page: its own, or while lent the borrower's.
+    Player *activePlayer() const;
+    void lend();
+    void openItem(const MediaItem &item, std::optional<qint64> atMs);
+    void onTick();
+    void onHideTimer();
+    void beginJournal();
 
     PlayRequest m_request;
     PlayerHost *m_host;
@@ -279,7 +286,11 @@ private:
     std::unique_ptr<Player> m_player;
     std::unique_ptr<VideoController> m_controller;
     QList<QMetaObject::Connection> m_subs;
+    QMetaObject::Connection m_lifeSub;
+    QMetaObject::Connection m_firstFrame;
     QPointer<PlayerSession> m_borrower;
+    MiniSessionPtr m_lender; // the player and controller while the full-screen player has them
+    quint64 m_infoRequest = 0;
     QString m_wakeHolder;
     bool m_begun = false;
     bool m_closed = false;

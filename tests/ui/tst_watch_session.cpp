@@ -1,0 +1,745 @@
+// The watch page's session with real libmpv against the loopback server: recovery of a live
+// channel through its other copies (after a stall and on an error), the live tick and its guide
+// reloads, guide answers for a channel left behind, switching with and without auto-resume and the
+// next episode, the key map with zapping, mute, seeking, hiding the control bar, the quality menu,
+// lending the player to the full-screen player and taking it back, and the page's own playback
+// journal.
+#include "nav_guard.h"
+#include "page_stack.h"
+#include "platform/app_lifecycle.h"
+#include "platform/wake_lock.h"
+#include "playback/crash_journal.h"
+#include "player_host.h"
+#include "player_session.h"
+#include "support/loopback_server.h"
+#include "support/media_fixtures.h"
+#include "watch_session.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <qcorotimer.h>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+struct Save {
+    QString key;
+    qint64 position;
+    bool notify;
+};
+
+struct GuideAsk {
+    QString key;
+    int ticks; // the page's live ticks when it asked
+};
+
+class FakeHost final : public PlayerHost {
+public:
+    PlayerPrefs p;
+    QHash<QString, ItemList> alternates;
+    QHash<QString, QString> settings;
+    QList<Save> saves;
+    QStringList watched;
+    QHash<QString, qint64> saved; // resume positions by item key
+    MemoryWakeLock wake;
+    AppLifecycle life;
+    int busy = 0;
+    int playersMade = 0;
+    // Guide requests: who asked and when; an answer for a key in `slowGuide` comes after that
+    // many milliseconds. `answered` counts the answers given.
+    const WatchSession *session = nullptr;
+    QList<GuideAsk> guideAsks;
+    QHash<QString, int> slowGuide;
+    int answered = 0;
+
+    PlayerPrefs prefs() const override { return p; }
+    void setSetting(const QString &key, const Json &value, bool) override {
+        settings.insert(key, QString::fromStdString(value.dump()));
+    }
+    ItemList alternatesFor(const MediaItem &item) override { return alternates.value(item.key()); }
+    void savePosition(const MediaItem &item, std::chrono::milliseconds position, std::chrono::milliseconds,
+                      bool notify) override {
+        saves.append({item.key(), position.count(), notify});
+    }
+    void markWatched(const MediaItemPtr &item) override { watched << item->key(); }
+    QCoro::Task<QList<EpgEntry>> epg(MediaItem item) override {
+        const QString key = item.key();
+        guideAsks.append({key, session ? session->ticks() : -1});
+        if (const int wait = slowGuide.value(key); wait > 0) {
+            auto sleep = QCoro::sleepFor(std::chrono::milliseconds(wait));
+            co_await sleep;
+        }
+        EpgEntry e;
+        e.title = item.name + QStringLiteral(" now");
+        ++answered;
+        co_return QList<EpgEntry>{e};
+    }
+    bool isFavorite(const MediaItem &) override { return false; }
+    void toggleFavorite(const MediaItem &) override {}
+    bool isDead(const MediaItem &) override { return false; }
+    std::optional<std::chrono::milliseconds> resumeFor(const MediaItem &item) override {
+        if (const auto it = saved.constFind(item.key()); it != saved.constEnd())
+            return std::chrono::milliseconds(*it);
+        return std::nullopt;
+    }
+    WakeLock *wakeLock() override { return &wake; }
+    QObject *lifecycle() override { return &life; }
+    void setBusy(bool b) override { busy += b ? 1 : -1; }
+    std::unique_ptr<Player> makePlayer(const PlayerOptions &options) override {
+        PlayerOptions o = options;
+        o.audioOutput = QStringLiteral("null");
+        ++playersMade;
+        return std::make_unique<Player>(o);
+    }
+};
+
+MediaItemPtr item(MediaKind kind, const QString &id, const QString &name, const QString &url = {}) {
+    MediaItem i;
+    i.kind = kind;
+    i.id = id;
+    i.name = name;
+    if (!url.isEmpty()) i.url = url;
+    return makeItem(std::move(i));
+}
+
+PlayRequest request(const MediaItemPtr &it, const ItemList &queue = {}) {
+    PlayRequest r;
+    r.title = it->name;
+    r.url = it->url.value_or(QString());
+    r.item = *it;
+    r.queue = queue;
+    r.watchPage = true;
+    return r;
+}
+
+WatchSession::Timings quick() {
+    WatchSession::Timings t;
+    t.stallMs = 700;
+    t.tickMs = 40;
+    t.saveMs = 60000;
+    t.flashMs = 60000; // toasts stay for the test to read
+    t.zapMs = 300;
+    t.upNextTickMs = 20;
+    t.frameWaitMs = 10;
+    return t;
+}
+
+QList<WatchEpisode> episodes(const QStringList &urls) {
+    QList<WatchEpisode> out;
+    for (int i = 0; i < urls.size(); ++i) {
+        WatchEpisode e;
+        e.episode.id = QString::number(i + 1);
+        e.episode.season = 1;
+        e.episode.episodeNum = i + 1;
+        e.episode.title = QStringLiteral("Part %1").arg(i + 1);
+        e.item = item(MediaKind::movie, QStringLiteral("ep%1").arg(i + 1), QStringLiteral("Part %1").arg(i + 1),
+                      urls[i]);
+        out << e;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestWatchSession : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<LoopbackServer> m_server;
+
+    QString url(const QString &path) const { return m_server->url(path).toString(); }
+
+    // Ten channels "Ch1" .. "Ch10", all playable.
+    ItemList tenChannels() const {
+        ItemList::Vector v;
+        for (int i = 1; i <= 10; ++i)
+            v.push_back(item(MediaKind::live, QString::number(i), QStringLiteral("Ch%1").arg(i), url(u"/a.ts"_qs)));
+        return ItemList(std::move(v));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        auto &clips = MediaClips::shared();
+        m_server = std::make_unique<LoopbackServer>();
+        for (const char *p : {"/a.ts", "/b.ts", "/alt.ts"})
+            m_server->route(QString::fromLatin1(p), serveFile(clips.liveTs(), "video/mp2t"));
+        m_server->route(QStringLiteral("/film.mkv"), serveFile(clips.film(), "video/x-matroska"));
+        for (const char *p : {"/ep1.mkv", "/ep2.mkv"})
+            m_server->route(QString::fromLatin1(p), serveFile(clips.episode(), "video/x-matroska"));
+        m_server->route(QStringLiteral("/long.mkv"), serveFile(clips.longEpisode(), "video/x-matroska"));
+        for (const char *p : {"/gone.ts", "/gone2.ts", "/gone.mkv"})
+            m_server->route(QString::fromLatin1(p), Reply::status(404));
+        for (const char *p : {"/silent.ts", "/silent2.ts"})
+            m_server->route(QString::fromLatin1(p), Reply::silent());
+        serveFolder(*m_server, QStringLiteral("/hls/"), clips.hlsFolder());
+    }
+
+    void init() {
+        m_server->clearRequests();
+        CrashGuard::initIn(m_dir.path());
+        NavGuard::reset();
+    }
+
+    // A stall tries the next copy with a URL, once per copy; with none left, nothing more happens.
+    void stallTriesTheNextCopy() {
+        FakeHost host;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/silent.ts"_qs));
+        host.alternates.insert(ch->key(), ItemList({item(MediaKind::live, u"1b"_qs, u"One"_qs),
+                                                    item(MediaKind::live, u"1c"_qs, u"One"_qs,
+                                                         url(u"/silent2.ts"_qs))}));
+        WatchSession s(request(ch), &host, quick());
+        QSignalSpy toasts(&s, &WatchSession::toastChanged);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/silent2.ts"_qs) >= 1, 5000);
+        QCOMPARE(s.toast(), u"Trying another copy of One"_qs);
+        QCOMPARE(s.copyOf(ch->key())->id, u"1c"_qs);
+        const int toastsAfterFirst = int(toasts.size());
+        // Two more stall periods: no copy is left, so no toast, no new request, no banner.
+        QTest::qWait(2000);
+        QCOMPARE(int(toasts.size()), toastsAfterFirst);
+        QCOMPARE(m_server->requestCount(u"/silent.ts"_qs), 1);
+        QCOMPARE(m_server->requestCount(u"/silent2.ts"_qs), 1);
+        QVERIFY(!s.hasError());
+        QVERIFY(s.showBusy());
+        s.pageClosing();
+    }
+
+    void errorOnACopy_data() {
+        QTest::addColumn<QString>("copyPath");
+        QTest::addColumn<bool>("banner");
+        QTest::newRow("copy plays") << u"/alt.ts"_qs << false;
+        QTest::newRow("every copy fails") << u"/gone2.ts"_qs << true;
+    }
+
+    // An error on the first copy switches at once, without a banner; when every copy was tried,
+    // the banner shows the message without addresses.
+    void errorOnACopy() {
+        QFETCH(QString, copyPath);
+        QFETCH(bool, banner);
+        FakeHost host;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/gone.ts"_qs));
+        host.alternates.insert(ch->key(), ItemList({item(MediaKind::live, u"1b"_qs, u"One"_qs),
+                                                    item(MediaKind::live, u"1c"_qs, u"One"_qs, url(copyPath))}));
+        WatchSession::Timings t = quick();
+        t.stallMs = 60000; // only errors move on here
+        WatchSession s(request(ch), &host, t);
+        QList<bool> bannerAtToast;
+        connect(&s, &WatchSession::toastChanged, &s, [&] { bannerAtToast << s.hasError(); });
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(copyPath) >= 1, 10000);
+        QCOMPARE(s.toast(), u"Trying another copy of One"_qs);
+        QCOMPARE(bannerAtToast, QList<bool>{false}); // the first failure showed no banner
+        if (banner) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.hasError(), 10000);
+            QVERIFY(!s.errorText().contains(u"/gone"_qs)); // addresses are cut to their host
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+            QVERIFY(!s.hasError());
+        }
+        QVERIFY(CrashGuard::lastLog().contains(u"log error "_qs));
+        QVERIFY(!CrashGuard::lastLog().contains(u"/gone.ts"_qs));
+        s.pageClosing();
+    }
+
+    // The page keeps its own journal: what it logs counts, and a stream error is no crash at the
+    // next start.
+    void streamErrorIsNoCrash() {
+        FakeHost host;
+        const MediaItemPtr film = item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/gone.mkv"_qs));
+        auto *s = new WatchSession(request(film), &host, quick());
+        s->begin();
+        QVERIFY(CrashGuard::sessionOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(s->hasError(), 10000);
+        QVERIFY(CrashGuard::lastLog().contains(u"log error "_qs));
+        delete s; // closes the page
+        QVERIFY(!CrashGuard::sessionOpen());
+        QVERIFY(CrashGuard::lastLog().contains(u"log error "_qs));
+        QCOMPARE(host.busy, 0);
+        QVERIFY(!host.wake.isHeld());
+        CrashGuard::initIn(m_dir.path());
+        QVERIFY(!CrashGuard::pendingReport);
+    }
+
+    // Every tenth live tick reloads the guide, and only those.
+    void tenthTickReloadsTheGuide() {
+        FakeHost host;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+        WatchSession s(request(ch), &host, quick());
+        host.session = &s;
+        QSignalSpy guide(&s, &WatchSession::guideChanged);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.ticks() >= 21, 10000);
+        QList<int> at;
+        for (const GuideAsk &a : std::as_const(host.guideAsks))
+            if (a.ticks > 0) at << a.ticks;
+        QCOMPARE(at.mid(0, 2), (QList<int>{10, 20}));
+        QCOMPARE(s.guide().value(0).title, u"One now"_qs);
+        QVERIFY(guide.size() >= 21); // every tick tells the panes
+        s.pageClosing();
+        const int ticks = s.ticks();
+        QTest::qWait(200);
+        QCOMPARE(s.ticks(), ticks); // no tick after the close
+    }
+
+    // A guide answer that arrives after the user tuned elsewhere is dropped.
+    void guideOfAChannelLeftBehindIsDropped() {
+        FakeHost host;
+        const MediaItemPtr one = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+        const MediaItemPtr two = item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs));
+        host.slowGuide.insert(two->key(), 400);
+        WatchSession::Timings t = quick();
+        t.tickMs = 600000;
+        WatchSession s(request(one, ItemList({one, two})), &host, t);
+        s.begin();
+        s.tuneTo(*two);  // Two's guide is slow ...
+        s.tuneTo(*one);  // ... and One's is quick
+        QCOMPARE(s.itemKey(), one->key());
+        QTRY_COMPARE_WITH_TIMEOUT(host.answered, 2, 5000);
+        QCOMPARE(s.guide().size(), 1);
+        QCOMPARE(s.guide().first().title, u"One now"_qs);
+        QCOMPARE(host.settings.value(u"lastLive"_qs), u"\"live:1\""_qs);
+        s.pageClosing();
+    }
+
+    void switchResumes_data() {
+        QTest::addColumn<bool>("autoResume");
+        QTest::addColumn<qint64>("expected");
+        QTest::newRow("auto-resume on") << true << qint64(2500);
+        QTest::newRow("auto-resume off") << false << qint64(0);
+    }
+
+    // Switching to another title starts at its saved position only with auto-resume on.
+    void switchResumes() {
+        QFETCH(bool, autoResume);
+        QFETCH(qint64, expected);
+        FakeHost host;
+        host.p.autoResume = autoResume;
+        const MediaItemPtr first = item(MediaKind::movie, u"1"_qs, u"First"_qs, url(u"/film.mkv"_qs));
+        const MediaItemPtr second = item(MediaKind::movie, u"2"_qs, u"Second"_qs, url(u"/long.mkv"_qs));
+        host.saved.insert(second->key(), 2500);
+        WatchSession s(request(first), &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        s.switchTo(*second);
+        QCOMPARE(s.itemKey(), second->key());
+        QCOMPARE(s.position(), expected);
+        QCOMPARE(s.duration(), qint64(0));
+        QVERIFY(host.watched.contains(second->key()));
+        QVERIFY(!host.saves.isEmpty());
+        QCOMPARE(host.saves.last().key, first->key()); // the title left was saved
+        QCOMPARE(host.saves.last().notify, false);
+        // Where the engine plays the new title.
+        const auto playsAt = [&] { return s.player()->propertyValue(u"time-pos"_qs).toDouble(); };
+        QTRY_VERIFY_WITH_TIMEOUT(s.player()->rawProperty(u"path"_qs).endsWith(u"/long.mkv"_qs) && playsAt() > 0.1,
+                                 10000);
+        if (autoResume)
+            QVERIFY(playsAt() >= 2.0);
+        else
+            QVERIFY(playsAt() < 2.0);
+        s.pageClosing();
+    }
+
+    // At the end of an episode the next one is offered, counts down and starts from zero, even
+    // with auto-resume on and a saved position.
+    void upNextStartsFromZero() {
+        FakeHost host;
+        host.p.autoResume = true;
+        const QList<WatchEpisode> eps = episodes({url(u"/ep1.mkv"_qs), url(u"/ep2.mkv"_qs)});
+        host.saved.insert(eps[1].item->key(), 5000);
+        PlayRequest r = request(eps[0].item);
+        r.series = *item(MediaKind::series, u"s"_qs, u"Show"_qs);
+        r.watchEpisodes = eps;
+        WatchSession s(r, &host, quick());
+        QList<int> counts;
+        connect(&s, &WatchSession::upNextChanged, &s, [&] {
+            if (s.hasUpNext()) counts << s.countdown();
+        });
+        qint64 positionAtSwitch = -1;
+        connect(&s, &WatchSession::itemChanged, &s, [&] { positionAtSwitch = s.position(); });
+        s.begin();
+        QVERIFY(s.isEpisode());
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        s.player()->seek(11500);
+        QTRY_COMPARE_WITH_TIMEOUT(s.itemKey(), eps[1].item->key(), 15000);
+        QCOMPARE(counts, (QList<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+        QCOMPARE(positionAtSwitch, qint64(0));
+        QVERIFY(!s.hasUpNext());
+        // The offer saved the finished episode with notification.
+        bool savedFirst = false;
+        for (const Save &sv : std::as_const(host.saves))
+            savedFirst = savedFirst || (sv.key == eps[0].item->key() && sv.notify);
+        QVERIFY(savedFirst);
+        s.pageClosing();
+    }
+
+    void keyTable_data() {
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("repeat");
+        QTest::addColumn<bool>("handled");
+        QTest::newRow("live space") << true << int(Qt::Key_Space) << false << true;
+        QTest::newRow("live K") << true << int(Qt::Key_K) << false << true;
+        QTest::newRow("live up") << true << int(Qt::Key_Up) << false << true;
+        QTest::newRow("live down") << true << int(Qt::Key_Down) << false << true;
+        QTest::newRow("live left") << true << int(Qt::Key_Left) << false << false;
+        QTest::newRow("live right") << true << int(Qt::Key_Right) << false << false;
+        QTest::newRow("live M") << true << int(Qt::Key_M) << false << true;
+        QTest::newRow("live F") << true << int(Qt::Key_F) << false << true;
+        QTest::newRow("live escape") << true << int(Qt::Key_Escape) << false << false;
+        QTest::newRow("live enter") << true << int(Qt::Key_Return) << false << false;
+        QTest::newRow("live space repeat") << true << int(Qt::Key_Space) << true << false;
+        QTest::newRow("film space") << false << int(Qt::Key_Space) << false << true;
+        QTest::newRow("film up") << false << int(Qt::Key_Up) << false << false;
+        QTest::newRow("film down") << false << int(Qt::Key_Down) << false << false;
+        QTest::newRow("film left") << false << int(Qt::Key_Left) << false << true;
+        QTest::newRow("film right") << false << int(Qt::Key_Right) << false << true;
+        QTest::newRow("film M") << false << int(Qt::Key_M) << false << true;
+        QTest::newRow("film F") << false << int(Qt::Key_F) << false << true;
+        QTest::newRow("film back") << false << int(Qt::Key_Back) << false << false;
+        QTest::newRow("film right repeat") << false << int(Qt::Key_Right) << true << false;
+    }
+
+    // What the page takes and what it leaves for the focus system; a taken key shows the bar.
+    void keyTable() {
+        QFETCH(bool, live);
+        QFETCH(int, key);
+        QFETCH(bool, repeat);
+        QFETCH(bool, handled);
+        FakeHost host;
+        host.p.controlsHideSecs = 1;
+        const MediaItemPtr it = live ? item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs))
+                                     : item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        WatchSession s(request(it, live ? tenChannels() : ItemList()), &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(!s.controlsShown(), 10000); // playing: the bar hid
+        QCOMPARE(s.handleKey(key, 0, repeat), handled);
+        QCOMPARE(s.controlsShown(), handled);
+        if (PlayerSession *full = s.borrower()) full->closePage();
+        s.pageClosing();
+    }
+
+    // Without a player (here: after the close) every key is left alone.
+    void keysWithoutAPlayer() {
+        FakeHost host;
+        const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+        WatchSession s(request(ch, tenChannels()), &host, quick());
+        QVERIFY(!s.player());
+        QVERIFY(!s.handleKey(Qt::Key_Space, 0, false));
+        QVERIFY(!s.handleKey(Qt::Key_Up, 0, false));
+    }
+
+    void zapping_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::addColumn<int>("to");
+        QTest::newRow("three downs") << 4 << int(Qt::Key_Down) << 3
+                                     << QStringList{u"6 · Ch6"_qs, u"7 · Ch7"_qs, u"8 · Ch8"_qs} << 7;
+        QTest::newRow("up from the first") << 0 << int(Qt::Key_Up) << 1 << QStringList{u"10 · Ch10"_qs} << 9;
+        QTest::newRow("up goes back") << 4 << int(Qt::Key_Up) << 1 << QStringList{u"4 · Ch4"_qs} << 3;
+    }
+
+    // Steps within the zap wait move the target and tune once, to the last one.
+    void zapping() {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(QStringList, toasts);
+        QFETCH(int, to);
+        FakeHost host;
+        const ItemList channels = tenChannels();
+        WatchSession::Timings t = quick();
+        t.zapMs = 450;
+        WatchSession s(request(channels[from], channels), &host, t);
+        QStringList shown;
+        connect(&s, &WatchSession::toastChanged, &s, [&] {
+            if (!s.toast().isEmpty()) shown << s.toast();
+        });
+        s.begin();
+        QCOMPARE(s.index(), from);
+        for (int i = 0; i < presses; ++i)
+            QVERIFY(s.handleKey(key, 0, false));
+        QCOMPARE(shown, toasts);
+        QCOMPARE(s.index(), from); // nothing tuned yet
+        QTRY_COMPARE_WITH_TIMEOUT(s.index(), to, 5000);
+        QTest::qWait(600);
+        QCOMPARE(host.watched, QStringList{channels[to]->key()}); // tuned once
+        QCOMPARE(host.settings.value(u"lastLive"_qs),
+                 u"\""_qs + channels[to]->key() + u"\""_qs);
+        s.pageClosing();
+    }
+
+    void mute_data() {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QList<double>>("after");
+        QTest::newRow("mute and unmute") << 60.0 << QList<double>{0, 60};
+        QTest::newRow("unmute after zero elsewhere") << 0.0 << QList<double>{100};
+    }
+
+    void mute() {
+        QFETCH(double, start);
+        QFETCH(QList<double>, after);
+        FakeHost host;
+        const MediaItemPtr film = item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        WatchSession s(request(film), &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        s.player()->setVolume(start); // as if set elsewhere
+        QTRY_COMPARE_WITH_TIMEOUT(s.volume(), start, 5000);
+        for (double v : after) {
+            s.toggleMute();
+            QTRY_COMPARE_WITH_TIMEOUT(s.volume(), v, 5000);
+        }
+        s.pageClosing();
+    }
+
+    void seekClamps_data() {
+        QTest::addColumn<bool>("waitForDuration");
+        QTest::addColumn<qint64>("from");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<qint64>("expected"); // -1: the duration
+        QTest::newRow("back past the start") << true << qint64(3000) << -10 << qint64(0);
+        QTest::newRow("forward past the end") << true << qint64(1000) << 10 << qint64(-1);
+        QTest::newRow("forward within") << true << qint64(0) << 2 << qint64(2000);
+        QTest::newRow("duration unknown") << false << qint64(0) << 10 << qint64(10000);
+    }
+
+    void seekClamps() {
+        QFETCH(bool, waitForDuration);
+        QFETCH(qint64, from);
+        QFETCH(int, seconds);
+        QFETCH(qint64, expected);
+        FakeHost host;
+        const MediaItemPtr film = item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/film.mkv"_qs));
+        WatchSession s(request(film), &host, quick());
+        s.begin();
+        if (waitForDuration) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.duration() > 0, 10000);
+            s.player()->pause();
+            QTRY_VERIFY_WITH_TIMEOUT(!s.playing(), 5000);
+            s.player()->seek(from);
+        }
+        s.seekBy(seconds);
+        QCOMPARE(s.player()->position(), expected < 0 ? s.duration() : expected);
+        s.pageClosing();
+    }
+
+    void hiding_data() {
+        QTest::addColumn<int>("hideSecs");
+        QTest::addColumn<bool>("pause");
+        QTest::addColumn<bool>("drag");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("playing") << 1 << false << false << true;
+        QTest::newRow("paused") << 1 << true << false << false;
+        QTest::newRow("dragging") << 1 << false << true << false;
+        QTest::newRow("never") << 0 << false << false << false;
+    }
+
+    void hiding() {
+        QFETCH(int, hideSecs);
+        QFETCH(bool, pause);
+        QFETCH(bool, drag);
+        QFETCH(bool, hides);
+        FakeHost host;
+        host.p.controlsHideSecs = hideSecs;
+        const MediaItemPtr film = item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        WatchSession s(request(film), &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        if (pause) {
+            s.togglePlay();
+            QTRY_VERIFY_WITH_TIMEOUT(!s.playing(), 5000);
+        }
+        QVERIFY(s.playing() != pause);
+        if (drag) {
+            QTRY_VERIFY_WITH_TIMEOUT(s.duration() > 0, 5000);
+            s.dragTo(0.5);
+            QVERIFY(s.dragging());
+            QCOMPARE(s.shownPositionMs(), double(qRound64(double(s.duration()) * 0.5)));
+        }
+        s.showControls();
+        if (hides) {
+            QTRY_VERIFY_WITH_TIMEOUT(!s.controlsShown(), 5000);
+            s.showControls();
+            QVERIFY(s.controlsShown());
+        } else {
+            QTest::qWait(1600);
+            QVERIFY(s.controlsShown());
+        }
+        if (drag) {
+            // The release seeks there.
+            s.endDrag(0.25);
+            QVERIFY(!s.dragging());
+            const qint64 target = qRound64(double(s.duration()) * 0.25);
+            QCOMPARE(s.position(), target);
+            QCOMPARE(s.player()->position(), target);
+        }
+        s.pageClosing();
+    }
+
+    // The quality menu lists the picture heights of the stream and ticks the one in use.
+    void quality() {
+        FakeHost host;
+        const MediaItemPtr film = item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/hls/master.m3u8"_qs));
+        WatchSession s(request(film), &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QTest::qWait(300);
+        if (s.qualityList().size() < 3) QSKIP("this libmpv shows the stream's variants as one track");
+        QCOMPARE(s.qualityList().first().label, u"Auto"_qs);
+        QVERIFY(!s.qualityList().first().track);
+        const int pick = int(s.qualityList().size()) - 1;
+        s.chooseQuality(pick);
+        QTRY_VERIFY_WITH_TIMEOUT(s.qualities().value(pick).toMap().value(u"ticked"_qs).toBool(), 15000);
+        QVERIFY(!s.qualities().value(1).toMap().value(u"ticked"_qs).toBool());
+        s.pageClosing();
+    }
+
+    // Full screen borrows the same player and controller (no second request) and gives them back;
+    // a channel zapped to there is the page's channel afterwards.
+    void handOver() {
+        FakeHost host;
+        const MediaItemPtr one = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+        const MediaItemPtr two = item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs));
+        WatchSession s(request(one, ItemList({one, two})), &host, quick());
+        QSignalSpy focus(&s, &WatchSession::focusRequested);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        Player *player = s.player();
+        VideoController *controller = s.controller();
+        QVERIFY(controller);
+        const int requests = m_server->requestCount(u"/a.ts"_qs);
+        const int made = host.playersMade;
+
+        s.fullScreen();
+        QVERIFY(s.lent());
+        QVERIFY(!s.controller());
+        PlayerSession *full = s.borrower();
+        QVERIFY(full);
+        QVERIFY(full->borrowed());
+        QVERIFY(Pages::instance().contains(full));
+        QCOMPARE(full->player(), player);
+        QCOMPARE(full->controller(), controller);
+        QCOMPARE(full->index(), 0);
+        QCOMPARE(host.playersMade, made);
+        QTest::qWait(300);
+        QCOMPARE(m_server->requestCount(u"/a.ts"_qs), requests); // nothing reopened
+        // While lent the page takes no keys and lends nothing more.
+        QVERIFY(!s.handleKey(Qt::Key_F, 0, false));
+        NavGuard::reset();
+        s.fullScreen();
+        QCOMPARE(s.borrower(), full);
+
+        // Zapping in full screen; then back.
+        full->zapTo(1);
+        QTRY_COMPARE_WITH_TIMEOUT(full->index(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(u"/b.ts"_qs) >= 1, 5000);
+        QCOMPARE(s.itemKey(), two->key()); // the borrower tells the page what plays
+        full->closePage();
+        QVERIFY(!s.lent());
+        QCOMPARE(s.player(), player);
+        QCOMPARE(s.controller(), controller);
+        QVERIFY(!player->isReleased());
+        QCOMPARE(s.itemKey(), two->key());
+        QCOMPARE(host.settings.value(u"lastLive"_qs), u"\"live:2\""_qs);
+        QCOMPARE(host.settings.value(u"lastLiveOpen"_qs), u"true"_qs);
+        QCOMPARE(focus.size(), 1);
+        QVERIFY(s.controlsShown());
+        QVERIFY(CrashGuard::sessionOpen()); // the page's journal again
+        QTRY_COMPARE_WITH_TIMEOUT(s.guide().value(0).title, u"Two now"_qs, 5000);
+        QCOMPARE(m_server->requestCount(u"/a.ts"_qs), requests);
+        QCOMPARE(host.playersMade, made);
+
+        // The mini player's entry in a borrowed player only closes it: the page keeps its player.
+        NavGuard::reset();
+        s.fullScreen();
+        QVERIFY(s.borrower());
+        QVERIFY(s.borrower()->minimize());
+        QVERIFY(!s.lent());
+        QCOMPARE(s.player(), player);
+        QVERIFY(!player->isReleased());
+        s.pageClosing();
+        QVERIFY(player->isReleased());
+    }
+
+    // Closing the page while the full-screen player still has the player closes that too.
+    void closeWhileLent() {
+        FakeHost host;
+        const MediaItemPtr film = item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        WatchSession s(request(film), &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        Player *player = s.player();
+        s.fullScreen();
+        QPointer<PlayerSession> full = s.borrower();
+        QVERIFY(full);
+        s.pageClosing();
+        QVERIFY(!full || full->closed());
+        QVERIFY(player->isReleased());
+        QCOMPARE(host.busy, 0);
+        QVERIFY(!host.wake.isHeld());
+        QVERIFY(!CrashGuard::sessionOpen());
+    }
+
+    void closing_data() {
+        QTest::addColumn<bool>("live");
+        QTest::newRow("channel") << true;
+        QTest::newRow("film") << false;
+    }
+
+    // A channel's page clears lastLiveOpen; a film's saves its position with notification.
+    void closing() {
+        QFETCH(bool, live);
+        FakeHost host;
+        const MediaItemPtr it = live ? item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs))
+                                     : item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        WatchSession s(request(it), &host, quick());
+        s.begin();
+        QCOMPARE(host.busy, 1);
+        QVERIFY(host.wake.isHeld());
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        if (live) s.tuneTo(*item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs)));
+        s.pageClosing();
+        QVERIFY(s.closed());
+        QCOMPARE(host.busy, 0);
+        QVERIFY(!host.wake.isHeld());
+        if (live) {
+            QCOMPARE(host.settings.value(u"lastLiveOpen"_qs), u"false"_qs);
+            QVERIFY(host.saves.isEmpty());
+        } else {
+            QVERIFY(!host.saves.isEmpty());
+            QCOMPARE(host.saves.last().key, it->key());
+            QVERIFY(host.saves.last().notify);
+            QVERIFY(host.saves.last().position > 0);
+        }
+    }
+
+    // Leaving the foreground pauses what plays and returning resumes it; what the user paused
+    // stays paused.
+    void leavingAndReturning() {
+        FakeHost host;
+        const MediaItemPtr ch = item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        WatchSession s(request(ch), &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started() && s.player()->playing(), 10000);
+        host.life.setState(Lifecycle::hidden);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.player()->playing(), 5000);
+        host.life.setState(Lifecycle::resumed);
+        QTRY_VERIFY_WITH_TIMEOUT(s.player()->playing(), 5000);
+        s.togglePlay();
+        QTRY_VERIFY_WITH_TIMEOUT(!s.player()->playing(), 5000);
+        host.life.setState(Lifecycle::hidden);
+        host.life.setState(Lifecycle::resumed);
+        QTest::qWait(300);
+        QVERIFY(!s.player()->playing());
+        s.pageClosing();
+    }
+};
+
+QTEST_MAIN(TestWatchSession)
+#include "tst_watch_session.moc"
