@@ -8,6 +8,8 @@
 // The panes' actions go back to the session (play another episode, title or channel) or to the
 // application state (My list, watched marks).
 #include "models/media.h"
+#include "models/tmdb_models.h"
+#include "sources/xtream_parse.h"
 #include "state/followed_app.h"
 #include "state/settings_state.h"
 
@@ -19,6 +21,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
 
 namespace kv {
 
@@ -119,6 +122,10 @@ public:
     WatchPanes(AppState *app, SettingsState *settings, WatchSession *session, QObject *parent = nullptr);
 
     void setClock(Clock clock);
+    // Details used in place of the session's (tests); none given: the session's.
+    void setInfo(std::optional<std::optional<TmdbInfo>> info);
+    // Guide entries used in place of the session's (tests); none given: the session's.
+    void setGuide(std::optional<QList<EpgEntry>> guide);
 
     QString title() const { return m_title; }
     QString secondLine() const { return m_secondLine; }
@@ -176,8 +183,16 @@ Q_SIGNALS:
 
 private:
     void rebuild();
+    void rebuildTitle(AppState *app);
+    void rebuildLive(AppState *app);
+    const std::optional<TmdbInfo> &info() const;
+    // The series when there is one, else the current item.
+    MediaItem subject() const;
+    MediaItemPtr findItem(const QString &key) const;
 
     FollowedApp m_app;
+    std::optional<std::optional<TmdbInfo>> m_infoOverride;
+    std::optional<QList<EpgEntry>> m_guideOverride;
     QPointer<SettingsState> m_settings;
     QPointer<WatchSession> m_session;
     Clock m_clock;
