@@ -158,10 +158,11 @@ private Q_SLOTS:
         QVERIFY2(app.waitFor(QStringLiteral("page"), QStringLiteral("WatchScreen")),
                  qPrintable(app.ask(QStringLiteral("page"))));
         QVERIFY(app.waitFor(QStringLiteral("model playing"), QStringLiteral("yes"), 60000));
-        QVERIFY2(QTest::qWaitFor([&] { return app.ask(QStringLiteral("model position")).toDouble() > 0; },
-                                 60000),
+        // A live stream has no position to show: the stage's busy ring goes once the picture comes.
+        QVERIFY2(app.waitFor(QStringLiteral("model buffering"), QStringLiteral("no"), 60000),
                  qPrintable(app.ask(QStringLiteral("model errorText"))));
         QCOMPARE(app.ask(QStringLiteral("model hasError")), QStringLiteral("no"));
+        QCOMPARE(app.ask(QStringLiteral("model showBusy")), QStringLiteral("no"));
         QCOMPARE(app.ask(QStringLiteral("model live")), QStringLiteral("yes"));
         const QString title = app.ask(QStringLiteral("model heading"));
         QVERIFY2(title.startsWith(QLatin1String("News ")), qPrintable(title));
