@@ -139,7 +139,8 @@ FocusScope {
                         Item {
                             id: mainPane
                             objectName: "watchMainPane"
-                            width: parent.width
+                            x: 16
+                            width: parent.width - 32
                             height: page.session.live ? liveMain.implicitHeight : watchMain.implicitHeight
                             WatchMain {
                                 id: watchMain
@@ -198,7 +199,9 @@ FocusScope {
                     id: sidePane
                     objectName: "watchSidePane"
                     parent: page.twoColumns ? sideFlick.contentItem : sideSlot
-                    width: parent ? parent.width : 0
+                    // Beside the stage: 16 from the window's edge; under it: 16 from both edges.
+                    x: page.twoColumns ? 0 : 16
+                    width: parent ? parent.width - (page.twoColumns ? 16 : 32) : 0
                     height: page.session.live ? liveSide.implicitHeight : watchSide.implicitHeight
                     WatchSide {
                         id: watchSide

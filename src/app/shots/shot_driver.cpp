@@ -1926,19 +1926,64 @@ private:
         ItemRouter::instance().play(std::move(episode), false);
         co_await pictures4("episode", "season 1 episode 2 of a series with two seasons");
 
-        // A channel of the active source (the one with a guide when there is one), with the
-        // source's channels to step through, all playing the clip.
-        ItemList::Vector channels;
-        for (const MediaItemPtr &c : app->shown()->live) {
-            MediaItem local = *c;
-            local.url = clipUrl;
-            channels.push_back(makeItem(std::move(local)));
-            if (channels.size() == 20) break;
+        // Channels with a guide: a playlist and its guide served here, every stream the clip. The
+        // playlist becomes the active source (this is the last of the pictures).
+        const qint64 hour = 3'600'000;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 half = now - now % (30 * 60'000);
+        auto when = [](qint64 ms) -> QByteArray {
+            return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toString(u"yyyyMMddhhmmss"_qs).toLatin1() +
+                   " +0000";
+        };
+        QByteArray guide = "<?xml version=\"1.0\"?><tv><channel id=\"coast\"><display-name>Coast News</display-name>"
+                           "</channel>";
+        const std::tuple<qint64, qint64, const char *> shows[] = {
+            {half - hour, half + hour / 2, "Evening news"},
+            {half + hour / 2, half + hour, "Harbour weather"},
+            {half + hour, half + 2 * hour, "Late film: The long road"},
+        };
+        for (const auto &[start, stop, title] : shows)
+            guide += "<programme start=\"" + when(start) + "\" stop=\"" + when(stop) +
+                     "\" channel=\"coast\"><title>" + title + "</title><desc>The day's stories.</desc></programme>";
+        guide += "</tv>";
+        QByteArray playlist;
+        QTcpServer listServer;
+        QObject::connect(&listServer, &QTcpServer::newConnection, &listServer, [&listServer, &guide, &playlist] {
+            while (QTcpSocket *socket = listServer.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &guide, &playlist] {
+                    const QByteArray body = socket->readAll().contains(" /guide.xml ") ? guide : playlist;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        if (listServer.listen(QHostAddress::LocalHost)) {
+            const QByteArray address = "http://127.0.0.1:" + QByteArray::number(listServer.serverPort());
+            playlist = "#EXTM3U url-tvg=\"" + address + "/guide.xml\"\n"
+                       "#EXTINF:-1 tvg-id=\"coast\" group-title=\"News\",Coast News\n" + clipUrl.toUtf8() + "\n";
+            for (const char *name : {"Harbour Sport", "Island Radio TV", "Northern Cinema", "Kids Coast", "Weather Now"})
+                playlist += "#EXTINF:-1 group-title=\"Coast\"," + QByteArray(name) + "\n" + clipUrl.toUtf8() + "\n";
+            Source source;
+            source.name = QStringLiteral("Coast playlist");
+            source.type = SourceType::m3u;
+            source.url = QString::fromLatin1(address + "/list.m3u");
+            co_await app->addSource(source);
+            for (int i = 0; i < 100 && (app->loading() || app->guideLoading()); ++i)
+                co_await settle(100ms);
+            if (!app->guideLoaded()) co_await app->loadGuide(true);
+            for (int i = 0; i < 100 && app->guideLoading(); ++i)
+                co_await settle(100ms);
         }
-        if (!channels.empty()) {
-            const ItemList queue(std::move(channels));
+        MediaItemPtr channel;
+        for (const MediaItemPtr &item : app->shown()->live)
+            if (item->name == QStringLiteral("Coast News")) channel = item;
+        if (!channel) {
+            qCWarning(lcShots) << "no channel with a guide for the watch page";
+        } else {
             NavGuard::reset();
-            ItemRouter::instance().openItem(*queue[0], queue);
+            ItemRouter::instance().openItem(*channel, app->shown()->live);
             co_await pictures4("channel", "a channel with its guide and the channels to step through");
         }
         window()->resize(original);
