@@ -19,6 +19,8 @@ FocusScope {
     readonly property bool twoColumns: page.body === "twoColumns"
     readonly property bool fixedStage: page.body === "fixedStage"
     readonly property alias stage: stage
+    // The bottom margin of a TV picture (TvSafe's).
+    readonly property int tvBottom: page.tv ? 28 : 0
     Nav.trap: true
     // With the page itself focused (no button), the arrows of the key map stay on the page too.
     Nav.ownKeys: page.session.live ? Nav.Vertical : Nav.Horizontal
@@ -106,7 +108,8 @@ FocusScope {
                 objectName: "watchBody"
                 y: topBar.height
                 width: content.width
-                height: Math.max(0, content.height - topBar.height)
+                // The columns scroll down to the window's edge, past the TV margin at the bottom.
+                height: Math.max(0, content.height - topBar.height + page.tvBottom)
 
                 // The stage's place when it stays at the top of a narrow, tall window.
                 Item {
@@ -129,7 +132,7 @@ FocusScope {
                     Column {
                         id: mainColumn
                         width: mainFlick.width
-                        bottomPadding: 24
+                        bottomPadding: 24 + page.tvBottom
                         Item {
                             id: stageSlot
                             width: parent.width
@@ -177,7 +180,7 @@ FocusScope {
                     width: page.twoColumns ? page.session.sideWidth : 0
                     height: body.height
                     contentWidth: width
-                    contentHeight: page.twoColumns ? sidePane.height + 24 : 0
+                    contentHeight: page.twoColumns ? sidePane.height + 24 + page.tvBottom : 0
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                 }

@@ -1810,7 +1810,7 @@ private:
     }
 
     // The watch page for a film, an episode of a series with two seasons and a channel with the
-    // channels to step through and its guide, at three window sizes (wide, medium, narrow and tall)
+    // channels to step through, at three window sizes (wide, medium, narrow and tall)
     // and in TV mode. The stage plays a local clip served on loopback (without ffmpeg the stage
     // stays black and busy).
     QCoro::Task<> watchPageShots() {
@@ -1926,8 +1926,9 @@ private:
         ItemRouter::instance().play(std::move(episode), false);
         co_await pictures4("episode", "season 1 episode 2 of a series with two seasons");
 
-        // Channels with a guide: a playlist and its guide served here, every stream the clip. The
-        // playlist becomes the active source (this is the last of the pictures).
+        // Channels of a playlist served here with an XMLTV guide, every stream the clip. The page's
+        // now and next come from the provider's short guide (Xtream), which an M3U playlist has
+        // not: the main pane says so. The playlist becomes the active source (the last pictures).
         const qint64 hour = 3'600'000;
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         const qint64 half = now - now % (30 * 60'000);
@@ -1980,11 +1981,11 @@ private:
         for (const MediaItemPtr &item : app->shown()->live)
             if (item->name == QStringLiteral("Coast News")) channel = item;
         if (!channel) {
-            qCWarning(lcShots) << "no channel with a guide for the watch page";
+            qCWarning(lcShots) << "no channel of the served playlist for the watch page";
         } else {
             NavGuard::reset();
             ItemRouter::instance().openItem(*channel, app->shown()->live);
-            co_await pictures4("channel", "a channel with its guide and the channels to step through");
+            co_await pictures4("channel", "a channel of an M3U playlist (no provider guide), six channels to step through");
         }
         window()->resize(original);
         co_await settle(300ms);
