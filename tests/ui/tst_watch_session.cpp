@@ -4,6 +4,7 @@
 // next episode, the key map with zapping, mute, seeking, hiding the control bar, the quality menu,
 // lending the player to the full-screen player and taking it back, and the page's own playback
 // journal.
+#include "item_router.h"
 #include "nav_guard.h"
 #include "page_stack.h"
 #include "platform/app_lifecycle.h"
@@ -16,6 +17,7 @@
 #include "watch_session.h"
 
 #include <QSignalSpy>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <qcorotimer.h>
@@ -85,6 +87,17 @@ public:
             return std::chrono::milliseconds(*it);
         return std::nullopt;
     }
+    QHash<QString, MediaItemPtr> library;
+    MediaItemPtr itemByKey(const QString &key) override { return library.value(key); }
+    QStringList detailsAsked;
+    QCoro::Task<std::optional<TmdbInfo>> details(MediaItem item) override {
+        detailsAsked << item.key();
+        auto sleep = QCoro::sleepFor(std::chrono::milliseconds(20));
+        co_await sleep;
+        TmdbInfo info;
+        info.overview = item.name + QStringLiteral(" story");
+        co_return info;
+    }
     WakeLock *wakeLock() override { return &wake; }
     QObject *lifecycle() override { return &life; }
     void setBusy(bool b) override { busy += b ? 1 : -1; }
@@ -141,6 +154,16 @@ QList<WatchEpisode> episodes(const QStringList &urls) {
     }
     return out;
 }
+
+// Routes that remember the pages asked for.
+class RecordingRoutes final : public ItemRoutes {
+public:
+    QList<std::pair<ItemPage, QString>> pages;
+    void openPage(ItemPage page, const MediaItem &item, const ItemList &) override { pages.append({page, item.key()}); }
+    void openChannelPage(const MediaItem &) override {}
+    void play(const PlayRequest &) override {}
+    void message(const QString &) override {}
+};
 
 } // namespace
 
@@ -239,6 +262,13 @@ private Q_SLOTS:
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
             QVERIFY(!s.hasError());
+            // Away and back: the copy last in use opens again.
+            const int copies = m_server->requestCount(copyPath);
+            const int firsts = m_server->requestCount(u"/gone.ts"_qs);
+            s.tuneTo(*item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs)));
+            s.tuneTo(*ch);
+            QTRY_VERIFY_WITH_TIMEOUT(m_server->requestCount(copyPath) > copies, 10000);
+            QCOMPARE(m_server->requestCount(u"/gone.ts"_qs), firsts);
         }
         QVERIFY(CrashGuard::lastLog().contains(u"log error "_qs));
         QVERIFY(!CrashGuard::lastLog().contains(u"/gone.ts"_qs));
@@ -262,6 +292,144 @@ private Q_SLOTS:
         QVERIFY(!host.wake.isHeld());
         CrashGuard::initIn(m_dir.path());
         QVERIFY(!CrashGuard::pendingReport);
+    }
+
+    // An open the player refuses is logged as an exception and shown in the banner; the page
+    // stays usable and switching to another title clears it.
+    void refusedOpenShowsTheBanner() {
+        FakeHost host;
+        MediaItem bad = *item(MediaKind::movie, u"8"_qs, u"Bad"_qs, url(u"/film.mkv"_qs));
+        Headers hdr;
+        hdr.set(u"X-Test"_qs, u"a\r\nInjected: b"_qs);
+        bad.hdr = hdr;
+        const MediaItemPtr good = item(MediaKind::movie, u"9"_qs, u"Good"_qs, url(u"/long.mkv"_qs));
+        WatchSession s(request(makeItem(std::move(bad))), &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.hasError(), 5000);
+        QVERIFY(CrashGuard::lastLog().contains(u"log exception "_qs));
+        QCOMPARE(m_server->requestCount(u"/film.mkv"_qs), 0);
+        s.switchTo(*good);
+        QVERIFY(!s.hasError());
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        s.pageClosing();
+    }
+
+    // The details: a film page's follow the title playing; an episode page keeps the series';
+    // a channel has none.
+    void details() {
+        FakeHost host;
+        const MediaItemPtr first = item(MediaKind::movie, u"1"_qs, u"First"_qs, url(u"/long.mkv"_qs));
+        const MediaItemPtr second = item(MediaKind::movie, u"2"_qs, u"Second"_qs, url(u"/film.mkv"_qs));
+        {
+            WatchSession s(request(first), &host, quick());
+            s.begin();
+            QTRY_VERIFY_WITH_TIMEOUT(s.infoReady(), 5000);
+            QCOMPARE(s.info()->overview, u"First story"_qs);
+            s.switchTo(*second);
+            QVERIFY(!s.infoReady());
+            QTRY_VERIFY_WITH_TIMEOUT(s.infoReady(), 5000);
+            QCOMPARE(s.info()->overview, u"Second story"_qs);
+            s.switchTo(*second, 0); // the same title again: no new lookup
+            QTest::qWait(100);
+            QCOMPARE(host.detailsAsked, (QStringList{first->key(), second->key()}));
+            s.pageClosing();
+        }
+        host.detailsAsked.clear();
+        {
+            const QList<WatchEpisode> eps = episodes({url(u"/ep1.mkv"_qs), url(u"/ep2.mkv"_qs)});
+            PlayRequest r = request(eps[0].item);
+            const MediaItemPtr show = item(MediaKind::series, u"s"_qs, u"Show"_qs);
+            r.series = *show;
+            r.watchEpisodes = eps;
+            WatchSession s(r, &host, quick());
+            s.begin();
+            QTRY_VERIFY_WITH_TIMEOUT(s.infoReady(), 5000);
+            QCOMPARE(s.info()->overview, u"Show story"_qs);
+            s.switchTo(*eps[1].item);
+            QVERIFY(s.infoReady());
+            QCOMPARE(s.info()->overview, u"Show story"_qs);
+            QCOMPARE(host.detailsAsked, QStringList{show->key()});
+            s.pageClosing();
+        }
+        host.detailsAsked.clear();
+        {
+            const MediaItemPtr ch = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+            WatchSession s(request(ch), &host, quick());
+            s.begin();
+            QVERIFY(s.infoReady());
+            QVERIFY(!s.info());
+            QVERIFY(host.detailsAsked.isEmpty());
+            s.pageClosing();
+        }
+    }
+
+    void openDetails_data() {
+        QTest::addColumn<bool>("episode");
+        QTest::newRow("film") << false;
+        QTest::newRow("episode") << true;
+    }
+
+    // Details: the player pauses and the series' page (for an episode) or the film's page opens;
+    // a second request within the navigation guard's window does nothing.
+    void openDetails() {
+        QFETCH(bool, episode);
+        FakeHost host;
+        RecordingRoutes routes;
+        ItemRouter::instance().setRoutes(&routes);
+        const MediaItemPtr film = item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        const QList<WatchEpisode> eps = episodes({url(u"/long.mkv"_qs), url(u"/ep2.mkv"_qs)});
+        const MediaItemPtr show = item(MediaKind::series, u"s"_qs, u"Show"_qs);
+        PlayRequest r = request(episode ? eps[0].item : film);
+        if (episode) {
+            r.series = *show;
+            r.watchEpisodes = eps;
+        }
+        WatchSession s(r, &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started() && s.player()->playing(), 10000);
+        s.openDetails();
+        s.openDetails();
+        ItemRouter::instance().setRoutes(nullptr);
+        QCOMPARE(routes.pages.size(), 1);
+        QCOMPARE(routes.pages.first().first, episode ? ItemPage::seriesPage : ItemPage::filmPage);
+        QCOMPARE(routes.pages.first().second, episode ? show->key() : film->key());
+        QTRY_VERIFY_WITH_TIMEOUT(!s.player()->playing(), 5000);
+        s.pageClosing();
+    }
+
+    // The panes name items by key: an episode, a channel of the list, else any item of the library;
+    // an unknown key changes nothing.
+    void itemsByKey() {
+        FakeHost host;
+        const MediaItemPtr other = item(MediaKind::movie, u"7"_qs, u"Other"_qs, url(u"/film.mkv"_qs));
+        host.library.insert(other->key(), other);
+        const QList<WatchEpisode> eps = episodes({url(u"/ep1.mkv"_qs), url(u"/ep2.mkv"_qs)});
+        PlayRequest r = request(eps[0].item);
+        r.series = *item(MediaKind::series, u"s"_qs, u"Show"_qs);
+        r.watchEpisodes = eps;
+        WatchSession s(r, &host, quick());
+        s.begin();
+        // Chosen while the start still runs: the start opens nothing more.
+        s.switchToKey(eps[1].item->key(), 1500);
+        QCOMPARE(s.itemKey(), eps[1].item->key());
+        QCOMPARE(s.position(), qint64(1500));
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QTest::qWait(200);
+        QCOMPARE(m_server->requestCount(u"/ep1.mkv"_qs), 0);
+        QVERIFY(m_server->requestCount(u"/ep2.mkv"_qs) >= 1);
+        s.switchToKey(u"movie:nothing"_qs);
+        QCOMPARE(s.itemKey(), eps[1].item->key());
+        s.switchToKey(other->key());
+        QCOMPARE(s.itemKey(), other->key());
+        s.pageClosing();
+
+        const ItemList channels = tenChannels();
+        WatchSession live(request(channels[0], channels), &host, quick());
+        live.begin();
+        live.tuneToKey(channels[6]->key());
+        QCOMPARE(live.index(), 6);
+        QCOMPARE(live.itemKey(), channels[6]->key());
+        live.pageClosing();
     }
 
     // Every tenth live tick reloads the guide, and only those.
@@ -593,10 +761,26 @@ private Q_SLOTS:
         if (s.qualityList().size() < 3) QSKIP("this libmpv shows the stream's variants as one track");
         QCOMPARE(s.qualityList().first().label, u"Auto"_qs);
         QVERIFY(!s.qualityList().first().track);
-        const int pick = int(s.qualityList().size()) - 1;
-        s.chooseQuality(pick);
-        QTRY_VERIFY_WITH_TIMEOUT(s.qualities().value(pick).toMap().value(u"ticked"_qs).toBool(), 15000);
-        QVERIFY(!s.qualities().value(1).toMap().value(u"ticked"_qs).toBool());
+        // The entry of the track in use is ticked, and only that one.
+        const std::optional<PlayerTrack> inUse = s.player()->videoTrack();
+        QVERIFY(inUse);
+        int ticked = 0;
+        for (int i = 0; i < s.qualityList().size(); ++i) {
+            const QualityChoice &c = s.qualityList()[i];
+            const bool isInUse = c.track && c.track->id == QString::number(inUse->id);
+            QCOMPARE(s.qualities().value(i).toMap().value(u"ticked"_qs).toBool(), isInUse);
+            ticked += isInUse ? 1 : 0;
+        }
+        QCOMPARE(ticked, 1);
+        // Choosing an entry asks the player for its track; "Auto" for the automatic one.
+        int other = 1;
+        while (other < s.qualityList().size() && s.qualityList()[other].track->id == QString::number(inUse->id))
+            ++other;
+        QVERIFY(other < s.qualityList().size());
+        s.chooseQuality(other);
+        QTRY_COMPARE_WITH_TIMEOUT(s.player()->rawProperty(u"vid"_qs), s.qualityList()[other].track->id, 5000);
+        s.chooseQuality(0);
+        QTRY_COMPARE_WITH_TIMEOUT(s.player()->rawProperty(u"vid"_qs), u"auto"_qs, 5000);
         s.pageClosing();
     }
 
@@ -667,6 +851,76 @@ private Q_SLOTS:
         QVERIFY(player->isReleased());
     }
 
+    // The full-screen player on a borrowed player: nothing reopened, every item it plays is told,
+    // and at its close the player and controller go back, running, with lastLiveOpen untouched.
+    void borrowedPlayerGoesBack() {
+        FakeHost host;
+        const MediaItemPtr one = item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs));
+        const MediaItemPtr two = item(MediaKind::live, u"2"_qs, u"Two"_qs, url(u"/b.ts"_qs));
+        std::unique_ptr<Player> own = host.makePlayer(PlayerOptions::fullScreen(false));
+        Player *player = own.get();
+        player->open(url(u"/a.ts"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0, 10000);
+        auto lent = std::make_shared<MiniSession>();
+        lent->player = std::move(own);
+        lent->controller = std::make_unique<VideoController>(player, true);
+        VideoController *controller = lent->controller.get();
+        lent->item = *one;
+        const int requests = m_server->requestCount(u"/a.ts"_qs);
+
+        QStringList heard;
+        auto *full = new PlayerSession(request(one, ItemList({one, two})), &host);
+        full->borrow(lent, [&heard](const MediaItem &i) { heard << i.key(); });
+        QVERIFY(full->borrowed());
+        full->begin();
+        QCOMPARE(full->player(), player);
+        QCOMPARE(full->controller(), controller);
+        QCOMPARE(heard, QStringList{one->key()});
+        full->zapTo(1);
+        QTRY_COMPARE_WITH_TIMEOUT(full->index(), 1, 5000);
+        QCOMPARE(heard, (QStringList{one->key(), two->key()}));
+        QCOMPARE(m_server->requestCount(u"/a.ts"_qs), requests);
+
+        host.settings.insert(u"lastLiveOpen"_qs, u"untouched"_qs);
+        full->pageClosing();
+        QCOMPARE(lent->player.get(), player);
+        QCOMPARE(lent->controller.get(), controller);
+        QVERIFY(!full->controller());
+        QVERIFY(!player->isReleased());
+        QVERIFY(!MiniPlayer::instance().active());
+        QCOMPARE(host.settings.value(u"lastLiveOpen"_qs), u"untouched"_qs);
+        QCOMPARE(host.busy, 0);
+        QVERIFY(!host.wake.isHeld());
+        delete full;
+        lent->dispose();
+    }
+
+    // With a window, the player is lent only after the stage let go of the picture (the next frame,
+    // or at the latest the frame wait).
+    void lendingWaitsForTheFrame() {
+        FakeHost host;
+        const MediaItemPtr film = item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        WatchSession s(request(film), &host, quick());
+        QQuickWindow window;
+        s.setWindow(&window);
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QSignalSpy controller(&s, &WatchSession::controllerChanged);
+        s.fullScreen();
+        QVERIFY(s.lent());
+        QVERIFY(!s.controller());
+        QCOMPARE(controller.size(), 1);
+        QVERIFY(!s.borrower()); // not before the frame
+        QTRY_VERIFY_WITH_TIMEOUT(s.borrower(), 5000);
+        // The position was saved, without notification, before the hand-over.
+        QVERIFY(!host.saves.isEmpty());
+        QCOMPARE(host.saves.first().notify, false);
+        s.borrower()->closePage();
+        QVERIFY(!s.lent());
+        QVERIFY(s.controller());
+        s.pageClosing();
+    }
+
     // Closing the page while the full-screen player still has the player closes that too.
     void closeWhileLent() {
         FakeHost host;
@@ -717,6 +971,42 @@ private Q_SLOTS:
             QVERIFY(host.saves.last().notify);
             QVERIFY(host.saves.last().position > 0);
         }
+    }
+
+    void startWrites_data() {
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<double>("speed");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("film at 1.5") << false << 1.5 << 1.5;
+        QTest::newRow("film at exactly 1") << false << 1.0 << 1.0;
+        QTest::newRow("channel at 1.5") << true << 1.5 << 1.0;
+    }
+
+    // The start writes this play's choices over the settings; a speed other than exactly 1 sets the
+    // rate of a film, never of a channel; the page sets no shaders.
+    void startWrites() {
+        QFETCH(bool, live);
+        QFETCH(double, speed);
+        QFETCH(double, rate);
+        FakeHost host;
+        host.p.audioLang = u"eng"_qs;
+        host.p.speed = 1.25;
+        host.p.shaders = {{u"s1"_qs, u"//!HOOK MAIN\n"_qs}};
+        const MediaItemPtr it = live ? item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs))
+                                     : item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
+        PlayRequest r = request(it);
+        r.choices.audioLang = u"spa"_qs;
+        r.choices.speed = speed;
+        WatchSession s(r, &host, quick());
+        s.begin();
+        QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
+        QCOMPARE(s.player()->rawProperty(u"alang"_qs), u"spa"_qs);
+        QVERIFY(s.player()->rawProperty(u"glsl-shaders"_qs).isEmpty());
+        if (!qFuzzyCompare(rate, 1.0))
+            QTRY_COMPARE_WITH_TIMEOUT(s.player()->propertyValue(u"speed"_qs).toDouble(), rate, 5000);
+        else
+            QCOMPARE(s.player()->propertyValue(u"speed"_qs).toDouble(), 1.0);
+        s.pageClosing();
     }
 
     // Leaving the foreground pauses what plays and returning resumes it; what the user paused

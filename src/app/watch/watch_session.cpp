@@ -11,6 +11,7 @@
 #include "util/redact.h"
 #include "util/unhandled.h"
 
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <qcorotimer.h>
 
@@ -184,7 +185,9 @@ void WatchSession::subscribe() {
     m_subs << connect(p, &Player::errorOccurred, this, &WatchSession::onError);
     m_subs << connect(p, &Player::completedChanged, this, &WatchSession::onCompleted);
     m_subs << connect(p, &Player::logLine, this,
-                      [](const QString &level, const QString &prefix, const QString &text) {
+                      [this](const QString &level, const QString &prefix, const QString &text) {
+                          // While lent, the full-screen player writes the engine's lines.
+                          if (m_lent) return;
                           CrashGuard::log(level + u' ' + prefix + QStringLiteral(": ") + redactUrls(text));
                       });
 }
@@ -200,6 +203,7 @@ QCoro::Task<> WatchSession::start() {
     // whether it is still the one this start belongs to.
     QPointer<WatchSession> self(this);
     const quint64 gen = m_generation;
+    const quint64 switches = m_switches;
     const auto alive = [&] { return self && !m_closed && m_generation == gen && m_player; };
     const auto yieldTurn = [] { return QCoro::sleepFor(std::chrono::milliseconds(0)); };
     try {
@@ -222,6 +226,8 @@ QCoro::Task<> WatchSession::start() {
             co_await turn;
         }
         if (!alive()) co_return;
+        // Another item was switched or tuned to meanwhile: it is open already.
+        if (m_switches != switches) co_return;
         if (live()) {
             const MediaItem source = m_copyOf.value(m_cur.key(), m_cur);
             m_started = false;
@@ -507,6 +513,7 @@ void WatchSession::upNextTick() {
         m_upNextTimer.stop();
         return;
     }
+    if (m_lent) return; // the count waits while the full-screen player has the picture
     if (m_countdown > 1) {
         --m_countdown;
         Q_EMIT upNextChanged();
@@ -540,6 +547,7 @@ void WatchSession::switchTo(const MediaItem &item, std::optional<qint64> atMs) {
     }
     savePosition(false);
     m_upNextTimer.stop();
+    ++m_switches;
     if (!atMs && m_host->prefs().autoResume)
         if (const std::optional<std::chrono::milliseconds> saved = m_host->resumeFor(item)) atMs = saved->count();
 
@@ -582,6 +590,7 @@ void WatchSession::openItem(const MediaItem &item, std::optional<qint64> atMs) {
 void WatchSession::tuneTo(const MediaItem &item) {
     if (!shownAndHeld() || !m_player || !hasUrl(item) || item.key() == m_cur.key()) return;
     m_stallTimer.stop();
+    ++m_switches;
     m_cur = item;
     m_error.clear();
     m_qualities.clear();
@@ -634,7 +643,7 @@ void WatchSession::onLifecycle(Lifecycle state) {
 bool WatchSession::handleKey(int key, int modifiers, bool autoRepeat) {
     Q_UNUSED(modifiers);
     if (m_closed) return false;
-    const bool hasPlayer = m_player && !m_player->isReleased();
+    const bool hasPlayer = m_player && !m_player->isReleased() && !m_lent;
     switch (watchKeyAction(key, autoRepeat ? KeyPhase::repeat : KeyPhase::down, hasPlayer, live())) {
     case WatchKeyAction::passOn:
         return false;
@@ -777,6 +786,14 @@ void WatchSession::fullScreen() {
 
     // The full-screen page shows the picture once the stage has drawn its last frame without it.
     QQuickWindow *window = m_window.data();
+    if (!window) window = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow());
+    if (!window) {
+        for (QWindow *w : QGuiApplication::topLevelWindows())
+            if (auto *q = qobject_cast<QQuickWindow *>(w); q && q->isVisible()) {
+                window = q;
+                break;
+            }
+    }
     if (!window) {
         lend();
         return;

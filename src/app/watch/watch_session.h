@@ -119,7 +119,8 @@ public:
     // timers cancelled, lastLiveOpen cleared for a channel, wake lock and player released, journal
     // ended. Idempotent.
     void pageClosing() override;
-    // The window the stage draws in: the full-screen hand-over waits for its next frame.
+    // The window the stage draws in: the full-screen hand-over waits for its next frame. Without
+    // one, the window that has the focus (else the first visible one) is taken.
     void setWindow(QQuickWindow *window);
 
     // --- State ---
@@ -291,6 +292,7 @@ private:
     QPointer<PlayerSession> m_borrower;
     MiniSessionPtr m_lender; // the player and controller while the full-screen player has them
     quint64 m_infoRequest = 0;
+    quint64 m_switches = 0; // items switched or tuned to (a start still running then opens nothing)
     QString m_wakeHolder;
     bool m_begun = false;
     bool m_closed = false;
