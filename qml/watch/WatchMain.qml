@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic as T
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Sheets
@@ -84,6 +85,8 @@ Column {
             icon: "layers"
             label: Tr.tr("Other copies")
             onTapped: pane.otherCopies(copiesPill)
+            T.ToolTip.visible: copiesPill.hovered
+            T.ToolTip.text: Tr.tr("Other copies")
         }
         Pill {
             objectName: "trailerPill"

@@ -20,7 +20,8 @@ public:
     kv::PlayerPrefs prefs() const override { return {}; }
     void setSetting(const QString &, const kv::Json &, bool) override {}
     kv::ItemList alternatesFor(const kv::MediaItem &) override { return {}; }
-    void savePosition(const kv::MediaItem &, std::chrono::milliseconds, std::chrono::milliseconds, bool) override {}
+    void savePosition(const kv::MediaItem &, std::chrono::milliseconds, std::chrono::milliseconds,
+                      bool) override {}
     void markWatched(const kv::MediaItemPtr &) override {}
     QCoro::Task<QList<kv::EpgEntry>> epg(kv::MediaItem) override { co_return QList<kv::EpgEntry>(); }
     bool isFavorite(const kv::MediaItem &) override { return false; }
@@ -74,6 +75,27 @@ public:
         kv::PlayRequest r = request(*m_f->app->shown()->live.at(i));
         r.queue = m_f->app->shown()->live;
         open(r);
+    }
+    // Details for the open page: a long overview, genres, directors, cast and a trailer.
+    Q_INVOKABLE void giveDetails() {
+        kv::TmdbInfo info;
+        info.overview = QStringLiteral("A long description of the film that runs on. ").repeated(16);
+        info.year = QStringLiteral("2008");
+        info.runtime = 10;
+        info.voteAverage = 6.44;
+        info.genres = {QStringLiteral("Animation"), QStringLiteral("Comedy")};
+        info.directors = {QStringLiteral("Sacha Goedegebure")};
+        info.castNames = {QStringLiteral("A. Actor"), QStringLiteral("B. Actor")};
+        info.trailerKey = QStringLiteral("key");
+        if (m_panes) m_panes->setInfo(std::optional<kv::TmdbInfo>(info));
+    }
+    // A guide for the open channel page: one programme on now, one next.
+    Q_INVOKABLE void giveGuide() {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (m_panes)
+            m_panes->setGuide(
+                QList<kv::EpgEntry>{{QStringLiteral("Morning News"), now - 600'000, now + 1'200'000},
+                                    {QStringLiteral("Weather"), now + 1'200'000, now + 1'800'000}});
     }
     Q_INVOKABLE bool favourite(int i) const { return m_f->app->isFavorite(*m_f->app->shown()->movies.at(i)); }
     Q_INVOKABLE void reset() {

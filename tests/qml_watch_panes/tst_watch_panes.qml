@@ -139,10 +139,18 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(labelOf(myList), "My list")
         verify(!WatchPanesTest.favourite(0))
-        // Mark watched turns too.
+        // Mark watched turns too, and back by the mouse.
         keyClick(Qt.Key_Right)
         keyClick(Qt.Key_Return)
-        compare(labelOf(findChild(root, "watchedPill")), "Mark not watched")
+        const watched = findChild(root, "watchedPill")
+        compare(labelOf(watched), "Mark not watched")
+        mouseClick(watched)
+        compare(labelOf(watched), "Mark watched")
+        mouseClick(myList)
+        compare(labelOf(myList), "In My list")
+        compare(focused(root), "myListPill")
+        verify(WatchPanesTest.favourite(0))
+        keyClick(Qt.Key_Right)
         // Down reaches the related films (the other demo films) and Up comes back.
         keyClick(Qt.Key_Down)
         compare(focused(root), "relatedTile0")
@@ -157,6 +165,30 @@ TestCase {
         verify(!findChild(root, "copiesPill").visible)
         compare(findChild(root, "watchDescription").text, "Blender Foundation open movie (demo content).")
         verify(!findChild(root, "moreButton").visible)
+    }
+
+    function test_detailsAndShowMore() {
+        WatchPanesTest.openFilm(2)
+        WatchPanesTest.giveDetails()
+        const root = show(titlePage)
+        compare(findChild(root, "watchFacts").text, "2008  ·  10m  ·  ★ 6.4")
+        compare(findChild(root, "watchDirectors").text, "Directed by Sacha Goedegebure")
+        compare(findChild(root, "watchCast").text, "A. Actor, B. Actor")
+        verify(findChild(root, "trailerPill").visible)
+        const description = findChild(root, "watchDescription")
+        compare(description.lineCount, 4)
+        verify(description.truncated)
+        const more = findChild(root, "moreButton")
+        compare(more.text, "Show more")
+        // Down from the pills reaches the button; OK flips it and keeps the focus.
+        findChild(root, "detailsPill").forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        compare(focused(root), "moreButton")
+        keyClick(Qt.Key_Return)
+        compare(more.text, "Show less")
+        verify(!description.truncated)
+        verify(description.lineCount > 4)
+        compare(focused(root), "moreButton")
     }
 
     function test_seasonPicker() {
@@ -187,8 +219,11 @@ TestCase {
     function test_channels() {
         WatchPanesTest.openChannel(1)
         const root = show(livePage)
+        WatchPanesTest.giveGuide()
         compare(findChild(root, "channelTitle").text, "Demo Channel 2")
-        verify(findChild(root, "noGuide").visible)
+        verify(!findChild(root, "noGuide").visible)
+        compare(findChild(root, "nowTitle").text, "Morning News")
+        compare(findChild(root, "nextTitle").text, "Weather")
         verify(!findChild(root, "channelsEmpty").visible)
         const first = findChild(root, "channelTile0")
         verify(first !== null)

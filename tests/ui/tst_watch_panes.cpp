@@ -26,7 +26,8 @@ public:
     PlayerPrefs prefs() const override { return {}; }
     void setSetting(const QString &, const Json &, bool) override {}
     ItemList alternatesFor(const MediaItem &) override { return {}; }
-    void savePosition(const MediaItem &, std::chrono::milliseconds, std::chrono::milliseconds, bool) override {}
+    void savePosition(const MediaItem &, std::chrono::milliseconds, std::chrono::milliseconds,
+                      bool) override {}
     void markWatched(const MediaItemPtr &) override {}
     QCoro::Task<QList<EpgEntry>> epg(MediaItem) override { co_return QList<EpgEntry>(); }
     bool isFavorite(const MediaItem &) override { return false; }
@@ -57,20 +58,25 @@ struct Library {
     IdleHost host;
 
     Library() {
-        xt.setList(XtreamList::MovieCategories,
-                   QByteArray(R"j([{"category_id":"10","category_name":"Sci-Fi"},{"category_id":"11","category_name":"Crime"}])j"));
+        xt.setList(
+            XtreamList::MovieCategories,
+            QByteArray(
+                R"j([{"category_id":"10","category_name":"Sci-Fi"},{"category_id":"11","category_name":"Crime"}])j"));
         xt.setList(XtreamList::Movies, QByteArray(R"j([
  {"name":"Dune (2021) 1080p","stream_id":201,"rating":"7.5","category_id":"10","container_extension":"mkv"},
  {"name":"Dune (2021) 4K","stream_id":202,"rating":"7.5","category_id":"10","container_extension":"mkv"},
  {"name":"Arrival (2016)","stream_id":203,"rating":"8.0","category_id":"10","container_extension":"mkv"},
  {"name":"Heat (1995)","stream_id":204,"rating":"8.3","category_id":"11","container_extension":"mkv"}])j"));
-        xt.setList(XtreamList::SeriesCategories,
-                   QByteArray(R"j([{"category_id":"20","category_name":"Comedy"},{"category_id":"21","category_name":"Drama"}])j"));
+        xt.setList(
+            XtreamList::SeriesCategories,
+            QByteArray(
+                R"j([{"category_id":"20","category_name":"Comedy"},{"category_id":"21","category_name":"Drama"}])j"));
         xt.setList(XtreamList::Series, QByteArray(R"j([
  {"name":"The Office","series_id":301,"rating":"8.9","category_id":"20"},
  {"name":"Parks and Recreation","series_id":302,"rating":"8.6","category_id":"20"},
  {"name":"The Wire","series_id":303,"rating":"9.3","category_id":"21"}])j"));
-        for (XtreamList l : {XtreamList::LiveCategories, XtreamList::Live}) xt.setList(l, QByteArray("[]"));
+        for (XtreamList l : {XtreamList::LiveCategories, XtreamList::Live})
+            xt.setList(l, QByteArray("[]"));
         waitTask(f.app->addSource(xtreamSource(u"X"_qs, xt.serverAddress(), u"alice"_qs, u"secret"_qs)));
         f.settle();
     }
@@ -122,25 +128,29 @@ MediaItemPtr channel(int i) {
 
 ItemList channels(int count) {
     ItemList::Vector v;
-    for (int i = 1; i <= count; ++i) v.push_back(channel(i));
+    for (int i = 1; i <= count; ++i)
+        v.push_back(channel(i));
     return ItemList(std::move(v));
 }
 
 QList<int> numbers(const WatchChannelRows &rows) {
     QList<int> out;
-    for (const WatchChannelRows::Row &r : rows.rows()) out << r.number;
+    for (const WatchChannelRows::Row &r : rows.rows())
+        out << r.number;
     return out;
 }
 
 QList<int> range(int first, int last) {
     QList<int> out;
-    for (int i = first; i <= last; ++i) out << i;
+    for (int i = first; i <= last; ++i)
+        out << i;
     return out;
 }
 
 QStringList keysOf(const QVariantList &rows) {
     QStringList out;
-    for (const QVariant &v : rows) out << v.toMap().value(u"key"_qs).toString();
+    for (const QVariant &v : rows)
+        out << v.toMap().value(u"key"_qs).toString();
     return out;
 }
 
@@ -200,15 +210,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("details");
         QTest::addColumn<double>("vote"); // < 0: none
         QTest::addColumn<QString>("facts");
-        QTest::newRow("all, in order") << u"Dune (2021) 4K"_qs << true << 8.04
-                                       << u"2021  ·  2h 35m  ·  ★ 8.0  ·  PG-13  ·  4K"_qs;
-        QTest::newRow("vote 0 hides the item's rating") << u"Dune (2021) 4K"_qs << true << 0.0
-                                                         << u"2021  ·  2h 35m  ·  PG-13  ·  4K"_qs;
-        QTest::newRow("no vote: the item's rating") << u"Dune (2021) 4K"_qs << true << -1.0
-                                                     << u"2021  ·  2h 35m  ·  ★ 7.5  ·  PG-13  ·  4K"_qs;
+        QTest::newRow("all, in order")
+            << u"Dune (2021) 4K"_qs << true << 8.04 << u"2021  ·  2h 35m  ·  ★ 8.0  ·  PG-13  ·  4K"_qs;
+        QTest::newRow("vote 0 hides the item's rating")
+            << u"Dune (2021) 4K"_qs << true << 0.0 << u"2021  ·  2h 35m  ·  PG-13  ·  4K"_qs;
+        QTest::newRow("no vote: the item's rating")
+            << u"Dune (2021) 4K"_qs << true << -1.0 << u"2021  ·  2h 35m  ·  ★ 7.5  ·  PG-13  ·  4K"_qs;
         QTest::newRow("no details") << u"Dune (2021) 1080p"_qs << false << -1.0 << u"★ 7.5  ·  1080p"_qs;
-        QTest::newRow("no tag: the file's resolution") << u"Arrival (2016)"_qs << true << 6.96
-                                                        << u"2021  ·  2h 35m  ·  ★ 7.0  ·  PG-13  ·  1080p"_qs;
+        QTest::newRow("no tag: the file's resolution")
+            << u"Arrival (2016)"_qs << true << 6.96 << u"2021  ·  2h 35m  ·  ★ 7.0  ·  PG-13  ·  1080p"_qs;
     }
     void facts() {
         QFETCH(QString, film);
@@ -243,7 +253,8 @@ private Q_SLOTS:
         TmdbInfo info;
         info.genres = {u"Drama"_qs, u" "_qs, u"Sci-Fi"_qs};
         info.directors = {u"Denis Villeneuve"_qs, u"Ann Lee"_qs};
-        for (int i = 1; i <= 8; ++i) info.cast.append(Person{QStringLiteral("P%1").arg(i), std::nullopt, std::nullopt});
+        for (int i = 1; i <= 8; ++i)
+            info.cast.append(Person{QStringLiteral("P%1").arg(i), std::nullopt, std::nullopt});
         info.trailerKey = u"abc"_qs;
         panes.setInfo(std::optional<TmdbInfo>(info));
         QCOMPARE(panes.genres(), (QStringList{u"Drama"_qs, u"Sci-Fi"_qs}));
@@ -268,8 +279,10 @@ private Q_SLOTS:
         QVERIFY(related.contains(lib.named(u"Arrival (2016)"_qs)->key()));
         QVERIFY(!related.contains(lib.named(u"Heat (1995)"_qs)->key()));
         QVERIFY(!related.contains(page->itemKey()));
-        for (const QVariant &v : panes.related()) QVERIFY(!v.toMap().value(u"series"_qs).toBool());
-        const QVariantMap arrival = panes.related().at(related.indexOf(lib.named(u"Arrival (2016)"_qs)->key())).toMap();
+        for (const QVariant &v : panes.related())
+            QVERIFY(!v.toMap().value(u"series"_qs).toBool());
+        const QVariantMap arrival =
+            panes.related().at(related.indexOf(lib.named(u"Arrival (2016)"_qs)->key())).toMap();
         QCOMPARE(arrival.value(u"line"_qs).toString(), u"Sci-Fi  ·  ★ 8.0"_qs);
         QVERIFY(panes.episodes().isEmpty());
         QVERIFY(panes.seasonLabels().isEmpty());
@@ -295,7 +308,8 @@ private Q_SLOTS:
         NavGuard::reset();
         ItemRouter::instance().setRoutes(&routes);
         panes.openRelated(parks);
-        QCOMPARE(routes.log, QStringList{QStringLiteral("page %1 Parks and Recreation").arg(int(ItemPage::seriesPage))});
+        QCOMPARE(routes.log,
+                 QStringList{QStringLiteral("page %1 Parks and Recreation").arg(int(ItemPage::seriesPage))});
     }
 
     // The season picker: one label per season with two or more, the shown season's episodes, the
@@ -328,7 +342,8 @@ private Q_SLOTS:
         QCOMPARE(page->season(), 2);
         QCOMPARE(panes.seasonIndex(), 1);
         QCOMPARE(panes.episodes().size(), seasons.at(1));
-        for (const QVariant &v : panes.episodes()) QVERIFY(!v.toMap().value(u"current"_qs).toBool());
+        for (const QVariant &v : panes.episodes())
+            QVERIFY(!v.toMap().value(u"current"_qs).toBool());
     }
 
     // My list, the watched mark and collections reach the state, and the panes follow it.
@@ -403,7 +418,8 @@ private Q_SLOTS:
         const auto window = [](int first, int last, int current) {
             QList<WatchChannelRows::Row> out;
             for (int i = first; i <= last; ++i)
-                out.append({QString::number(i), i, QStringLiteral("Channel %1").arg(i), {}, {}, i == current});
+                out.append(
+                    {QString::number(i), i, QStringLiteral("Channel %1").arg(i), {}, {}, i == current});
             return out;
         };
         rows.set(window(1, 100, 5));
@@ -438,10 +454,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nowTitle");
         QTest::addColumn<QString>("nextTitle");
         QTest::addColumn<double>("progress");
-        QTest::newRow("future only: next") << QList<qint64>{10, 40} << false << true << QString() << u"P10"_qs << 0.0;
-        QTest::newRow("now and next") << QList<qint64>{-15, 15, 45} << true << true << u"P-15"_qs << u"P15"_qs << 0.5;
+        QTest::newRow("future only: next")
+            << QList<qint64>{10, 40} << false << true << QString() << u"P10"_qs << 0.0;
+        QTest::newRow("now and next")
+            << QList<qint64>{-15, 15, 45} << true << true << u"P-15"_qs << u"P15"_qs << 0.5;
         QTest::newRow("now only") << QList<qint64>{-6} << true << false << u"P-6"_qs << QString() << 0.2;
-        QTest::newRow("past only: none") << QList<qint64>{-60} << false << false << QString() << QString() << 0.0;
+        QTest::newRow("past only: none")
+            << QList<qint64>{-60} << false << false << QString() << QString() << 0.0;
     }
     void nowAndNext() {
         QFETCH(QList<qint64>, starts);

@@ -42,7 +42,8 @@ void WatchChannelRows::set(const QList<Row> &rows) {
     // removed, the new ones inserted, the kept ones updated. Both lists are windows of one list,
     // so the kept rows come in the same order in both; when they do not, the list starts anew.
     QSet<QString> newKeys;
-    for (const Row &r : rows) newKeys.insert(r.key);
+    for (const Row &r : rows)
+        newKeys.insert(r.key);
     QList<QString> kept;
     for (const Row &r : m_rows)
         if (newKeys.contains(r.key)) kept << r.key;
@@ -65,7 +66,8 @@ void WatchChannelRows::set(const QList<Row> &rows) {
             continue;
         }
         int first = i;
-        while (first > 0 && !newKeys.contains(m_rows[first - 1].key)) --first;
+        while (first > 0 && !newKeys.contains(m_rows[first - 1].key))
+            --first;
         beginRemoveRows({}, first, i);
         m_rows.remove(first, i - first + 1);
         endRemoveRows();
@@ -84,9 +86,11 @@ void WatchChannelRows::set(const QList<Row> &rows) {
             continue;
         }
         int end = j;
-        while (end < rows.size() && !(at < m_rows.size() && m_rows[at].key == rows[end].key)) ++end;
+        while (end < rows.size() && !(at < m_rows.size() && m_rows[at].key == rows[end].key))
+            ++end;
         beginInsertRows({}, at, at + (end - j) - 1);
-        for (int n = j; n < end; ++n) m_rows.insert(at + (n - j), rows[n]);
+        for (int n = j; n < end; ++n)
+            m_rows.insert(at + (n - j), rows[n]);
         endInsertRows();
         at += end - j;
         j = end;
@@ -119,14 +123,15 @@ QVariant WatchChannelRows::data(const QModelIndex &index, int role) const {
 }
 
 QHash<int, QByteArray> WatchChannelRows::roleNames() const {
-    return {{KeyRole, "key"},           {NumberRole, "number"},     {NameRole, "name"},
-            {LogoRole, "logo"},         {CategoryRole, "category"}, {CurrentRole, "current"}};
+    return {{KeyRole, "key"},   {NumberRole, "number"},     {NameRole, "name"},
+            {LogoRole, "logo"}, {CategoryRole, "category"}, {CurrentRole, "current"}};
 }
 
 // --- WatchPanes ---
 
 WatchPanes::WatchPanes(AppState *app, SettingsState *settings, WatchSession *session, QObject *parent)
-    : QObject(parent), m_settings(settings), m_session(session), m_clock([] { return QDateTime::currentDateTime(); }) {
+    : QObject(parent), m_settings(settings), m_session(session),
+      m_clock([] { return QDateTime::currentDateTime(); }) {
     if (app) m_app.set(app);
     if (session) {
         connect(session, &WatchSession::itemChanged, this, &WatchPanes::rebuild);
@@ -284,7 +289,9 @@ void WatchPanes::rebuildTitle(AppState *app) {
         QStringList directors;
         for (const QString &n : details->directors)
             if (!n.trimmed().isEmpty()) directors << n.trimmed();
-        if (!directors.isEmpty()) m_directors = kv::tr(QStringLiteral("Directed by")) + QLatin1Char(' ') + directors.join(QStringLiteral(", "));
+        if (!directors.isEmpty())
+            m_directors = kv::tr(QStringLiteral("Directed by")) + QLatin1Char(' ') +
+                          directors.join(QStringLiteral(", "));
         QStringList cast;
         for (const Person &p : details->cast)
             if (!p.name.trimmed().isEmpty()) cast << p.name.trimmed();
@@ -303,7 +310,8 @@ void WatchPanes::rebuildTitle(AppState *app) {
         const QList<int> seasons = watchSeasons(episodes);
         const std::optional<int> picked = seasonPickerValue(episodes, s.season());
         if (picked) {
-            for (int n : seasons) m_seasonLabels << kv::trf(QStringLiteral("Season {n}"), {{QStringLiteral("n"), n}});
+            for (int n : seasons)
+                m_seasonLabels << kv::trf(QStringLiteral("Season {n}"), {{QStringLiteral("n"), n}});
             m_seasonIndex = int(seasons.indexOf(*picked));
         }
         const int shownSeason = picked ? *picked : (seasons.isEmpty() ? s.season() : seasons.first());
@@ -311,11 +319,13 @@ void WatchPanes::rebuildTitle(AppState *app) {
         for (const WatchEpisode &e : inSeason(episodes, shownSeason)) {
             const QString key = e.item ? e.item->key() : QString();
             const bool watched = app && e.item && app->isWatched(*e.item);
-            const std::optional<double> progress = app && e.item && !watched ? app->progressOf(*e.item) : std::nullopt;
+            const std::optional<double> progress =
+                app && e.item && !watched ? app->progressOf(*e.item) : std::nullopt;
             m_episodeRows << QVariantMap{
                 {QStringLiteral("key"), key},
                 {QStringLiteral("number"), e.episode.episodeNum},
-                {QStringLiteral("title"), QString(QString::number(e.episode.episodeNum) + QStringLiteral(". ") + e.episode.title)},
+                {QStringLiteral("title"),
+                 QString(QString::number(e.episode.episodeNum) + QStringLiteral(". ") + e.episode.title)},
                 {QStringLiteral("facts"), episodeFactsLine(e.episode)},
                 {QStringLiteral("image"), e.episode.image.value_or(QString()).trimmed()},
                 {QStringLiteral("current"), !key.isEmpty() && key == curKey},
