@@ -2,7 +2,8 @@
 // (settings, data, cache and runtime folders of its own), driven by keys through its drive link
 // (KV_DRIVE): onboarding shows first, an M3U source served by a loopback server is added on the
 // setup screen, and the shell comes with the playlist's channels; on the Live tab OK on a channel
-// opens the full-screen player, which plays the loopback stream, and Back returns to that tile.
+// opens the watch page (the setting's default), which plays the loopback stream in its stage with
+// its Play / pause button focused, and Back returns to that tile.
 #include "support/loopback_server.h"
 #include "support/media_fixtures.h"
 
@@ -152,24 +153,26 @@ private Q_SLOTS:
         const QString tile = app.focused();
         QVERIFY(app.ask(QStringLiteral("focused")).contains(QLatin1String("tabPage1")));
 
-        // OK plays the channel in the full-screen player.
+        // OK plays the channel on the watch page, its Play / pause button focused.
         QVERIFY(app.key(Qt::Key_Return));
-        QVERIFY(app.waitFor(QStringLiteral("page"), QStringLiteral("PlayerScreen")));
+        QVERIFY2(app.waitFor(QStringLiteral("page"), QStringLiteral("WatchScreen")),
+                 qPrintable(app.ask(QStringLiteral("page"))));
         QVERIFY(app.waitFor(QStringLiteral("model playing"), QStringLiteral("yes"), 60000));
-        QVERIFY2(QTest::qWaitFor([&] { return app.ask(QStringLiteral("model position")).toLongLong() > 0; },
-                                 60000),
+        // A live stream has no position to show: the stage's busy ring goes once the picture comes.
+        QVERIFY2(app.waitFor(QStringLiteral("model buffering"), QStringLiteral("no"), 60000),
                  qPrintable(app.ask(QStringLiteral("model errorText"))));
         QCOMPARE(app.ask(QStringLiteral("model hasError")), QStringLiteral("no"));
-        const QString title = app.ask(QStringLiteral("model title"));
+        QCOMPARE(app.ask(QStringLiteral("model showBusy")), QStringLiteral("no"));
+        QCOMPARE(app.ask(QStringLiteral("model live")), QStringLiteral("yes"));
+        const QString title = app.ask(QStringLiteral("model heading"));
         QVERIFY2(title.startsWith(QLatin1String("News ")), qPrintable(title));
         QVERIFY(web.requestCount(QStringLiteral("/live/") + title.mid(5) + QStringLiteral(".ts")) >= 1);
+        QVERIFY2(QTest::qWaitFor([&] { return app.focused() == QLatin1String("watchPlay"); }, 10000),
+                 qPrintable(app.ask(QStringLiteral("focused"))));
 
-        // Back closes the player: the Live tab again, the focus on the same tile.
-        // (a Back while the controls show hides them first)
-        for (int presses = 0; presses < 3 && !app.ask(QStringLiteral("page")).isEmpty(); ++presses) {
-            QVERIFY(app.key(Qt::Key_Escape));
-            app.waitFor(QStringLiteral("page"), QString(), 5000);
-        }
+        // Back leaves the watch page at once: the Live tab again, the focus on the same tile.
+        QVERIFY(app.key(Qt::Key_Escape));
+        QVERIFY(app.waitFor(QStringLiteral("page"), QString(), 10000));
         QCOMPARE(app.ask(QStringLiteral("page")), QString());
         QCOMPARE(app.ask(QStringLiteral("screen")), QStringLiteral("shell"));
         QCOMPARE(app.ask(QStringLiteral("tab")), QStringLiteral("1"));

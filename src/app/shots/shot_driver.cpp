@@ -22,6 +22,7 @@
 #include "tiles/media_tile_model.h"
 #include "util/error.h"
 #include "util/unhandled.h"
+#include "watch/watch_session.h"
 
 #include <QTimeZone>
 #include <QBuffer>
@@ -188,6 +189,8 @@ public:
         co_await homeShots();
         co_await listShots();
         co_await shellShots();
+        // The full-screen player's pictures show that player: the watch page is off for them.
+        setFlag("watchPage", false);
         co_await playerShots();
         co_await episodeShots();
         co_await playerSheetShots();
@@ -196,6 +199,8 @@ public:
         co_await filmPageShots();
         co_await guideShots();
         co_await seriesPageShots();
+        setFlag("watchPage", true);
+        co_await watchPageShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -1802,6 +1807,192 @@ private:
         app->setWatched(items, true); // drops the position
         app->setWatched(items, false);
         co_await settle(300ms);
+    }
+
+    // The watch page for a film, an episode of a series with two seasons and a channel with the
+    // channels to step through, at three window sizes (wide, medium, narrow and tall)
+    // and in TV mode. The stage plays a local clip served on loopback (without ffmpeg the stage
+    // stays black and busy).
+    QCoro::Task<> watchPageShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        set("tvMode", QStringLiteral("off"));
+        startPictureServer();
+        const QString pictures = QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort());
+        QTemporaryDir dir;
+        const QString clipFile = dir.filePath(QStringLiteral("watch.mkv"));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {u"-loglevel"_qs, u"error"_qs, u"-f"_qs, u"lavfi"_qs, u"-i"_qs, u"testsrc2=size=1280x720:rate=25"_qs,
+                      u"-t"_qs, u"60"_qs, u"-c:v"_qs, u"libx264"_qs, u"-preset"_qs, u"ultrafast"_qs, u"-pix_fmt"_qs,
+                      u"yuv420p"_qs, clipFile});
+        ffmpeg.waitForFinished(60000);
+        QFile file(clipFile);
+        const QByteArray clip = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        QTcpServer server;
+        serveClip(server, clip);
+        if (clip.isEmpty() || !server.listen(QHostAddress::LocalHost))
+            qCWarning(lcShots) << "no clip for the watch page";
+        const QString clipUrl = QStringLiteral("http://127.0.0.1:%1/watch.mkv").arg(server.serverPort());
+
+        const QSize original = window()->size();
+        struct Size {
+            int w, h;
+            const char *tag, *caption;
+        };
+        const Size sizes[] = {
+            {1600, 900, "wide", "1600×900, two columns (side 440)"},
+            {1000, 800, "medium", "1000×800, two columns (side 380)"},
+            {600, 900, "narrow", "600×900, taller than wide: the stage fixed at the top"},
+        };
+        // The page of what plays now, at each size and in TV mode.
+        auto pictures4 = [&](const char *name, const char *what) -> QCoro::Task<> {
+            for (int i = 0; i < 200 && !qobject_cast<WatchSession *>(Pages::instance().top()); ++i)
+                co_await QCoro::sleepFor(50ms);
+            auto *session = qobject_cast<WatchSession *>(Pages::instance().top());
+            if (!session) {
+                qCWarning(lcShots) << "the watch page did not open for" << name;
+                co_return;
+            }
+            co_await settle(2500ms);
+            for (const Size &size : sizes) {
+                window()->resize(size.w, size.h);
+                co_await settle(700ms);
+                if (Pages::instance().isTop(session)) session->showControls();
+                co_await shot(QStringLiteral("watch-%1-%2").arg(QLatin1String(name), QLatin1String(size.tag)),
+                              QStringLiteral("Watch page, %1, %2").arg(QLatin1String(what), QLatin1String(size.caption)));
+            }
+            window()->resize(original);
+            set("tvMode", QStringLiteral("on"));
+            co_await settle(700ms);
+            if (Pages::instance().isTop(session)) session->showControls();
+            co_await shot(QStringLiteral("watch-%1-tv").arg(QLatin1String(name)),
+                          QStringLiteral("Watch page, %1, in TV mode").arg(QLatin1String(what)));
+            set("tvMode", QStringLiteral("off"));
+            Pages::instance().closeAll();
+            co_await settle(500ms);
+        };
+
+        // A film of its own (the active source may hold none).
+        MediaItem f;
+        f.kind = MediaKind::movie;
+        f.id = QStringLiteral("shots-watch-film");
+        f.name = QStringLiteral("The Long Road Home");
+        f.poster = pictures + QStringLiteral("poster-1");
+        f.rating = QStringLiteral("7.4");
+        f.url = clipUrl;
+        const MediaItemPtr film = makeItem(std::move(f));
+        NavGuard::reset();
+        ItemRouter::instance().play(*film, std::nullopt, false);
+        co_await pictures4("film", "a film playing");
+
+        // An episode of a series with two seasons.
+        MediaItem sr;
+        sr.kind = MediaKind::series;
+        sr.id = QStringLiteral("shots-watch-series");
+        sr.name = QStringLiteral("Northern Ferries");
+        sr.poster = pictures + QStringLiteral("poster-2");
+        const MediaItemPtr series = makeItem(std::move(sr));
+        QList<Episode> episodes;
+        const char *titles[2][3] = {{"Casting Off", "Fog on the Sound", "The Night Crossing to the Outer Islands"},
+                                    {"New Harbour", "Ice", "Last Sailing"}};
+        for (int season = 1; season <= 2; ++season)
+            for (int number = 1; number <= 3; ++number) {
+                Episode e;
+                e.id = QStringLiteral("nf%1%2").arg(season).arg(number);
+                e.season = season;
+                e.episodeNum = number;
+                e.title = QString::fromLatin1(titles[season - 1][number - 1]);
+                e.url = clipUrl;
+                e.minutes = 44 + number;
+                e.plot = QStringLiteral("The ferry keeps its timetable whatever the sea does.");
+                episodes << e;
+            }
+        ItemList::Vector episodeItems;
+        PlayRequest episode;
+        for (const Episode &e : episodes) {
+            const MediaItemPtr item = makeItem(series::episodeItem(*series, e));
+            episodeItems.push_back(item);
+            episode.watchEpisodes << WatchEpisode{e, item};
+        }
+        episode.episodes = ItemList(std::move(episodeItems));
+        episode.item = *episode.episodes[1];
+        episode.title = episode.item.name;
+        episode.url = clipUrl;
+        episode.series = *series;
+        NavGuard::reset();
+        ItemRouter::instance().play(std::move(episode), false);
+        co_await pictures4("episode", "season 1 episode 2 of a series with two seasons");
+
+        // Channels of a playlist served here with an XMLTV guide, every stream the clip. The page's
+        // now and next come from the provider's short guide (Xtream), which an M3U playlist has
+        // not: the main pane says so. The playlist becomes the active source (the last pictures).
+        const qint64 hour = 3'600'000;
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 half = now - now % (30 * 60'000);
+        auto when = [](qint64 ms) -> QByteArray {
+            return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toString(u"yyyyMMddhhmmss"_qs).toLatin1() +
+                   " +0000";
+        };
+        QByteArray guide = "<?xml version=\"1.0\"?><tv><channel id=\"coast\"><display-name>Coast News</display-name>"
+                           "</channel>";
+        const std::tuple<qint64, qint64, const char *> shows[] = {
+            {half - hour, half + hour / 2, "Evening news"},
+            {half + hour / 2, half + hour, "Harbour weather"},
+            {half + hour, half + 2 * hour, "Late film: The long road"},
+        };
+        for (const auto &[start, stop, title] : shows)
+            guide += "<programme start=\"" + when(start) + "\" stop=\"" + when(stop) +
+                     "\" channel=\"coast\"><title>" + title + "</title><desc>The day's stories.</desc></programme>";
+        guide += "</tv>";
+        QByteArray playlist;
+        QTcpServer listServer;
+        QObject::connect(&listServer, &QTcpServer::newConnection, &listServer, [&listServer, &guide, &playlist] {
+            while (QTcpSocket *socket = listServer.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &guide, &playlist] {
+                    const QByteArray body = socket->readAll().contains(" /guide.xml ") ? guide : playlist;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        if (listServer.listen(QHostAddress::LocalHost)) {
+            const QByteArray address = "http://127.0.0.1:" + QByteArray::number(listServer.serverPort());
+            playlist = "#EXTM3U url-tvg=\"" + address + "/guide.xml\"\n"
+                       "#EXTINF:-1 tvg-id=\"coast\" group-title=\"News\",Coast News\n" + clipUrl.toUtf8() + "\n";
+            for (const char *name : {"Harbour Sport", "Island Radio TV", "Northern Cinema", "Kids Coast", "Weather Now"})
+                playlist += "#EXTINF:-1 group-title=\"Coast\"," + QByteArray(name) + "\n" + clipUrl.toUtf8() + "\n";
+            Source source;
+            source.name = QStringLiteral("Coast playlist");
+            source.type = SourceType::m3u;
+            source.url = QString::fromLatin1(address + "/list.m3u");
+            co_await app->addSource(source);
+            for (int i = 0; i < 100 && (app->loading() || app->guideLoading()); ++i)
+                co_await settle(100ms);
+            if (!app->guideLoaded()) co_await app->loadGuide(true);
+            for (int i = 0; i < 100 && app->guideLoading(); ++i)
+                co_await settle(100ms);
+        }
+        MediaItemPtr channel;
+        for (const MediaItemPtr &item : app->shown()->live)
+            if (item->name == QStringLiteral("Coast News")) channel = item;
+        if (!channel) {
+            qCWarning(lcShots) << "no channel of the served playlist for the watch page";
+        } else {
+            NavGuard::reset();
+            ItemRouter::instance().openItem(*channel, app->shown()->live);
+            co_await pictures4("channel", "a channel of an M3U playlist (no provider guide), six channels to step through");
+        }
+        window()->resize(original);
+        co_await settle(300ms);
+    }
+
+    void setFlag(const char *settingKey, bool on) {
+        if (SettingsState *s = Theme::instance().settings()) s->set(QString::fromLatin1(settingKey), Json(on));
     }
 
     QCoro::Task<> homeShots() {

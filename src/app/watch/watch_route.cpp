@@ -7,7 +7,22 @@
 #include "watch_panes.h"
 #include "watch_session.h"
 
+#include <QGuiApplication>
+#include <QQuickWindow>
+
 namespace kv {
+
+namespace {
+
+// The window the pages draw in: the focused one, else the first one shown.
+QQuickWindow *pageWindow() {
+    if (auto *w = qobject_cast<QQuickWindow *>(QGuiApplication::focusWindow())) return w;
+    for (QWindow *w : QGuiApplication::topLevelWindows())
+        if (auto *q = qobject_cast<QQuickWindow *>(w); q && q->isVisible()) return q;
+    return nullptr;
+}
+
+} // namespace
 
 WatchRoute::WatchRoute(AppState *app, SettingsState *settings, PlayerRoutes *routes)
     : m_app(app), m_settings(settings), m_routes(routes) {
@@ -26,6 +41,7 @@ WatchSession *WatchRoute::open(const PlayRequest &request) {
     Pages::instance().push(WatchSession::page(), session,
                            {{QStringLiteral("session"), QVariant::fromValue<QObject *>(session)},
                             {QStringLiteral("panes"), QVariant::fromValue<QObject *>(panes)}});
+    session->setWindow(pageWindow());
     session->begin();
     return session;
 }
