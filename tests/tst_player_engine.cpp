@@ -149,6 +149,26 @@ private Q_SLOTS:
         QCOMPARE(player.rawProperty(QStringLiteral("user-agent")), expected[3]);
     }
 
+    // The watch page's stage draws the subtitles at 0.6 of the set size, kept between 14 and 40.
+    void stageSubtitleSizes_data() {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<double>("stage");
+        QTest::newRow("small") << 20.0 << 14.0;
+        QTest::newRow("usual") << 36.0 << 21.6;
+        QTest::newRow("large") << 80.0 << 40.0;
+    }
+    void stageSubtitleSizes() {
+        QFETCH(double, size);
+        SubtitleStyle style;
+        style.size = size;
+        style.color = 0xFF76FF03u;
+        const SubtitleStyle stage = stageSubtitles(style);
+        QTEST(stage.size, "stage");
+        QCOMPARE(stage.side, 16);
+        QCOMPARE(stage.bottom, 44.0);
+        QCOMPARE(stage.color, style.color);
+    }
+
     void noShaderMakesNoFolder() {
         Player player(testOptions());
         player.setRawPropertyList(QStringLiteral("glsl-shaders"), {QStringLiteral("/x/old.glsl")});

@@ -113,8 +113,15 @@ void applySubtitleStyle(Player &player, const SubtitleStyle &style) {
              .isEmpty())
         setQuietly(player, mpv::kSubBorderStyle,
                    style.background ? QStringLiteral("background-box") : QStringLiteral("outline-and-shadow"));
-    setQuietly(player, mpv::kSubMarginX, QString::number(kSubtitleSideInset));
+    setQuietly(player, mpv::kSubMarginX, QString::number(std::clamp(style.side, 0, 600)));
     setQuietly(player, mpv::kSubMarginY, QString::number(qRound(std::clamp(style.bottom, 0.0, 600.0))));
+}
+
+SubtitleStyle stageSubtitles(SubtitleStyle settings) {
+    settings.size = std::clamp(settings.size * 0.6, 14.0, 40.0);
+    settings.side = 16;
+    settings.bottom = 44;
+    return settings;
 }
 
 void applyShaders(Player &player, const QList<std::pair<QString, QString>> &shaders) {

@@ -35,10 +35,15 @@ struct SubtitleStyle {
     quint32 color = 0xFFFFFFFFu;
     bool background = true;
     double bottom = 48.0;
+    // Inset from the left and right edges.
+    int side = 24;
     bool operator==(const SubtitleStyle &) const = default;
 };
 // Inset of subtitles from the left and right edges, in logical pixels.
 inline constexpr int kSubtitleSideInset = 24;
+// The style of the settings as the watch page's smaller stage draws it: 0.6 of the size (14 to 40),
+// 16 from the sides and 44 from the bottom, above the control bar.
+SubtitleStyle stageSubtitles(SubtitleStyle settings);
 // sub-font-size, sub-bold, sub-color (#AARRGGBB), sub-back-color (#AA000000 with the box, fully
 // transparent without; where mpv knows sub-border-style, that too), sub-margin-x, sub-margin-y,
 // centred. Works before a stream opens and while one plays; a refused write is logged and the next

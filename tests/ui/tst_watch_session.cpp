@@ -1006,6 +1006,8 @@ private Q_SLOTS:
         host.p.audioLang = u"eng"_qs;
         host.p.speed = 1.25;
         host.p.shaders = {{u"s1"_qs, u"//!HOOK MAIN\n"_qs}};
+        host.p.subtitles.size = 80; // the stage draws 0.6 of it, at most 40
+        host.p.subtitles.bold = true;
         const MediaItemPtr it = live ? item(MediaKind::live, u"1"_qs, u"One"_qs, url(u"/a.ts"_qs))
                                      : item(MediaKind::movie, u"9"_qs, u"Film"_qs, url(u"/long.mkv"_qs));
         PlayRequest r = request(it);
@@ -1016,6 +1018,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(s.started(), 10000);
         QCOMPARE(s.player()->rawProperty(u"alang"_qs), u"spa"_qs);
         QVERIFY(s.player()->rawProperty(u"glsl-shaders"_qs).isEmpty());
+        QCOMPARE(s.player()->propertyValue(u"sub-font-size"_qs).toDouble(), 40.0);
+        QCOMPARE(s.player()->rawProperty(u"sub-bold"_qs), u"yes"_qs);
+        QCOMPARE(s.player()->propertyValue(u"sub-margin-x"_qs).toInt(), 16);
+        QCOMPARE(s.player()->propertyValue(u"sub-margin-y"_qs).toInt(), 44);
         if (!qFuzzyCompare(rate, 1.0))
             QTRY_COMPARE_WITH_TIMEOUT(s.player()->propertyValue(u"speed"_qs).toDouble(), rate, 5000);
         else

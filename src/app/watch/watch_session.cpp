@@ -221,6 +221,8 @@ QCoro::Task<> WatchSession::start() {
             if (!alive()) co_return;
         }
         applyPlaybackPrefs(*m_player, m_prefs.audioLang, m_prefs.subLang, m_prefs.subsOn, m_prefs.userAgent);
+        // Subtitles in the style of the settings, as the smaller stage draws them.
+        applySubtitleStyle(*m_player, stageSubtitles(m_prefs.subtitles));
         {
             auto turn = yieldTurn();
             co_await turn;
@@ -870,6 +872,8 @@ void WatchSession::takeBack() {
     }
     m_season.reset();
     m_error.clear();
+    // The full-screen player drew the subtitles at its own size.
+    if (m_player && !m_player->isReleased()) applySubtitleStyle(*m_player, stageSubtitles(m_prefs.subtitles));
     beginJournal();
     Q_EMIT controllerChanged();
     Q_EMIT lentChanged();
