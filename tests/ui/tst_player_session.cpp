@@ -9,6 +9,7 @@
 #include "playback/crash_journal.h"
 #include "player_host.h"
 #include "player_session.h"
+#include "recording_player_host.h"
 #include "support/loopback_server.h"
 #include "support/media_fixtures.h"
 
@@ -21,24 +22,11 @@ using namespace kv::test;
 
 namespace {
 
-struct Save {
-    QString key;
-    qint64 position;
-    bool notify;
-};
+using Save = SavedPosition;
 
-class FakeHost final : public PlayerHost {
+class FakeHost final : public RecordingPlayerHost {
 public:
-    PlayerPrefs p;
-    QHash<QString, ItemList> alternates;
-    QHash<QString, QString> settings;
-    QList<Save> saves;
-    QStringList watched;
     QSet<QString> favorites;
-    MemoryWakeLock wake;
-    AppLifecycle life;
-    int busy = 0;
-    int playersMade = 0;
     std::function<void()> onPrefs;
     QHash<QString, IntroWindow> intros;
     int introWrites = 0;
@@ -48,26 +36,14 @@ public:
         if (onPrefs) onPrefs();
     }
 
-    PlayerPrefs prefs() const override { return p; }
-    void setSetting(const QString &key, const Json &value, bool) override {
-        settings.insert(key, QString::fromStdString(value.dump()));
-    }
     QMetaObject::Connection watchPrefs(QObject *, std::function<void()> onChange) override {
         onPrefs = std::move(onChange);
         return {};
     }
-    ItemList alternatesFor(const MediaItem &item) override { return alternates.value(item.key()); }
-    void savePosition(const MediaItem &item, std::chrono::milliseconds position, std::chrono::milliseconds,
-                      bool notify) override {
-        saves.append({item.key(), position.count(), notify});
-    }
-    void markWatched(const MediaItemPtr &item) override { watched << item->key(); }
-    QCoro::Task<QList<EpgEntry>> epg(MediaItem) override { co_return QList<EpgEntry>(); }
     bool isFavorite(const MediaItem &item) override { return favorites.contains(item.key()); }
     void toggleFavorite(const MediaItem &item) override {
         if (!favorites.remove(item.key())) favorites.insert(item.key());
     }
-    bool isDead(const MediaItem &) override { return false; }
     std::optional<IntroWindow> introWindow(const QString &seriesKey) override {
         if (const auto it = intros.constFind(seriesKey); it != intros.constEnd()) return *it;
         return std::nullopt;
@@ -76,25 +52,7 @@ public:
         intros.insert(seriesKey, window);
         ++introWrites;
     }
-    WakeLock *wakeLock() override { return &wake; }
-    QObject *lifecycle() override { return &life; }
-    void setBusy(bool b) override { busy += b ? 1 : -1; }
-    std::unique_ptr<Player> makePlayer(const PlayerOptions &options) override {
-        PlayerOptions o = options;
-        o.audioOutput = QStringLiteral("null");
-        ++playersMade;
-        return std::make_unique<Player>(o);
-    }
 };
-
-MediaItemPtr item(MediaKind kind, const QString &id, const QString &name, const QString &url = {}) {
-    MediaItem i;
-    i.kind = kind;
-    i.id = id;
-    i.name = name;
-    if (!url.isEmpty()) i.url = url;
-    return makeItem(std::move(i));
-}
 
 PlayRequest request(const MediaItemPtr &it, const ItemList &queue = {}) {
     return PlayRequest{it->name, it->url.value_or(QString()), *it, std::nullopt, false, it->hdr, queue,

@@ -12,6 +12,7 @@
 #include "playback/crash_journal.h"
 #include "player_host.h"
 #include "player_session.h"
+#include "recording_player_host.h"
 #include "support/loopback_server.h"
 #include "support/media_fixtures.h"
 #include "watch_session.h"
@@ -27,29 +28,16 @@ using namespace kv::test;
 
 namespace {
 
-struct Save {
-    QString key;
-    qint64 position;
-    bool notify;
-};
+using Save = SavedPosition;
 
 struct GuideAsk {
     QString key;
     int ticks; // the page's live ticks when it asked
 };
 
-class FakeHost final : public PlayerHost {
+class FakeHost final : public RecordingPlayerHost {
 public:
-    PlayerPrefs p;
-    QHash<QString, ItemList> alternates;
-    QHash<QString, QString> settings;
-    QList<Save> saves;
-    QStringList watched;
     QHash<QString, qint64> saved; // resume positions by item key
-    MemoryWakeLock wake;
-    AppLifecycle life;
-    int busy = 0;
-    int playersMade = 0;
     // Guide requests: who asked and when; an answer for a key in `slowGuide` comes after that
     // many milliseconds. `answered` counts the answers given.
     const WatchSession *session = nullptr;
@@ -57,16 +45,6 @@ public:
     QHash<QString, int> slowGuide;
     int answered = 0;
 
-    PlayerPrefs prefs() const override { return p; }
-    void setSetting(const QString &key, const Json &value, bool) override {
-        settings.insert(key, QString::fromStdString(value.dump()));
-    }
-    ItemList alternatesFor(const MediaItem &item) override { return alternates.value(item.key()); }
-    void savePosition(const MediaItem &item, std::chrono::milliseconds position, std::chrono::milliseconds,
-                      bool notify) override {
-        saves.append({item.key(), position.count(), notify});
-    }
-    void markWatched(const MediaItemPtr &item) override { watched << item->key(); }
     QCoro::Task<QList<EpgEntry>> epg(MediaItem item) override {
         const QString key = item.key();
         guideAsks.append({key, session ? session->ticks() : -1});
@@ -79,9 +57,6 @@ public:
         ++answered;
         co_return QList<EpgEntry>{e};
     }
-    bool isFavorite(const MediaItem &) override { return false; }
-    void toggleFavorite(const MediaItem &) override {}
-    bool isDead(const MediaItem &) override { return false; }
     std::optional<std::chrono::milliseconds> resumeFor(const MediaItem &item) override {
         if (const auto it = saved.constFind(item.key()); it != saved.constEnd())
             return std::chrono::milliseconds(*it);
@@ -98,25 +73,7 @@ public:
         info.overview = item.name + QStringLiteral(" story");
         co_return info;
     }
-    WakeLock *wakeLock() override { return &wake; }
-    QObject *lifecycle() override { return &life; }
-    void setBusy(bool b) override { busy += b ? 1 : -1; }
-    std::unique_ptr<Player> makePlayer(const PlayerOptions &options) override {
-        PlayerOptions o = options;
-        o.audioOutput = QStringLiteral("null");
-        ++playersMade;
-        return std::make_unique<Player>(o);
-    }
 };
-
-MediaItemPtr item(MediaKind kind, const QString &id, const QString &name, const QString &url = {}) {
-    MediaItem i;
-    i.kind = kind;
-    i.id = id;
-    i.name = name;
-    if (!url.isEmpty()) i.url = url;
-    return makeItem(std::move(i));
-}
 
 PlayRequest request(const MediaItemPtr &it, const ItemList &queue = {}) {
     PlayRequest r;
