@@ -35,9 +35,8 @@ PlayerSession::PlayerSession(const PlayRequest &request, PlayerHost *host, QObje
     : PlayerSession(request, host, Timings{}, parent) {}
 
 PlayerSession::PlayerSession(const PlayRequest &request, PlayerHost *host, Timings timings, QObject *parent)
-    : PageModel(parent), m_request(request), m_host(host), m_timings(timings),
-      m_prefs(withChoices(host->prefs(), request.choices)),
-      m_vod(request.item), m_vodTitle(request.title), m_wakeHolder(nextWakeHolder()) {
+    : PageModel(parent), m_request(request), m_host(host), m_wakeHolder(nextWakeHolder()), m_timings(timings),
+      m_prefs(withChoices(host->prefs(), request.choices)), m_vod(request.item), m_vodTitle(request.title) {
     const QueueStart start = queueStart(request.item, request.queue);
     m_queue = start.queue;
     m_index = start.index;
