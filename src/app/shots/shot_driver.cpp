@@ -714,17 +714,7 @@ private:
         guide += "</tv>";
         QTcpServer server;
         QByteArray playlist;
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &guide, &playlist] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &guide, &playlist] {
-                    const QByteArray body = socket->readAll().contains(" /guide.xml ") ? guide : playlist;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
+        servePlaylist(server, playlist, guide);
         if (!server.listen(QHostAddress::LocalHost)) co_return;
         const QByteArray address = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
         playlist = "#EXTM3U url-tvg=\"" + address + "/guide.xml\"\n"
@@ -1926,44 +1916,15 @@ private:
         ItemRouter::instance().play(std::move(episode), false);
         co_await pictures4("episode", "season 1 episode 2 of a series with two seasons");
 
-        // Channels of a playlist served here with an XMLTV guide, every stream the clip. The page's
-        // now and next come from the provider's short guide (Xtream), which an M3U playlist has
-        // not: the main pane says so. The playlist becomes the active source (the last pictures).
-        const qint64 hour = 3'600'000;
-        const qint64 now = QDateTime::currentMSecsSinceEpoch();
-        const qint64 half = now - now % (30 * 60'000);
-        auto when = [](qint64 ms) -> QByteArray {
-            return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toString(u"yyyyMMddhhmmss"_qs).toLatin1() +
-                   " +0000";
-        };
-        QByteArray guide = "<?xml version=\"1.0\"?><tv><channel id=\"coast\"><display-name>Coast News</display-name>"
-                           "</channel>";
-        const std::tuple<qint64, qint64, const char *> shows[] = {
-            {half - hour, half + hour / 2, "Evening news"},
-            {half + hour / 2, half + hour, "Harbour weather"},
-            {half + hour, half + 2 * hour, "Late film: The long road"},
-        };
-        for (const auto &[start, stop, title] : shows)
-            guide += "<programme start=\"" + when(start) + "\" stop=\"" + when(stop) +
-                     "\" channel=\"coast\"><title>" + title + "</title><desc>The day's stories.</desc></programme>";
-        guide += "</tv>";
+        // Channels of a playlist served here, every stream the clip. The page's now and next come
+        // from the provider's short guide (Xtream), which an M3U playlist has not: the main pane
+        // says so. The playlist becomes the active source (the last pictures).
         QByteArray playlist;
         QTcpServer listServer;
-        QObject::connect(&listServer, &QTcpServer::newConnection, &listServer, [&listServer, &guide, &playlist] {
-            while (QTcpSocket *socket = listServer.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &guide, &playlist] {
-                    const QByteArray body = socket->readAll().contains(" /guide.xml ") ? guide : playlist;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
+        servePlaylist(listServer, playlist);
         if (listServer.listen(QHostAddress::LocalHost)) {
             const QByteArray address = "http://127.0.0.1:" + QByteArray::number(listServer.serverPort());
-            playlist = "#EXTM3U url-tvg=\"" + address + "/guide.xml\"\n"
-                       "#EXTINF:-1 tvg-id=\"coast\" group-title=\"News\",Coast News\n" + clipUrl.toUtf8() + "\n";
+            playlist = "#EXTM3U\n#EXTINF:-1 group-title=\"News\",Coast News\n" + clipUrl.toUtf8() + "\n";
             for (const char *name : {"Harbour Sport", "Island Radio TV", "Northern Cinema", "Kids Coast", "Weather Now"})
                 playlist += "#EXTINF:-1 group-title=\"Coast\"," + QByteArray(name) + "\n" + clipUrl.toUtf8() + "\n";
             Source source;
@@ -1971,10 +1932,7 @@ private:
             source.type = SourceType::m3u;
             source.url = QString::fromLatin1(address + "/list.m3u");
             co_await app->addSource(source);
-            for (int i = 0; i < 100 && (app->loading() || app->guideLoading()); ++i)
-                co_await settle(100ms);
-            if (!app->guideLoaded()) co_await app->loadGuide(true);
-            for (int i = 0; i < 100 && app->guideLoading(); ++i)
+            for (int i = 0; i < 100 && app->loading(); ++i)
                 co_await settle(100ms);
         }
         MediaItemPtr channel;
@@ -1989,6 +1947,22 @@ private:
         }
         window()->resize(original);
         co_await settle(300ms);
+    }
+
+    // Answers every request on `server` with `guide` for /guide.xml and `playlist` for anything
+    // else; the playlist as it is when the request comes (it outlives the server).
+    static void servePlaylist(QTcpServer &server, const QByteArray &playlist, const QByteArray &guide = {}) {
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, guide, &playlist] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, guide, &playlist] {
+                    const QByteArray body = socket->readAll().contains(" /guide.xml ") ? guide : playlist;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
     }
 
     void setFlag(const char *settingKey, bool on) {

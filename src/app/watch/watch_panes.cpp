@@ -1,5 +1,7 @@
 #include "watch_panes.h"
 
+#include <algorithm>
+
 #include "details/title_common.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
@@ -11,7 +13,6 @@
 #include "watch_session.h"
 
 #include <QLocale>
-#include <QSet>
 
 namespace kv {
 
@@ -38,62 +39,47 @@ QString timesOf(const EpgEntry &entry) {
 // --- WatchChannelRows ---
 
 void WatchChannelRows::set(const QList<Row> &rows) {
-    // The rows that stay keep their place in the list (and a tile its focus): the ones gone are
-    // removed, the new ones inserted, the kept ones updated. Both lists are windows of one list,
-    // so the kept rows come in the same order in both; when they do not, the list starts anew.
-    QSet<QString> newKeys;
-    for (const Row &r : rows)
-        newKeys.insert(r.key);
-    QList<QString> kept;
-    for (const Row &r : m_rows)
-        if (newKeys.contains(r.key)) kept << r.key;
-    {
-        qsizetype k = 0;
-        for (const Row &r : rows)
-            if (k < kept.size() && r.key == kept[k]) ++k;
-        QSet<QString> keptSet(kept.begin(), kept.end());
-        if (k != kept.size() || keptSet.size() != kept.size() || newKeys.size() != rows.size()) {
-            beginResetModel();
-            m_rows = rows;
-            endResetModel();
-            return;
-        }
+    // Both lists are windows of one channel list, numbered in order: the rows of the part both
+    // windows show stay (and a tile its focus), the rest goes or comes at either end. Windows
+    // that do not overlap, or that disagree on a channel, start the list anew.
+    const int oldFirst = m_rows.isEmpty() ? 0 : m_rows.constFirst().number;
+    const int newFirst = rows.isEmpty() ? 0 : rows.constFirst().number;
+    const int lo = std::max(oldFirst, newFirst);
+    const int hi = std::min(oldFirst + int(m_rows.size()), newFirst + int(rows.size()));
+    bool same = lo < hi;
+    for (int n = lo; same && n < hi; ++n)
+        same = m_rows.at(n - oldFirst).key == rows.at(n - newFirst).key;
+    if (!same) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+        return;
     }
-    // Removals, from the end so the positions hold.
-    for (int i = int(m_rows.size()) - 1; i >= 0;) {
-        if (newKeys.contains(m_rows[i].key)) {
-            --i;
-            continue;
-        }
-        int first = i;
-        while (first > 0 && !newKeys.contains(m_rows[first - 1].key))
-            --first;
-        beginRemoveRows({}, first, i);
-        m_rows.remove(first, i - first + 1);
+    if (const int end = oldFirst + int(m_rows.size()); hi < end) {
+        beginRemoveRows({}, hi - oldFirst, end - oldFirst - 1);
+        m_rows.resize(hi - oldFirst);
         endRemoveRows();
-        i = first - 1;
     }
-    // Insertions and updates.
-    int at = 0;
-    for (int j = 0; j < rows.size();) {
-        if (at < m_rows.size() && m_rows[at].key == rows[j].key) {
-            if (!(m_rows[at] == rows[j])) {
-                m_rows[at] = rows[j];
-                Q_EMIT dataChanged(index(at), index(at));
-            }
-            ++at;
-            ++j;
-            continue;
-        }
-        int end = j;
-        while (end < rows.size() && !(at < m_rows.size() && m_rows[at].key == rows[end].key))
-            ++end;
-        beginInsertRows({}, at, at + (end - j) - 1);
-        for (int n = j; n < end; ++n)
-            m_rows.insert(at + (n - j), rows[n]);
+    if (lo > oldFirst) {
+        beginRemoveRows({}, 0, lo - oldFirst - 1);
+        m_rows.remove(0, lo - oldFirst);
+        endRemoveRows();
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const Row &row = rows.at(lo - newFirst + i);
+        if (m_rows.at(i) == row) continue;
+        m_rows[i] = row;
+        Q_EMIT dataChanged(index(i), index(i));
+    }
+    if (lo > newFirst) {
+        beginInsertRows({}, 0, lo - newFirst - 1);
+        m_rows = rows.mid(0, lo - newFirst) + m_rows;
         endInsertRows();
-        at += end - j;
-        j = end;
+    }
+    if (const int end = newFirst + int(rows.size()); hi < end) {
+        beginInsertRows({}, int(m_rows.size()), int(m_rows.size()) + end - hi - 1);
+        m_rows += rows.mid(hi - newFirst);
+        endInsertRows();
     }
 }
 

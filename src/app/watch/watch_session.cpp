@@ -39,6 +39,22 @@ std::optional<VideoTrack> videoTrackOf(const PlayerTrack &t) {
     return v;
 }
 
+AppPhase phaseOf(Lifecycle state) {
+    switch (state) {
+    case Lifecycle::resumed:
+        return AppPhase::resumed;
+    case Lifecycle::inactive:
+        return AppPhase::inactive;
+    case Lifecycle::hidden:
+        return AppPhase::hidden;
+    case Lifecycle::paused:
+        return AppPhase::paused;
+    case Lifecycle::detached:
+        break;
+    }
+    return AppPhase::detached;
+}
+
 bool hasUrl(const MediaItem &item) {
     return !item.url.value_or(QString()).trimmed().isEmpty();
 }
@@ -630,13 +646,18 @@ void WatchSession::tuneToKey(const QString &key) {
 // --- Leaving and returning to the foreground ---
 
 void WatchSession::onLifecycle(Lifecycle state) {
-    if (m_closed || m_lent || !m_player || m_player->isReleased() || !m_host->prefs().pauseOnLeave) return;
-    if ((state == Lifecycle::hidden || state == Lifecycle::paused) && m_player->playing()) {
+    if (m_closed || m_lent || !m_player || m_player->isReleased()) return;
+    switch (leaveActionFor(m_host->prefs().pauseOnLeave, phaseOf(state), m_player->playing(), m_pausedByLeave)) {
+    case LeaveAction::pause:
         m_pausedByLeave = true;
         m_player->pause();
-    } else if (state == Lifecycle::resumed && m_pausedByLeave) {
+        break;
+    case LeaveAction::resume:
         m_pausedByLeave = false;
         m_player->play();
+        break;
+    case LeaveAction::none:
+        break;
     }
 }
 
