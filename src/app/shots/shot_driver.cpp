@@ -79,6 +79,24 @@ public:
         co_await onboardShots();
         co_await shot("shell-demo", "The demo catalogue loaded: the shell");
 
+        // KV_SHOTS_ONLY=<name>[,<name>...]: only those groups of pictures, on the demo catalogue
+        // (for looking at one screen without waiting for all the others).
+        const QStringList only = qEnvironmentVariable("KV_SHOTS_ONLY").split(u',', Qt::SkipEmptyParts);
+        if (!only.isEmpty()) {
+            for (const QString &name : only) {
+                bool known = false;
+                for (const auto &[groupName, group] : groups())
+                    if (name.trimmed() == QLatin1String(groupName)) {
+                        known = true;
+                        co_await (this->*group)();
+                    }
+                if (!known) qCWarning(lcShots) << "no group of pictures named" << name;
+            }
+            qCInfo(lcShots) << m_count << "pictures in" << m_folder;
+            QCoreApplication::exit(0);
+            co_return;
+        }
+
         window()->setProperty("gallery", true);
         co_await settle(500ms);
         set("tvMode", QStringLiteral("off"));
@@ -201,11 +219,42 @@ public:
         co_await seriesPageShots();
         setFlag("watchPage", true);
         co_await watchPageShots();
+        co_await searchShots();
+        co_await discoverShots();
+        co_await animeShots();
+        co_await pellixShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
 
 private:
+    using Group = QCoro::Task<> (ShotDriver::*)();
+    // The groups of pictures that KV_SHOTS_ONLY can name.
+    static std::vector<std::pair<const char *, Group>> groups() {
+        return {
+            {"sheets", &ShotDriver::sheets},
+            {"tiles", &ShotDriver::tileShots},
+            {"home", &ShotDriver::homeShots},
+            {"lists", &ShotDriver::listShots},
+            {"shell", &ShotDriver::shellShots},
+            {"guide", &ShotDriver::guideShots},
+            {"watch", &ShotDriver::watchPageShots},
+            {"search", &ShotDriver::searchShots},
+            {"discover", &ShotDriver::discoverShots},
+            {"anime", &ShotDriver::animeShots},
+            {"pellix", &ShotDriver::pellixShots},
+        };
+    }
+
+    // The search tab.
+    QCoro::Task<> searchShots() { co_return; }
+    // The discover page.
+    QCoro::Task<> discoverShots() { co_return; }
+    // The anime tab.
+    QCoro::Task<> animeShots() { co_return; }
+    // The companion tab.
+    QCoro::Task<> pellixShots() { co_return; }
+
     // Onboarding step by step, the setup forms with their failures, the connection test, the free
     // playlists picker and the profile picker; ends in the shell on the demo catalogue.
     QCoro::Task<> onboardShots() {
