@@ -705,9 +705,14 @@ private Q_SLOTS:
         FakeHost host;
         const ItemList eps = threeEpisodes();
         PlayerSession s(episodeRequest(eps, 2, 8500), &host, quickTimings());
+        // Resumed inside the credits: the intro's hint never shows, even when the chapters are
+        // read before the stream reports its first position.
+        QStringList shown;
+        connect(&s, &PlayerSession::skipChanged, this, [&] { shown << s.skipLabel(); });
         s.begin();
         QTRY_VERIFY_WITH_TIMEOUT(s.hasSkip(), 10000);
         QCOMPARE(s.skipLabel(), u"Skip credits"_qs);
+        QVERIFY2(!shown.contains(u"Skip intro"_qs), qPrintable(shown.join(u", ")));
         QVERIFY(!s.hasUpNext());
         s.hideControls();
         QVERIFY(s.handleKey(Qt::Key_Return, 0, false));

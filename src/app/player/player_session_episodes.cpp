@@ -39,7 +39,9 @@ QCoro::Task<> PlayerSession::loadChapters() {
         if (found.isEmpty()) continue;
         m_chapters = std::move(found);
         Q_EMIT chaptersChanged();
-        updateSkip(m_position);
+        // Before the first position of the stream (a resume seek may still be on its way) the
+        // position is not known yet: the first report decides the hint.
+        if (m_started) updateSkip(m_position);
         co_return;
     }
 }
