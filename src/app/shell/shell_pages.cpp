@@ -42,7 +42,7 @@ void ShellPages::reset() {
     m_pages[guideTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Guide/GuideScreen.qml")), {}};
     // Until their own screens exist: search the films with their filter field, settings the look
     // of the application, the anime tab the series, and the companion tab the home view.
-    m_pages[searchTab] = browse("movie");
+    m_pages[searchTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Search/SearchScreen.qml")), {}};
     m_pages[settingsTab] = {shellFile("LookTab.qml"), {}};
     m_pages[animeTab] = browse("series");
     m_pages[companionTab] = {shellFile("HomeScreen.qml"), {}};

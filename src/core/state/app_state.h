@@ -217,6 +217,11 @@ public:
     const OrderedMap<QString, qint64> &durations() const { return m_durations; }
     const KeyList &watched() const { return m_watched; }
     const QStringList &searches() const { return m_searches; }
+    // Counters that move on every change of the favourites / of the recently played list (also
+    // when a profile switch, a sync or a backup import replaces them), so that results ranked by
+    // them can tell when they are stale.
+    quint64 favoritesRevision() const { return m_favoritesRevision; }
+    quint64 recentsRevision() const { return m_recentsRevision; }
     const OrderedMap<QString, QStringList> &collections() const { return m_collections; }
     const OrderedMap<QString, qint64> &deckSkips() const { return m_deckSkips; }
     const OrderedMap<QString, IntroWindow> &introSkips() const { return m_introSkips; }
@@ -549,6 +554,8 @@ private:
     // Personal data.
     KeyList m_favorites;
     ItemList m_recents;
+    quint64 m_favoritesRevision = 0;
+    quint64 m_recentsRevision = 0;
     OrderedMap<QString, qint64> m_positions;
     OrderedMap<QString, qint64> m_durations;
     KeyList m_watched;

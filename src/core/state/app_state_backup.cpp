@@ -116,9 +116,11 @@ void AppState::importData(const Json &data) {
         }
     }
     // 2. Favourites.
-    if (in.favorites)
+    if (in.favorites) {
         for (const QString &k : *in.favorites)
             m_favorites.add(k);
+        ++m_favoritesRevision;
+    }
     // 3. Positions.
     if (in.positions)
         for (const auto &[k, v] : *in.positions)
@@ -158,6 +160,7 @@ void AppState::importData(const Json &data) {
             list.push_back(std::move(item));
         }
         m_recents = ItemList(std::move(list));
+        ++m_recentsRevision;
     }
     // 7. Collections; a set beside each list keeps the merge linear in the entries.
     if (in.collections) {

@@ -63,6 +63,8 @@ bool sameServer(const QString &server, const QUrl &address) {
 void AppState::_loadPersonal() {
     m_favorites.clear();
     m_recents = ItemList();
+    ++m_favoritesRevision;
+    ++m_recentsRevision;
     m_positions.clear();
     m_durations.clear();
     m_watched.clear();
@@ -241,12 +243,14 @@ void AppState::storeCollections() {
 void AppState::toggleFavorite(const MediaItem &item) {
     const QString key = item.key();
     if (!m_favorites.remove(key)) m_favorites.add(key);
+    ++m_favoritesRevision;
     _saveFavorites();
     notify();
 }
 
 void AppState::clearFavorites() {
     m_favorites.clear();
+    ++m_favoritesRevision;
     removeKey(_k(QStringLiteral("favorites")));
     notify();
 }
@@ -261,6 +265,7 @@ void AppState::markWatched(const MediaItemPtr &item) {
         if (r->key() != key) list.push_back(r);
     if (list.size() > size_t(kMaxRecents)) list.resize(size_t(kMaxRecents));
     m_recents = ItemList(std::move(list));
+    ++m_recentsRevision;
     _saveRecents();
     _watchNextSoon();
     notify();
@@ -276,6 +281,7 @@ bool AppState::isStarted(const MediaItem &item) const {
 
 void AppState::clearRecents() {
     m_recents = ItemList();
+    ++m_recentsRevision;
     removeKey(_k(QStringLiteral("recents")));
     _watchNextSoon();
     notify();

@@ -1,0 +1,257 @@
+#include "search_model.h"
+
+#include "item_router.h"
+#include "l10n/l10n.h"
+#include "library/language.h"
+#include "library/search.h"
+#include "search_rules.h"
+
+#include <QFile>
+#include <QSet>
+#include <algorithm>
+
+namespace kv {
+
+SearchModel::SearchModel(QObject *parent)
+    : QObject(parent), m_lines(std::make_unique<SearchLines>()), m_languageModel(std::make_unique<SearchLanguages>()) {
+    refreshLabels();
+    connect(&L10n::instance(), &L10n::languageChanged, this, [this] {
+        refreshLabels();
+        refresh();
+    });
+    m_app.follow(this, [this] { refresh(); });
+}
+
+SearchModel::~SearchModel() = default;
+
+void SearchModel::setApp(AppState *app) {
+    if (!m_app.set(app)) return;
+    m_memoKey.reset();
+    m_memoView.reset();
+    m_app.follow(this, [this] { refresh(); });
+    Q_EMIT appChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choices
+
+void SearchModel::setQuery(const QString &text) {
+    if (text == m_query && m_category == 0) return;
+    m_query = text;
+    m_category = 0;
+    refresh();
+}
+
+void SearchModel::chooseKind(int index) {
+    index = std::clamp(index, 0, 3);
+    if (index == m_kind && m_category == 0) return;
+    m_kind = index;
+    m_category = 0;
+    refresh();
+}
+
+void SearchModel::chooseCategory(int index) {
+    index = std::max(0, index);
+    if (index == m_category) return;
+    m_category = index;
+    refresh();
+}
+
+int SearchModel::categoryChip() const {
+    return search::categoryChip(m_category, m_categoryNames.size());
+}
+
+void SearchModel::chooseRating(int index) {
+    index = std::clamp(index, 0, 2);
+    if (index == m_rating) return;
+    m_rating = index;
+    refresh();
+}
+
+void SearchModel::chooseSort(int index) {
+    index = std::clamp(index, 0, 2);
+    if (index == m_sort) return;
+    m_sort = index;
+    refresh();
+}
+
+void SearchModel::setFiltersShown(bool shown) {
+    if (shown == m_filtersShown) return;
+    m_filtersShown = shown;
+    refresh();
+}
+
+void SearchModel::toggleLanguage(const QString &code) {
+    if (code.isEmpty()) return;
+    if (!m_languages.removeOne(code)) {
+        m_languages << code;
+        m_languages.sort();
+    }
+    refresh();
+}
+
+int SearchModel::filterCount() const {
+    return search::filterCount(m_languages.size(), m_category, m_rating, m_sort);
+}
+
+QString SearchModel::filtersLabel() const {
+    return search::filtersLabel(filterCount());
+}
+
+bool SearchModel::showResults() const {
+    return search::showsResults(m_query);
+}
+
+QString SearchModel::noMatchText() const {
+    return search::noMatchText(m_query, filterCount() > 0 || m_kind != 0);
+}
+
+QUrl SearchModel::discoverPage() const {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Discover/DiscoverScreen.qml"));
+}
+
+bool SearchModel::canDiscover() const {
+    // The rule of the shell's pages: a page whose module is not built in has no file.
+    const QUrl url = discoverPage();
+    return url.scheme() == u"qrc" && QFile::exists(u':' + url.path());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Actions
+
+void SearchModel::submit(const QString &text) {
+    if (AppState *a = app()) a->rememberSearch(text);
+}
+
+void SearchModel::voiceResult(const QString &text) {
+    setQuery(text);
+    if (AppState *a = app()) a->rememberSearch(text);
+}
+
+void SearchModel::clearRecents() {
+    if (AppState *a = app()) a->clearSearches();
+}
+
+void SearchModel::open(const QString &kind, int position) {
+    const MediaKind k = kind == u"movie" ? MediaKind::movie : kind == u"series" ? MediaKind::series : MediaKind::live;
+    // Copies: remembering the query notifies, and the sections may be worked out again.
+    const ItemList section = m_lines->section(k);
+    if (position < 0 || position >= section.size()) return;
+    const MediaItemPtr item = section.at(position);
+    const QString query = m_query;
+    if (AppState *a = app()) a->rememberSearch(query);
+    ItemRouter::instance().openItem(*item, k == MediaKind::live ? section : ItemList());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Working it out
+
+void SearchModel::refreshLabels() {
+    const QStringList kinds = search::kindLabels(), ratings = search::ratingLabels(), sorts = search::sortLabels();
+    if (kinds == m_kindLabels && ratings == m_ratingLabels && sorts == m_sortLabels) return;
+    m_kindLabels = kinds;
+    m_ratingLabels = ratings;
+    m_sortLabels = sorts;
+    Q_EMIT labelsChanged();
+}
+
+void SearchModel::refreshCategories() {
+    AppState *a = app();
+    const std::optional<MediaKind> kind = search::kindOf(m_kind);
+    // The index is built only when a kind asks for its categories (or a search runs).
+    m_categoryNames = a && kind ? a->searchIndex().categoryNames(*kind) : QStringList();
+    const QStringList chips = m_categoryNames.isEmpty() ? QStringList() : search::categoryChips(m_categoryNames);
+    if (chips == m_categoryChips) return;
+    m_categoryChips = chips;
+    Q_EMIT categoryChipsChanged();
+}
+
+void SearchModel::refreshLanguageChips() {
+    AppState *a = app();
+    QList<search::LanguageChip> chips;
+    // Only the open panel shows them: a closed one costs no look at the languages.
+    if (a && m_filtersShown) {
+        const std::optional<MediaKind> kind = search::kindOf(m_kind);
+        QList<QList<std::pair<const Language *, int>>> perKind;
+        for (MediaKind k : {MediaKind::live, MediaKind::movie, MediaKind::series})
+            if (!kind || *kind == k) perKind << a->languagesFor(kindName(k));
+        chips = search::languageChips(perKind);
+    }
+    m_languageModel->show(chips, m_languages);
+}
+
+ItemList SearchModel::answer() {
+    AppState *a = app();
+    if (!a || !showResults()) return {};
+    const CatalogPtr view = a->shown();
+    const std::optional<MediaKind> kind = search::kindOf(m_kind);
+    const std::optional<QString> category = search::chosenCategory(m_categoryNames, m_category);
+    MemoKey key{m_query,   m_kind,     category, m_rating, m_sort, a->favoritesRevision(), a->recentsRevision(),
+                m_languages};
+    // A new library view brings a new index: the same view, the same index.
+    if (m_memoKey && *m_memoKey == key && m_memoView.lock() == view) return m_memoResults;
+
+    SearchFilters filters;
+    if (kind) filters.kinds = {*kind};
+    filters.category = category;
+    filters.minRating = search::minRatingOf(m_rating);
+    filters.sort = m_sort == 1 ? SearchSort::az : m_sort == 2 ? SearchSort::rating : SearchSort::best;
+    QSet<QString> started;
+    for (const MediaItemPtr &r : a->recents())
+        started.insert(r->key());
+    ItemList results = a->searchIndex().search(m_query, a->favorites().set(), filters, started);
+    ++m_searchRuns;
+
+    if (!m_languages.isEmpty()) {
+        const QSet<QString> chosen(m_languages.begin(), m_languages.end());
+        ItemList::Vector kept;
+        for (const MediaItemPtr &item : results) {
+            const QString categoryName =
+                item->kind == MediaKind::live ? a->liveCategoryName(*item) : a->vodCategoryName(*item);
+            const std::optional<QString> code = languageCodeOf(*item, categoryName);
+            if (code && chosen.contains(*code)) kept.push_back(item);
+        }
+        results = ItemList(std::move(kept));
+    }
+    m_memoKey = std::move(key);
+    m_memoView = view;
+    m_memoResults = results;
+    return results;
+}
+
+void SearchModel::showAnswer(const ItemList &results) {
+    if (results.sameAs(m_results) || results.vector() == m_results.vector()) {
+        m_lines->renewMarks();
+        return;
+    }
+    m_results = results;
+    ItemList::Vector sections[3];
+    for (const MediaItemPtr &item : results)
+        sections[size_t(item->kind)].push_back(item);
+    m_lines->setSections(ItemList(std::move(sections[0])), ItemList(std::move(sections[1])),
+                         ItemList(std::move(sections[2])));
+    Q_EMIT resultsChanged();
+}
+
+void SearchModel::refresh() {
+    AppState *a = app();
+    m_lines->setApp(a);
+    // A new library: the last answer belongs to the old one (and would keep its items).
+    if (m_memoKey && (!a || m_memoView.lock() != a->shown())) {
+        m_memoKey.reset();
+        m_memoResults = ItemList();
+    }
+    const QStringList recents = a ? a->searches() : QStringList();
+    if (recents != m_recents) {
+        m_recents = recents;
+        Q_EMIT recentsChanged();
+    }
+    refreshCategories();
+    refreshLanguageChips();
+    const int runs = m_searchRuns;
+    showAnswer(answer());
+    if (runs != m_searchRuns) Q_EMIT resultsChanged();
+    Q_EMIT choicesChanged();
+}
+
+} // namespace kv
