@@ -62,17 +62,19 @@ FocusScope {
             chip.forceActiveFocus()
             return
         }
-        if (vm.count > 0) {
-            grid.currentIndex = 0
-            grid.positionViewAtBeginning()
-            grid.forceLayout()
-            const tile = grid.itemAtIndex(0)
-            if (tile) {
-                tile.forceActiveFocus()
-                return
-            }
-        }
-        Navigator.focusFirst(filterBar)
+        const tile = screen.firstTile()
+        if (tile !== null)
+            tile.forceActiveFocus()
+        else
+            Navigator.focusFirst(filterBar)
+    }
+    function firstTile(): Item {
+        if (vm.count === 0)
+            return null
+        grid.currentIndex = 0
+        grid.positionViewAtBeginning()
+        grid.forceLayout()
+        return grid.itemAtIndex(0)
     }
 
     component Chips: ChipRow {
@@ -142,11 +144,11 @@ FocusScope {
             id: browseSeries
             objectName: "browseSeriesButton"
             // It leads to the shell's Series tab: without a shell above, there is nowhere to go.
-            visible: screen.ShellNav.present
+            visible: ShellNav.present
             anchors.horizontalCenter: parent.horizontalCenter
             kind: "filled"
             text: Tr.tr("Browse series")
-            onTapped: screen.ShellNav.select(4)
+            onTapped: ShellNav.select(4)
         }
     }
 

@@ -14,9 +14,12 @@ Item {
     required property string poster
     required property bool owned
     property int rowIndex: 0
+    // The cards in the row: the arrows stop at its ends instead of leaving it sideways.
+    property int count: 0
     readonly property alias surface: surface
 
     signal chosen(int index)
+    signal step(int to)
 
     width: 140
     height: 230
@@ -31,6 +34,17 @@ Item {
         radius: 10
         semanticsLabel: card.title
         onTapped: card.chosen(card.index)
+        Nav.ownKeys: card.index === 0 || card.index === card.count - 1 ? Nav.Horizontal : Nav.NoKeys
+        Keys.onLeftPressed: event => {
+            event.accepted = true
+            if (card.index > 0)
+                card.step(card.index - 1)
+        }
+        Keys.onRightPressed: event => {
+            event.accepted = true
+            if (card.index < card.count - 1)
+                card.step(card.index + 1)
+        }
 
         Rectangle {
             anchors.fill: parent

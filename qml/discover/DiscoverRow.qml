@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.Theme
-import Kestrovane.Controls
 import Kestrovane.Discover
 
 // One row of the Discover page: its title and its cards in a list 230 pixels high that scrolls
@@ -58,7 +57,13 @@ Item {
         model: row.cards
         delegate: DiscoverCard {
             rowIndex: row.index
+            count: list.count
             onChosen: index => row.chosen(row.cards, index)
+            onStep: to => {
+                const next = row.cardAt(to)
+                if (next !== null)
+                    next.forceActiveFocus()
+            }
         }
     }
 }

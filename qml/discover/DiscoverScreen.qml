@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic as T
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Routing
+import Kestrovane.Sheets
 import Kestrovane.Discover
 
 // What is trending, popular and top rated on the film-data service, as rows of poster cards that
@@ -76,8 +77,7 @@ Rectangle {
         if (cards.open(index))
             return
         // qmllint disable compiler
-        if (Kit.host)
-            Kit.host.open(aboutSheet, cards.about(index))
+        Sheets.open(aboutSheet, cards.about(index))
         // qmllint enable compiler
     }
 

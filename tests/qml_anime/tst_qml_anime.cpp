@@ -19,19 +19,19 @@ public:
     explicit AnimeTestSupport(kv::test::StateFixture *f) : m_f(f) {
         using kv::XtreamList;
         m_anime.setList(XtreamList::SeriesCategories,
-                        R"([{"category_id":"1","category_name":"Anime"},{"category_id":"2","category_name":"Manga Series"}])");
-        m_anime.setList(XtreamList::Series, R"([
+                        R"j([{"category_id":"1","category_name":"Anime"},{"category_id":"2","category_name":"Manga Series"}])j");
+        m_anime.setList(XtreamList::Series, R"j([
             {"num":1,"name":"Naruto","series_id":11,"category_id":"1"},
             {"num":2,"name":"One Piece","series_id":12,"category_id":"1"},
-            {"num":3,"name":"Monster","series_id":13,"category_id":"2"}])");
-        m_anime.setList(XtreamList::MovieCategories, R"([{"category_id":"10","category_name":"Anime Movies"}])");
-        m_anime.setList(XtreamList::Movies, R"([
+            {"num":3,"name":"Monster","series_id":13,"category_id":"2"}])j");
+        m_anime.setList(XtreamList::MovieCategories, R"j([{"category_id":"10","category_name":"Anime Movies"}])j");
+        m_anime.setList(XtreamList::Movies, R"j([
             {"num":1,"name":"Akira (1988)","stream_id":21,"category_id":"10","container_extension":"mkv"},
-            {"num":2,"name":"Paprika (2006)","stream_id":22,"category_id":"10","container_extension":"mkv"}])");
+            {"num":2,"name":"Paprika (2006)","stream_id":22,"category_id":"10","container_extension":"mkv"}])j");
         m_anime.setList(XtreamList::LiveCategories, QByteArray("[]"));
         m_anime.setList(XtreamList::Live, QByteArray("[]"));
-        m_none.setList(XtreamList::MovieCategories, R"([{"category_id":"1","category_name":"Drama"}])");
-        m_none.setList(XtreamList::Movies, R"([{"num":1,"name":"Heat (1995)","stream_id":1,"category_id":"1"}])");
+        m_none.setList(XtreamList::MovieCategories, R"j([{"category_id":"1","category_name":"Drama"}])j");
+        m_none.setList(XtreamList::Movies, R"j([{"num":1,"name":"Heat (1995)","stream_id":1,"category_id":"1"}])j");
         for (XtreamList l : {XtreamList::SeriesCategories, XtreamList::Series, XtreamList::LiveCategories,
                              XtreamList::Live})
             m_none.setList(l, QByteArray("[]"));

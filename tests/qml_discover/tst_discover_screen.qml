@@ -67,6 +67,9 @@ TestCase {
         verify(!findChild(findChild(root, "card0_1"), "ownedBadge").visible)
         compare(findChild(sintel, "cardPoster").opacity, 1)
         fuzzyCompare(findChild(findChild(root, "card0_1"), "cardPoster").opacity, 0.45, 0.001)
+        // Along the row; its ends hold the focus.
+        keyClick(Qt.Key_Left)
+        compare(focused(root), "card0_0")
         keyClick(Qt.Key_Right)
         compare(focused(root), "card0_1")
         keyClick(Qt.Key_Right)

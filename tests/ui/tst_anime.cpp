@@ -25,26 +25,26 @@ struct Lists {
 };
 
 const QByteArray kSeriesCategories =
-    R"([{"category_id":"1","category_name":"Anime"},{"category_id":"2","category_name":"Manga Series"},
-        {"category_id":"3","category_name":"Drama"}])";
-const QByteArray kSeries = R"([
+    R"j([{"category_id":"1","category_name":"Anime"},{"category_id":"2","category_name":"Manga Series"},
+        {"category_id":"3","category_name":"Drama"}])j";
+const QByteArray kSeries = R"j([
     {"num":1,"name":"Naruto","series_id":11,"category_id":"1"},
     {"num":2,"name":"Dark","series_id":12,"category_id":"3"},
     {"num":3,"name":"One Piece","series_id":13,"category_id":"1"},
-    {"num":4,"name":"Monster","series_id":14,"category_id":"2"}])";
+    {"num":4,"name":"Monster","series_id":14,"category_id":"2"}])j";
 const QByteArray kMovieCategories =
-    R"([{"category_id":"10","category_name":"Anime Movies"},{"category_id":"11","category_name":"Drama"}])";
-const QByteArray kMovies = R"([
+    R"j([{"category_id":"10","category_name":"Anime Movies"},{"category_id":"11","category_name":"Drama"}])j";
+const QByteArray kMovies = R"j([
     {"num":1,"name":"Akira (1988)","stream_id":21,"category_id":"10","container_extension":"mkv"},
     {"num":2,"name":"Heat (1995)","stream_id":22,"category_id":"11","container_extension":"mkv"},
     {"num":3,"name":"Your Name (Anime)","stream_id":23,"category_id":"11","container_extension":"mkv"},
-    {"num":4,"name":"Paprika (2006)","stream_id":24,"category_id":"10","container_extension":"mkv"}])";
+    {"num":4,"name":"Paprika (2006)","stream_id":24,"category_id":"10","container_extension":"mkv"}])j";
 const QByteArray kLiveCategories =
-    R"([{"category_id":"20","category_name":"Anime TV"},{"category_id":"21","category_name":"News"}])";
-const QByteArray kLive = R"([
+    R"j([{"category_id":"20","category_name":"Anime TV"},{"category_id":"21","category_name":"News"}])j";
+const QByteArray kLive = R"j([
     {"num":1,"name":"Anime One","stream_id":31,"category_id":"20"},
     {"num":2,"name":"News 24","stream_id":32,"category_id":"21"},
-    {"num":3,"name":"Anime Two","stream_id":33,"category_id":"20"}])";
+    {"num":3,"name":"Anime Two","stream_id":33,"category_id":"20"}])j";
 
 Lists library(const QString &name) {
     Lists l;
@@ -59,8 +59,8 @@ Lists library(const QString &name) {
         l.live = kLive;
     }
     if (name == u"none") {
-        l.movieCategories = R"([{"category_id":"11","category_name":"Drama"}])";
-        l.movies = R"([{"num":1,"name":"Heat (1995)","stream_id":22,"category_id":"11","container_extension":"mkv"}])";
+        l.movieCategories = R"j([{"category_id":"11","category_name":"Drama"}])j";
+        l.movies = R"j([{"num":1,"name":"Heat (1995)","stream_id":22,"category_id":"11","container_extension":"mkv"}])j";
     }
     return l;
 }

@@ -31,15 +31,15 @@ struct Library {
         xt.setList(XtreamList::LiveCategories, QByteArray("[]"));
         xt.setList(XtreamList::Live, QByteArray("[]"));
         xt.setList(XtreamList::MovieCategories,
-                   R"([{"category_id":"1","category_name":"Films"},{"category_id":"9","category_name":"XXX Adult"}])");
-        xt.setList(XtreamList::Movies, R"([
+                   R"j([{"category_id":"1","category_name":"Films"},{"category_id":"9","category_name":"XXX Adult"}])j");
+        xt.setList(XtreamList::Movies, R"j([
             {"num":1,"name":"EN: Dune (2020) 4K","stream_id":1,"category_id":"1","container_extension":"mkv"},
             {"num":2,"name":"Arrival","stream_id":2,"category_id":"1","container_extension":"mkv"},
             {"num":3,"name":"Heat (1995)","stream_id":3,"category_id":"1","container_extension":"mkv"},
             {"num":4,"name":"Heat (1996)","stream_id":4,"category_id":"1","container_extension":"mkv"},
-            {"num":5,"name":"Night Moves (2013)","stream_id":5,"category_id":"9","container_extension":"mkv"}])");
-        xt.setList(XtreamList::SeriesCategories, R"([{"category_id":"2","category_name":"Drama"}])");
-        xt.setList(XtreamList::Series, R"([{"num":1,"name":"Dark (2017)","series_id":11,"category_id":"2"}])");
+            {"num":5,"name":"Night Moves (2013)","stream_id":5,"category_id":"9","container_extension":"mkv"}])j");
+        xt.setList(XtreamList::SeriesCategories, R"j([{"category_id":"2","category_name":"Drama"}])j");
+        xt.setList(XtreamList::Series, R"j([{"num":1,"name":"Dark (2017)","series_id":11,"category_id":"2"}])j");
         for (const discover::ListSpec &list : discover::kLists)
             answer(list, {});
         waitTask(f.app->addSource(xtreamSource(u"X"_qs, xt.serverAddress(), u"alice"_qs, u"secret"_qs)));
@@ -122,7 +122,7 @@ private Q_SLOTS:
             else if (i % 3 == 0)
                 lib.tmdb.setJson(path, "{}", 500);
             else if (i % 3 == 1)
-                lib.tmdb.setJson(path, R"({"page":1})"); // no results
+                lib.tmdb.setJson(path, R"j({"page":1})j"); // no results
             else
                 lib.tmdb.setJson(path, "<html>busy</html>");
         }

@@ -133,7 +133,7 @@ void DiscoverModel::startLoad() {
 QCoro::Task<> DiscoverModel::load(quint64 ticket) {
     const TaskScope::Token alive = m_scope.token();
     // The lists are asked for together: each task runs up to its request at once.
-    const TmdbService tmdb = app()->tmdb();
+    TmdbService tmdb = app()->tmdb();
     std::vector<QCoro::Task<std::optional<QList<DiscoverTitle>>>> requests;
     requests.reserve(discover::kLists.size());
     for (const discover::ListSpec &list : discover::kLists)
