@@ -21,14 +21,18 @@ Item {
     signal chosen(int index)
     signal step(int to)
 
+    // Room around the picture for it to grow while focused (12 % in TV mode, 6 % otherwise) and for its ring, so
+    // that it covers neither the row's title nor its own.
+    readonly property real room: surface.tv ? 16 : 6
+
     width: 140
-    height: 230
+    height: 190 + 2 * room + 22
 
     FocusCard {
         id: surface
         objectName: "card" + card.rowIndex + "_" + card.index
         x: 4
-        y: 6
+        y: card.room
         width: 132
         height: 190
         radius: 10
@@ -92,7 +96,7 @@ Item {
     Text {
         objectName: "cardTitle"
         x: 4
-        y: surface.y + surface.height + 6
+        y: surface.y + surface.height + card.room
         width: 132
         text: card.title
         color: card.owned ? Theme.text : Theme.muted

@@ -48,7 +48,8 @@ Item {
         anchors.top: heading.bottom
         anchors.topMargin: 8
         width: row.width
-        height: 230
+        // 230 pixels, more in TV mode for the focused card to grow.
+        height: TvScope.tv ? 260 : 230
         orientation: ListView.Horizontal
         leftMargin: 12
         rightMargin: 12

@@ -29,7 +29,11 @@ Rectangle {
     DiscoverModel {
         id: vm
         onStatusChanged: page.replaceSoon()
-        onRowsChanged: page.replaceSoon()
+        // Other rows show from the top.
+        onRowsChanged: {
+            rows.positionViewAtBeginning()
+            page.replaceSoon()
+        }
     }
 
     Component.onCompleted: arrival.start()

@@ -342,8 +342,8 @@ private:
             while (QTcpSocket *socket = server.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &failing] {
                     const QByteArray request = socket->readAll();
-                    QByteArray target = request.mid(4, request.indexOf(' ', 4) - 4);
-                    const QByteArray path = target.left(target.indexOf('?'));
+                    const QByteArray target = request.mid(4, request.indexOf(' ', 4) - 4);
+                    const QByteArray path = target.contains('?') ? target.left(target.indexOf('?')) : target;
                     QByteArray status = "200 OK", type = "application/json", body = "{}";
                     if (path.startsWith("/w342/poster-")) {
                         body = drawnPicture(false, path.mid(13).toInt());
