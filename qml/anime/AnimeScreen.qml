@@ -77,20 +77,32 @@ FocusScope {
         return grid.itemAtIndex(0)
     }
 
-    component Chips: ChipRow {
-        id: chipRow
+    // A row of chips, 56 pixels high with the chips in the middle.
+    component Chips: Item {
+        id: band
+        property alias labels: chipRow.labels
+        property alias selected: chipRow.selected
+        signal select(int index)
+
         width: parent.width
-        height: visible ? 56 : 0
-        leftMargin: 12
-        rightMargin: 12
-        topMargin: 8
-        bottomMargin: 8
+        height: 56
+        ChipRow {
+            id: chipRow
+            y: 8
+            width: band.width
+            height: 40
+            leftMargin: 12
+            rightMargin: 12
+            onSelect: index => band.select(index)
+        }
         // The chip at `index`, made first when it is out of view; null when there is none.
         function chipAt(index: int): Item {
             if (index < 0 || index >= chipRow.count)
                 return null
-            chipRow.positionViewAtIndex(index, ListView.Contain)
-            chipRow.forceLayout()
+            if (chipRow.itemAtIndex(index) === null) {
+                chipRow.positionViewAtIndex(index, ListView.Contain)
+                chipRow.forceLayout()
+            }
             return chipRow.itemAtIndex(index)
         }
     }

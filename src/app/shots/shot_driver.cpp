@@ -489,6 +489,11 @@ private:
         QCoro::Task<> demo = app->activate(AppState::demoSource());
         co_await demo;
         co_await settle(1000ms);
+        // Another library opens the shell anew, on Home.
+        shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+        shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 7));
+        co_await settle(1000ms);
         if (QQuickItem *again = findIn(window()->contentItem(), QStringLiteral("animeScreen")))
             QMetaObject::invokeMethod(again, "focusFirst");
         co_await shot("anime-empty", "Anime tab without anime: the explanation and Browse series, focused");
