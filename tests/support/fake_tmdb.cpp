@@ -1,5 +1,9 @@
 #include "support/fake_tmdb.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace kv::test {
 
 FakeTmdb::FakeTmdb(QString apiKey) : m_key(std::move(apiKey)) {
@@ -34,6 +38,24 @@ Reply FakeTmdb::answer(const RecordedRequest &r) {
         return Reply::json(R"({"status_code":34,"status_message":"The resource you requested could not be found.","success":false})",
                            404);
     return *it;
+}
+
+QByteArray FakeTmdb::listJson(const QList<ListEntry> &entries, bool series) {
+    QJsonArray results;
+    int id = 100;
+    for (const ListEntry &e : entries) {
+        QJsonObject r;
+        r.insert(QStringLiteral("id"), id++);
+        r.insert(series ? QStringLiteral("name") : QStringLiteral("title"), e.title);
+        r.insert(series ? QStringLiteral("first_air_date") : QStringLiteral("release_date"),
+                 e.year ? QStringLiteral("%1-06-01").arg(*e.year) : QString());
+        r.insert(QStringLiteral("poster_path"), e.posterPath.isEmpty() ? QJsonValue() : QJsonValue(e.posterPath));
+        r.insert(QStringLiteral("vote_average"), e.vote);
+        r.insert(QStringLiteral("overview"), e.overview);
+        results.append(r);
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("page"), 1}, {QStringLiteral("results"), results}})
+        .toJson(QJsonDocument::Compact);
 }
 
 QStringList FakeTmdb::paths() const {

@@ -12,11 +12,24 @@
 
 #include <QHash>
 #include <QStringList>
+#include <optional>
 
 namespace kv::test {
 
 class FakeTmdb {
 public:
+    // One title of a discovery list ("trending/movie/week", "tv/popular", ...).
+    struct ListEntry {
+        QString title;
+        std::optional<int> year{};
+        QString posterPath{}; // "/abc.jpg"; empty for none
+        double vote = 0;
+        QString overview{};
+    };
+    // A discovery answer {"page":1,"results":[...]} with the fields of films ("title",
+    // "release_date") or of series ("name", "first_air_date"); ids count from 100.
+    static QByteArray listJson(const QList<ListEntry> &entries, bool series);
+
     explicit FakeTmdb(QString apiKey);
 
     LoopbackServer server;

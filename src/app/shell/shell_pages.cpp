@@ -44,7 +44,7 @@ void ShellPages::reset() {
     // of the application, the anime tab the series, and the companion tab the home view.
     m_pages[searchTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Search/SearchScreen.qml")), {}};
     m_pages[settingsTab] = {shellFile("LookTab.qml"), {}};
-    m_pages[animeTab] = browse("series");
+    m_pages[animeTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Anime/AnimeScreen.qml")), {}};
     m_pages[companionTab] = {shellFile("HomeScreen.qml"), {}};
     Q_EMIT pagesChanged();
 }

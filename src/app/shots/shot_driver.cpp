@@ -2,6 +2,7 @@
 #include "cast/cast_controller.h"
 #include "channel_page_model.h"
 #include "desktop_startup.h"
+#include "discover_rows.h"
 #include "playback/crash_journal.h"
 #include "film_page_model.h"
 #include "item_router.h"
@@ -33,6 +34,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QLoggingCategory>
@@ -45,6 +48,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrlQuery>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -248,10 +253,332 @@ private:
 
     // The search tab.
     QCoro::Task<> searchShots() { co_return; }
-    // The discover page.
-    QCoro::Task<> discoverShots() { co_return; }
-    // The anime tab.
-    QCoro::Task<> animeShots() { co_return; }
+    // The discover page over the demo catalogue, its six lists served from loopback with posters
+    // (some titles are demo films, so that their badges show): the rows, the next rows, owned-only,
+    // the about sheet, a narrow window, TV mode, no key, and every list failing.
+    QCoro::Task<> discoverShots() {
+        AppState *app = QmlStates::objects().app;
+        SettingsState *settings = QmlStates::objects().settings;
+        if (!app || !settings) co_return;
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        if (app->shown()->movies.size() < 3) {
+            QCoro::Task<> activating = app->activate(AppState::demoSource());
+            co_await activating;
+            co_await settle(500ms);
+        }
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        QTcpServer server;
+        bool failing = false;
+        serveFilmData(server, failing);
+        if (!server.listen(QHostAddress::LocalHost)) {
+            qCWarning(lcShots) << "no film-data server";
+            co_return;
+        }
+        const QString savedApi = TmdbService::apiBase, savedImages = TmdbService::imageBase;
+        const QString savedKey = settings->tmdbKey();
+        TmdbService::apiBase = TmdbService::imageBase = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        settings->set(QStringLiteral("tmdbKey"), Json("shots-key"));
+        const QUrl page(QStringLiteral("qrc:/qt/qml/Kestrovane/Discover/DiscoverScreen.qml"));
+        auto open = [&]() -> QCoro::Task<> {
+            Pages::instance().closeAll();
+            co_await settle(200ms);
+            Pages::instance().pushPage(page);
+            co_await settle(1500ms);
+        };
+        const QSize wide = window()->size();
+
+        co_await open();
+        co_await shot("discover", "Discover: six rows, demo films with In your library, the others at 45 %; the first card focused");
+        key(Qt::Key_Right);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(600ms);
+        co_await shot("discover-rows", "Discover: Down the rows by keys, a card of Popular movies focused");
+        focus("ownedChip");
+        key(Qt::Key_Return);
+        co_await settle(600ms);
+        co_await shot("discover-owned", "Discover: Only what I have, the rows with titles of the library");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        focus("card0_1");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("discover-about", "Discover: the about sheet of a title the library lacks (year, vote, overview)");
+        co_await closeSheets();
+        focus("card1_1");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("discover-about-empty", "Discover: the about sheet of a title without a vote or overview");
+        co_await closeSheets();
+        window()->resize(600, wide.height());
+        co_await open();
+        co_await shot("discover-narrow", "Discover, window 600 px");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await open();
+        co_await shot("discover-tv", "Discover in TV mode: the first card focused, grown");
+        set("tvMode", QStringLiteral("off"));
+        settings->set(QStringLiteral("tmdbKey"), Json(""));
+        co_await open();
+        co_await shot("discover-no-key", "Discover without a TMDB key: the note only, no chip, nothing asked");
+        settings->set(QStringLiteral("tmdbKey"), Json("shots-key"));
+        failing = true;
+        co_await open();
+        co_await shot("discover-error", "Discover with every list failing: Could not load TMDB. and Try again, focused");
+
+        Pages::instance().closeAll();
+        settings->set(QStringLiteral("tmdbKey"), Json(toStd(savedKey)));
+        TmdbService::apiBase = savedApi;
+        TmdbService::imageBase = savedImages;
+        co_await settle(300ms);
+    }
+
+    // A loopback film-data service: the six discovery lists under /3/ (every one failing while
+    // `failing` is set) and drawn posters under /w342/poster-<n>. `failing` outlives the server.
+    static void serveFilmData(QTcpServer &server, const bool &failing) {
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &failing] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &failing] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray target = request.mid(4, request.indexOf(' ', 4) - 4);
+                    const QByteArray path = target.contains('?') ? target.left(target.indexOf('?')) : target;
+                    QByteArray status = "200 OK", type = "application/json", body = "{}";
+                    if (path.startsWith("/w342/poster-")) {
+                        body = drawnPicture(false, path.mid(13).toInt());
+                        type = "image/png";
+                    } else if (failing) {
+                        status = "503 Service Unavailable";
+                    } else {
+                        body = filmDataList(QString::fromLatin1(path.mid(3)));
+                    }
+                    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    // One discovery list as the service answers it: a few titles each, the demo films among them.
+    static QByteArray filmDataList(const QString &path) {
+        struct Title {
+            const char *name;
+            int year;
+            int poster; // 0: none
+            double vote;
+            const char *overview;
+        };
+        static const Title films[] = {
+            {"Sintel", 2010, 1, 7.4, "A lonely young woman searches the cold lands for the baby dragon she raised."},
+            {"The Long Road", 2023, 2, 6.8, "A driver and a stranger cross the country in a borrowed car."},
+            {"Northern Lights", 2022, 3, 7.1, "A scientist stays the winter at a station near the pole."},
+            {"Big Buck Bunny", 2008, 4, 6.5, "A giant rabbit takes his revenge on three bullies of the forest."},
+            {"Paper Moons", 2021, 5, 0, ""},
+            {"Glass Harbour", 2024, 6, 7.9, "Two sisters reopen their late father's boat yard."},
+            {"Salt and Iron", 2019, 0, 6.2, "A mining town faces the closing of its pit."},
+            {"Elephants Dream", 2006, 7, 6.1, "Two men explore the endless rooms of a strange machine."},
+            {"Midnight Ferry", 2020, 8, 7.0, "The last crossing of the night, and nine passengers with secrets."},
+        };
+        static const Title series[] = {
+            {"Harbour Lights", 2022, 9, 8.1, "A coastal town and the families that keep its lighthouse."},
+            {"The Cartographers", 2021, 10, 7.6, "A team that maps the places nobody else goes."},
+            {"Low Tide", 2023, 11, 7.2, "A detective returns to the island she left."},
+            {"Quiet Rivers", 2020, 0, 0, ""},
+            {"Station Eleven Forty", 2019, 12, 6.9, "The night shift of a city hospital."},
+            {"Winter Kitchen", 2024, 13, 7.7, "A chef opens a restaurant in the mountains."},
+        };
+        const int list = int(std::find_if(discover::kLists.begin(), discover::kLists.end(),
+                                          [&](const discover::ListSpec &l) { return path == QLatin1String(l.path); }) -
+                             discover::kLists.begin());
+        if (list >= int(discover::kLists.size())) return "{}";
+        const bool isSeries = discover::kLists[size_t(list)].series;
+        const Title *titles = isSeries ? series : films;
+        const int count = isSeries ? int(std::size(series)) : int(std::size(films));
+        QJsonArray results;
+        for (int i = 0; i < count; ++i) {
+            // Each list in its own order.
+            const Title &t = titles[(i + list * 2) % count];
+            QJsonObject r{{QStringLiteral("id"), 1000 + i}, {QStringLiteral("vote_average"), t.vote},
+                          {QStringLiteral("overview"), QString::fromUtf8(t.overview)}};
+            r.insert(isSeries ? QStringLiteral("name") : QStringLiteral("title"), QString::fromUtf8(t.name));
+            r.insert(isSeries ? QStringLiteral("first_air_date") : QStringLiteral("release_date"),
+                     QStringLiteral("%1-05-01").arg(t.year));
+            if (t.poster) r.insert(QStringLiteral("poster_path"), QStringLiteral("/poster-%1").arg(t.poster));
+            results.append(r);
+        }
+        return QJsonDocument(QJsonObject{{QStringLiteral("results"), results}}).toJson(QJsonDocument::Compact);
+    }
+
+    // The anime tab on a library of a loopback Xtream provider with anime among its series, films
+    // and channels: the series with the kind and category chips, a category, the films, the
+    // channels, a narrow window, TV mode, a filter that leaves nothing, and the empty page of a
+    // library without anime.
+    QCoro::Task<> animeShots() {
+        AppState *app = QmlStates::objects().app;
+        SettingsState *settings = QmlStates::objects().settings;
+        if (!app || !settings) co_return;
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        const QString savedAnimePage = settings->animePage();
+        set("animePage", QStringLiteral("on"));
+        startPictureServer();
+        const QByteArray pictures = "http://127.0.0.1:" + QByteArray::number(m_server.serverPort());
+        QTcpServer server;
+        serveAnimeProvider(server, pictures);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        Source source;
+        source.name = QStringLiteral("Anime club");
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        source.user = QStringLiteral("shots");
+        source.pass = QStringLiteral("shots");
+        QCoro::Task<> adding = app->addSource(source);
+        co_await adding;
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        if (app->animeCount() == 0) qCWarning(lcShots) << "the anime library did not load";
+        app->setVodFilter(QStringLiteral("anime"), VodFilter{});
+
+        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+        QPointer<QObject> shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 7));
+        co_await settle(1500ms);
+        QQuickItem *screen = findIn(window()->contentItem(), QStringLiteral("animeScreen"));
+        QObject *model = screen ? screen->property("model").value<QObject *>() : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no anime tab";
+            co_return;
+        }
+        QMetaObject::invokeMethod(screen, "focusFirst");
+        co_await shot("anime", "Anime tab: Series, Movies and Channels chips with counts, the series' categories, the grid; Series focused");
+        QMetaObject::invokeMethod(model, "chooseCategory", Q_ARG(int, 2));
+        focus("animeGrid", 0);
+        co_await settle(600ms);
+        co_await shot("anime-category", "Anime tab: the category Manga chosen, the first tile focused");
+        QMetaObject::invokeMethod(model, "chooseKind", Q_ARG(int, 1));
+        QMetaObject::invokeMethod(screen, "focusFirst");
+        co_await settle(800ms);
+        co_await shot("anime-movies", "Anime tab: Movies (one category: no category chips), Movies focused");
+        QMetaObject::invokeMethod(model, "chooseKind", Q_ARG(int, 2));
+        focus("animeGrid", 1);
+        co_await settle(800ms);
+        co_await shot("anime-channels", "Anime tab: Channels, wide tiles, the second one focused");
+        QMetaObject::invokeMethod(model, "chooseKind", Q_ARG(int, 0));
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        QMetaObject::invokeMethod(screen, "focusFirst");
+        co_await shot("anime-narrow", "Anime tab, window 600 px");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("animeGrid", 0);
+        co_await shot("anime-tv", "Anime tab in TV mode: the first tile focused");
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
+        app->setVodFilter(QStringLiteral("anime"), VodFilter{}.copyWith({.text = QStringLiteral("zzz")}));
+        co_await settle(600ms);
+        co_await shot("anime-no-match", "Anime tab: a filter that leaves nothing, the chips and the filter bar stay");
+        app->setVodFilter(QStringLiteral("anime"), VodFilter{});
+
+        QCoro::Task<> demo = app->activate(AppState::demoSource());
+        co_await demo;
+        co_await settle(1000ms);
+        // Another library opens the shell anew, on Home.
+        shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+        shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 7));
+        co_await settle(1000ms);
+        if (QQuickItem *again = findIn(window()->contentItem(), QStringLiteral("animeScreen")))
+            QMetaObject::invokeMethod(again, "focusFirst");
+        co_await shot("anime-empty", "Anime tab without anime: the explanation and Browse series, focused");
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        co_await shot("anime-empty-narrow", "Anime tab without anime, window 600 px");
+        window()->resize(wide);
+
+        set("animePage", savedAnimePage);
+        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 0));
+        co_await settle(500ms);
+    }
+
+    // A loopback Xtream provider whose library has anime among its series (two anime categories),
+    // films (one) and channels (one), beside titles that are no anime; posters from `pictures`.
+    static void serveAnimeProvider(QTcpServer &server, const QByteArray &pictures) {
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, pictures] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, pictures] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray target = request.mid(4, request.indexOf(' ', 4) - 4);
+                    const QUrlQuery query(QUrl::fromEncoded(target).query());
+                    const QByteArray body = animeProviderAnswer(query.queryItemValue(QStringLiteral("action")), pictures);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+
+    static QByteArray animeProviderAnswer(const QString &action, const QByteArray &pictures) {
+        auto list = [](const QList<std::pair<const char *, const char *>> &categories) {
+            QJsonArray out;
+            for (const auto &[id, name] : categories)
+                out.append(QJsonObject{{QStringLiteral("category_id"), QString::fromLatin1(id)},
+                                       {QStringLiteral("category_name"), QString::fromUtf8(name)}});
+            return QJsonDocument(out).toJson(QJsonDocument::Compact);
+        };
+        struct Title {
+            const char *name;
+            const char *category;
+        };
+        auto titles = [&pictures](const QList<Title> &items, const char *idKey, const char *pictureKey, bool logos) {
+            QJsonArray out;
+            int n = 0;
+            for (const Title &t : items) {
+                ++n;
+                QJsonObject o{{QStringLiteral("num"), n},
+                              {QStringLiteral("name"), QString::fromUtf8(t.name)},
+                              {QString::fromLatin1(idKey), 500 + n},
+                              {QStringLiteral("category_id"), QString::fromLatin1(t.category)},
+                              {QString::fromLatin1(pictureKey),
+                               QString::fromLatin1(pictures + (logos ? "/logo-" : "/poster-") + QByteArray::number(n))}};
+                if (qstrcmp(idKey, "stream_id") == 0 && !logos)
+                    o.insert(QStringLiteral("container_extension"), QStringLiteral("mkv"));
+                out.append(o);
+            }
+            return QJsonDocument(out).toJson(QJsonDocument::Compact);
+        };
+        if (action.isEmpty())
+            return R"({"user_info":{"username":"shots","password":"shots","auth":1,"status":"Active","exp_date":null,)"
+                   R"("active_cons":"0","max_connections":"1"},"server_info":{"url":"127.0.0.1","port":"80",)"
+                   R"("server_protocol":"http","timezone":"UTC"}})";
+        if (action == u"get_series_categories")
+            return list({{"1", "Anime"}, {"2", "Manga Adaptations"}, {"3", "Shonen Classics"}, {"4", "Drama"}});
+        if (action == u"get_series")
+            return titles({{"Blade of the Northern Sky", "1"}, {"Harbour Lights", "4"}, {"Moonlit Academy", "1"},
+                           {"Spirit Courier", "1"}, {"Paper Dragons", "2"}, {"The Quiet Alchemist", "2"},
+                           {"Iron Fist Festival", "3"}, {"Starfall Hunters", "3"}, {"Clockwork Village", "1"},
+                           {"Ocean Drift (Anime)", "4"}},
+                          "series_id", "cover", false);
+        if (action == u"get_vod_categories") return list({{"10", "Anime Movies"}, {"11", "Drama"}});
+        if (action == u"get_vod_streams")
+            return titles({{"Lanterns of Kyoto (2021)", "10"}, {"The Long Road (2023)", "11"},
+                           {"Skyward Garden (2019)", "10"}, {"Summer Wars of Tomorrow (2016)", "10"}},
+                          "stream_id", "stream_icon", false);
+        if (action == u"get_live_categories") return list({{"20", "Anime TV"}, {"21", "News"}});
+        if (action == u"get_live_streams")
+            return titles({{"Anime Central HD", "20"}, {"City News", "21"}, {"Otaku Channel", "20"},
+                           {"Shonen 24", "20"}},
+                          "stream_id", "stream_icon", true);
+        return "[]";
+    }
     // The companion tab.
     QCoro::Task<> pellixShots() { co_return; }
 
