@@ -4,7 +4,12 @@
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QMutex>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcStore, "kv.sync.store", QtInfoMsg)
 
@@ -46,7 +51,28 @@ QStringList schema(bool postgres) {
     };
 }
 
+// SQLite lets one writer in at a time and makes the others poll with growing sleeps; within this
+// process they queue here instead. The atomicity of every write stays with the database (and other
+// processes on the same file still meet its lock).
+QMutex g_sqliteWriters;
+
 } // namespace
+
+// Holds the write turn for SQLite; nothing for PostgreSQL, which queues writers itself.
+class WriteTurn {
+public:
+    explicit WriteTurn(const StorageConfig &c) : m_locked(!c.isPostgres()) {
+        if (m_locked) g_sqliteWriters.lock();
+    }
+    ~WriteTurn() {
+        if (m_locked) g_sqliteWriters.unlock();
+    }
+    WriteTurn(const WriteTurn &) = delete;
+    WriteTurn &operator=(const WriteTurn &) = delete;
+
+private:
+    bool m_locked;
+};
 
 // One transaction: rolled back unless committed. SQLite takes the write lock at once (BEGIN
 // IMMEDIATE), so that two writers never deadlock on a lock upgrade.
@@ -171,6 +197,7 @@ void Store::command(const QString &sql) {
 }
 
 void Store::migrate() {
+    WriteTurn turn(m_config);
     Transaction tx(*this);
     if (m_config.isPostgres()) command(QStringLiteral("SELECT pg_advisory_xact_lock(4715003001)"));
     command(QStringLiteral("CREATE TABLE IF NOT EXISTS meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)"));
@@ -222,6 +249,7 @@ std::optional<Account> Store::accountByToken(const QString &tokenHash) {
 
 CreateResult Store::createAccount(const QString &email, const QString &emailKey, const QByteArray &passHash,
                                   bool onlyFirst, const QString &tokenHash, const QString &device) {
+    WriteTurn turn(m_config);
     Transaction tx(*this);
     // Registrations take turns, so that "only the first account" holds with several processes.
     if (m_config.isPostgres()) command(QStringLiteral("SELECT pg_advisory_xact_lock(4715003002)"));
@@ -242,6 +270,7 @@ CreateResult Store::createAccount(const QString &email, const QString &emailKey,
 }
 
 bool Store::addToken(qint64 account, const QByteArray &passHash, const QString &tokenHash, const QString &device) {
+    WriteTurn turn(m_config);
     QSqlQuery &q = exec("INSERT INTO tokens (hash, account, device, created) "
                         "SELECT CAST(? AS TEXT), id, CAST(? AS TEXT), CAST(? AS BIGINT) FROM accounts "
                         "WHERE id = ? AND pass_hash = ?",
@@ -250,10 +279,14 @@ bool Store::addToken(qint64 account, const QByteArray &passHash, const QString &
     return q.numRowsAffected() == 1;
 }
 
-void Store::removeToken(const QString &tokenHash) { exec("DELETE FROM tokens WHERE hash = ?", {tokenHash}).finish(); }
+void Store::removeToken(const QString &tokenHash) {
+    WriteTurn turn(m_config);
+    exec("DELETE FROM tokens WHERE hash = ?", {tokenHash}).finish();
+}
 
 bool Store::changePassword(qint64 account, const QByteArray &oldHash, const QByteArray &newHash,
                            const QString &keepToken) {
+    WriteTurn turn(m_config);
     Transaction tx(*this);
     {
         QSqlQuery &q = exec("UPDATE accounts SET pass_hash = ? WHERE id = ? AND pass_hash = ?",
@@ -267,6 +300,7 @@ bool Store::changePassword(qint64 account, const QByteArray &oldHash, const QByt
 }
 
 void Store::deleteAccount(qint64 account) {
+    WriteTurn turn(m_config);
     Transaction tx(*this);
     // The foreign keys would remove them too; said here so that it holds whatever the settings.
     exec("DELETE FROM items WHERE account = ?", {account}).finish();
@@ -289,7 +323,67 @@ QList<Item> Store::items(qint64 account) {
     return out;
 }
 
+// Group commit for SQLite: the conditional writes that wait at one moment, from every thread of this
+// process, go into one transaction, so that they share one flush to disk. Each stays its own
+// conditional statement, run in arrival order; the thread that finds no commit running commits for
+// all. When one of them fails, none of the group is committed and all report the failure.
+namespace {
+struct GroupJob {
+    std::function<void(Store &)> write;
+    std::exception_ptr error;
+    bool finished = false;
+};
+struct WriteGroup {
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<GroupJob *> waiting;
+    bool committing = false;
+};
+WriteGroup g_group;
+} // namespace
+
+void Store::commitWithGroup(std::function<void(Store &)> write) {
+    GroupJob job{std::move(write), nullptr, false};
+    std::unique_lock lock(g_group.mutex);
+    g_group.waiting.push_back(&job);
+    while (!job.finished) {
+        if (g_group.committing) {
+            g_group.finished.wait(lock);
+            continue;
+        }
+        g_group.committing = true;
+        std::vector<GroupJob *> batch;
+        batch.swap(g_group.waiting);
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            WriteTurn turn(m_config);
+            Transaction tx(*this);
+            for (GroupJob *j : batch) j->write(*this);
+            tx.commit();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        for (GroupJob *j : batch) {
+            j->error = failure;
+            j->finished = true;
+        }
+        g_group.committing = false;
+        g_group.finished.notify_all();
+    }
+    if (job.error) std::rethrow_exception(job.error);
+}
+
 PutResult Store::put(qint64 account, const QString &key, const std::optional<QString> &value, qint64 base) {
+    // PostgreSQL groups the commits of concurrent writers itself.
+    if (m_config.isPostgres()) return putNow(account, key, value, base);
+    PutResult result;
+    commitWithGroup([&](Store &s) { result = s.putNow(account, key, value, base); });
+    return result;
+}
+
+PutResult Store::putNow(qint64 account, const QString &key, const std::optional<QString> &value, qint64 base) {
     if (base == 0) {
         QSqlQuery &q = exec("INSERT INTO items (account, name, value, rev) VALUES (?, ?, ?, 1) "
                             "ON CONFLICT (account, name) DO NOTHING",
@@ -328,6 +422,7 @@ qint64 Store::blockedFor(const QList<FailureScope> &scopes, qint64 windowSecs) {
 }
 
 void Store::recordFailure(const QList<FailureScope> &scopes, qint64 windowSecs) {
+    WriteTurn turn(m_config);
     const qint64 t = now();
     const qint64 expired = t - windowSecs;
     for (const FailureScope &s : scopes) {
@@ -343,6 +438,7 @@ void Store::recordFailure(const QList<FailureScope> &scopes, qint64 windowSecs) 
 }
 
 void Store::clearFailures(const QString &scope) {
+    WriteTurn turn(m_config);
     exec("DELETE FROM login_failures WHERE scope = ?", {scope}).finish();
 }
 

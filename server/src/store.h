@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -93,6 +94,9 @@ public:
 
 private:
     class Transaction;
+    PutResult putNow(qint64 account, const QString &key, const std::optional<QString> &value, qint64 base);
+    // Runs `write` in the transaction of the next group commit (SQLite); rethrows its failure.
+    void commitWithGroup(std::function<void(Store &)> write);
     QSqlDatabase db();
     QSqlQuery &exec(const char *sql, const QList<QVariant> &binds = {});
     void command(const QString &sql);
