@@ -386,9 +386,7 @@ private:
 };
 
 HttpServer::HttpServer(HttpLimits limits, HttpHandler handler, QObject *parent)
-    : QObject(parent), m_limits(std::move(limits)), m_handler(std::move(handler)) {
-    for (QHostAddress &a : m_limits.trustedProxies) a = plainAddress(a);
-}
+    : QObject(parent), m_limits(std::move(limits)), m_handler(std::move(handler)) {}
 
 HttpServer::~HttpServer() {
     // Connections first: they report their end to the bookkeeping below, which must still exist.
@@ -424,7 +422,10 @@ void HttpServer::stop() {
     if (m_server) m_server->close();
 }
 
-bool HttpServer::isTrustedProxy(const QHostAddress &a) const { return m_limits.trustedProxies.contains(a); }
+bool HttpServer::isTrustedProxy(const QHostAddress &a) const {
+    return std::any_of(m_limits.trustedProxies.begin(), m_limits.trustedProxies.end(),
+                       [&](const QPair<QHostAddress, int> &subnet) { return a.isInSubnet(subnet); });
+}
 
 void HttpServer::accept() {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {

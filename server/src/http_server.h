@@ -43,7 +43,7 @@ struct HttpLimits {
     int maxConnections = 4096;
     int requestTimeoutMs = 30000;       // from a request's first byte to its last
     int idleTimeoutMs = 60000;          // a kept-alive connection with no request
-    QList<QHostAddress> trustedProxies;
+    QList<QPair<QHostAddress, int>> trustedProxies; // addresses or subnets
 };
 
 using HttpHandler = std::function<QFuture<HttpResponse>(HttpRequest)>;

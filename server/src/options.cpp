@@ -107,8 +107,8 @@ bool parseOptions(const QStringList &arguments, Options &out, QString &error, bo
         QStringLiteral("Largest request body in bytes (default 4194304)."), QStringLiteral("bytes"),
         QStringLiteral("4194304"));
     const QCommandLineOption trustProxy(QStringLiteral("trust-proxy"),
-        QStringLiteral("Address of a reverse proxy whose X-Forwarded-For names the client (repeat or "
-                       "separate with commas); sign-in limits then count per client."),
+        QStringLiteral("Address or subnet (such as 172.16.0.0/12) of a reverse proxy whose X-Forwarded-For "
+                       "names the client (repeat or separate with commas); sign-in limits then count per client."),
         QStringLiteral("address"));
     const QCommandLineOption threads(QStringLiteral("threads"),
         QStringLiteral("Database worker threads (default: the number of cores, at least 4)."),
@@ -172,12 +172,18 @@ bool parseOptions(const QStringList &arguments, Options &out, QString &error, bo
     }
     for (const QString &value : p.values(trustProxy)) {
         for (const QString &part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            QHostAddress a;
-            if (!a.setAddress(part.trimmed())) {
-                error = QStringLiteral("--trust-proxy: not an address: ") + part;
+            const QString text = part.trimmed();
+            QPair<QHostAddress, int> subnet;
+            if (text.contains(QLatin1Char('/'))) {
+                subnet = QHostAddress::parseSubnet(text);
+            } else if (subnet.first.setAddress(text)) {
+                subnet.second = subnet.first.protocol() == QAbstractSocket::IPv6Protocol ? 128 : 32;
+            }
+            if (subnet.first.isNull() || subnet.second < 0) {
+                error = QStringLiteral("--trust-proxy: not an address or subnet: ") + text;
                 return false;
             }
-            o.trustedProxies << a;
+            o.trustedProxies << subnet;
         }
     }
     if (p.isSet(threads)) {

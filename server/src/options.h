@@ -2,6 +2,7 @@
 // The command line of kestrovane-sync.
 #include <QHostAddress>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +33,7 @@ struct Options {
     QString certFile;
     QString keyFile;
     qint64 maxBody = 4 * 1024 * 1024;
-    QList<QHostAddress> trustedProxies;
+    QList<QPair<QHostAddress, int>> trustedProxies; // addresses or subnets
     int threads = 0; // 0: chosen from the number of cores
     bool verbose = false;
 };

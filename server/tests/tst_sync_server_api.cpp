@@ -478,7 +478,7 @@ private Q_SLOTS:
         ServerProcess s;
         QString error;
         QStringList args = storage + QStringList{QStringLiteral("--registration"), QStringLiteral("open")};
-        if (trustProxy) args << QStringLiteral("--trust-proxy") << QStringLiteral("127.0.0.1");
+        if (trustProxy) args << QStringLiteral("--trust-proxy") << QStringLiteral("192.0.2.7,127.0.0.0/8");
         QVERIFY2(s.start(args, &error), qPrintable(error));
         RawClient c(s.url());
         QVERIFY(!registerAccount(c, QStringLiteral("owner@example.org")).isEmpty());

@@ -309,7 +309,9 @@ private Q_SLOTS:
                                           << "the address must name the database";
         QTest::newRow("tiny body cap") << QStringList{"--max-body", "10"} << 2 << "--max-body takes a number of bytes";
         QTest::newRow("proxy not an address") << QStringList{"--trust-proxy", "proxy.example"} << 2
-                                              << "--trust-proxy: not an address: proxy.example";
+                                              << "--trust-proxy: not an address or subnet: proxy.example";
+        QTest::newRow("proxy subnet too wide") << QStringList{"--trust-proxy", "10.0.0.0/33"} << 2
+                                               << "--trust-proxy: not an address or subnet: 10.0.0.0/33";
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'.";
         QTest::newRow("stray argument") << QStringList{"stray"} << 2 << "Unexpected argument: stray";
         QTest::newRow("certificate missing")
