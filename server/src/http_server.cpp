@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcHttp, "kv.sync.http", QtInfoMsg)
 

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QMutex>
+#include <QThreadStorage>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -80,8 +81,10 @@ class Store::Transaction {
 public:
     explicit Transaction(Store &s) : m_store(s) {
         m_store.command(m_store.m_config.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        ++m_store.m_transactions;
     }
     ~Transaction() {
+        --m_store.m_transactions;
         if (m_done) return;
         QSqlDatabase d = QSqlDatabase::database(m_store.m_name, false);
         QSqlQuery q(d);
@@ -110,9 +113,12 @@ Store::~Store() {
 }
 
 Store &Store::forThisThread(const StorageConfig &config) {
-    thread_local std::unique_ptr<Store> store;
-    if (!store) store = std::make_unique<Store>(config);
-    return *store;
+    // QThreadStorage deletes each thread's store while Qt ends the thread, when its database driver
+    // can still close (a C++ thread_local would be destroyed after that, which PostgreSQL's
+    // driver does not survive).
+    static QThreadStorage<Store *> stores;
+    if (!stores.hasLocalData()) stores.setLocalData(new Store(config));
+    return *stores.localData();
 }
 
 QSqlDatabase Store::db() {
@@ -173,22 +179,36 @@ void Store::fail(const QString &what, const QString &detail, bool unavailable) {
 }
 
 QSqlQuery &Store::exec(const char *sql, const QList<QVariant> &binds) {
-    QSqlDatabase d = db();
-    auto it = m_queries.find(sql);
-    if (it == m_queries.end()) {
-        auto q = std::make_unique<QSqlQuery>(d);
-        if (!q->prepare(QString::fromLatin1(sql))) {
-            const QString detail = q->lastError().text();
-            fail(QStringLiteral("A database statement failed"), detail);
+    for (int attempt = 0;; ++attempt) {
+        QSqlDatabase d = db();
+        auto it = m_queries.find(sql);
+        QString detail;
+        if (it == m_queries.end()) {
+            auto q = std::make_unique<QSqlQuery>(d);
+            if (q->prepare(QString::fromLatin1(sql))) it = m_queries.emplace(sql, std::move(q)).first;
+            else detail = q->lastError().text();
         }
-        it = m_queries.emplace(sql, std::move(q)).first;
+        if (it != m_queries.end()) {
+            QSqlQuery &q = *it->second;
+            for (qsizetype i = 0; i < binds.size(); ++i) q.bindValue(int(i), binds[i]);
+            if (q.exec()) return q;
+            detail = q.lastError().text();
+        }
+        // A PostgreSQL connection that died (the database restarted) is opened again and the
+        // statement sent once more, outside transactions only. A conditional write that did go
+        // through fails its revision check the second time; other writes fail on a unique key at worst.
+        if (attempt == 0 && m_config.isPostgres() && m_transactions == 0 && connectionLost(d)) {
+            qCInfo(lcStore) << "the database connection was lost; connecting again";
+            m_broken = true;
+            continue;
+        }
+        fail(QStringLiteral("A database statement failed"), detail);
     }
-    QSqlQuery &q = *it->second;
-    for (qsizetype i = 0; i < binds.size(); ++i) q.bindValue(int(i), binds[i]);
-    if (!q.exec()) {
-        fail(QStringLiteral("A database statement failed"), q.lastError().text());
-    }
-    return q;
+}
+
+bool Store::connectionLost(QSqlDatabase &d) {
+    QSqlQuery probe(d);
+    return !probe.exec(QStringLiteral("SELECT 1"));
 }
 
 void Store::command(const QString &sql) {

@@ -100,12 +100,14 @@ private:
     QSqlDatabase db();
     QSqlQuery &exec(const char *sql, const QList<QVariant> &binds = {});
     void command(const QString &sql);
+    static bool connectionLost(QSqlDatabase &d);
     [[noreturn]] void fail(const QString &what, const QString &detail, bool unavailable = false);
     void begin(bool registration);
 
     StorageConfig m_config;
     QString m_name;
     bool m_broken = false;
+    int m_transactions = 0;
     std::unordered_map<const char *, std::unique_ptr<QSqlQuery>> m_queries; // prepared once per connection
 };
 

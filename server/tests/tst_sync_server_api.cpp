@@ -624,6 +624,31 @@ private Q_SLOTS:
                  object(R"({"k":{"value":"a","rev":1}})"));
     }
 
+    // The server carries on over a database restart: no request fails for the broken connections.
+    void databaseRestart() {
+        QFETCH_GLOBAL(QString, storage);
+        if (storage != QLatin1String("postgres")) QSKIP("an SQLite file has no server that restarts");
+        FRESH_STORAGE(args);
+        ServerProcess s;
+        QString error;
+        QVERIFY2(s.start(args + QStringList{QStringLiteral("--registration"), QStringLiteral("open"),
+                                            QStringLiteral("--threads"), QStringLiteral("1")},
+                         &error),
+                 qPrintable(error));
+        RawClient c(s.url());
+        const QString token = registerAccount(c, newEmail());
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(call(c, "PUT", "/api/data/k", object(R"({"value":"a","base":0})"), token).status, 200);
+        QVERIFY2(m_pg->restart(&error), qPrintable(error));
+        QCOMPARE(call(c, "GET", "/api/data", {}, token).status, 200);
+        QCOMPARE(call(c, "PUT", "/api/data/k", object(R"({"value":"b","base":1})"), token).status, 200);
+        int status = 0;
+        login(c, QStringLiteral("nobody@example.org"), kPassword, &status); // the sign-in workers too
+        QCOMPARE(status, 401);
+        QCOMPARE(call(c, "GET", "/api/data", {}, token).json().value(QLatin1String("items")).toObject(),
+                 object(R"({"k":{"value":"b","rev":2}})"));
+    }
+
     // A database that a newer server has upgraded is left alone.
     void newerSchemaRefused() {
         QFETCH_GLOBAL(QString, storage);

@@ -197,6 +197,14 @@ void PgCluster::stop() {
                nullptr);
 }
 
+bool PgCluster::restart(QString *error) {
+    return runAsOwner(m_bin + QStringLiteral("/pg_ctl"),
+                      {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                       QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("120"),
+                       QStringLiteral("restart")},
+                      error);
+}
+
 PgCluster::~PgCluster() { stop(); }
 
 bool PgCluster::exec(const QString &databaseUrl, const QString &sql, QString *error) {

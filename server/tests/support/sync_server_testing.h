@@ -64,6 +64,8 @@ public:
     // `durable` off turns fsync off (tests); on keeps PostgreSQL's defaults (benchmark).
     bool start(bool durable, QString *error);
     void stop();
+    // Restarts the database server (its clients' connections break).
+    bool restart(QString *error);
     // A new empty database; gives the address for --database.
     QString createDatabase(QString *error);
     // Runs one statement in a database of the cluster (by the name in its address).
