@@ -64,7 +64,8 @@ private Q_SLOTS:
         QStringList device = SettingsState::deviceLocalKeys();
         QStringList expected = {"tvMode", "tvWidth", "layout", "videoOutput", "onboarded", "appIcon", "decoder",
                                 "fastStart", "bufferSecs", "startOnBoot", "updating", "lastTab", "lastLive",
-                                "lastLiveOpen", "uiScale", "posterSize", "screensaver", "watchNextRow", "osPass"};
+                                "lastLiveOpen", "uiScale", "posterSize", "screensaver", "watchNextRow", "osPass",
+                                "tmdbKey", "osKey", "osUser"};
         device.sort();
         expected.sort();
         QCOMPARE(device, expected);
