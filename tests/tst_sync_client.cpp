@@ -196,6 +196,17 @@ private Q_SLOTS:
         QCOMPARE(elsewhere.requestCount(), 1);
     }
 
+    // A certificate the system does not trust is never accepted, also on the local network.
+    void tlsErrorsAreNotIgnored() {
+        LoopbackServer web;
+        web.enableTls();
+        web.route(QStringLiteral("/api/health"), Reply::json(R"({"ok":true})"));
+        SyncApi api(QStringLiteral("https://127.0.0.1:%1").arg(web.port()));
+        const QString error = errorOf([&] { waitTask(api.health()); });
+        QVERIFY2(error.startsWith(u"Could not reach the sync server."), qPrintable(error));
+        QCOMPARE(web.requestCount(), 0);
+    }
+
     // Answers that are not those of a sync server.
     void brokenAnswers_data() {
         QTest::addColumn<int>("fault");
