@@ -23,8 +23,8 @@ namespace kv::test {
 class SyncServerProcess {
 public:
     // Starts the program (`KV_SYNC_SERVER`, from the build) and waits until it answers its health
-    // request. `registration` is the server's registration mode when given.
-    explicit SyncServerProcess(const QString &registration = {});
+    // request. `registration` is the server's registration mode (open, first or closed).
+    explicit SyncServerProcess(const QString &registration = QStringLiteral("open"));
     ~SyncServerProcess();
 
     bool running() const { return m_ok; }
