@@ -310,7 +310,7 @@ private Q_SLOTS:
         proxy.contested = {QStringLiteral("language")};
         d.store->setString(QStringLiteral("language"), QStringLiteral("pt"));
         const int before = proxy.writes(QStringLiteral("language"));
-        const QString baseBefore = QString::fromUtf8(dumpJson(*d.store->value(QStringLiteral("syncBase"))));
+        const QString baseBefore = *d.store->getString(QStringLiteral("syncBase"));
         const SyncReport stuck = run(api, d, email);
         QCOMPARE(stuck.conflicts, SyncEngine::maxWritesPerKey);
         QCOMPARE(proxy.writes(QStringLiteral("language")) - before, 0); // answered by the proxy itself

@@ -124,9 +124,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("merged");
         QTest::addColumn<QString>("written");
-        const QString full = q(R"({"name":"A","type":"m3u","url":"http://u:pw@h/x?token=t","pass":"p"})");
-        const QString clean = q(R"({"name":"A","type":"m3u","url":"http://u@h/x?token=","pass":""})");
-        const QString other = q(R"({"name":"A","type":"m3u","url":"http://u@h/y?token=","pass":""})");
+        const QString full = q("{\"name\":\"A\",\"type\":\"m3u\",\"url\":\"http://u:pw@h/x?token=t\",\"pass\":\"p\"}");
+        const QString clean = q("{\"name\":\"A\",\"type\":\"m3u\",\"url\":\"http://u@h/x?token=\",\"pass\":\"\"}");
+        const QString other = q("{\"name\":\"A\",\"type\":\"m3u\",\"url\":\"http://u@h/y?token=\",\"pass\":\"\"}");
         const QString b = q(R"({"name":"B","type":"demo","url":"","pass":""})");
         QTest::newRow("source unchanged elsewhere keeps its password here")
             << "sources" << "[" + full + "]" << "[" + clean + "]" << "[" + b + "," + clean + "]"
@@ -156,21 +156,21 @@ private Q_SLOTS:
     void sourcesLosingPasswords_data() {
         QTest::addColumn<QString>("after");
         QTest::addColumn<QStringList>("losing");
-        QTest::newRow("unchanged") << R"({"name":"X","type":"xtream","url":"http://h:80","user":"u"})" << QStringList();
+        QTest::newRow("unchanged") << "{\"name\":\"X\",\"type\":\"xtream\",\"url\":\"http://h:80\",\"user\":\"u\"}" << QStringList();
         QTest::newRow("another port of the same host")
-            << R"({"name":"X","type":"xtream","url":"http://h:8080","user":"u"})" << QStringList();
-        QTest::newRow("another host") << R"({"name":"X","type":"xtream","url":"http://evil:80","user":"u"})"
+            << "{\"name\":\"X\",\"type\":\"xtream\",\"url\":\"http://h:8080\",\"user\":\"u\"}" << QStringList();
+        QTest::newRow("another host") << "{\"name\":\"X\",\"type\":\"xtream\",\"url\":\"http://evil:80\",\"user\":\"u\"}"
                                       << QStringList{"X"};
-        QTest::newRow("another user") << R"({"name":"X","type":"xtream","url":"http://h:80","user":"v"})"
+        QTest::newRow("another user") << "{\"name\":\"X\",\"type\":\"xtream\",\"url\":\"http://h:80\",\"user\":\"v\"}"
                                       << QStringList{"X"};
         QTest::newRow("removed") << "" << QStringList{"X"};
     }
     void sourcesLosingPasswords() {
         QFETCH(QString, after);
         QFETCH(QStringList, losing);
-        const Json before = Json::array({R"({"name":"X","type":"xtream","url":"http://h:80","user":"u"})",
-                                         R"({"name":"P","type":"m3u","url":"http://a:@p/l?pwd="})"});
-        Json now = Json::array({R"({"name":"P","type":"m3u","url":"http://a:@p/l?pwd="})"});
+        const Json before = Json::array({"{\"name\":\"X\",\"type\":\"xtream\",\"url\":\"http://h:80\",\"user\":\"u\"}",
+                                         "{\"name\":\"P\",\"type\":\"m3u\",\"url\":\"http://a:@p/l?pwd=\"}"});
+        Json now = Json::array({"{\"name\":\"P\",\"type\":\"m3u\",\"url\":\"http://a:@p/l?pwd=\"}"});
         if (!after.isEmpty()) now.push_back(after.toStdString());
         QCOMPARE(SyncPolicy::sourcesLosingPasswords(before, now), losing);
     }
