@@ -50,6 +50,9 @@ private Q_SLOTS:
         QTest::newRow("user with empty password") << "HTTP://alice:@h/list.m3u" << true;
         QTest::newRow("user with password") << "http://alice:pw@h/list.m3u" << false;
         QTest::newRow("neither") << "http://h/list.m3u" << false;
+        QTest::newRow("empty token") << "http://h/list.m3u?token=" << true;
+        QTest::newRow("empty monkey is no secret") << "http://h/list.m3u?monkey=" << false;
+        QTest::newRow("second line") << "http://h/a.m3u\nhttp://h/b.m3u?pwd=" << true;
     }
     void urlPasswordBlank() {
         QFETCH(QString, address);
@@ -89,8 +92,15 @@ private Q_SLOTS:
                               << "http://h/list.m3u?a=1";
         QTest::newRow("both") << "http://u:pw@h/get.php?username=u&password=pw&type=x"
                               << "http://u@h/get.php?username=u&password=&type=x";
-        QTest::newRow("name that ends in a password word") << "http://h/?bypass=1&PASSWD=z"
-                                                           << "http://h/?bypass=&PASSWD=";
+        // Whole parameter names only: "bypass" and "monkey" merely end in one.
+        QTest::newRow("name that ends in a password word") << "http://h/?bypass=1&PASSWD=z&monkey=9"
+                                                           << "http://h/?bypass=1&PASSWD=&monkey=9";
+        QTest::newRow("tokens and keys") << "http://h/p.m3u?token=t1&KEY=k2&auth=a3&apikey=a4&sig=s5&x=6"
+                                         << "http://h/p.m3u?token=&KEY=&auth=&apikey=&sig=&x=6";
+        QTest::newRow("password holding @") << "http://u:p@ss@h/list.m3u?q=a@b"
+                                            << "http://u@h/list.m3u?q=a@b";
+        QTest::newRow("every line") << "http://a/1.m3u?token=x\nhttp://u:y@b/2.m3u\nhttp://c/3.m3u?sig=z"
+                                    << "http://a/1.m3u?token=\nhttp://u@b/2.m3u\nhttp://c/3.m3u?sig=";
         QTest::newRow("indented lines, CR alone") << " http://u:pw@h/a\r\thttp://v:pw2@h/b?pass=3 "
                                                   << " http://u@h/a\r\thttp://v@h/b?pass= ";
     }
@@ -121,6 +131,7 @@ private Q_SLOTS:
         QTest::newRow("lines separated by CR alone")
             << "http://h/a.m3u\rhttp://u:s%40cret@h/list\r\rhttp://h/get.php?pwd=two";
         QTest::newRow("CR LF and a blank line") << "http://v:s%40cret@h2/x\r\n\r\n\thttp://h/?pwd=two\r\n";
+        QTest::newRow("token and raw @ in a password") << "http://v:s@two@h2/x?token=p%2Fq&monkey=1";
     }
     void blankAndFillAgain() {
         QFETCH(QString, field);

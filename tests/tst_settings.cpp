@@ -64,7 +64,8 @@ private Q_SLOTS:
         QStringList device = SettingsState::deviceLocalKeys();
         QStringList expected = {"tvMode", "tvWidth", "layout", "videoOutput", "onboarded", "appIcon", "decoder",
                                 "fastStart", "bufferSecs", "startOnBoot", "updating", "lastTab", "lastLive",
-                                "lastLiveOpen", "uiScale", "posterSize", "screensaver", "watchNextRow", "osPass"};
+                                "lastLiveOpen", "uiScale", "posterSize", "screensaver", "watchNextRow", "osPass",
+                                "tmdbKey", "osKey", "osUser"};
         device.sort();
         expected.sort();
         QCOMPARE(device, expected);
@@ -472,6 +473,39 @@ private Q_SLOTS:
         // Reset removes it.
         f.settings.resetAll();
         QVERIFY(!secrets.contents().contains(QString::fromLatin1(SettingsState::osPassSecretKey)));
+    }
+
+    // The film-data key and the subtitle service's key and user are kept like its password: in the
+    // keychain only, moved there from the store of an older version.
+    void serviceCredentialsLiveInTheKeychain_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("film-data key") << "tmdbKey" << "tmdb:key";
+        QTest::newRow("subtitle key") << "osKey" << "opensubtitles:key";
+        QTest::newRow("subtitle user") << "osUser" << "opensubtitles:user";
+    }
+    void serviceCredentialsLiveInTheKeychain() {
+        QFETCH(QString, key);
+        QFETCH(QString, entry);
+        MemorySecretStore secrets;
+        Fixture f;
+        f.store->setString(key, QStringLiteral("older"));
+        f.start(&secrets);
+        JSON_EQ(f.settings.value(key), Json("older"));
+        QCOMPARE(secrets.contents().value(entry), QStringLiteral("older"));
+        QVERIFY(!f.store->contains(key));
+
+        f.settings.set(key, Json("newer"));
+        QVERIFY(QTest::qWaitFor([&] { return secrets.contents().value(entry) == u"newer"; }, 5000));
+        QVERIFY(kv::waitTask(f.store->flush()));
+        QVERIFY(!f.store->contains(key));
+        PrefsStore again(f.store->filePath());
+        SettingsState s;
+        kv::waitTask(s.init(&again, &secrets));
+        JSON_EQ(s.value(key), Json("newer"));
+
+        f.settings.resetAll();
+        QVERIFY(QTest::qWaitFor([&] { return !secrets.contents().contains(entry); }, 5000));
     }
 
     void aKeychainFailureIsReportedAndNothingIsLost() {

@@ -27,7 +27,7 @@ public:
         QTimer *release = nullptr;
     };
     explicit FakeSession(Plan *plan) : m_plan(plan) {}
-    QCoro::Task<> run(std::function<void()> applied) override {
+    QCoro::Task<SyncReport> run(SyncRunHooks hooks) override {
         ++m_plan->runs;
         if (m_plan->hold) {
             // The timer's signal is watched by a slot without arguments: awaiting it directly would
@@ -41,11 +41,32 @@ public:
             QObject::disconnect(watch);
         }
         if (m_plan->fail) m_plan->fail();
-        if (m_plan->writeKeys) applied();
+        if (m_plan->writeKeys && (!hooks.current || hooks.current())) hooks.applied();
+        co_return SyncReport{};
     }
+    QCoro::Task<> signOut() override { co_return; }
+    QCoro::Task<> deleteAccount(QString) override { co_return; }
+    QCoro::Task<> changePassword(QString, QString) override { co_return; }
+    QString server() const override { return QStringLiteral("https://sync.example.org"); }
+    QString token() const override { return QStringLiteral("tok"); }
 
 private:
     Plan *m_plan;
+};
+
+class FakeConnector final : public SyncConnector {
+public:
+    explicit FakeConnector(FakeSession::Plan *plan) : m_plan(plan) {}
+    std::shared_ptr<SyncSession> resume(QString server, QString, QString token) override {
+        if (server.isEmpty() || token.isEmpty()) return nullptr;
+        return std::make_shared<FakeSession>(m_plan);
+    }
+    QCoro::Task<SyncSignedIn> signIn(QString, QString email, QString, bool, QString) override {
+        co_return SyncSignedIn{std::make_shared<FakeSession>(m_plan), email};
+    }
+
+private:
+    FakeSession::Plan *m_plan;
 };
 
 } // namespace
@@ -60,12 +81,7 @@ class TestSyncState : public QObject {
 
     std::unique_ptr<SyncState> make(bool withFactory = true) {
         auto s = std::make_unique<SyncState>();
-        if (withFactory)
-            s->setSessionFactory(
-                [this](const QString &server, const QString &token) -> std::unique_ptr<SyncSession> {
-                    if (server.isEmpty() || token.isEmpty()) return nullptr;
-                    return std::make_unique<FakeSession>(&m_plan);
-                });
+        if (withFactory) s->setConnector(std::make_shared<FakeConnector>(&m_plan));
         waitTask(s->init(m_store.get(), &m_secrets));
         return s;
     }

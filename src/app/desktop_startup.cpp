@@ -101,6 +101,7 @@ std::unique_ptr<IAppStateStartup> DesktopStartup::createAppState() {
 }
 
 QCoro::Task<> DesktopStartup::loadSync(SyncState &sync) {
+    sync.setConnector(std::make_shared<ServerConnector>(m_options.store, m_options.secrets));
     auto init = sync.init(m_options.store, m_options.secrets);
     co_await init;
 }

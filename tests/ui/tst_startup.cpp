@@ -42,15 +42,35 @@ public:
 class RecordingSession final : public SyncSession {
 public:
     RecordingSession(QStringList *log, bool writesKeys) : m_log(log), m_writesKeys(writesKeys) {}
-    QCoro::Task<> run(std::function<void()> applied) override {
+    QCoro::Task<SyncReport> run(SyncRunHooks hooks) override {
         m_log->append(QStringLiteral("sync run"));
-        if (m_writesKeys) applied();
-        co_return;
+        if (m_writesKeys) hooks.applied();
+        co_return SyncReport{};
     }
+    QCoro::Task<> signOut() override { co_return; }
+    QCoro::Task<> deleteAccount(QString) override { co_return; }
+    QCoro::Task<> changePassword(QString, QString) override { co_return; }
+    QString server() const override { return QStringLiteral("https://sync.example.org"); }
+    QString token() const override { return QStringLiteral("t0ken"); }
 
 private:
     QStringList *m_log;
     bool m_writesKeys;
+};
+
+class RecordingConnector final : public SyncConnector {
+public:
+    RecordingConnector(QStringList *log, const bool *writesKeys) : m_log(log), m_writesKeys(writesKeys) {}
+    std::shared_ptr<SyncSession> resume(QString, QString, QString) override {
+        return std::make_shared<RecordingSession>(m_log, *m_writesKeys);
+    }
+    QCoro::Task<SyncSignedIn> signIn(QString, QString email, QString, bool, QString) override {
+        co_return SyncSignedIn{std::make_shared<RecordingSession>(m_log, *m_writesKeys), email};
+    }
+
+private:
+    QStringList *m_log;
+    const bool *m_writesKeys;
 };
 
 // Records every step and does the real work against a store in a temporary folder.
@@ -95,9 +115,7 @@ public:
     }
     QCoro::Task<> loadSync(SyncState &s) override {
         log << QStringLiteral("sync");
-        s.setSessionFactory([this](const QString &, const QString &) {
-            return std::make_unique<RecordingSession>(&log, syncWritesKeys);
-        });
+        s.setConnector(std::make_shared<RecordingConnector>(&log, &syncWritesKeys));
         auto init = s.init(&store, &secrets);
         co_await init;
     }

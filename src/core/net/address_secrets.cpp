@@ -10,6 +10,22 @@ namespace {
 
 constexpr auto kCaseless = QRegularExpression::CaseInsensitiveOption;
 
+// A parameter that carries a secret, matched by its whole name (after "?", "&" or ";"), so that a
+// "monkey=" or "bypass=" parameter keeps its value.
+#define SECRET_PARAM "(?<=[?&;])(?:password|passwd|pass|pwd|token|key|auth|apikey|sig)"
+
+const QRegularExpression &paramPattern() {
+    static const QRegularExpression re(QStringLiteral("(" SECRET_PARAM "=)([^&\\s]*)"), kCaseless);
+    return re;
+}
+
+// The password after the user name; it runs to the last "@" before the path, so a password that
+// holds an unencoded "@" is taken whole.
+const QRegularExpression &userPassPattern() {
+    static const QRegularExpression re(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):([^/?#\\s]*)@"), kCaseless);
+    return re;
+}
+
 QString percentEncode(const QString &text, const char *keep, bool spaceToPlus) {
     const QByteArray utf8 = text.toUtf8();
     QString out;
@@ -82,8 +98,7 @@ QString mapAddressLines(const QString &field, const std::function<QString(const 
 }
 
 bool urlPasswordBlank(const QString &address) {
-    static const QRegularExpression emptyParam(QStringLiteral("(?:password|passwd|pass|pwd)=(?:&|$)"),
-                                               kCaseless);
+    static const QRegularExpression emptyParam(QStringLiteral(SECRET_PARAM "=(?:&|$)"), kCaseless);
     static const QRegularExpression emptyUserPass(QStringLiteral("^[a-z][a-z0-9+.-]*://[^/@:\\s]*:?@"),
                                                   kCaseless);
     for (const AddressLine &l : addressLines(address))
@@ -92,8 +107,7 @@ bool urlPasswordBlank(const QString &address) {
 }
 
 QString fillUrlPassword(const QString &address, const QString &password) {
-    static const QRegularExpression emptyParam(QStringLiteral("((?:password|passwd|pass|pwd)=)(?=&|$)"),
-                                               kCaseless);
+    static const QRegularExpression emptyParam(QStringLiteral("(" SECRET_PARAM "=)(?=&|$)"), kCaseless);
     static const QRegularExpression emptyUserPass(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):?@"),
                                                   kCaseless);
     if (const auto m = emptyParam.match(address); m.hasMatch()) {
@@ -111,14 +125,10 @@ QString fillUrlPassword(const QString &address, const QString &password) {
 }
 
 QString stripUrlPassword(const QString &address) {
-    static const QRegularExpression param(QStringLiteral("((?:password|passwd|pass|pwd)=)[^&\\s]*"),
-                                          kCaseless);
-    static const QRegularExpression userPass(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):[^/@\\s]*@"),
-                                             kCaseless);
     return mapAddressLines(address, [](const QString &line) {
         QString out = line;
-        out.replace(param, QStringLiteral("\\1"));
-        if (const auto m = userPass.match(out); m.hasMatch())
+        out.replace(paramPattern(), QStringLiteral("\\1"));
+        if (const auto m = userPassPattern().match(out); m.hasMatch())
             out.replace(m.capturedStart(), m.capturedLength(), m.captured(1) + u'@');
         return out;
     });
@@ -126,17 +136,6 @@ QString stripUrlPassword(const QString &address) {
 
 namespace {
 
-const QRegularExpression &paramPattern() {
-    static const QRegularExpression re(QStringLiteral("((?:password|passwd|pass|pwd)=)([^&\\s]*)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-
-const QRegularExpression &userPassPattern() {
-    static const QRegularExpression re(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):([^/@\\s]*)@"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
 
 const QRegularExpression &bareUserPattern() {
     static const QRegularExpression re(QStringLiteral("^([a-z][a-z0-9+.-]*://[^/@:\\s]*):?@"),

@@ -216,6 +216,7 @@ void AppState::reloadFromPrefs() {
         // Each source keeps what this device knows of its password: the one in memory for an
         // Xtream account, the secrets of the address held in memory for a playlist.
         const Source *mine = findSource(stored.name);
+        if (mine && !keepsPassword(stored, *mine)) mine = nullptr; // moved to another host or user
         Source s = stored;
         s.pass = mine ? mine->pass : QString();
         if (mine && s.type == SourceType::m3u)

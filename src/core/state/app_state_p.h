@@ -12,6 +12,7 @@
 namespace kv {
 
 class PrefsStore;
+struct Source;
 
 namespace appstate {
 
@@ -31,6 +32,10 @@ QString sentenceOf(const std::exception_ptr &error);
 
 // A number cut to a whole number, or none for anything else (also for values beyond 64 bits).
 std::optional<qint64> wholeNumber(const Json &value);
+
+// True when the password this device keeps for `mine` still belongs to `stored`, the same source as
+// saved (by sync, say): same name, type, user, and host and user name of every address.
+bool keepsPassword(const Source &stored, const Source &mine);
 
 } // namespace appstate
 } // namespace kv

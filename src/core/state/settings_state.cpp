@@ -23,6 +23,25 @@ constexpr unsigned X = S::privateKey;
 constexpr unsigned I = S::noImport;
 
 const char kOsPass[] = "osPass";
+
+// The settings that live in the keychain, never in the store, a backup or sync: the subtitle
+// service's password, key and user, and the film-data key. Each with its keychain entry.
+struct KeychainSetting {
+    const char *key;
+    const char *entry;
+};
+constexpr KeychainSetting kKeychainSettings[] = {
+    {"osPass", SettingsState::osPassSecretKey},
+    {"tmdbKey", "tmdb:key"},
+    {"osKey", "opensubtitles:key"},
+    {"osUser", "opensubtitles:user"},
+};
+
+const char *keychainEntryOf(const QString &key) {
+    for (const KeychainSetting &k : kKeychainSettings)
+        if (key == QLatin1String(k.key)) return k.entry;
+    return nullptr;
+}
 const char kShaderCustom[] = "shaderCustom";
 const char kShaderOrder[] = "shaderOrder";
 const char kShaderEnabled[] = "shaderEnabled";
@@ -146,9 +165,9 @@ const QList<SettingSpec> &SettingsState::table() {
             row("livePreview", true, P),
             row("use24h", true, P),
             row("userAgent", text("")),
-            row("tmdbKey", text(""), X),
-            row("osKey", text(""), X),
-            row("osUser", text(""), X),
+            row("tmdbKey", text(""), D | X),
+            row("osKey", text(""), D | X),
+            row("osUser", text(""), D | X),
             row("osPass", text(""), D | X),
             row("realPosters", true),
         };
@@ -220,41 +239,46 @@ QCoro::Task<> SettingsState::init(PrefsStore *store, SecretStore *secrets) {
     loadGlobals();
     loadShaders();
     applyUserAgent();
-    co_await loadOsPass();
+    co_await loadKeychainSettings();
 }
 
 void SettingsState::loadGlobals() {
     for (const SettingSpec &s : table()) {
-        if (s.key == QLatin1String(kOsPass)) continue;  // the keychain's
+        if (keychainEntryOf(s.key)) continue;  // the keychain's
         std::optional<Json> v;
         if (auto stored = m_store->value(s.key)) v = coerce(s.key, *stored);
         m_values.insert(s.key, v ? *v : s.defaultValue);
     }
 }
 
-QCoro::Task<> SettingsState::loadOsPass() {
-    const QString legacyKey = QString::fromLatin1(kOsPass);
-    const std::optional<QString> legacy = m_store->getString(legacyKey);
-    if (!m_secrets) {
-        // Without a keychain the password is not kept at all; an older copy in the store is
-        // left where it is for a run that has one.
-        m_values.insert(legacyKey, toStd(legacy.value_or(QString())));
-        co_return;
-    }
-    try {
-        if (legacy && !legacy->isEmpty()) {
-            // An older version kept the password in the store: move it to the keychain, and take
-            // it out of the store only once the keychain holds it.
-            m_values.insert(legacyKey, toStd(*legacy));
-            co_await m_secrets->write(QString::fromLatin1(osPassSecretKey), *legacy);
-            m_store->remove(legacyKey);
-        } else {
-            if (legacy) m_store->remove(legacyKey);
-            const std::optional<QString> pass = co_await m_secrets->read(QString::fromLatin1(osPassSecretKey));
-            m_values.insert(legacyKey, toStd(pass.value_or(QString())));
+QCoro::Task<> SettingsState::loadKeychainSettings() {
+    for (const KeychainSetting &k : kKeychainSettings) {
+        const QString legacyKey = QString::fromLatin1(k.key);
+        const QString entry = QString::fromLatin1(k.entry);
+        const std::optional<QString> legacy = m_store->getString(legacyKey);
+        if (!m_secrets) {
+            // Without a keychain the value is not kept at all; an older copy in the store is
+            // left where it is for a run that has one.
+            m_values.insert(legacyKey, toStd(legacy.value_or(QString())));
+            continue;
         }
-    } catch (const std::exception &e) {
-        reportSecretError(errorText(e));
+        try {
+            if (legacy && !legacy->isEmpty()) {
+                // An older version kept it in the store: move it to the keychain, and take it out
+                // of the store only once the keychain holds it.
+                m_values.insert(legacyKey, toStd(*legacy));
+                QCoro::Task<> writing = m_scope.guard(m_secrets->write(entry, *legacy));
+                co_await writing;
+                m_store->remove(legacyKey);
+            } else {
+                if (legacy) m_store->remove(legacyKey);
+                QCoro::Task<std::optional<QString>> reading = m_scope.guard(m_secrets->read(entry));
+                const std::optional<QString> value = co_await reading;
+                m_values.insert(legacyKey, toStd(value.value_or(QString())));
+            }
+        } catch (const std::exception &e) {
+            reportSecretError(errorText(e));
+        }
     }
 }
 
@@ -285,9 +309,10 @@ void SettingsState::set(const QString &key, const Json &value, bool notify) {
         writeOverlay();
     } else {
         m_values.insert(key, *v);
-        if (key == QLatin1String(kOsPass)) {
+        if (const char *entry = keychainEntryOf(key)) {
             // Kept in the keychain; a failure is reported through secretError.
-            if (m_secrets) QCoro::connect(keepOsPass(fromStd(v->get<std::string>())), this, [] {});
+            if (m_secrets)
+                QCoro::connect(keepSecret(QString::fromLatin1(entry), fromStd(v->get<std::string>())), this, [] {});
         } else {
             writeGlobal(key, *v);
         }
@@ -296,8 +321,7 @@ void SettingsState::set(const QString &key, const Json &value, bool notify) {
     if (notify) Q_EMIT changed();
 }
 
-QCoro::Task<> SettingsState::keepOsPass(QString password) {
-    const QString key = QString::fromLatin1(osPassSecretKey);
+QCoro::Task<> SettingsState::keepSecret(QString key, QString password) {
     try {
         QCoro::Task<> keeping =
             m_scope.guard(password.isEmpty() ? m_secrets->remove(key) : m_secrets->write(key, password));
@@ -413,9 +437,12 @@ void SettingsState::resetAll() {
             if (s.has(S::perProfile)) m_overlay->values.insert(s.key, s.defaultValue);
         writeOverlay();
     }
-    const bool hadPass = !osPass().isEmpty();
+    QStringList held;
+    for (const KeychainSetting &k : kKeychainSettings)
+        if (!text(k.key).isEmpty()) held.append(QString::fromLatin1(k.entry));
     for (const SettingSpec &s : table()) m_values.insert(s.key, s.defaultValue);
-    if (hadPass && m_secrets) QCoro::connect(keepOsPass(QString()), this, [] {});
+    if (m_secrets)
+        for (const QString &entry : held) QCoro::connect(keepSecret(entry, QString()), this, [] {});
     applyUserAgent();
     m_shaderEnabled.clear();
     m_shaderOrder.clear();

@@ -6,7 +6,8 @@
 // Values read from the store, from a backup or from sync are outside input: a value that does
 // not fit its key is skipped and the default (or the value in force) stands.
 //
-// The subtitle-service password ("osPass") lives in the keychain, never in the store.
+// The subtitle service's password, key and user ("osPass", "osKey", "osUser") and the film-data
+// key ("tmdbKey") live in the keychain, never in the store; they stay on this device.
 #include "models/ui_layout.h"
 #include "playback/shaders.h"
 #include "util/error.h"
@@ -258,8 +259,8 @@ private:
     void applyUserAgent();
     void storeShaders();
     void reportSecretError(const QString &text);
-    QCoro::Task<> loadOsPass();
-    QCoro::Task<> keepOsPass(QString password);
+    QCoro::Task<> loadKeychainSettings();
+    QCoro::Task<> keepSecret(QString entry, QString value);
 
     QString text(const char *key) const;
     qint64 integer(const char *key) const;

@@ -6,7 +6,19 @@
 #include "util/log.h"
 #include "util/unhandled.h"
 
+#include <QCoro/QCoroSignal>
+#include <QSysInfo>
+
 namespace kv {
+
+namespace {
+
+const QString kServerKey = QStringLiteral("syncServer");
+const QString kEmailKey = QStringLiteral("syncEmail");
+const QString kAutoKey = QStringLiteral("syncAuto");
+const QString kLastKey = QStringLiteral("syncLast");
+
+} // namespace
 
 SyncState::SyncState(QObject *parent) : QObject(parent) {
     m_changeTimer.setSingleShot(true);
@@ -20,12 +32,22 @@ SyncState::~SyncState() {
     m_scope.disarm();
 }
 
+QString SyncState::deviceName() {
+    const QString kernel = QSysInfo::kernelType();
+    const QString os = kernel == u"linux" ? QStringLiteral("Linux")
+                       : kernel == u"darwin" ? QStringLiteral("macOS")
+                       : kernel == u"winnt"  ? QStringLiteral("Windows")
+                                             : QSysInfo::productType();
+    return QStringLiteral("Kestrovane on ") + os;
+}
+
 QCoro::Task<> SyncState::init(PrefsStore *store, SecretStore *secrets) {
     m_store = store ? store : &PrefsStore::instance();
-    m_server = m_store->getString(QStringLiteral("syncServer")).value_or(QString());
-    m_email = m_store->getString(QStringLiteral("syncEmail")).value_or(QString());
-    m_auto = m_store->getBool(QStringLiteral("syncAuto")).value_or(true);
-    if (const auto last = m_store->getInt(QStringLiteral("syncLast")))
+    m_secrets = secrets;
+    m_server = m_store->getString(kServerKey).value_or(QString());
+    m_email = m_store->getString(kEmailKey).value_or(QString());
+    m_auto = m_store->getBool(kAutoKey).value_or(true);
+    if (const auto last = m_store->getInt(kLastKey))
         m_last = QDateTime::fromMSecsSinceEpoch(*last).toLocalTime();
     else
         m_last = QDateTime();
@@ -33,16 +55,18 @@ QCoro::Task<> SyncState::init(PrefsStore *store, SecretStore *secrets) {
     std::optional<QString> token;
     if (secrets) {
         try {
-            auto read = secrets->read(QString::fromLatin1(tokenKey));
+            auto read = m_scope.guard(secrets->read(QString::fromLatin1(tokenKey)));
             token = co_await read;
+        } catch (const TaskScopeGone &) {
+            throw;
         } catch (...) {
             logFailure(lcSync(), QStringLiteral("The sync token could not be read from the keychain"));
             token.reset();
         }
     }
     m_session.reset();
-    if (!m_server.isEmpty() && token && !token->isEmpty() && m_factory)
-        m_session = m_factory(m_server, *token);
+    if (!m_server.isEmpty() && token && !token->isEmpty() && m_connector)
+        m_session = m_connector->resume(m_server, m_email, *token);
     armPeriodic();
 }
 
@@ -65,18 +89,31 @@ QCoro::Task<> SyncState::syncNow(bool quiet) {
     m_busy = true;
     if (!quiet) m_error.clear();
     Q_EMIT changed();
+    const std::shared_ptr<SyncSession> session = m_session;
+    const quint64 generation = m_generation;
+    SyncRunHooks hooks;
+    hooks.current = [this, generation, alive = m_scope.token()] { return !alive.gone() && m_generation == generation; };
+    hooks.applied = [this] { onApplied(); };
+    bool unauthorized = false;
     try {
-        QCoro::Task<> run = m_scope.guard(m_session->run(onApplied));
-        co_await run;
+        QCoro::Task<SyncReport> run = m_scope.guard(session->run(hooks));
+        const SyncReport report = co_await run;
         m_last = clock().now().toLocalTime();
+        m_skipped.clear();
+        for (const SyncSkipped &s : report.skipped) m_skipped.append(s.key + QStringLiteral(": ") + s.reason);
         if (m_store) {
-            m_store->setInt(QStringLiteral("syncLast"), m_last.toMSecsSinceEpoch());
+            m_store->setInt(kLastKey, m_last.toMSecsSinceEpoch());
             QCoro::Task<bool> flush = m_scope.guard(m_store->flush());
             co_await flush;
         }
         m_error.clear();
     } catch (const TaskScopeGone &) {
         throw; // this object is gone: nothing of it may be touched
+    } catch (const SyncCancelled &) {
+        // The session ended while the run was under way: its outcome belongs to no one.
+    } catch (const SyncException &e) {
+        m_error = e.text();
+        unauthorized = e.unauthorized() && generation == m_generation;
     } catch (const AppError &e) {
         m_error = e.text();
     } catch (const std::exception &e) {
@@ -84,15 +121,180 @@ QCoro::Task<> SyncState::syncNow(bool quiet) {
     } catch (...) {
         m_error = QStringLiteral("Sync stopped: unknown error");
     }
+    if (unauthorized) {
+        // The server no longer accepts this sign-in: signed out here, address and e-mail kept.
+        ++m_generation;
+        m_session.reset();
+        m_periodicTimer.stop();
+        m_changeTimer.stop();
+        if (m_store) SyncEngine::forget(*m_store);
+        if (m_secrets) {
+            try {
+                QCoro::Task<> removing = m_scope.guard(m_secrets->remove(QString::fromLatin1(tokenKey)));
+                co_await removing;
+            } catch (const TaskScopeGone &) {
+                throw;
+            } catch (...) {
+                logFailure(lcSync(), QStringLiteral("The sync token could not be removed from the keychain"));
+            }
+        }
+    }
     m_busy = false;
     Q_EMIT changed();
+    Q_EMIT runEnded();
+}
+
+QCoro::Task<> SyncState::waitForRun() {
+    while (m_busy) {
+        auto ended = m_scope.guard(qCoro(this, &SyncState::runEnded));
+        co_await ended;
+    }
 }
 
 void SyncState::setAuto(bool on) {
     m_auto = on;
-    if (m_store) m_store->setBool(QStringLiteral("syncAuto"), on);
+    if (m_store) m_store->setBool(kAutoKey, on);
     armPeriodic();
     Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<QString>> SyncState::signIn(QString server, QString email, QString password, bool create) {
+    if (m_busy) co_return QStringLiteral("A sync is running. Try again in a moment.");
+    if (!m_connector) co_return QStringLiteral("Sync is not available in this build.");
+    m_busy = true;
+    m_error.clear();
+    Q_EMIT changed();
+    try {
+        QCoro::Task<SyncSignedIn> signing =
+            m_scope.guard(m_connector->signIn(server, email, password, create, deviceName()));
+        SyncSignedIn in = co_await signing;
+        ++m_generation;
+        const QString normalized = in.session->server();
+        // The base of another server or account says nothing about this one.
+        const auto owner = m_store ? SyncEngine::baseOwner(*m_store) : std::nullopt;
+        if (m_store && (!owner || owner->first.compare(normalized, Qt::CaseInsensitive) != 0 ||
+                        owner->second.compare(in.email, Qt::CaseInsensitive) != 0))
+            SyncEngine::forget(*m_store);
+        m_session = in.session;
+        m_server = normalized;
+        m_email = in.email;
+        if (m_store) {
+            m_store->setString(kServerKey, m_server);
+            m_store->setString(kEmailKey, m_email);
+            QCoro::Task<bool> flush = m_scope.guard(m_store->flush());
+            co_await flush;
+        }
+        if (m_secrets) {
+            try {
+                QCoro::Task<> keeping = m_scope.guard(m_secrets->write(QString::fromLatin1(tokenKey), m_session->token()));
+                co_await keeping;
+            } catch (const TaskScopeGone &) {
+                throw;
+            } catch (...) {
+                logFailure(lcSync(), QStringLiteral("The sync token could not be kept in the keychain"));
+            }
+        }
+        armPeriodic();
+    } catch (const TaskScopeGone &) {
+        throw;
+    } catch (const SyncException &e) {
+        m_busy = false;
+        m_error = e.text();
+        Q_EMIT changed();
+        co_return e.text();
+    } catch (...) {
+        m_busy = false;
+        Q_EMIT changed();
+        throw;
+    }
+    m_busy = false;
+    Q_EMIT changed();
+    QCoro::Task<> first = syncNow(false);
+    co_await first;
+    if (m_error.isEmpty()) co_return std::nullopt;
+    co_return m_error;
+}
+
+QCoro::Task<> SyncState::dropSession() {
+    ++m_generation;
+    m_session.reset();
+    m_periodicTimer.stop();
+    m_changeTimer.stop();
+    if (m_secrets) {
+        try {
+            QCoro::Task<> removing = m_scope.guard(m_secrets->remove(QString::fromLatin1(tokenKey)));
+            co_await removing;
+        } catch (const TaskScopeGone &) {
+            throw;
+        } catch (...) {
+            logFailure(lcSync(), QStringLiteral("The sync token could not be removed from the keychain"));
+        }
+    }
+    if (m_store) {
+        SyncEngine::forget(*m_store);
+        m_store->remove(kLastKey);
+    }
+    m_last = QDateTime();
+    m_error.clear();
+    m_skipped.clear();
+    Q_EMIT changed();
+}
+
+QCoro::Task<> SyncState::signOut() {
+    // A run under way writes nothing more; the sign-out waits until it has stopped.
+    ++m_generation;
+    const std::shared_ptr<SyncSession> session = std::exchange(m_session, nullptr);
+    m_periodicTimer.stop();
+    m_changeTimer.stop();
+    Q_EMIT changed();
+    QCoro::Task<> waiting = waitForRun();
+    co_await waiting;
+    if (session) {
+        QCoro::Task<> leaving = m_scope.guard(session->signOut());
+        co_await leaving;
+    }
+    QCoro::Task<> dropping = dropSession();
+    co_await dropping;
+}
+
+QCoro::Task<std::optional<QString>> SyncState::deleteAccount(QString password) {
+    if (!m_session) co_return QStringLiteral("Not signed in.");
+    ++m_generation; // stops a run under way
+    QCoro::Task<> waiting = waitForRun();
+    co_await waiting;
+    const std::shared_ptr<SyncSession> session = m_session;
+    if (!session) co_return QStringLiteral("Not signed in.");
+    try {
+        QCoro::Task<> deleting = m_scope.guard(session->deleteAccount(password));
+        co_await deleting;
+    } catch (const TaskScopeGone &) {
+        throw;
+    } catch (const SyncException &e) {
+        co_return e.text();
+    }
+    if (m_session == session) {
+        QCoro::Task<> dropping = dropSession();
+        co_await dropping;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> SyncState::changePassword(QString oldPassword, QString newPassword) {
+    if (!m_session) co_return QStringLiteral("Not signed in.");
+    ++m_generation; // stops a run under way
+    QCoro::Task<> waiting = waitForRun();
+    co_await waiting;
+    const std::shared_ptr<SyncSession> session = m_session;
+    if (!session) co_return QStringLiteral("Not signed in.");
+    try {
+        QCoro::Task<> changing = m_scope.guard(session->changePassword(oldPassword, newPassword));
+        co_await changing;
+    } catch (const TaskScopeGone &) {
+        throw;
+    } catch (const SyncException &e) {
+        co_return e.text();
+    }
+    co_return std::nullopt;
 }
 
 } // namespace kv

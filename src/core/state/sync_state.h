@@ -4,15 +4,23 @@
 // run, and the two sync timers (one run 45 seconds after the first local change, and one every
 // 600 seconds). Every change emits `changed`.
 //
-// The device counts as signed in while a server session exists. Sessions are made by the sync
-// client through the factory given to setSessionFactory(); without a factory no session exists, and
-// runs, timers and lifecycle events do nothing.
+// The device counts as signed in while a session exists. Sessions are made by the connector given
+// to setConnector() (ServerConnector in the application); without one no session exists, and runs,
+// timers and lifecycle events do nothing.
+//
+// One session generation: sign-in, sign-out, account deletion and password change start a new
+// one, and a run of an older generation writes nothing more on this device (it stops before its
+// next local write and before saving its base). Sign-out, deletion and password change wait for a
+// run under way to end. The saved merge base belongs to one server and account; it is dropped when
+// a sign-in goes to another one, at sign-out and when the server no longer accepts the sign-in.
+#include "sync/sync_session.h"
 #include "util/task_scope.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -23,19 +31,6 @@ namespace kv {
 class PrefsStore;
 class SecretStore;
 
-// The server client of a signed-in device.
-class SyncSession {
-public:
-    virtual ~SyncSession() = default;
-    // Runs one sync. Calls `applied` once after it wrote keys into the preferences store. Throws
-    // on failure (an AppError carries the sentence to show).
-    virtual QCoro::Task<> run(std::function<void()> applied) = 0;
-};
-
-// Makes the session for a stored server address and token; nullptr when the address is unusable.
-using SyncSessionFactory =
-    std::function<std::unique_ptr<SyncSession>(const QString &server, const QString &token)>;
-
 class SyncState : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString server READ server NOTIFY changed)
@@ -43,7 +38,9 @@ class SyncState : public QObject {
     Q_PROPERTY(bool autoSync READ autoSync NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY changed)
+    Q_PROPERTY(bool plainHttp READ plainHttp NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QStringList skipped READ skipped NOTIFY changed)
     Q_PROPERTY(QDateTime lastSync READ lastSync NOTIFY changed)
 
 public:
@@ -58,7 +55,7 @@ public:
     std::function<void()> onApplied = [] {};
 
     // How sessions are made; set before init.
-    void setSessionFactory(SyncSessionFactory factory) { m_factory = std::move(factory); }
+    void setConnector(std::shared_ptr<SyncConnector> connector) { m_connector = std::move(connector); }
 
     // Reads the server, e-mail, automatic flag and last run from the store (the process-wide one
     // when none is given) and the session token from the keychain (a failure counts as no token),
@@ -77,13 +74,29 @@ public:
     // Turns automatic sync on or off; the periodic timer follows.
     Q_INVOKABLE void setAuto(bool on);
 
+    // Signs in (or creates the account), then runs a first sync. Gives the error text, or none
+    // when signed in and the first run succeeded (a failed first run leaves the device signed in
+    // and gives that run's error). Refused while a sync runs.
+    QCoro::Task<std::optional<QString>> signIn(QString server, QString email, QString password, bool create);
+    // Never fails. The address and e-mail stay for the next sign-in.
+    QCoro::Task<> signOut();
+    // Give the error text, or none when done.
+    QCoro::Task<std::optional<QString>> deleteAccount(QString password);
+    QCoro::Task<std::optional<QString>> changePassword(QString oldPassword, QString newPassword);
+
     QString server() const { return m_server; }
     QString email() const { return m_email; }
     bool autoSync() const { return m_auto; }
     bool busy() const { return m_busy; }
     bool signedIn() const { return m_session != nullptr; }
+    bool plainHttp() const { return m_session && m_session->plainHttp(); }
     QString error() const { return m_error; }
+    // The items the last run left alone, each "key: reason".
+    QStringList skipped() const { return m_skipped; }
     QDateTime lastSync() const { return m_last; }
+
+    // The name this device gives itself at the server.
+    static QString deviceName();
 
     // For tests and diagnostics.
     bool changeTimerPending() const { return m_changeTimer.isActive(); }
@@ -92,18 +105,26 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A run ended (however it ended).
+    void runEnded();
 
 private:
     void armPeriodic();
+    QCoro::Task<> waitForRun();
+    // Forgets the session, its token and the base; the address and e-mail stay.
+    QCoro::Task<> dropSession();
 
     PrefsStore *m_store = nullptr;
-    SyncSessionFactory m_factory;
-    std::unique_ptr<SyncSession> m_session;
+    SecretStore *m_secrets = nullptr;
+    std::shared_ptr<SyncConnector> m_connector;
+    std::shared_ptr<SyncSession> m_session;
+    quint64 m_generation = 0;
     QString m_server;
     QString m_email;
     bool m_auto = true;
     bool m_busy = false;
     QString m_error;
+    QStringList m_skipped;
     QDateTime m_last;
     QTimer m_changeTimer;
     QTimer m_periodicTimer;
