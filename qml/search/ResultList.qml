@@ -31,7 +31,7 @@ ListView {
     model: search ? search.lines : null
     clip: true
     reuseItems: true
-    cacheBuffer: 200
+    cacheBuffer: 0
     keyNavigationEnabled: false
     bottomMargin: 24
     topMargin: tv ? 8 : 0
@@ -41,6 +41,14 @@ ListView {
             return
         list.search.lines.liveColumns = list.liveColumns
         list.search.lines.posterColumns = list.posterColumns
+    }
+    // Other results for another question: from their start, entered at their first line.
+    Connections {
+        target: list.search
+        function onRestarted() {
+            list.currentIndex = 0
+            list.positionViewAtBeginning()
+        }
     }
     onLiveColumnsChanged: updateColumns()
     onPosterColumnsChanged: updateColumns()

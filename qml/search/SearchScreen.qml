@@ -85,8 +85,12 @@ FocusScope {
         ResultList {
             id: results
             objectName: "searchResults"
+            readonly property bool shown: vm.showResults && vm.hasResults
             anchors.fill: parent
-            visible: vm.showResults && vm.hasResults
+            // Without an answer the lines stay made but out of sight and out of reach (made visible
+            // again, every tile would be drawn anew).
+            opacity: shown ? 1 : 0
+            enabled: shown
             search: vm
         }
 

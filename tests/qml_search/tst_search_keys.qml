@@ -75,7 +75,7 @@ TestCase {
         compare(findChild(screen, "discoverButton").visible, search.canDiscover)
         type("demo")
         compare(search.query, "demo")
-        tryVerify(() => screen.results.visible)
+        tryVerify(() => screen.results.shown)
         verify(!findChild(screen, "searchHint").visible)
         // Down: the kind chips; Channels chosen by keys.
         keyClick(Qt.Key_Down)
@@ -90,6 +90,7 @@ TestCase {
         keyClick(Qt.Key_Return)
         verify(search.filtersShown)
         tryVerify(() => findChild(screen, "filterPanel").visible)
+        waitForRendering(screen)
         // Through sort and rating to the categories of the channels; the second chosen.
         keyClick(Qt.Key_Down)
         verify(focusedIn(screen, "chip0", "sortChips"))

@@ -176,6 +176,31 @@ private Q_SLOTS:
         QCOMPARE(m.hasResults(), results);
     }
 
+    // Other results for another choice show from their start; the same choices re-ranked by the
+    // state (a favourite, a title played) stay where the user is.
+    void restart_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("another query") << QStringList{u"q:saga"_qs} << true;
+        QTest::newRow("one more letter, the same answer") << QStringList{u"q:demo"_qs} << false;
+        QTest::newRow("a kind") << QStringList{u"kind:2"_qs} << true;
+        QTest::newRow("to no answer and back") << QStringList{u"q:d"_qs, u"q:dem"_qs} << true;
+        QTest::newRow("a favourite") << QStringList{u"fav:Demo Sport"_qs} << false;
+        QTest::newRow("a title played") << QStringList{u"play:Demo Night"_qs} << false;
+        QTest::newRow("the same query again") << QStringList{u"q:dem"_qs, u"notify"_qs} << false;
+    }
+    void restart() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, restarted);
+        Library lib;
+        SearchModel m;
+        m.setApp(&lib.app());
+        m.setQuery(u"dem"_qs);
+        QSignalSpy spy(&m, &SearchModel::restarted);
+        run(lib, m, steps);
+        QCOMPARE(!spy.isEmpty(), restarted);
+    }
+
     // The ranking follows the favourites and the recently played, also when one notice brings a
     // favourite swapped for another.
     void ranking_data() {

@@ -39,7 +39,7 @@ void SearchModel::setQuery(const QString &text) {
     if (text == m_query && m_category == 0) return;
     m_query = text;
     m_category = 0;
-    refresh();
+    choose();
 }
 
 void SearchModel::chooseKind(int index) {
@@ -47,14 +47,14 @@ void SearchModel::chooseKind(int index) {
     if (index == m_kind && m_category == 0) return;
     m_kind = index;
     m_category = 0;
-    refresh();
+    choose();
 }
 
 void SearchModel::chooseCategory(int index) {
     index = std::max(0, index);
     if (index == m_category) return;
     m_category = index;
-    refresh();
+    choose();
 }
 
 int SearchModel::categoryChip() const {
@@ -65,20 +65,20 @@ void SearchModel::chooseRating(int index) {
     index = std::clamp(index, 0, 2);
     if (index == m_rating) return;
     m_rating = index;
-    refresh();
+    choose();
 }
 
 void SearchModel::chooseSort(int index) {
     index = std::clamp(index, 0, 2);
     if (index == m_sort) return;
     m_sort = index;
-    refresh();
+    choose();
 }
 
 void SearchModel::setFiltersShown(bool shown) {
     if (shown == m_filtersShown) return;
     m_filtersShown = shown;
-    refresh();
+    choose();
 }
 
 void SearchModel::toggleLanguage(const QString &code) {
@@ -87,7 +87,7 @@ void SearchModel::toggleLanguage(const QString &code) {
         m_languages << code;
         m_languages.sort();
     }
-    refresh();
+    choose();
 }
 
 int SearchModel::filterCount() const {
@@ -136,7 +136,7 @@ void SearchModel::open(const QString &kind, int position) {
     const MediaKind k = kind == u"movie" ? MediaKind::movie : kind == u"series" ? MediaKind::series : MediaKind::live;
     // Copies: remembering the query notifies, and the sections may be worked out again.
     const ItemList section = m_lines->section(k);
-    if (position < 0 || position >= section.size()) return;
+    if (!hasResults() || position < 0 || position >= section.size()) return;
     const MediaItemPtr item = section.at(position);
     const QString query = m_query;
     if (AppState *a = app()) a->rememberSearch(query);
@@ -225,21 +225,35 @@ void SearchModel::showAnswer(const ItemList &results) {
         return;
     }
     m_results = results;
-    ItemList::Vector sections[3];
-    for (const MediaItemPtr &item : results)
-        sections[size_t(item->kind)].push_back(item);
-    m_lines->setSections(ItemList(std::move(sections[0])), ItemList(std::move(sections[1])),
-                         ItemList(std::move(sections[2])));
+    // No answer (a short query, nothing matched) hides the lines but keeps them: the next answer
+    // changes them in place instead of making every line and tile again.
+    if (!results.isEmpty()) {
+        ItemList::Vector sections[3];
+        for (const MediaItemPtr &item : results)
+            sections[size_t(item->kind)].push_back(item);
+        m_lines->setSections(ItemList(std::move(sections[0])), ItemList(std::move(sections[1])),
+                             ItemList(std::move(sections[2])));
+        // Another answer to another question shows from its start.
+        if (m_chosen) Q_EMIT restarted();
+    }
     Q_EMIT resultsChanged();
+}
+
+void SearchModel::choose() {
+    m_chosen = true;
+    refresh();
+    m_chosen = false;
 }
 
 void SearchModel::refresh() {
     AppState *a = app();
     m_lines->setApp(a);
-    // A new library: the last answer belongs to the old one (and would keep its items).
+    // A new library: the last answer belongs to the old one (and would keep its items), and so do
+    // hidden lines.
     if (m_memoKey && (!a || m_memoView.lock() != a->shown())) {
         m_memoKey.reset();
         m_memoResults = ItemList();
+        if (!showResults()) m_lines->setSections({}, {}, {});
     }
     const QStringList recents = a ? a->searches() : QStringList();
     if (recents != m_recents) {

@@ -57,7 +57,7 @@ class SearchModel : public QObject {
     Q_PROPERTY(bool showResults READ showResults NOTIFY choicesChanged FINAL)
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY resultsChanged FINAL)
     Q_PROPERTY(QString noMatchText READ noMatchText NOTIFY choicesChanged FINAL)
-    // The results as lines of tiles, section by section.
+    // The results as lines of tiles, section by section (kept, hidden, while there is no answer).
     Q_PROPERTY(kv::SearchLines *lines READ lines CONSTANT FINAL)
     // How many times the index was searched (the memo's misses).
     Q_PROPERTY(int searchRuns READ searchRuns NOTIFY resultsChanged FINAL)
@@ -128,6 +128,8 @@ Q_SIGNALS:
     void categoryChipsChanged();
     void recentsChanged();
     void resultsChanged();
+    // A choice (the query, a kind, a filter) brought other results: they show from their start.
+    void restarted();
 
 private:
     // What an answer depends on besides the library.
@@ -143,8 +145,10 @@ private:
         bool operator==(const MemoKey &o) const = default;
     };
 
-    // Everything worked out again from the state and the choices.
+    // Everything worked out again from the state and the choices; choose() after a choice of the
+    // user's.
     void refresh();
+    void choose();
     void refreshLabels();
     void refreshCategories();
     void refreshLanguageChips();
@@ -158,6 +162,7 @@ private:
     int m_rating = 0;
     int m_sort = 0;
     bool m_filtersShown = false;
+    bool m_chosen = false; // the refresh running follows a choice
     QStringList m_languages; // sorted, without repeats
 
     QStringList m_kindLabels, m_ratingLabels, m_sortLabels;

@@ -20,6 +20,7 @@
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
 #include "theme/theme.h"
+#include "theme/tv_scope.h"
 #include "tiles/media_tile_model.h"
 #include "util/error.h"
 #include "util/unhandled.h"
@@ -251,8 +252,200 @@ private:
         };
     }
 
-    // The search tab.
-    QCoro::Task<> searchShots() { co_return; }
+    // The search tab over an Xtream account served here (channels, films and series, some of
+    // them in English or French): no recent search yet, the recent searches, results in three
+    // sections, the filter panel, no match; a narrow window and TV mode.
+    QCoro::Task<> searchShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        startSearchServer();
+        window()->setProperty("gallery", false);
+        window()->setProperty("pickerPage", QString());
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        const std::optional<Source> before = app->current();
+        Source source;
+        source.name = QStringLiteral("Search pictures");
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(m_searchServer.serverPort());
+        source.user = QStringLiteral("viewer");
+        source.pass = QStringLiteral("secret");
+        co_await app->addSource(source);
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        if (app->hasError()) qCWarning(lcShots) << "the search pictures' account:" << app->errorString();
+        app->clearSearches();
+        co_await settle(800ms);
+
+        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+        QObject *st = shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        if (!st) {
+            qCWarning(lcShots) << "no shell for the search tab";
+            co_return;
+        }
+        QMetaObject::invokeMethod(st, "select", Q_ARG(int, 5));
+        co_await settle(800ms);
+        QQuickItem *screen = findIn(window()->contentItem(), QStringLiteral("searchScreen"));
+        QObject *search = screen ? screen->property("model").value<QObject *>() : nullptr;
+        if (!search) {
+            qCWarning(lcShots) << "no search screen";
+            co_return;
+        }
+        // Empties the field, then types into it.
+        auto query = [&](const QString &text) {
+            focus("searchField");
+            QQuickItem *field = findIn(window()->contentItem(), QStringLiteral("searchField"));
+            if (field) field->setProperty("text", QString());
+            QMetaObject::invokeMethod(search, "setQuery", Q_ARG(QString, QString()));
+            if (TvScope::of(screen)) key(Qt::Key_Select);
+            for (QChar c : text)
+                key(c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : int(c.unicode()), QString(c));
+        };
+
+        focus("searchField");
+        co_await shot("search-empty", "Search: no recent search yet, the hint; the field focused");
+        for (const char *text : {"weather", "Harbour", "sport hd", "news"})
+            app->rememberSearch(QString::fromLatin1(text));
+        co_await settle(300ms);
+        focus("recent1");
+        co_await shot("search-recents", "Search: the recent searches, newest first, the second focused");
+        query(QStringLiteral("news"));
+        co_await settle(600ms);
+        co_await shot("search-results", "Search: \"news\" typed, channels, movies and series");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(300ms);
+        co_await shot("search-results-tile", "Search: Down from the field, the chips and Filters to the first channel");
+        QMetaObject::invokeMethod(search, "chooseKind", Q_ARG(int, 2));
+        search->setProperty("filtersShown", true);
+        QMetaObject::invokeMethod(search, "toggleLanguage", Q_ARG(QString, QStringLiteral("en")));
+        co_await settle(500ms);
+        focus("filtersButton");
+        co_await shot("search-filters", "Search: Movies, the filter panel open (sort, rating, languages, "
+                                        "categories), English chosen: Filters (1)");
+        QMetaObject::invokeMethod(search, "toggleLanguage", Q_ARG(QString, QStringLiteral("en")));
+        QMetaObject::invokeMethod(search, "chooseKind", Q_ARG(int, 0));
+        co_await settle(300ms);
+        focus("filtersButton");
+        co_await shot("search-filters-all", "Search: the filter panel with the kind All, the category hint");
+        search->setProperty("filtersShown", false);
+        query(QStringLiteral("zebra quartz"));
+        co_await settle(400ms);
+        co_await shot("search-no-match", "Search: nothing matched the query");
+        QMetaObject::invokeMethod(search, "chooseRating", Q_ARG(int, 2));
+        co_await settle(300ms);
+        co_await shot("search-no-match-filters", "Search: nothing matched, with a filter on");
+        QMetaObject::invokeMethod(search, "chooseRating", Q_ARG(int, 0));
+
+        query(QStringLiteral("news"));
+        const QSize size = window()->size();
+        window()->resize(600, size.height());
+        co_await settle(600ms);
+        co_await shot("search-narrow", "Search, window 600 px: the results");
+        window()->resize(size);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(600ms);
+        focus("searchField");
+        co_await settle(200ms);
+        co_await shot("search-tv", "Search in TV mode: the field's display focused over the results");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Right);
+        co_await settle(400ms);
+        co_await shot("search-tv-tile", "Search in TV mode: a channel tile focused");
+        set("tvMode", QStringLiteral("off"));
+        query(QString());
+        app->clearSearches();
+        QMetaObject::invokeMethod(st, "select", Q_ARG(int, 0));
+        co_await settle(300ms);
+        if (before) co_await app->activate(*before);
+        co_await app->removeSource(source);
+        co_await settle(300ms);
+    }
+
+    // An Xtream account for the search tab's pictures, with the posters and logos drawn here.
+    void startSearchServer() {
+        if (m_searchServer.isListening()) return;
+        QObject::connect(&m_searchServer, &QTcpServer::newConnection, &m_searchServer, [this] {
+            while (QTcpSocket *socket = m_searchServer.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    const QByteArray target = request.mid(4, request.indexOf(' ', 4) - 4);
+                    const QUrl url(QString::fromLatin1("http://x" + target));
+                    QByteArray body = "[]", type = "application/json";
+                    const QString path = url.path();
+                    if (path.startsWith(u"/poster-") || path.startsWith(u"/logo-")) {
+                        body = drawnPicture(path.startsWith(u"/logo-"), path.mid(path.indexOf(u'-') + 1).toInt());
+                        type = "image/png";
+                    } else if (path == u"/player_api.php") {
+                        body = searchList(QUrlQuery(url).queryItemValue(QStringLiteral("action")));
+                    }
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        if (!m_searchServer.listen(QHostAddress::LocalHost)) qCWarning(lcShots) << "no search server";
+    }
+
+    QByteArray searchList(const QString &action) const {
+        const QByteArray base = "http://127.0.0.1:" + QByteArray::number(m_searchServer.serverPort());
+        auto categories = [](std::initializer_list<const char *> names) -> QByteArray {
+            QByteArray out = "[";
+            int id = 0;
+            for (const char *n : names) {
+                ++id;
+                out += (id > 1 ? "," : "") + QByteArray("{\"category_id\":\"") + QByteArray::number(id) +
+                       "\",\"category_name\":\"" + n + "\"}";
+            }
+            return out + "]";
+        };
+        if (action.isEmpty())
+            return R"({"user_info":{"auth":1,"status":"Active","exp_date":null,"is_trial":"0","active_cons":"0",)"
+                   R"("max_connections":"1"},"server_info":{"timestamp_now":0}})";
+        if (action == u"get_live_categories") return categories({"EN | News", "FR | Infos", "Sport", "Kids"});
+        if (action == u"get_vod_categories")
+            return categories({"EN | Drama", "FR | Cinéma", "Thriller", "Documentary", "Comedy", "Family"});
+        if (action == u"get_series_categories") return categories({"Drama Series", "Crime Series"});
+        struct Entry {
+            const char *name;
+            int cat;
+            const char *rating;
+        };
+        auto list = [&](const char *idKey, const char *pictureKey, const char *picture, int first,
+                        std::initializer_list<Entry> entries) -> QByteArray {
+            QByteArray out = "[";
+            int id = first;
+            for (const Entry &e : entries) {
+                out += (id > first ? "," : "") + QByteArray("{\"") + idKey + "\":" + QByteArray::number(id) +
+                       ",\"name\":\"" + e.name + "\",\"category_id\":\"" + QByteArray::number(e.cat) +
+                       "\",\"rating\":\"" + e.rating + "\",\"container_extension\":\"mp4\",\"" + pictureKey +
+                       "\":\"" + base + '/' + picture + QByteArray::number(id % 8) + "\"}";
+                ++id;
+            }
+            return out + "]";
+        };
+        if (action == u"get_live_streams")
+            return list("stream_id", "stream_icon", "logo-", 100,
+                        {{"Harbour News HD", 1, ""}, {"City News 24", 1, ""}, {"Les Infos du Soir", 2, ""},
+                         {"News Ticker FR", 2, ""}, {"Alpine Sport HD", 3, ""}, {"Sport News Live", 3, ""},
+                         {"Kids Planet", 4, ""}, {"World News Now", 1, ""}, {"Weather Now", 1, ""}});
+        if (action == u"get_vod_streams")
+            return list("stream_id", "stream_icon", "poster-", 200,
+                        {{"The Newsroom Affair", 1, "7.8"}, {"Breaking News", 3, "6.9"},
+                         {"Good News at Midnight", 5, "8.3"}, {"Les Nouvelles", 2, "7.1"},
+                         {"Newsreel 1952", 4, "8.0"}, {"Harbour Lights", 1, "7.4"}, {"Family News", 6, "5.9"}});
+        if (action == u"get_series")
+            return list("series_id", "cover", "poster-", 300,
+                        {{"Newsroom Nights", 1, "8.2"}, {"The News Desk", 2, "7.6"}, {"Harbour Crime", 2, "7.9"}});
+        return "[]";
+    }
     // The discover page over the demo catalogue, its six lists served from loopback with posters
     // (some titles are demo films, so that their badges show): the rows, the next rows, owned-only,
     // the about sheet, a narrow window, TV mode, no key, and every list failing.
@@ -2875,6 +3068,7 @@ private:
     bool m_castFails = false;
     QTcpServer m_guideServer;
     bool m_guideFails = false;
+    QTcpServer m_searchServer;
 };
 
 } // namespace
