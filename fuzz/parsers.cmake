@@ -8,7 +8,7 @@ set(KV_FUZZ_PARSER_SOURCES
     guide/xmltv.cpp guide/reminders.cpp
     sources/xtream_parse.cpp sources/m3u_parser.cpp sources/channel_edits.cpp sources/free_list_index.cpp
     net/provider_url.cpp net/address_secrets.cpp
-    sync/sync_policy.cpp
+    sync/sync_policy.cpp playback/shaders.cpp
     store/prefs_file.cpp store/catalog_cache_file.cpp
     state/backup_read.cpp
     metadata/tmdb_parse.cpp metadata/subtitle_hits.cpp)
