@@ -46,7 +46,7 @@ struct StateFixture {
     void start() {
         settings = std::make_unique<SettingsState>();
         profiles = std::make_unique<ProfilesState>();
-        kv::waitTask(settings->init(store.get()));
+        kv::waitTask(settings->init(store.get(), &secrets));
         kv::waitTask(profiles->init(store.get()));
         settings->bindProfiles(profiles.get());
         app = std::make_unique<AppState>();
