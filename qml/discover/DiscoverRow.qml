@@ -13,7 +13,8 @@ Item {
     required property DiscoverCards cards
     readonly property alias list: list
 
-    signal chosen(DiscoverCards cards, int index)
+    // A card the library lacks was chosen: the texts of its about sheet.
+    signal about(var texts)
 
     height: heading.height + 8 + list.height
 
@@ -59,7 +60,11 @@ Item {
         delegate: DiscoverCard {
             rowIndex: row.index
             count: list.count
-            onChosen: index => row.chosen(row.cards, index)
+            // A title of the library opens its page; any other asks for its sheet.
+            onChosen: index => {
+                if (!row.cards.open(index))
+                    row.about(row.cards.about(index))
+            }
             onStep: to => {
                 const next = row.cardAt(to)
                 if (next !== null)

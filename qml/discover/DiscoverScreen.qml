@@ -76,15 +76,6 @@ Rectangle {
         id: aboutSheet
         AboutSheet {}
     }
-    // A card: its page when the library has it, else the sheet about it.
-    function choose(cards: DiscoverCards, index: int) {
-        if (cards.open(index))
-            return
-        // qmllint disable compiler
-        Sheets.open(aboutSheet, cards.about(index))
-        // qmllint enable compiler
-    }
-
     TvSafe {
         anchors.fill: parent
 
@@ -214,7 +205,7 @@ Rectangle {
                 cacheBuffer: 600
                 delegate: DiscoverRow {
                     width: rows.width
-                    onChosen: (cards, index) => page.choose(cards, index)
+                    onAbout: texts => Sheets.open(aboutSheet, texts)
                 }
             }
         }
