@@ -45,7 +45,7 @@ void ShellPages::reset() {
     m_pages[searchTab] = browse("movie");
     m_pages[settingsTab] = {shellFile("LookTab.qml"), {}};
     m_pages[animeTab] = browse("series");
-    m_pages[companionTab] = {shellFile("HomeScreen.qml"), {}};
+    m_pages[companionTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Pellix/PellixScreen.qml")), {}};
     Q_EMIT pagesChanged();
 }
 
