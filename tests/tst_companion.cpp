@@ -70,6 +70,10 @@ private Q_SLOTS:
                                                 << "http://localhost/p" << false;
         QTest::newRow("file link") << "https://pellix.example.org"
                                    << "file:///etc/passwd" << false;
+        QTest::newRow("other scheme on the same host and port") << "https://pellix.example.org"
+                                                                << "ftp://pellix.example.org:443/" << false;
+        QTest::newRow("host letters in another case") << "https://pellix.example.org"
+                                                      << "https://PELLIX.Example.org/a" << true;
     }
     void ownPage() {
         QFETCH(QString, companion);

@@ -5,6 +5,7 @@ import Kestrovane.State
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Shellnav
+import Kestrovane.Routing
 import Kestrovane.Shell
 
 // The main screen once a library is loaded: nine tabs under the bar the layout calls for (the side
@@ -81,14 +82,18 @@ FocusScope {
         return false
     }
     function tabItem(t: int): Item {
-        var loader = pages.itemAt(t) as Loader
-        return loader ? loader.item as Item : null
+        const loader = pages.itemAt(t) as Loader
+        if (loader === null)
+            return null
+        return loader.item as Item
     }
     Component.onDestruction: st.shown = false
 
+    // Back: the shown tab takes it first when it claims it (the companion tab going back in its
+    // web view), then the guard.
     Keys.onPressed: event => {
         if (RemoteKeys.isBack(event.key, Navigator.editable(shell.Window.activeFocusItem))
-                && st.back(shell.layout, shell.tv))
+                && (BackClaim.offer(shell.tabItem(st.tab)) || st.back(shell.layout, shell.tv)))
             event.accepted = true
     }
 

@@ -40,12 +40,11 @@ void ShellPages::reset() {
     m_pages[filmsTab] = browse("movie");
     m_pages[seriesTab] = browse("series");
     m_pages[guideTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Guide/GuideScreen.qml")), {}};
-    // Until their own screens exist: search the films with their filter field, settings the look
-    // of the application, the anime tab the series, and the companion tab the home view.
     m_pages[searchTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Search/SearchScreen.qml")), {}};
+    // Until its own screen exists, the settings tab shows the look of the application.
     m_pages[settingsTab] = {shellFile("LookTab.qml"), {}};
     m_pages[animeTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Anime/AnimeScreen.qml")), {}};
-    m_pages[companionTab] = {shellFile("HomeScreen.qml"), {}};
+    m_pages[companionTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Pellix/PellixScreen.qml")), {}};
     Q_EMIT pagesChanged();
 }
 

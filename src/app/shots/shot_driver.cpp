@@ -772,8 +772,114 @@ private:
                           "stream_id", "stream_icon", true);
         return "[]";
     }
-    // The companion tab.
-    QCoro::Task<> pellixShots() { co_return; }
+    // The companion tab over pages a loopback server serves as the service ("/" and "/film"); then
+    // its cards: an http address away from this machine (no address) and a port where nothing
+    // listens (did not load). The setting is blank again afterwards.
+    QCoro::Task<> pellixShots() {
+        SettingsState *settings = Theme::instance().settings();
+        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+        QObject *st = shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        if (!settings || !st) co_return;
+        QTcpServer server;
+        serveCompanion(server);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        auto select = [st](int tab) { QMetaObject::invokeMethod(st, "select", Q_ARG(int, tab)); };
+        auto pellix = [this]() -> QObject * {
+            QQuickItem *screen = findIn(window()->contentItem(), QStringLiteral("pellixScreen"));
+            return screen ? screen->property("pellix").value<QObject *>() : nullptr;
+        };
+        // The tab shown again over an address: its set-up reads the setting.
+        auto showWith = [&](const QString &url) -> QCoro::Task<> {
+            settings->set(QStringLiteral("pellixUrl"), Json(url.toStdString()));
+            select(0);
+            co_await settle(200ms);
+            select(8);
+            co_await settle(300ms);
+            for (int i = 0; i < 150 && pellix() && pellix()->property("loading").toBool() &&
+                            pellix()->property("hasAddress").toBool();
+                 ++i)
+                co_await settle(100ms);
+        };
+
+        co_await showWith(base + QStringLiteral("/"));
+        co_await settle(800ms);
+        co_await shot("pellix-page", "Pellix: the service's first page in the web view, Reload focused");
+        if (QQuickItem *view = findIn(window()->contentItem(), QStringLiteral("pellixView"))) {
+            view->setProperty("url", QUrl(base + QStringLiteral("/film")));
+            for (int i = 0; i < 100 && !(pellix() && pellix()->property("canGoBack").toBool()); ++i)
+                co_await settle(100ms);
+            co_await settle(800ms);
+            focus("pellixBack");
+            co_await shot("pellix-page-inner", "Pellix: a page inside the service, Back enabled and focused");
+        }
+
+        co_await showWith(QStringLiteral("http://pellix.example.org/"));
+        co_await shot("pellix-no-address", "Pellix: an http address on another host, the no-address card");
+
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        const quint16 closed = probe.serverPort();
+        probe.close();
+        co_await showWith(QStringLiteral("http://127.0.0.1:%1/").arg(closed));
+        for (int i = 0; i < 100 && !(pellix() && pellix()->property("failed").toBool()); ++i)
+            co_await settle(100ms);
+        co_await shot("pellix-failed", "Pellix: nothing listens at the address, the did-not-load card");
+
+        settings->set(QStringLiteral("pellixUrl"), Json(""));
+        select(0);
+        co_await settle(300ms);
+    }
+
+    // The pages of the companion service for the pictures: "/" lists titles, "/film" shows one.
+    static void serveCompanion(QTcpServer &server) {
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    const QByteArray head = socket->readAll();
+                    const bool film = head.startsWith("GET /film ");
+                    const bool known = film || head.startsWith("GET / ");
+                    const QByteArray body = known ? companionPage(film) : QByteArray("not here");
+                    socket->write(QByteArray(known ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                                  "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    static QByteArray companionPage(bool film) {
+        static const char *const titles[][2] = {
+            {"The long road", "#7a3b2e"}, {"Harbour lights", "#2e5a7a"}, {"Northern line", "#3b7a4f"},
+            {"Paper moons", "#6b4f8a"},   {"City of glass", "#8a6b2e"},  {"Quiet hours", "#2e7a72"},
+        };
+        QByteArray html = "<!doctype html><html><head><meta charset='utf-8'><style>"
+                          "body{margin:0;background:#0b0b0f;color:#f2f2f5;font-family:sans-serif}"
+                          "header{padding:28px 32px 8px}h1{margin:0;font-size:30px}"
+                          "p{color:#9a9aae;margin:6px 0 0;font-size:16px;line-height:1.5}"
+                          "main{display:grid;grid-template-columns:repeat(auto-fill,minmax(170px,1fr));gap:18px;"
+                          "padding:22px 32px}"
+                          "a{color:inherit;text-decoration:none}.tile{border-radius:12px;height:230px;display:flex;"
+                          "align-items:flex-end;padding:14px;font-weight:bold;font-size:17px;box-sizing:border-box}"
+                          ".film{padding:28px 32px;max-width:720px}"
+                          "</style></head><body>";
+        if (film) {
+            html += "<header><a href='/'>&larr; All picks</a></header><div class='film'>"
+                    "<h1>The long road</h1><p>2021 &middot; Drama &middot; 1 h 52 min</p>"
+                    "<p>A driver and a stranger cross the country in a week of storms, and learn what each "
+                    "of them left behind.</p><p>Available with your playlist: search for it in the player.</p>"
+                    "</div>";
+        } else {
+            html += "<header><h1>Pellix</h1><p>Picks for tonight: films and shows to watch.</p></header><main>";
+            for (const auto &t : titles)
+                html += QByteArray("<a class='tile' href='/film' style='background:linear-gradient(#0000 40%,#000c),") +
+                        t[1] + "'>" + t[0] + "</a>";
+            html += "</main>";
+        }
+        return html + "</body></html>";
+    }
+
 
     // Onboarding step by step, the setup forms with their failures, the connection test, the free
     // playlists picker and the profile picker; ends in the shell on the demo catalogue.

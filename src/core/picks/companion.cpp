@@ -31,6 +31,9 @@ int defaultPort(const QString &scheme) {
 bool pellixOwnPage(const QUrl &companion, const QUrl &link) {
     const QString scheme = link.scheme();
     if (scheme == u"about" || scheme == u"data" || scheme == u"blob") return true;
+    // Only a web page can be the companion's own: another scheme on its host and port (ftp:, ws:)
+    // is not one of its pages.
+    if (scheme != u"http" && scheme != u"https") return false;
     if (link.host().isEmpty()) return false;
     return link.host() == companion.host() &&
            link.port(defaultPort(scheme)) == companion.port(defaultPort(companion.scheme()));

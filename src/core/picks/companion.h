@@ -17,8 +17,8 @@ std::optional<QUrl> pellixAddress(const QString &setting);
 // Whether the companion tab shows.
 bool pellixTabVisible(const QString &pellixUrl, bool pellixTab, bool tvMode);
 
-// Whether the web view keeps a link itself (about:, data:, blob:, or the companion's own host and
-// port); other links open outside it.
+// Whether a link is one of the companion's own pages: about:, data: and blob: addresses, and http or
+// https addresses on the companion's host and port (a missing port is the scheme's default).
 bool pellixOwnPage(const QUrl &companion, const QUrl &link);
 
 
