@@ -248,6 +248,19 @@ private Q_SLOTS:
         showTab();
     }
 
+    // Down from the toolbar enters the page; an arrow the page cannot use (Up on a page that does
+    // not scroll) leaves it for the toolbar.
+    void arrowsMoveBetweenToolbarAndPage() {
+        backToStart();
+        clickLink(0);
+        QTRY_VERIFY_WITH_TIMEOUT(showing(QStringLiteral("/second")), kWait);
+        find(QStringLiteral("pellixReload"))->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Down);
+        QTRY_VERIFY(view()->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Up);
+        QTRY_VERIFY(focused() == u"pellixBack" || focused() == u"pellixReload");
+    }
+
     // Reload after a page inside the service returns to the start address; the progress line shows
     // while it loads and goes when it has loaded.
     void reloadReturnsToTheStart() {

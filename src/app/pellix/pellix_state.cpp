@@ -6,7 +6,6 @@
 #include "qml_states.h"
 #include "state/settings_state.h"
 
-
 namespace kv {
 
 namespace {
