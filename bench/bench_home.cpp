@@ -1,6 +1,5 @@
-// The shelf home over a large library, in a real Quick window (run it under Xvfb:
-// xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_home): an Xtream account served from
-// the loopback server with 100,000 channels, 150,000 films and 40,000 series (bench/common's
+// The shelf home over a large library, in a real Quick window on the display of the caller (on a
+// virtual one of Xvfb when there is none): an Xtream account served from the loopback server with 100,000 channels, 150,000 films and 40,000 series (bench/common's
 // generator) is added the application's way, and the benchmark prints
 //   - the time from the catalogue's arrival (the state's notification with the new library) to the
 //     first frame of the home that shows it, for the first load and for each saved copy and
@@ -14,7 +13,9 @@
 //   bench_home [channels films series]     (default 100000 150000 40000)
 //   KV_BENCH_SLOW=1 also lists each keystroke that took over 35 ms, with the list sizes.
 #include "app_setup.h"
+#include "common/bench_util.h"
 #include "common/library_gen.h"
+#include "common/quick_bench.h"
 #include "common/vm_stats.h"
 #include "common/xtream_gen.h"
 #include "filters/filter_bar_model.h"
@@ -41,73 +42,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <vector>
 
 using namespace kv;
+using namespace kv::bench;
 
 namespace {
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-void printRow(const char *what, const std::vector<double> &ms) {
-    std::printf("%-44s n %3zu  median %6.2f ms  p95 %6.2f ms  worst %6.2f ms\n", what, ms.size(),
-                percentile(ms, 0.5), percentile(ms, 0.95),
-                ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
-}
-
-template <typename F> bool waitFor(F &&done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
-
-QQuickItem *findIn(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name)) return found;
-    return nullptr;
-}
-
-int countNamed(QQuickItem *item, const QString &prefix) {
-    int n = item->objectName().startsWith(prefix) ? 1 : 0;
-    for (QQuickItem *child : item->childItems())
-        n += countNamed(child, prefix);
-    return n;
-}
-
-// Frames of one window, stamped on the thread that swaps them.
-struct FrameClock {
-    QElapsedTimer clock;
-    std::atomic<qint64> lastSwap{-1};
-    std::atomic<int> swaps{0};
-    explicit FrameClock(QQuickWindow *window) {
-        clock.start();
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [this] {
-                lastSwap = clock.nsecsElapsed();
-                ++swaps;
-            },
-            Qt::DirectConnection);
-    }
-    qint64 now() const { return clock.nsecsElapsed(); }
-    // Waits for the next frame swapped after `since`; its time after `since` in ms, or -1.
-    double frameAfter(QQuickWindow *window, qint64 since, int timeoutMs = 2000) {
-        window->update();
-        const bool ok = waitFor([&] { return lastSwap.load() > since; }, timeoutMs);
-        return ok ? double(lastSwap.load() - since) / 1e6 : -1;
-    }
-};
 
 void key(QQuickWindow *window, int k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -116,16 +57,10 @@ void key(QQuickWindow *window, int k) {
     QCoreApplication::sendEvent(window, &release);
 }
 
-void settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 } // namespace
 
 int main(int argc, char *argv[]) {
+    kvbench::ensureDisplay(argc, argv);
     QTemporaryDir home;
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     prepareApplication();
@@ -178,13 +113,12 @@ int main(int argc, char *argv[]) {
     std::vector<Arrival> arrivals;
     std::vector<qint64> freeAt; // when the interface loop next ran after an arrival
     const Catalog *lastCatalog = state.catalog().get();
-    QElapsedTimer clock;
-    clock.start();
+    FrameClock clock;
     QObject::connect(&state, &AppState::changed, &state, [&] {
         const Catalog *c = state.catalog().get();
         if (c != lastCatalog && !c->isEmpty()) {
-            arrivals.push_back({clock.nsecsElapsed(), c});
-            QTimer::singleShot(0, &state, [&] { freeAt.push_back(clock.nsecsElapsed()); });
+            arrivals.push_back({clock.now(), c});
+            QTimer::singleShot(0, &state, [&] { freeAt.push_back(clock.now()); });
         }
         lastCatalog = c;
     });
@@ -221,15 +155,11 @@ Window {
     // by the state on first use, the rows worked out).
     std::vector<qint64> handled;
     QObject::connect(&state, &AppState::changed, &state, [&] {
-        if (handled.size() < arrivals.size()) handled.push_back(clock.nsecsElapsed());
+        if (handled.size() < arrivals.size()) handled.push_back(clock.now());
     });
     QQuickItem *homeItem = findIn(window->contentItem(), QStringLiteral("home"));
     homeItem->forceActiveFocus();
-    std::vector<qint64> frames; // every swap, stamped on the UI thread's clock
-    std::atomic<qint64> lastSwap{-1};
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [&] { lastSwap = clock.nsecsElapsed(); },
-        Qt::DirectConnection);
+    clock.watch(window);
     settle(500);
 
     // First load: sign-in, the six lists, the parse on a worker, then the catalogue arrives.
@@ -251,8 +181,8 @@ Window {
             while (seen < arrivals.size()) {
                 const qint64 at = arrivals[seen].at;
                 window->update();
-                if (!waitFor([&] { return lastSwap.load() > at; }, 5000)) break;
-                firstFrames.push_back(double(lastSwap.load() - at) / 1e6);
+                if (!clock.waitSwapAfter(at, 5000)) break;
+                firstFrames.push_back(clock.msToSwap(at));
                 ++seen;
             }
         }
@@ -291,11 +221,10 @@ Window {
     settle(300);
     std::vector<double> along, down;
     auto step = [&](int k, std::vector<double> &into) {
-        const qint64 before = clock.nsecsElapsed();
+        const qint64 before = clock.now();
         key(window, k);
         window->update();
-        if (waitFor([&] { return lastSwap.load() > before; }, 300))
-            into.push_back(double(lastSwap.load() - before) / 1e6);
+        if (clock.waitSwapAfter(before, 300)) into.push_back(clock.msToSwap(before));
         settle(20);
     };
     // The shelves below the featured title: 20 channels, 30 films, 30 series.
@@ -344,14 +273,12 @@ Window {
             return false;
         }
         auto *tabWindow = qobject_cast<QQuickWindow *>(tabRoot);
-        QObject::connect(
-            tabWindow, &QQuickWindow::frameSwapped, tabWindow, [&] { lastSwap = clock.nsecsElapsed(); },
-            Qt::DirectConnection);
+        clock.watch(tabWindow);
         settle(800);
         // When the state's notification was handled by everything that hears it.
         qint64 handledAt = -1;
         const QMetaObject::Connection handling =
-            QObject::connect(&state, &AppState::changed, &state, [&] { handledAt = clock.nsecsElapsed(); });
+            QObject::connect(&state, &AppState::changed, &state, [&] { handledAt = clock.now(); });
         std::vector<double> handleMs;
         QQuickItem *bar = findIn(tabWindow->contentItem(), QString::fromLatin1(barName));
         auto *model = qobject_cast<FilterBarModel *>(bar->property("model").value<QObject *>());
@@ -362,7 +289,7 @@ Window {
         qint64 fired = -1;
         const QMetaObject::Connection firing =
             QObject::connect(model, &FilterBarModel::pendingChanged, model, [&] {
-                if (!model->pending()) fired = clock.nsecsElapsed();
+                if (!model->pending()) fired = clock.now();
             });
         for (const QString &q : queries) {
             for (int len = 1; len <= q.size(); ++len) {
@@ -371,8 +298,8 @@ Window {
                 model->typed(q.left(len));
                 waitFor([&] { return !model->pending() && fired >= 0; }, 1000);
                 tabWindow->update();
-                if (waitFor([&] { return lastSwap.load() > fired; }, 3000)) {
-                    ms.push_back(double(lastSwap.load() - fired) / 1e6);
+                if (clock.waitSwapAfter(fired, 3000)) {
+                    ms.push_back(clock.msToSwap(fired));
                     handleMs.push_back(double(handledAt - fired) / 1e6);
                 }
                 counts.push_back(list->property("count").toDouble());

@@ -1,16 +1,17 @@
-// The search tab over a large library, in a real Quick window (run it under Xvfb:
-// xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_search_screen): an Xtream account served
-// from the loopback server with 100,000 channels, 150,000 films and 40,000 series (bench/common's
-// generator) is added the application's way, the search tab is shown, and queries are typed into
-// its field letter by letter and deleted again with Backspace. For each keystroke the benchmark
-// prints the time from the key event to the frame that shows the new results (median, 95th
-// percentile, worst), the part spent in handling the key (the search, the language filter and the
-// lines of tiles worked out), the searches the index ran and the tiles made.
+// The search tab over a large library, in a real Quick window on the display of the caller (on a
+// virtual one of Xvfb when there is none): an Xtream account served from the loopback server with
+// 100,000 channels, 150,000 films and 40,000 series (bench/common's generator) is added the
+// application's way, the search tab is shown, and queries are typed into its field letter by
+// letter and deleted again with Backspace. For each keystroke the benchmark prints the time from
+// the key event to the frame that shows the new results (median, 95th percentile, worst), the part
+// spent in handling the key (the search and the lines of tiles worked out), the searches the index
+// ran and the tiles made.
 //
 //   bench_search_screen [channels films series]     (default 100000 150000 40000)
 //   KV_BENCH_SLOW=1 also lists each keystroke that took over 35 ms.
 #include "app_setup.h"
-#include "common/library_gen.h"
+#include "common/bench_util.h"
+#include "common/quick_bench.h"
 #include "common/vm_stats.h"
 #include "common/xtream_gen.h"
 #include "images/net_image_provider.h"
@@ -34,60 +35,14 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <vector>
 
 using namespace kv;
-
-namespace {
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-void printRow(const char *what, const std::vector<double> &ms) {
-    std::printf("%-44s n %3zu  median %6.2f ms  p95 %6.2f ms  worst %6.2f ms\n", what, ms.size(),
-                percentile(ms, 0.5), percentile(ms, 0.95),
-                ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
-}
-
-template <typename F> bool waitFor(F &&done, int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
-}
-
-void settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-QQuickItem *findIn(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name)) return found;
-    return nullptr;
-}
-
-int countNamed(QQuickItem *item, const QString &prefix) {
-    int n = item->objectName().startsWith(prefix) ? 1 : 0;
-    for (QQuickItem *child : item->childItems())
-        n += countNamed(child, prefix);
-    return n;
-}
-
-} // namespace
+using namespace kv::bench;
 
 int main(int argc, char *argv[]) {
+    kvbench::ensureDisplay(argc, argv);
     QTemporaryDir home;
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     prepareApplication();
@@ -170,12 +125,8 @@ Window {
         return 1;
     }
     auto *window = qobject_cast<QQuickWindow *>(root);
-    QElapsedTimer clock;
-    clock.start();
-    std::atomic<qint64> lastSwap{-1};
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window, [&] { lastSwap = clock.nsecsElapsed(); },
-        Qt::DirectConnection);
+    FrameClock clock;
+    clock.watch(window);
     settle(800);
     QQuickItem *screen = findIn(window->contentItem(), QStringLiteral("search"));
     QObject *model = screen->property("model").value<QObject *>();
@@ -202,16 +153,16 @@ Window {
     int keystrokes = 0;
     // Sends a keystroke and waits for its frame; its time goes to `into` (else to the lists above).
     auto press = [&](int key, const QString &text, std::vector<double> *into = nullptr) {
-        const qint64 before = clock.nsecsElapsed();
+        const qint64 before = clock.now();
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(window, &down);
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(window, &up);
-        const qint64 handled = clock.nsecsElapsed();
+        const qint64 handled = clock.now();
         window->update();
         ++keystrokes;
-        if (!waitFor([&] { return lastSwap.load() > handled; }, 3000)) return;
-        const double ms = double(lastSwap.load() - before) / 1e6;
+        if (!clock.waitSwapAfter(handled, 3000)) return;
+        const double ms = clock.msToSwap(before);
         if (into) {
             into->push_back(ms);
             --keystrokes;

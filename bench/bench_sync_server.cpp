@@ -14,27 +14,13 @@
 #include "sync_server_testing.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 using namespace kvsync::test;
 
 namespace {
-
-struct Result {
-    qint64 accepted = 0;
-    qint64 refused = 0;
-    qint64 failed = 0;
-    qint64 lost = 0;
-    qint64 doubled = 0;
-    double seconds = 0;
-    std::vector<qint64> latencyUs;
-};
 
 QString registerAccount(const QUrl &url) {
     RawClient c(url);
@@ -44,83 +30,30 @@ QString registerAccount(const QUrl &url) {
     return a.json().value(QLatin1String("token")).toString();
 }
 
-Result load(const QList<QUrl> &servers, const QString &token, int clients, int keyCount, int seconds,
-            const QByteArray &prefix) {
-    struct Client {
-        std::unique_ptr<RawClient> http;
-        QByteArray key;
-        qint64 value = 0;
-        qint64 rev = 0;
-        QElapsedTimer sent;
-    };
-    Result r;
-    std::vector<Client> all(static_cast<size_t>(clients));
-    std::map<QByteArray, qint64> acceptedPerKey;
-    int running = clients;
-    QElapsedTimer clock;
-    clock.start();
+CounterLoad load(const QList<QUrl> &servers, const QString &token, int clients, int keyCount, int seconds,
+                 const QByteArray &prefix) {
+    QByteArrayList keys;
+    for (int i = 0; i < keyCount; ++i)
+        keys << prefix + "%3A" + QByteArray::number(i);
     const qint64 until = qint64(seconds) * 1000;
-    QEventLoop loop;
-
-    std::function<void(Client &)> next = [&](Client &c) {
-        if (clock.elapsed() >= until) {
-            if (--running == 0) loop.quit();
-            return;
-        }
-        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("value"), QString::number(c.value + 1)},
-                                                          {QStringLiteral("base"), c.rev}})
-                                    .toJson(QJsonDocument::Compact);
-        c.sent.start();
-        c.http->send("PUT", "/api/data/" + c.key, body, token, [&, cp = &c](const Answer &a) {
-            r.latencyUs.push_back(cp->sent.nsecsElapsed() / 1000);
-            const QJsonObject o = a.json();
-            if (a.status == 200) {
-                ++r.accepted;
-                ++acceptedPerKey[cp->key];
-                ++cp->value;
-                cp->rev = o.value(QLatin1String("rev")).toInteger();
-            } else if (a.status == 409) {
-                ++r.refused;
-                cp->value = o.value(QLatin1String("value")).toString().toLongLong();
-                cp->rev = o.value(QLatin1String("rev")).toInteger();
-            } else {
-                ++r.failed;
-                if (r.failed <= 3) std::fprintf(stderr, "  unexpected answer %d: %s\n", a.status, a.body.constData());
-            }
-            next(*cp);
-        });
-    };
-    for (int i = 0; i < clients; ++i) {
-        Client &c = all[size_t(i)];
-        c.http = std::make_unique<RawClient>(servers[i % servers.size()]);
-        c.key = prefix + "%3A" + QByteArray::number(i % keyCount);
-    }
-    for (Client &c : all) next(c);
-    loop.exec();
-    r.seconds = double(clock.elapsed()) / 1000.0;
-
-    RawClient check(servers.constFirst());
-    const QJsonObject items = call(check, "GET", "/api/data", {}, token).json().value(QLatin1String("items")).toObject();
-    for (const auto &[key, accepted] : acceptedPerKey) {
-        const QJsonObject item = items.value(QString::fromLatin1(QByteArray::fromPercentEncoding(key))).toObject();
-        const qint64 value = item.value(QLatin1String("value")).toString().toLongLong();
-        r.lost += std::max<qint64>(0, accepted - value);
-        r.doubled += std::max<qint64>(0, value - accepted);
-    }
+    const CounterLoad r = runCounterLoad(servers, token, clients, keys, [until](int, qint64 ms) { return ms >= until; });
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, r.unexpected.size()); ++i)
+        std::fprintf(stderr, "  unexpected answer %d\n", r.unexpected[i]);
     return r;
 }
 
-void report(const char *setup, const char *keys, Result r) {
+void report(const char *setup, const char *keys, CounterLoad r) {
     std::sort(r.latencyUs.begin(), r.latencyUs.end());
     auto pct = [&](double p) {
         return r.latencyUs.empty() ? 0.0 : double(r.latencyUs[size_t(p * double(r.latencyUs.size() - 1))]) / 1000.0;
     };
-    const double requests = double(r.accepted + r.refused + r.failed);
+    const qint64 failed = r.unexpected.size();
+    const double requests = double(r.accepted + r.refused + failed);
     std::printf("%-34s %-16s %8.0f writes/s %8.0f requests/s  %6.1f%% refused  p50 %6.2f ms  p99 %7.2f ms  "
                 "failed %lld  lost updates %lld  counted twice %lld\n",
                 setup, keys, double(r.accepted) / r.seconds, requests / r.seconds,
                 requests > 0 ? 100.0 * double(r.refused) / requests : 0.0, pct(0.5), pct(0.99),
-                static_cast<long long>(r.failed), static_cast<long long>(r.lost), static_cast<long long>(r.doubled));
+                static_cast<long long>(failed), static_cast<long long>(r.lost), static_cast<long long>(r.doubled));
     std::fflush(stdout);
 }
 
@@ -130,9 +63,9 @@ bool run(const char *setup, const QList<QUrl> &servers, int clients, int seconds
         std::fprintf(stderr, "%s: could not register\n", setup);
         return false;
     }
-    const Result own = load(servers, token, clients, clients, seconds, "own");
+    const CounterLoad own = load(servers, token, clients, clients, seconds, "own");
     report(setup, "own keys", own);
-    const Result shared = load(servers, token, clients, 5, seconds, "shared");
+    const CounterLoad shared = load(servers, token, clients, 5, seconds, "shared");
     report(setup, "5 shared keys", shared);
     return own.lost == 0 && shared.lost == 0 && own.doubled == 0 && shared.doubled == 0;
 }

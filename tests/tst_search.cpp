@@ -425,6 +425,23 @@ private Q_SLOTS:
             QCOMPARE(found[i]->id, QString::number(i));
     }
 
+    // The languages narrow the hits before the cap: the matches in a chosen language are found
+    // behind 450 better ones in none.
+    void languagesNarrowBeforeTheCap() {
+        ItemList::Vector items;
+        for (int i = 0; i < 500; ++i)
+            items.push_back(item(QString::number(i), u"match "_qs + QString(i + 1, u'x'), MediaKind::live,
+                                 i < 450 ? u"1"_qs : u"2"_qs));
+        const SearchIndex index =
+            SearchIndex::of(catalogOf({{u"1"_qs, u"Mixed"_qs}, {u"2"_qs, u"FR | Infos"_qs}}, items));
+        SearchFilters f;
+        f.languages = {u"fr"_qs};
+        const ItemList found = index.search(u"match"_qs, {}, f);
+        QCOMPARE(found.size(), 50);
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(found[i]->id, QString::number(450 + i));
+    }
+
     // Building the index costs the same for every entry, however many there are: it neither
     // makes a per-item memo for each entry (an allocation and a few hundred bytes each, which is
     // what made the build grow faster than the library) nor tables that grow faster than the

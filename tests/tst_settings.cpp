@@ -56,11 +56,11 @@ class TstSettings : public QObject {
 
 private Q_SLOTS:
     void theTable() {
-        const auto &t = SettingsState::table();
+        const auto &t = settingsTable();
         QCOMPARE(t.size(), 57);
         QCOMPARE(t.first().key, QStringLiteral("decoder"));
         QCOMPARE(t.last().key, QStringLiteral("realPosters"));
-        // The keys that never leave this device, as the sync key policy knows them.
+        // The keys that never leave this device.
         QStringList device = SettingsState::deviceLocalKeys();
         QStringList expected = {"tvMode", "tvWidth", "layout", "videoOutput", "onboarded", "appIcon", "decoder",
                                 "fastStart", "bufferSecs", "startOnBoot", "updating", "lastTab", "lastLive",
@@ -70,8 +70,8 @@ private Q_SLOTS:
         expected.sort();
         QCOMPARE(device, expected);
         QCOMPARE(SettingsState::profileKeys().size(), 20);
-        JSON_EQ(SettingsState::spec(QStringLiteral("subColor"))->defaultValue, Json(std::int64_t(4294967295LL)));
-        QVERIFY(SettingsState::spec(QStringLiteral("speed"))->defaultValue.is_number_float());
+        JSON_EQ(settingSpec(QStringLiteral("subColor"))->defaultValue, Json(std::int64_t(4294967295LL)));
+        QVERIFY(settingSpec(QStringLiteral("speed"))->defaultValue.is_number_float());
     }
 
     void defaultsBeforeInit() {

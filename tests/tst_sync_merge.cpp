@@ -1,6 +1,6 @@
 // The sync's pure rules: which keys sync and how, what of a value stays on this device, how
 // values travel, when two values are the same, and the three-way merge by kind.
-#include "state/settings_state.h"
+#include "state/settings_table.h"
 #include "sync/sync_policy.h"
 #include "sync/sync_value.h"
 
@@ -70,24 +70,29 @@ private Q_SLOTS:
         QCOMPARE(kindName(SyncPolicy::kindOf(key)), kind);
     }
 
-    // The policy's idea of the settings table is the table's: every key is known, device-local
-    // keys never sync, and a synced setting accepts exactly values of its own type.
+    // The policy follows the settings table: device-local keys never sync, a synced setting
+    // accepts exactly values of its own type, and a profile's own settings go without the members
+    // that are device-local.
     void policyAgreesWithTheSettingsTable() {
-        QStringList known = SyncPolicy::syncedSettingKeys() + SyncPolicy::deviceSettingKeys();
-        QStringList table;
-        for (const SettingSpec &s : SettingsState::table()) {
-            table.append(s.key);
+        Json own = Json::object();
+        QStringList travelling;
+        for (const SettingSpec &s : settingsTable()) {
             QCOMPARE(SyncPolicy::kindOf(s.key).has_value(), !s.has(SettingSpec::deviceOnly));
+            if (s.has(SettingSpec::perProfile)) {
+                own[toStd(s.key)] = s.defaultValue;
+                if (!s.has(SettingSpec::deviceOnly)) travelling.append(s.key);
+            }
             if (s.has(SettingSpec::deviceOnly)) continue;
             QVERIFY2(SyncPolicy::validValue(s.key, s.defaultValue), qPrintable(s.key));
             const Json wrong = s.defaultValue.is_string() ? Json(true) : Json("text");
             QVERIFY2(!SyncPolicy::validValue(s.key, wrong), qPrintable(s.key));
         }
-        known.sort();
-        table.sort();
-        QCOMPARE(known, table);
-        for (const QString &k : SyncPolicy::deviceProfileKeys())
-            QVERIFY(SettingsState::spec(k)->has(SettingSpec::perProfile));
+        const SyncValue sent =
+            SyncPolicy::outgoing(QStringLiteral("profileSettings:p1"), Json(dumpJson(own).toStdString()));
+        const Json sentObject = Json::parse(sent->get<std::string>());
+        QStringList sentKeys;
+        for (auto it = sentObject.begin(); it != sentObject.end(); ++it) sentKeys.append(fromStd(it.key()));
+        QCOMPARE(sentKeys, travelling);
     }
 
     void idOf_data() {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
-import Kestrovane.State
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Tiles
@@ -25,7 +24,6 @@ FocusScope {
     readonly property alias model: vm
     readonly property alias grid: grid
     readonly property bool tv: TvScope.tv
-    readonly property real posterScale: SettingsState ? SettingsState.posterScale : 1
 
     AnimeModel {
         id: vm
@@ -212,56 +210,16 @@ FocusScope {
         verticalAlignment: Text.AlignVCenter
     }
 
-    GridView {
+    TileGrid {
         id: grid
         objectName: "animeGrid"
         visible: !vm.nothing && vm.count > 0
         anchors.top: head.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        clip: true
         model: vm
-        cacheBuffer: 1000
-        reuseItems: true
-        keyNavigationEnabled: false
-        boundsBehavior: Flickable.StopAtBounds
-        // 12 pixels around the grid; in TV mode twice that, room for the focused tile to grow.
-        readonly property real edge: screen.tv ? 24 : 12
-        leftMargin: edge
-        topMargin: edge
-        bottomMargin: edge
-
-        // As many columns as fit with tiles at most 220 (channels) or 160 (posters) pixels wide at
-        // the poster size 1, 12 pixels apart.
-        readonly property real maxTile: (vm.live ? 220 : 160) * screen.posterScale
-        readonly property int columns: Math.max(1, Math.ceil((width - 2 * edge + 12) / (maxTile + 12)))
-        readonly property real tileWidth: Math.floor((width - 2 * edge + 12) / columns) - 12
-        readonly property real tileHeight: vm.live ? tileWidth / 1.6 : tileWidth * 1.5
-        cellWidth: tileWidth + 12
-        cellHeight: tileHeight + 12
-
-        delegate: MediaTile {
-            id: cell
-            required property int index
-            required property tileItem tile
-            required property string key
-            required favorite
-            required dead
-            objectName: "tile" + index
-            width: grid.tileWidth
-            height: grid.tileHeight
-            item: cell.tile
-            // A tile kept aside for reuse (it has no row) is out of the arrows' reach.
-            visible: cell.index >= 0
-            onTapped: vm.open(cell.index)
-            onLongPressed: Sheets.itemMenu(cell.key)
-            Keys.onPressed: event => {
-                if (RemoteKeys.isLongPress(event.key)) {
-                    event.accepted = true
-                    if (!event.isAutoRepeat)
-                        Sheets.itemMenu(cell.key)
-                }
-            }
-        }
+        live: vm.live
+        onChosen: index => vm.open(index)
+        onMenuAsked: key => Sheets.itemMenu(key)
     }
 }

@@ -11,7 +11,6 @@ Item {
     required property int index
     required property string title
     required property DiscoverCards cards
-    readonly property alias list: list
 
     // A card the library lacks was chosen: the texts of its about sheet.
     signal about(var texts)

@@ -82,7 +82,6 @@ Rectangle {
         Item {
             id: topBar
             objectName: "discoverTopBar"
-            readonly property alias backButton: backButton
             width: parent.width
             height: page.tv ? 72 : 64
 

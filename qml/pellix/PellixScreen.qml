@@ -50,22 +50,11 @@ FocusScope {
         title: Tr.tr("Pellix has no address")
         text: Tr.tr("Check the Pellix address in Settings > Appearance.")
     }
-    PellixCard {
-        objectName: "pellixOutside"
-        anchors.fill: parent
-        visible: st.hasAddress && !st.inApp
-        icon: "explore"
-        title: "Pellix"
-        text: Tr.tr("Find movies and shows to watch. It opens in your browser on this device.")
-        buttonText: Tr.tr("Open Pellix")
-        buttonIcon: "open_in_new"
-        onActivated: st.open()
-    }
 
     Item {
         id: body
         anchors.fill: parent
-        visible: st.hasAddress && st.inApp
+        visible: st.hasAddress
 
         Item {
             id: toolbar

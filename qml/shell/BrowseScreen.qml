@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Kestrovane.State
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Tiles
@@ -21,7 +20,6 @@ FocusScope {
     readonly property alias model: list
     readonly property alias grid: grid
     readonly property bool live: kind === "live"
-    readonly property real posterScale: SettingsState ? SettingsState.posterScale : 1
 
     BrowseModel {
         id: list
@@ -98,7 +96,7 @@ FocusScope {
         text: browse.live ? Tr.tr("No channels match the filters.") : Tr.tr("No titles match the filters.")
     }
 
-    GridView {
+    TileGrid {
         id: grid
         objectName: "browseGrid"
         visible: !list.nothing && list.count > 0
@@ -106,49 +104,9 @@ FocusScope {
         anchors.top: chips.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        clip: true
         model: list
-        cacheBuffer: 1000
-        reuseItems: true
-        keyNavigationEnabled: false
-        boundsBehavior: Flickable.StopAtBounds
-        // 12 pixels from the edges; in TV mode twice that, room for the focused tile to grow and glow.
-        readonly property real edge: browse.tv ? 24 : 12
-        leftMargin: edge
-        topMargin: edge
-        bottomMargin: edge
-
-        // As many columns as fit with tiles at most 220 (channels) or 160 (posters) pixels wide at
-        // the poster size 1, 12 pixels apart.
-        readonly property real maxTile: (browse.live ? 220 : 160) * browse.posterScale
-        readonly property int columns: Math.max(1, Math.ceil((width - 2 * edge + 12) / (maxTile + 12)))
-        readonly property real tileWidth: Math.floor((width - 2 * edge + 12) / columns) - 12
-        readonly property real tileHeight: browse.live ? tileWidth / 1.6 : tileWidth * 1.5
-        cellWidth: tileWidth + 12
-        cellHeight: tileHeight + 12
-
-        delegate: MediaTile {
-            id: cell
-            required property int index
-            required property tileItem tile
-            required property string key
-            required favorite
-            required dead
-            objectName: "tile" + index
-            width: grid.tileWidth
-            height: grid.tileHeight
-            item: cell.tile
-            // A tile kept aside for reuse (it has no row) is out of the arrows' reach.
-            visible: cell.index >= 0
-            onTapped: list.open(cell.index)
-            onLongPressed: Sheets.itemMenu(cell.key)
-            Keys.onPressed: event => {
-                if (RemoteKeys.isLongPress(event.key)) {
-                    event.accepted = true
-                    if (!event.isAutoRepeat)
-                        Sheets.itemMenu(cell.key)
-                }
-            }
-        }
+        live: browse.live
+        onChosen: index => list.open(index)
+        onMenuAsked: key => Sheets.itemMenu(key)
     }
 }

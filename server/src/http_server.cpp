@@ -71,6 +71,23 @@ QByteArray statusText(int status) {
     }
 }
 
+// An answer as it goes on the wire; `close` ends the connection after it, `http10` keeps an
+// HTTP/1.0 client's connection open explicitly.
+QByteArray serialize(const HttpResponse &r, bool close, bool http10) {
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + statusText(r.status) + "\r\n";
+    if (r.status != 204) {
+        out += "Content-Type: application/json; charset=utf-8\r\n";
+        out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    }
+    out += "Cache-Control: no-store\r\n";
+    for (const auto &[name, value] : r.headers) out += name + ": " + value + "\r\n";
+    if (close) out += "Connection: close\r\n";
+    else if (http10) out += "Connection: keep-alive\r\n";
+    out += "\r\n";
+    if (r.status != 204) out += r.body;
+    return out;
+}
+
 HttpResponse errorResponse(int status, const QString &text) {
     return {status, QJsonDocument(QJsonObject{{QStringLiteral("error"), text}}).toJson(QJsonDocument::Compact), {}};
 }
@@ -115,7 +132,6 @@ private:
         case State::Head: {
             while (m_buf.startsWith("\r\n")) m_buf.remove(0, 2);
             if (m_buf.isEmpty()) {
-                if (m_server->m_stopping) return close(), false;
                 armTimer(Timer::Idle);
                 return false;
             }
@@ -300,23 +316,12 @@ private:
             r = errorResponse(500, QStringLiteral("The server could not complete the request."));
         }
         qCDebug(lcHttp).noquote() << m_client.toString() << m_method << m_path << r.status;
-        send(r, m_closeAfter || m_server->m_stopping);
+        send(r, m_closeAfter);
         if (m_state == State::Head) pump();
     }
 
     void send(const HttpResponse &r, bool close) {
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + statusText(r.status) + "\r\n";
-        if (r.status != 204) {
-            out += "Content-Type: application/json; charset=utf-8\r\n";
-            out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
-        }
-        out += "Cache-Control: no-store\r\n";
-        for (const auto &[name, value] : r.headers) out += name + ": " + value + "\r\n";
-        if (close) out += "Connection: close\r\n";
-        else if (m_http10) out += "Connection: keep-alive\r\n";
-        out += "\r\n";
-        if (r.status != 204) out += r.body;
-        m_socket->write(out);
+        m_socket->write(serialize(r, close, m_http10));
         if (close) {
             m_state = State::Closing;
             armTimer(Timer::Close);
@@ -419,7 +424,6 @@ bool HttpServer::listen(const QHostAddress &address, quint16 port, const std::op
 quint16 HttpServer::port() const { return m_server ? m_server->serverPort() : 0; }
 
 void HttpServer::stop() {
-    m_stopping = true;
     if (m_server) m_server->close();
 }
 
@@ -434,17 +438,13 @@ void HttpServer::accept() {
         int &count = m_perAddress[peer];
         const bool full = m_connections >= m_limits.maxConnections ||
                           (count >= m_limits.maxConnectionsPerAddress && !isTrustedProxy(peer));
-        if (m_stopping || full) {
+        if (full) {
             if (count == 0) m_perAddress.remove(peer);
-            const HttpResponse r = errorResponse(503, m_stopping ? QStringLiteral("The server is stopping.")
-                                                                 : QStringLiteral("Too many connections."));
-            socket->write("HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json; charset=utf-8\r\n"
-                          "Content-Length: " + QByteArray::number(r.body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + r.body);
+            socket->write(serialize(errorResponse(503, QStringLiteral("Too many connections.")), true, false));
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             QTimer::singleShot(kCloseTimeoutMs, socket, &QTcpSocket::abort);
             socket->disconnectFromHost();
-            if (full) qCWarning(lcHttp).noquote() << "refused a connection from" << peer.toString() << "(too many)";
+            qCWarning(lcHttp).noquote() << "refused a connection from" << peer.toString() << "(too many)";
             continue;
         }
         ++count;

@@ -77,7 +77,6 @@ private:
     QTcpServer *m_server = nullptr;
     QHash<QHostAddress, int> m_perAddress;
     int m_connections = 0;
-    bool m_stopping = false;
 };
 
 } // namespace kvsync

@@ -258,6 +258,13 @@ std::optional<Account> Store::accountByEmail(const QString &emailKey) {
     return Account{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString().toLatin1()};
 }
 
+std::optional<qint64> Store::accountIdByToken(const QString &tokenHash) {
+    QSqlQuery &q = exec("SELECT account FROM tokens WHERE hash = ?", {tokenHash});
+    Finished f{q};
+    if (!q.next()) return std::nullopt;
+    return q.value(0).toLongLong();
+}
+
 std::optional<Account> Store::accountByToken(const QString &tokenHash) {
     QSqlQuery &q = exec("SELECT a.id, a.email, a.pass_hash FROM tokens t JOIN accounts a ON a.id = t.account "
                         "WHERE t.hash = ?",
@@ -321,12 +328,8 @@ bool Store::changePassword(qint64 account, const QByteArray &oldHash, const QByt
 
 void Store::deleteAccount(qint64 account) {
     WriteTurn turn(m_config);
-    Transaction tx(*this);
-    // The foreign keys would remove them too; said here so that it holds whatever the settings.
-    exec("DELETE FROM items WHERE account = ?", {account}).finish();
-    exec("DELETE FROM tokens WHERE account = ?", {account}).finish();
+    // Its items and tokens go with it (ON DELETE CASCADE; SQLite connections turn foreign keys on).
     exec("DELETE FROM accounts WHERE id = ?", {account}).finish();
-    tx.commit();
 }
 
 QList<Item> Store::items(qint64 account) {
@@ -443,6 +446,7 @@ qint64 Store::blockedFor(const QList<FailureScope> &scopes, qint64 windowSecs) {
 
 void Store::recordFailure(const QList<FailureScope> &scopes, qint64 windowSecs) {
     WriteTurn turn(m_config);
+    Transaction tx(*this);
     const qint64 t = now();
     const qint64 expired = t - windowSecs;
     for (const FailureScope &s : scopes) {
@@ -455,6 +459,7 @@ void Store::recordFailure(const QList<FailureScope> &scopes, qint64 windowSecs) 
             .finish();
     }
     exec("DELETE FROM login_failures WHERE since <= ?", {expired}).finish();
+    tx.commit();
 }
 
 void Store::clearFailures(const QString &scope) {

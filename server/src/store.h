@@ -70,6 +70,8 @@ public:
     bool hasAccounts();
     std::optional<Account> accountByEmail(const QString &emailKey);
     std::optional<Account> accountByToken(const QString &tokenHash);
+    // The account of a sign-in token, without reading the account itself (the data routes).
+    std::optional<qint64> accountIdByToken(const QString &tokenHash);
     // Adds the account and its first token in one transaction; with `onlyFirst`, only when the
     // database holds no account.
     CreateResult createAccount(const QString &email, const QString &emailKey, const QByteArray &passHash,

@@ -3,7 +3,6 @@
 #include "secrets.h"
 #include "store.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -168,33 +167,28 @@ QFuture<HttpResponse> SyncApi::handle(HttpRequest request) {
         });
     };
 
+    // The fixed addresses: the method each takes, and whether it hashes a password (the slow queue).
+    struct Route {
+        const char *path, *method;
+        HttpResponse (SyncApi::*member)(const HttpRequest &);
+        bool slow;
+    };
+    static const Route routes[] = {
+        {"/api/register", "POST", &SyncApi::registerAccount, true},
+        {"/api/login", "POST", &SyncApi::login, true},
+        {"/api/logout", "POST", &SyncApi::logout, false},
+        {"/api/account", "DELETE", &SyncApi::deleteAccount, true},
+        {"/api/password", "POST", &SyncApi::changePassword, true},
+        {"/api/data", "GET", &SyncApi::fetch, false},
+    };
     if (path == "/api/health") {
         if (auto refused = only("GET")) return ready(*refused);
         return run(m_data, [this] { return health(); });
     }
-    if (path == "/api/register") {
-        if (auto refused = only("POST")) return ready(*refused);
-        return auth(&SyncApi::registerAccount);
-    }
-    if (path == "/api/login") {
-        if (auto refused = only("POST")) return ready(*refused);
-        return auth(&SyncApi::login);
-    }
-    if (path == "/api/logout") {
-        if (auto refused = only("POST")) return ready(*refused);
-        return data(&SyncApi::logout);
-    }
-    if (path == "/api/account") {
-        if (auto refused = only("DELETE")) return ready(*refused);
-        return auth(&SyncApi::deleteAccount);
-    }
-    if (path == "/api/password") {
-        if (auto refused = only("POST")) return ready(*refused);
-        return auth(&SyncApi::changePassword);
-    }
-    if (path == "/api/data") {
-        if (auto refused = only("GET")) return ready(*refused);
-        return data(&SyncApi::fetch);
+    for (const Route &route : routes) {
+        if (path != route.path) continue;
+        if (auto refused = only(route.method)) return ready(*refused);
+        return route.slow ? auth(route.member) : data(route.member);
     }
     if (path.startsWith("/api/data/")) {
         if (auto refused = only("PUT")) return ready(*refused);
@@ -281,6 +275,18 @@ HttpResponse SyncApi::logout(const HttpRequest &r) {
     return noContent();
 }
 
+// The password of a signed-in account, checked against the wrong-password limits of its address
+// and account: nothing when right, else the refusal (too many tries, or `wrong` with 403).
+std::optional<HttpResponse> SyncApi::checkPassword(Store &s, const HttpRequest &r, const Account &account,
+                                                   const QString &password, const QString &wrong) {
+    const QList<FailureScope> scopes{{addressScope(r.client), kAddressFailures},
+                                     {accountScope(emailKey(account.email)), kAccountFailures}};
+    if (const qint64 wait = s.blockedFor(scopes, kFailureWindowSecs)) return tooManyFailures(wait);
+    if (secrets::verifyPassword(account.passHash, password)) return std::nullopt;
+    s.recordFailure(scopes, kFailureWindowSecs);
+    return errorResponse(403, wrong);
+}
+
 HttpResponse SyncApi::deleteAccount(const HttpRequest &r) {
     Store &s = store();
     const std::optional<Account> account = s.accountByToken(bearerHash(r));
@@ -289,13 +295,9 @@ HttpResponse SyncApi::deleteAccount(const HttpRequest &r) {
     if (!body) return errorResponse(400, kNotJson);
     if (!body->value(QLatin1String("password")).isString())
         return errorResponse(400, QStringLiteral("The request needs the \"password\" text."));
-    const QList<FailureScope> scopes{{addressScope(r.client), kAddressFailures},
-                                     {accountScope(emailKey(account->email)), kAccountFailures}};
-    if (const qint64 wait = s.blockedFor(scopes, kFailureWindowSecs)) return tooManyFailures(wait);
-    if (!secrets::verifyPassword(account->passHash, body->value(QLatin1String("password")).toString())) {
-        s.recordFailure(scopes, kFailureWindowSecs);
-        return errorResponse(403, QStringLiteral("The password is not right."));
-    }
+    if (auto refused = checkPassword(s, r, *account, body->value(QLatin1String("password")).toString(),
+                                     QStringLiteral("The password is not right.")))
+        return *refused;
     s.deleteAccount(account->id);
     qCInfo(lcApi).noquote() << "deleted an account from" << r.client.toString();
     return noContent();
@@ -314,13 +316,9 @@ HttpResponse SyncApi::changePassword(const HttpRequest &r) {
     if (newPassword.size() < kMinPassword)
         return errorResponse(400, QStringLiteral("The new password needs at least 8 characters."));
     if (newPassword.size() > kMaxPassword) return errorResponse(400, QStringLiteral("The new password is too long."));
-    const QList<FailureScope> scopes{{addressScope(r.client), kAddressFailures},
-                                     {accountScope(emailKey(account->email)), kAccountFailures}};
-    if (const qint64 wait = s.blockedFor(scopes, kFailureWindowSecs)) return tooManyFailures(wait);
-    if (!secrets::verifyPassword(account->passHash, body->value(QLatin1String("old")).toString())) {
-        s.recordFailure(scopes, kFailureWindowSecs);
-        return errorResponse(403, QStringLiteral("The current password is not right."));
-    }
+    if (auto refused = checkPassword(s, r, *account, body->value(QLatin1String("old")).toString(),
+                                     QStringLiteral("The current password is not right.")))
+        return *refused;
     const QByteArray hash = secrets::hashPassword(newPassword);
     if (hash.isEmpty()) return errorResponse(500, QStringLiteral("The server could not complete the request."));
     if (!s.changePassword(account->id, account->passHash, hash, token))
@@ -331,10 +329,10 @@ HttpResponse SyncApi::changePassword(const HttpRequest &r) {
 
 HttpResponse SyncApi::fetch(const HttpRequest &r) {
     Store &s = store();
-    const std::optional<Account> account = s.accountByToken(bearerHash(r));
+    const std::optional<qint64> account = s.accountIdByToken(bearerHash(r));
     if (!account) return errorResponse(401, kSignInAgain);
     QJsonObject items;
-    for (const Item &item : s.items(account->id)) {
+    for (const Item &item : s.items(*account)) {
         items.insert(item.key, QJsonObject{{QStringLiteral("value"), item.value ? QJsonValue(*item.value)
                                                                                 : QJsonValue(QJsonValue::Null)},
                                            {QStringLiteral("rev"), item.rev}});
@@ -344,7 +342,7 @@ HttpResponse SyncApi::fetch(const HttpRequest &r) {
 
 HttpResponse SyncApi::put(const HttpRequest &r, const QString &key) {
     Store &s = store();
-    const std::optional<Account> account = s.accountByToken(bearerHash(r));
+    const std::optional<qint64> account = s.accountIdByToken(bearerHash(r));
     if (!account) return errorResponse(401, kSignInAgain);
     const auto body = jsonBody(r);
     if (!body) return errorResponse(400, kNotJson);
@@ -360,7 +358,7 @@ HttpResponse SyncApi::put(const HttpRequest &r, const QString &key) {
         text = value.toString();
         if (text->contains(QChar(0))) return errorResponse(400, QStringLiteral("\"value\" must not hold a NUL character."));
     }
-    const PutResult result = s.put(account->id, key, text, qint64(b));
+    const PutResult result = s.put(*account, key, text, qint64(b));
     if (result.written) return json(200, {{QStringLiteral("rev"), result.rev}});
     return json(409, {{QStringLiteral("error"), QStringLiteral("The item has changed on the server.")},
                       {QStringLiteral("value"), result.value ? QJsonValue(*result.value) : QJsonValue(QJsonValue::Null)},

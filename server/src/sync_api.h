@@ -9,10 +9,12 @@
 
 #include <QThreadPool>
 #include <atomic>
+#include <optional>
 
 namespace kvsync {
 
 class Store;
+struct Account;
 
 class SyncApi {
 public:
@@ -33,6 +35,8 @@ private:
     HttpResponse fetch(const HttpRequest &r);
     HttpResponse put(const HttpRequest &r, const QString &key);
 
+    std::optional<HttpResponse> checkPassword(Store &s, const HttpRequest &r, const Account &account,
+                                              const QString &password, const QString &wrong);
     Store &store();
     QFuture<HttpResponse> run(QThreadPool &pool, std::function<HttpResponse()> work);
 

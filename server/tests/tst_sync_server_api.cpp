@@ -2,7 +2,6 @@
 // PostgreSQL cluster (every test runs once per storage).
 #include "sync_server_testing.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -543,61 +542,14 @@ private Q_SLOTS:
         constexpr int kClients = 16;
         constexpr int kWritesEach = 15;
         const QByteArrayList keys{"counter%3Aa", "counter%3Ab", "counter%3Ac"};
-        struct Worker {
-            std::unique_ptr<RawClient> client;
-            QByteArray key;
-            qint64 value = 0;
-            qint64 rev = 0;
-            int accepted = 0;
-            int refused = 0;
-            QList<int> unexpected;
-        };
-        std::vector<Worker> workers(kClients);
-        int finished = 0;
-        std::function<void(Worker &)> step = [&](Worker &w) {
-            if (w.accepted == kWritesEach) {
-                ++finished;
-                return;
-            }
-            const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("value"), QString::number(w.value + 1)},
-                                                              {QStringLiteral("base"), w.rev}})
-                                        .toJson(QJsonDocument::Compact);
-            w.client->send("PUT", "/api/data/" + w.key, body, token, [&, wp = &w](const Answer &a) {
-                const QJsonObject o = a.json();
-                if (a.status == 200) {
-                    ++wp->accepted;
-                    ++wp->value;
-                    wp->rev = o.value(QLatin1String("rev")).toInteger();
-                } else if (a.status == 409) {
-                    ++wp->refused;
-                    wp->value = o.value(QLatin1String("value")).toString().toLongLong();
-                    wp->rev = o.value(QLatin1String("rev")).toInteger();
-                } else {
-                    wp->unexpected << a.status;
-                    ++finished;
-                    return;
-                }
-                step(*wp);
-            });
-        };
-        for (int i = 0; i < kClients; ++i) {
-            workers[size_t(i)].client = std::make_unique<RawClient>(i % 2 ? two.url() : one.url());
-            workers[size_t(i)].key = keys[i % keys.size()];
-        }
-        for (Worker &w : workers) step(w);
-        QTRY_COMPARE_WITH_TIMEOUT(finished, kClients, 300000);
-
-        std::map<QString, qint64> acceptedPerKey;
-        int refusals = 0;
-        for (const Worker &w : workers) {
-            if (!w.unexpected.isEmpty()) QFAIL(qPrintable(QStringLiteral("unexpected status %1").arg(w.unexpected.constFirst())));
-            acceptedPerKey[QString::fromLatin1(QByteArray::fromPercentEncoding(w.key))] += w.accepted;
-            refusals += w.refused;
-        }
-        QVERIFY2(refusals > 0, "the clients never collided: the test did not test concurrency");
+        const CounterLoad load = runCounterLoad({one.url(), two.url()}, token, kClients, keys,
+                                                [](int accepted, qint64) { return accepted == kWritesEach; });
+        if (!load.unexpected.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("unexpected status %1").arg(load.unexpected.constFirst())));
+        QVERIFY2(load.refused > 0, "the clients never collided: the test did not test concurrency");
         const QJsonObject items = call(setup, "GET", "/api/data", {}, token).json().value(QLatin1String("items")).toObject();
         QCOMPARE(items.size(), qsizetype(keys.size()));
-        for (const auto &[key, accepted] : acceptedPerKey) {
+        for (const auto &[key, accepted] : load.perKey) {
             const QJsonObject item = items.value(key).toObject();
             QCOMPARE(item.value(QLatin1String("value")).toString().toLongLong(), accepted); // no lost update
             QCOMPARE(item.value(QLatin1String("rev")).toInteger(), accepted);               // no double count

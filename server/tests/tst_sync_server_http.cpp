@@ -8,7 +8,6 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QSslConfiguration>
-#include <QSslSocket>
 #include <QTcpServer>
 #include <QTest>
 

@@ -1,4 +1,5 @@
 #include "platform/browser_launcher.h"
+#include "net/web_address.h"
 #include "util/redact.h"
 
 #include <QDesktopServices>
@@ -22,9 +23,8 @@ void BrowserLauncher::replace(BrowserLauncher *launcher) {
 }
 
 bool SystemBrowserLauncher::open(const QUrl &address) {
-    const QString scheme = address.scheme();
-    if (!address.isValid() || address.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
-        qCInfo(lcBrowser) << "not handed to the browser: an address with the scheme" << scheme;
+    if (!isWebAddress(address)) {
+        qCInfo(lcBrowser) << "not handed to the browser: an address with the scheme" << address.scheme();
         return false;
     }
     if (QDesktopServices::openUrl(address)) return true;

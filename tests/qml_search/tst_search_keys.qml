@@ -72,7 +72,8 @@ TestCase {
         // Arrival: the field, ready for typing; no recent search yet, so the hint.
         tryVerify(() => screen.bar.field.input.activeFocus)
         verify(findChild(screen, "searchHint").visible)
-        compare(findChild(screen, "discoverButton").visible, search.canDiscover)
+        verify(search.canDiscover)
+        verify(findChild(screen, "discoverButton").visible)
         type("demo")
         compare(search.query, "demo")
         tryVerify(() => screen.results.shown)
@@ -102,13 +103,14 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(search.category, 1)
         compare(findChild(screen, "filtersButton").text, "Filters (1)")
-        // Down to the tiles (the one below the chip), along to the second channel; OK opens it with
-        // the three as its queue.
+        // Down to the tile below the chip, the second channel; OK opens it with the three as its
+        // queue.
+        const chip = findChild(findChild(screen, "categoryChips"), "chip1")
         keyClick(Qt.Key_Down)
-        verify(focused(screen).objectName.startsWith("result-live-"))
-        if (focused(screen).objectName === "result-live-0")
-            keyClick(Qt.Key_Right)
-        compare(focused(screen).objectName, "result-live-1")
+        const tile = focused(screen)
+        compare(tile.objectName, "result-live-1")
+        const below = chip.mapToItem(tile, chip.width / 2, 0).x
+        verify(below >= 0 && below <= tile.width)
         keyClick(Qt.Key_Return)
         compare(SearchTest.opened(), ["Demo Channel 2"])
         compare(SearchTest.lastQueue(), 3)

@@ -4,51 +4,15 @@
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
 namespace kv::test {
 
-namespace {
-
-quint16 freePort() {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0)) return 0;
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
-QByteArray headerOf(const kv::RawHeaders &headers, QByteArrayView name) {
-    for (const auto &[n, v] : headers)
-        if (QByteArrayView(n).compare(name, Qt::CaseInsensitive) == 0) return v;
-    return {};
-}
-
-QByteArray dechunk(const QByteArray &in) {
-    QByteArray out;
-    qsizetype at = 0;
-    while (at < in.size()) {
-        const qsizetype eol = in.indexOf("\r\n", at);
-        if (eol < 0) break;
-        bool ok = false;
-        const qsizetype n = in.mid(at, eol - at).split(';').first().trimmed().toLongLong(&ok, 16);
-        if (!ok || n == 0) break;
-        out += in.mid(eol + 2, n);
-        at = eol + 2 + n + 2;
-    }
-    return out;
-}
-
-} // namespace
-
-ForwardedAnswer forward(quint16 port, const QByteArray &method, const QByteArray &target,
-                        const kv::RawHeaders &headers, const QByteArray &body) {
-    ForwardedAnswer out;
+kvsync::test::Answer forward(quint16 port, const QByteArray &method, const QByteArray &target,
+                             const kv::RawHeaders &headers, const QByteArray &body) {
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, port);
-    if (!s.waitForConnected(5000)) return out;
+    if (!s.waitForConnected(5000)) return {};
     QByteArray req = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
                      "\r\nConnection: close\r\n";
     for (const auto &[n, v] : headers) {
@@ -69,72 +33,13 @@ ForwardedAnswer forward(quint16 port, const QByteArray &method, const QByteArray
         data += s.readAll();
     }
     data += s.readAll();
-    const qsizetype end = data.indexOf("\r\n\r\n");
-    if (end < 0) return out;
-    const QList<QByteArray> lines = data.left(end).split('\n');
-    out.status = lines.value(0).split(' ').value(1).toInt();
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0) out.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-    }
-    out.body = data.mid(end + 4);
-    if (headerOf(out.headers, "Transfer-Encoding").toLower().contains("chunked")) out.body = dechunk(out.body);
-    const QByteArray length = headerOf(out.headers, "Content-Length");
-    if (!length.isEmpty()) out.body.truncate(length.toLongLong());
-    return out;
-}
-
-QString SyncServerProcess::program() {
-#ifdef KV_SYNC_SERVER
-    return QStringLiteral(KV_SYNC_SERVER);
-#else
-    return qEnvironmentVariable("KV_SYNC_SERVER");
-#endif
+    return kvsync::test::takeAnswer(data).value_or(kvsync::test::Answer{});
 }
 
 SyncServerProcess::SyncServerProcess(const QString &registration) {
-    const QString exe = program();
-    if (exe.isEmpty()) {
-        m_failure = QStringLiteral("This build has no sync server program.");
-        return;
-    }
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    for (int attempt = 0; attempt < 3 && !m_ok; ++attempt) {
-        m_port = freePort();
-        QStringList args = {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(m_port),
-                            QStringLiteral("--data"), m_dir.filePath(QStringLiteral("sync-%1.sqlite").arg(attempt))};
-        if (!registration.isEmpty()) args << QStringLiteral("--registration") << registration;
-        m_process.start(exe, args);
-        if (!m_process.waitForStarted(10000)) {
-            m_failure = m_process.errorString();
-            continue;
-        }
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            const ForwardedAnswer a = forward(m_port, "GET", "/api/health", {}, {});
-            if (a.status == 200) {
-                m_ok = true;
-                break;
-            }
-            m_process.waitForFinished(50);
-        }
-        if (!m_ok) {
-            m_failure = QString::fromUtf8(m_process.readAll());
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-}
-
-SyncServerProcess::~SyncServerProcess() {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    QStringList args = {QStringLiteral("--data"), m_dir.filePath(QStringLiteral("sync.sqlite"))};
+    if (!registration.isEmpty()) args << QStringLiteral("--registration") << registration;
+    m_ok = m_server.start(args, &m_failure);
 }
 
 SyncProxy::SyncProxy(const SyncServerProcess &server) : m_port(server.port()) {
@@ -158,7 +63,7 @@ Reply SyncProxy::answer(const RecordedRequest &r) {
     const bool isWrite = r.method == "PUT" && r.path.startsWith(QLatin1String("/api/data/"));
     const QString key = isWrite ? r.path.mid(10) : QString();
     if (isWrite && contested.contains(key) && (fault == Fault::conflictAlways || fault == Fault::rival)) {
-        const ForwardedAnswer all = forward(m_port, "GET", "/api/data", r.headers, {});
+        const kvsync::test::Answer all = forward(m_port, "GET", "/api/data", r.headers, {});
         const Json items = Json::parse(all.body.toStdString()).value("items", Json::object());
         const Json item = items.value(toStd(key), Json::object());
         if (fault == Fault::conflictAlways) {
@@ -174,7 +79,7 @@ Reply SyncProxy::answer(const RecordedRequest &r) {
         contested.remove(key); // one rival write per key
     }
     if (isWrite) ++m_writes[key];
-    const ForwardedAnswer a = forward(m_port, r.method, r.target, r.headers, r.body);
+    const kvsync::test::Answer a = forward(m_port, r.method, r.target, r.headers, r.body);
     QByteArray body = a.body;
     if (fault == Fault::lose && r.method == "GET" && r.path == u"/api/data") {
         Json doc = Json::parse(body.toStdString());
@@ -182,7 +87,7 @@ Reply SyncProxy::answer(const RecordedRequest &r) {
         body = dumpJson(doc);
     }
     Reply reply = Reply::status(a.status ? a.status : 502, body);
-    const QByteArray type = headerOf(a.headers, "Content-Type");
+    const QByteArray type = a.header("content-type");
     if (!type.isEmpty()) reply.withHeader("Content-Type", type);
     if (fault == Fault::stall && body.size() > 1) reply.stallAfterBytes(std::min<qint64>(8, body.size() - 1));
     return reply;

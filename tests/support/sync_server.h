@@ -11,47 +11,36 @@
 // The proxy forwards each request to the server (blocking: the server is another process) and
 // records what went through.
 #include "support/loopback_server.h"
+#include "sync_server_testing.h"
 
-#include <QProcess>
 #include <QSet>
 #include <QString>
 #include <QTemporaryDir>
-#include <memory>
 
 namespace kv::test {
 
 class SyncServerProcess {
 public:
-    // Starts the program (`KV_SYNC_SERVER`, from the build) and waits until it answers its health
-    // request. `registration` is the server's registration mode (open, first or closed).
+    // Starts the program (from the build) on a port of its own choosing and waits for its
+    // "listening on" line. `registration` is the server's registration mode (open, first or closed).
     explicit SyncServerProcess(const QString &registration = QStringLiteral("open"));
-    ~SyncServerProcess();
 
     bool running() const { return m_ok; }
     // Why it did not start: the program's own output.
     QString failure() const { return m_failure; }
-    quint16 port() const { return m_port; }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
-    // The program's path, or empty when the build has none.
-    static QString program();
+    quint16 port() const { return m_server.port(); }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_process;
-    quint16 m_port = 0;
+    kvsync::test::ServerProcess m_server;
     bool m_ok = false;
     QString m_failure;
 };
 
-struct ForwardedAnswer {
-    int status = 0;
-    kv::RawHeaders headers;
-    QByteArray body;
-};
-
 // One blocking HTTP/1.1 exchange with the server (Connection: close).
-ForwardedAnswer forward(quint16 port, const QByteArray &method, const QByteArray &target,
-                        const kv::RawHeaders &headers, const QByteArray &body);
+kvsync::test::Answer forward(quint16 port, const QByteArray &method, const QByteArray &target,
+                             const kv::RawHeaders &headers, const QByteArray &body);
 
 class SyncProxy {
 public:

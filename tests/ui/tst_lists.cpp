@@ -10,6 +10,7 @@
 #include "my_lists_model.h"
 #include "nav_guard.h"
 #include "page_stack.h"
+#include "support/recording_routes.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -17,21 +18,6 @@
 using namespace kv;
 
 namespace {
-
-struct Routes : ItemRoutes {
-    QStringList log;
-    ItemList queue;
-    void openPage(ItemPage, const MediaItem &item, const ItemList &q) override {
-        log << u"open "_qs + item.name;
-        queue = q;
-    }
-    void openChannelPage(const MediaItem &channel) override { log << u"channel "_qs + channel.name; }
-    void play(const PlayRequest &r) override {
-        log << u"open "_qs + r.item.name;
-        queue = r.queue;
-    }
-    void message(const QString &text) override { log << u"message "_qs + text; }
-};
 
 QStringList keysOf(const ItemList &items) {
     QStringList out;
@@ -375,7 +361,7 @@ private Q_SLOTS:
         app.toggleFavorite(*live.at(2));
         app.toggleFavorite(*s.a);
         app.toggleFavorite(*live.at(0));
-        Routes routes;
+        test::RecordingRoutes routes;
         ItemRouter::instance().setRoutes(&routes);
         MyListsModel model;
         model.setApp(&app);

@@ -2,6 +2,7 @@
 // each navigation of the view may go (and what the browser is given), the flags the view's reports
 // set, Reload and Open going to the start address, and the Back claim that lets a shown tab take
 // Back for itself.
+#include "app_setup.h"
 #include "app_state_fixture.h"
 #include "back_claim.h"
 #include "pellix_rules.h"
@@ -22,10 +23,6 @@ using pellix::Route;
 
 Q_DECLARE_METATYPE(kv::pellix::Frame)
 Q_DECLARE_METATYPE(kv::pellix::Route)
-
-namespace kv {
-void linkQmlModules();
-}
 
 namespace {
 

@@ -7,7 +7,10 @@
 #include "nav_guard.h"
 #include "search_model.h"
 #include "search_rules.h"
+#include "support/factories.h"
 #include "support/fake_xtream.h"
+#include "support/items.h"
+#include "support/recording_routes.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalBlocker>
@@ -18,28 +21,6 @@ using namespace kv;
 using namespace kv::test;
 
 namespace {
-
-struct Routes : ItemRoutes {
-    QStringList log;
-    ItemList queue;
-    void openPage(ItemPage, const MediaItem &item, const ItemList &q) override {
-        log << u"open "_qs + item.name;
-        queue = q;
-    }
-    void openChannelPage(const MediaItem &channel) override { log << u"channel "_qs + channel.name; }
-    void play(const PlayRequest &r) override {
-        log << u"open "_qs + r.item.name;
-        queue = r.queue;
-    }
-    void message(const QString &text) override { log << u"message "_qs + text; }
-};
-
-QStringList namesOf(const ItemList &items) {
-    QStringList out;
-    for (const MediaItemPtr &i : items)
-        out << i->name;
-    return out;
-}
 
 QByteArray jsonList(const QStringList &objects) {
     return '[' + objects.join(u',').toUtf8() + ']';
@@ -90,13 +71,7 @@ struct Library {
         xtream.setList(XtreamList::SeriesCategories, jsonList({category(1, u"Drama Series"_qs)}));
         xtream.setList(XtreamList::Series,
                        jsonList({uR"({"series_id":300,"name":"Demo Saga","category_id":"1","rating":"7.5"})"_qs}));
-        Source s;
-        s.name = u"Lib"_qs;
-        s.type = SourceType::xtream;
-        s.url = xtream.serverAddress();
-        s.user = u"u"_qs;
-        s.pass = u"p"_qs;
-        waitTask(f.app->addSource(s));
+        waitTask(f.app->addSource(xtreamSource(u"Lib"_qs, xtream.serverAddress(), u"u"_qs, u"p"_qs)));
     }
     AppState &app() { return *f.app; }
     MediaItemPtr byName(const QString &name) {
@@ -351,9 +326,9 @@ private Q_SLOTS:
         SearchModel m;
         m.setApp(&lib.app());
         run(lib, m, {u"q:demo"_qs, u"kind:2"_qs});
-        QCOMPARE(namesOf(m.results()), (QStringList{u"Demo Day"_qs, u"Demo Dawn"_qs, u"Demo Night"_qs}));
+        QCOMPARE(names(m.results()), (QStringList{u"Demo Day"_qs, u"Demo Dawn"_qs, u"Demo Night"_qs}));
         m.chooseCategory(2);
-        QCOMPARE(namesOf(m.results()), QStringList{u"Demo Day"_qs});
+        QCOMPARE(names(m.results()), QStringList{u"Demo Day"_qs});
     }
 
     // The language chips of the kinds considered, and the filter by language.
@@ -400,7 +375,7 @@ private Q_SLOTS:
             shown << m.languages()->data(m.languages()->index(i), SearchLanguages::LabelRole).toString();
         QCOMPARE(shown, chips);
         // Results come by score; the set and the grouping are what the language decides.
-        QStringList got = namesOf(m.results());
+        QStringList got = names(m.results());
         std::sort(got.begin(), got.end());
         std::sort(results.begin(), results.end());
         QCOMPARE(got, results);
@@ -494,7 +469,7 @@ private Q_SLOTS:
         QFETCH(QString, opened);
         QFETCH(QStringList, queue);
         Library lib;
-        Routes routes;
+        RecordingRoutes routes;
         ItemRouter::instance().setRoutes(&routes);
         SearchModel m;
         m.setApp(&lib.app());
@@ -502,7 +477,7 @@ private Q_SLOTS:
         m.open(kind, position);
         ItemRouter::instance().setRoutes(nullptr);
         QCOMPARE(routes.log, QStringList{u"open "_qs + opened});
-        QCOMPARE(namesOf(routes.queue), queue);
+        QCOMPARE(names(routes.queue), queue);
         QCOMPARE(lib.app().searches(), QStringList{query.trimmed()});
     }
 

@@ -1,7 +1,7 @@
 #include "sync_server_testing.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -352,6 +352,71 @@ Answer call(RawClient &client, const QByteArray &method, const QByteArray &path,
     const QByteArray data = body.isEmpty() && method == "GET" ? QByteArray()
                                                               : QJsonDocument(body).toJson(QJsonDocument::Compact);
     return callRaw(client, method, path, data, token, headers);
+}
+
+CounterLoad runCounterLoad(const QList<QUrl> &servers, const QString &token, int clients, const QByteArrayList &keys,
+                           const std::function<bool(int accepted, qint64 elapsedMs)> &stop) {
+    struct Client {
+        std::unique_ptr<RawClient> http;
+        QByteArray key;
+        qint64 value = 0;
+        qint64 rev = 0;
+        int accepted = 0;
+        QElapsedTimer sent;
+    };
+    CounterLoad r;
+    std::vector<Client> all(static_cast<size_t>(clients));
+    int running = clients;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    std::function<void(Client &)> next = [&](Client &c) {
+        if (stop(c.accepted, clock.elapsed())) {
+            if (--running == 0) loop.quit();
+            return;
+        }
+        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("value"), QString::number(c.value + 1)},
+                                                          {QStringLiteral("base"), c.rev}})
+                                    .toJson(QJsonDocument::Compact);
+        c.sent.start();
+        c.http->send("PUT", "/api/data/" + c.key, body, token, [&, cp = &c](const Answer &a) {
+            r.latencyUs.push_back(cp->sent.nsecsElapsed() / 1000);
+            const QJsonObject o = a.json();
+            if (a.status == 200) {
+                ++r.accepted;
+                ++cp->accepted;
+                ++r.perKey[QString::fromLatin1(QByteArray::fromPercentEncoding(cp->key))];
+                ++cp->value;
+                cp->rev = o.value(QLatin1String("rev")).toInteger();
+            } else if (a.status == 409) {
+                ++r.refused;
+                cp->value = o.value(QLatin1String("value")).toString().toLongLong();
+                cp->rev = o.value(QLatin1String("rev")).toInteger();
+            } else {
+                r.unexpected << a.status;
+                if (--running == 0) loop.quit();
+                return;
+            }
+            next(*cp);
+        });
+    };
+    for (int i = 0; i < clients; ++i) {
+        Client &c = all[size_t(i)];
+        c.http = std::make_unique<RawClient>(servers[i % servers.size()]);
+        c.key = keys[i % keys.size()];
+    }
+    for (Client &c : all) next(c);
+    if (running > 0) loop.exec();
+    r.seconds = double(clock.elapsed()) / 1000.0;
+
+    RawClient check(servers.constFirst());
+    const QJsonObject items = call(check, "GET", "/api/data", {}, token).json().value(QLatin1String("items")).toObject();
+    for (const auto &[key, accepted] : r.perKey) {
+        const qint64 value = items.value(key).toObject().value(QLatin1String("value")).toString().toLongLong();
+        r.lost += std::max<qint64>(0, accepted - value);
+        r.doubled += std::max<qint64>(0, value - accepted);
+    }
+    return r;
 }
 
 } // namespace kvsync::test

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
+#include <map>
+#include <vector>
 #include <memory>
 #include <optional>
 
@@ -128,5 +130,25 @@ Answer call(RawClient &client, const QByteArray &method, const QByteArray &path,
             const QString &token = {}, const QList<std::pair<QByteArray, QByteArray>> &headers = {});
 Answer callRaw(RawClient &client, const QByteArray &method, const QByteArray &path, const QByteArray &body,
                const QString &token = {}, const QList<std::pair<QByteArray, QByteArray>> &headers = {});
+
+// Concurrent read-modify-write increments: `clients` clients, client i on `keys[i % keys.size()]`
+// through `servers[i % servers.size()]`, each sending value+1 against the revision it knows and, on
+// a 409, taking the answer's value and revision and trying again. A client stops once `stop` says
+// so, or at the first answer that is neither 200 nor 409. Every accepted write adds one, so a key's
+// final value must equal the writes accepted for it.
+struct CounterLoad {
+    qint64 accepted = 0;
+    qint64 refused = 0;
+    QList<int> unexpected;               // statuses of the answers that stopped a client
+    std::map<QString, qint64> perKey;    // accepted writes by key (decoded)
+    std::vector<qint64> latencyUs;
+    double seconds = 0;
+    // What the server holds: accepted writes missing from a key's value, and values beyond them.
+    qint64 lost = 0;
+    qint64 doubled = 0;
+};
+// `stop(accepted by this client, milliseconds since the start)`.
+CounterLoad runCounterLoad(const QList<QUrl> &servers, const QString &token, int clients, const QByteArrayList &keys,
+                           const std::function<bool(int accepted, qint64 elapsedMs)> &stop);
 
 } // namespace kvsync::test

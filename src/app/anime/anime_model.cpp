@@ -1,30 +1,14 @@
 #include "anime_model.h"
 
-#include "item_router.h"
 #include "l10n/l10n.h"
+#include "shell/category_chips.h"
 #include "state/app_state.h"
 
 #include <algorithm>
 
 namespace kv {
 
-namespace {
-
-QString kindLabel(MediaKind kind) {
-    switch (kind) {
-    case MediaKind::series:
-        return kv::tr(QStringLiteral("Series"));
-    case MediaKind::movie:
-        return kv::tr(QStringLiteral("Movies"));
-    case MediaKind::live:
-        break;
-    }
-    return kv::tr(QStringLiteral("Channels"));
-}
-
-} // namespace
-
-AnimeModel::AnimeModel(QObject *parent) : ItemRowsModel(parent) {
+AnimeModel::AnimeModel(QObject *parent) : MarkedRowsModel(parent) {
     connect(&L10n::instance(), &L10n::languageChanged, this, &AnimeModel::refresh);
     m_app.follow(this, [this] { refresh(); });
 }
@@ -35,10 +19,7 @@ void AnimeModel::setAppState(AppState *app) {
 }
 
 int AnimeModel::categoryChip() const {
-    if (!m_counting) return 0;
-    for (qsizetype i = 0; i < m_categories.size(); ++i)
-        if (m_categories.at(i).id == *m_counting) return int(i) + 1;
-    return 0;
+    return chips::chipOf(m_categories, m_counting);
 }
 
 void AnimeModel::chooseKind(int index) {
@@ -49,19 +30,18 @@ void AnimeModel::chooseKind(int index) {
 }
 
 void AnimeModel::chooseCategory(int index) {
-    std::optional<QString> next;
-    if (index > 0 && index <= m_categories.size()) next = m_categories.at(index - 1).id;
+    const std::optional<QString> next = chips::categoryAt(m_categories, index);
+    if (next == m_chosenCategory) return;
     m_chosenCategory = next;
     refresh();
 }
 
 void AnimeModel::open(int row) {
-    if (row < 0 || row >= m_items.size()) return;
-    ItemRouter::instance().openItem(*m_items.at(row), m_items);
+    chips::open(m_items, row);
 }
 
 QString AnimeModel::keyAt(int row) const {
-    return row >= 0 && row < m_items.size() ? m_items.at(row)->key() : QString();
+    return chips::keyAt(m_items, row);
 }
 
 void AnimeModel::refresh() {
@@ -91,42 +71,21 @@ void AnimeModel::refresh() {
         if (kinds.size() >= 2)
             for (int i = 0; i < 3; ++i)
                 if (!found[i].second.isEmpty())
-                    m_kindChips << kindLabel(order[i]) + QStringLiteral("  ") + QString::number(found[i].second.size());
-        if (categories.size() >= 2) {
-            m_categoryChips << kv::tr(QStringLiteral("All"));
-            for (const Category &c : categories)
-                m_categoryChips << c.name;
-        }
-        shown = a->filterVod(QStringLiteral("anime"), inCategory(items, m_counting));
+                    m_kindChips << kv::tr(kindPlural(order[i])) + QStringLiteral("  ") +
+                                       QString::number(found[i].second.size());
+        if (categories.size() >= 2) m_categoryChips = chips::labels(categories);
+        // The filter first, as the browse tabs do: its results are kept for the same whole list.
+        shown = inCategory(a->filterVod(QStringLiteral("anime"), items), m_counting);
     }
 
     // The same titles in the same order keep the model (and the grid's place); only the marks renew.
     if (showing(shown)) {
-        if (!m_items.isEmpty())
-            Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1), {FavoriteRole, DeadRole});
+        renewMarks();
     } else {
         replaceRows(shown);
         Q_EMIT replaced();
     }
     Q_EMIT listChanged();
-}
-
-QVariant AnimeModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || !hasRow(index.row())) return {};
-    const MediaItemPtr &item = m_items.at(index.row());
-    if (QVariant shared = itemData(item, role); shared.isValid()) return shared;
-    switch (role) {
-    case FavoriteRole:
-        return app() && app()->isFavorite(*item);
-    case DeadRole:
-        return live() && app() && app()->isDead(*item);
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> AnimeModel::roleNames() const {
-    return itemRoles({{FavoriteRole, "favorite"}, {DeadRole, "dead"}});
 }
 
 } // namespace kv

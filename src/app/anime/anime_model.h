@@ -16,7 +16,7 @@ namespace kv {
 
 class AppState;
 
-class AnimeModel : public kv::ItemRowsModel {
+class AnimeModel : public kv::MarkedRowsModel {
     Q_OBJECT
     QML_ELEMENT
     // No kind has anime: the empty page.
@@ -33,8 +33,6 @@ class AnimeModel : public kv::ItemRowsModel {
     Q_PROPERTY(int count READ count NOTIFY listChanged FINAL)
 
 public:
-    enum Role { FavoriteRole = OwnRole, DeadRole };
-
     explicit AnimeModel(QObject *parent = nullptr);
 
     bool nothing() const { return m_kinds.isEmpty(); }
@@ -43,11 +41,6 @@ public:
     QStringList categoryChips() const { return m_categoryChips; }
     int categoryChip() const;
     bool live() const { return !nothing() && m_current == MediaKind::live; }
-    // The kinds on offer, in the order series, films, channels.
-    const QList<MediaKind> &kinds() const { return m_kinds; }
-    MediaKind current() const { return m_current; }
-    // The category that narrows the list now, none for "All".
-    std::optional<QString> category() const { return m_counting; }
 
     // The state it reads (by default the application's).
     void setAppState(AppState *app);
@@ -60,13 +53,13 @@ public:
     Q_INVOKABLE void open(int row);
     Q_INVOKABLE QString keyAt(int row) const;
 
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
 Q_SIGNALS:
     void listChanged();
     // The list became another one (not only new marks): a grid shows it from its start.
     void replaced();
+
+protected:
+    AppState *markState() const override { return app(); }
 
 private:
     AppState *app() const { return m_app.get(); }
@@ -75,10 +68,10 @@ private:
     FollowedApp m_app;
     std::optional<MediaKind> m_chosenKind;
     std::optional<QString> m_chosenCategory;
-    QList<MediaKind> m_kinds;
+    QList<MediaKind> m_kinds; // the kinds on offer, in the order series, films, channels
     MediaKind m_current = MediaKind::series;
     CategoryList m_categories;
-    std::optional<QString> m_counting;
+    std::optional<QString> m_counting; // the category that narrows the list now, none for "All"
     QStringList m_kindChips;
     QStringList m_categoryChips;
 };

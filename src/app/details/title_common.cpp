@@ -1,8 +1,8 @@
 #include "title_common.h"
 
 #include "playback/watch_page_rules.h"
+#include "platform/browser_launcher.h"
 
-#include <QDesktopServices>
 #include <QUrlQuery>
 
 namespace kv::titles {
@@ -34,10 +34,7 @@ QUrl trailerAddress(const QString &key) {
 }
 
 bool openInBrowser(const QUrl &address) {
-    if (!address.isValid()) return false;
-    const QString scheme = address.scheme().toLower();
-    if (scheme != u"http" && scheme != u"https") return false;
-    return QDesktopServices::openUrl(address);
+    return BrowserLauncher::current().open(address);
 }
 
 } // namespace kv::titles

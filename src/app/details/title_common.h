@@ -21,8 +21,8 @@ std::optional<QString> joined(const QStringList &parts, const QString &separator
 // The video site's watch page of a trailer key, the key percent-encoded as the query value
 // `v`; an empty address for a blank key.
 QUrl trailerAddress(const QString &key);
-// Hands an http or https address to the system's URL opener (the default browser); any other
-// address is refused. False when refused or when the opener failed.
+// Hands an http or https address with a host to the browser launcher in use (the default
+// browser); any other address is refused. False when refused or when the browser failed.
 bool openInBrowser(const QUrl &address);
 
 } // namespace kv::titles

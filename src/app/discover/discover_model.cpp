@@ -53,17 +53,6 @@ QHash<int, QByteArray> DiscoverCards::roleNames() const {
 
 // --- DiscoverModel ---
 
-namespace {
-
-bool sameCards(const QList<discover::Card> &a, const QList<discover::Card> &b) {
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a.at(i).item != b.at(i).item || a.at(i).title != b.at(i).title) return false;
-    return true;
-}
-
-} // namespace
-
 DiscoverModel::DiscoverModel(QObject *parent) : QAbstractListModel(parent) {
     connect(&L10n::instance(), &L10n::languageChanged, this, [this] { rebuild(); });
     follow();
@@ -103,10 +92,13 @@ void DiscoverModel::setStatus(Status s) {
     Q_EMIT statusChanged();
 }
 
+bool DiscoverModel::hasKey() const {
+    const AppState *a = app();
+    return a && !a->tmdb().apiKey.isEmpty();
+}
+
 void DiscoverModel::update() {
-    AppState *a = app();
-    const bool hasKey = a && !a->tmdb().apiKey.isEmpty();
-    if (!hasKey) {
+    if (!hasKey()) {
         setStatus(NoKey);
         return;
     }
@@ -114,13 +106,13 @@ void DiscoverModel::update() {
         startLoad();
         return;
     }
+    // The rows shown were made over the library shown now: nothing to make again.
+    if (m_status == Shown && app()->shown() == m_matchedView) return;
     rebuild();
 }
 
 void DiscoverModel::retry() {
-    AppState *a = app();
-    if (!a || a->tmdb().apiKey.isEmpty()) return;
-    startLoad();
+    if (hasKey()) startLoad();
 }
 
 void DiscoverModel::startLoad() {
@@ -159,8 +151,7 @@ const LibraryMatcher &DiscoverModel::matcher() {
 }
 
 void DiscoverModel::rebuild() {
-    AppState *a = app();
-    if (!a || a->tmdb().apiKey.isEmpty()) {
+    if (!hasKey()) {
         setStatus(NoKey);
         return;
     }
@@ -172,17 +163,15 @@ void DiscoverModel::rebuild() {
         setStatus(Failed);
         return;
     }
-    const QList<discover::Row> rows = discover::buildRows(*m_loaded, matcher(), m_ownedOnly);
-    bool same = rows.size() == m_rows.size();
-    for (qsizetype i = 0; same && i < rows.size(); ++i)
-        same = rows.at(i).list == m_rows.at(i).list && rows.at(i).title == m_rows.at(i).title && sameCards(rows.at(i).cards, m_rows.at(i).cards->cards());
-    if (!same) {
+    QList<discover::Row> rows = discover::buildRows(*m_loaded, matcher(), m_ownedOnly);
+    if (rows != m_rows) {
         beginResetModel();
-        for (const ShownRow &row : std::as_const(m_rows))
-            row.cards->deleteLater();
-        m_rows.clear();
-        for (const discover::Row &row : rows)
-            m_rows.append(ShownRow{row.list, row.title, new DiscoverCards(row.cards, this)});
+        for (DiscoverCards *cards : std::as_const(m_cards))
+            cards->deleteLater();
+        m_cards.clear();
+        m_rows = std::move(rows);
+        for (const discover::Row &row : std::as_const(m_rows))
+            m_cards.append(new DiscoverCards(row.cards, this));
         endResetModel();
         Q_EMIT rowsChanged();
     }
@@ -190,14 +179,7 @@ void DiscoverModel::rebuild() {
 }
 
 DiscoverCards *DiscoverModel::cardsAt(int row) const {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).cards : nullptr;
-}
-
-QList<discover::Row> DiscoverModel::rows() const {
-    QList<discover::Row> out;
-    for (const ShownRow &row : m_rows)
-        out.append(discover::Row{row.list, row.title, row.cards->cards()});
-    return out;
+    return row >= 0 && row < m_cards.size() ? m_cards.at(row) : nullptr;
 }
 
 int DiscoverModel::rowCount(const QModelIndex &parent) const {
@@ -206,13 +188,12 @@ int DiscoverModel::rowCount(const QModelIndex &parent) const {
 
 QVariant DiscoverModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const ShownRow &row = m_rows.at(index.row());
     switch (role) {
     case TitleRole:
     case Qt::DisplayRole:
-        return row.title;
+        return m_rows.at(index.row()).title;
     case CardsRole:
-        return QVariant::fromValue(row.cards);
+        return QVariant::fromValue(m_cards.at(index.row()));
     default:
         return {};
     }

@@ -23,15 +23,11 @@ class DiscoverCards : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The cards of a row come from DiscoverModel")
-    Q_PROPERTY(int count READ count CONSTANT FINAL)
 
 public:
     enum Role { TitleRole = Qt::UserRole + 1, PosterRole, OwnedRole };
 
     DiscoverCards(QList<discover::Card> cards, QObject *parent);
-
-    int count() const { return int(m_cards.size()); }
-    const QList<discover::Card> &cards() const { return m_cards; }
 
     // A card the library has opens its film or series page (true); any other does nothing (false).
     Q_INVOKABLE bool open(int index) const;
@@ -82,7 +78,7 @@ public:
     // The cards of a row (null outside the rows).
     Q_INVOKABLE kv::DiscoverCards *cardsAt(int row) const;
     // The rows shown, for tests.
-    QList<discover::Row> rows() const;
+    const QList<discover::Row> &rows() const { return m_rows; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -95,13 +91,9 @@ Q_SIGNALS:
     void rowsChanged();
 
 private:
-    struct ShownRow {
-        int list;
-        QString title;
-        DiscoverCards *cards;
-    };
     // The state changed: a first load once a key is there, then the rows again.
     void follow();
+    bool hasKey() const;
     void update();
     void startLoad();
     QCoro::Task<> load(quint64 ticket);
@@ -118,7 +110,8 @@ private:
     std::optional<discover::Loaded> m_loaded; // the finished load
     CatalogPtr m_matchedView;
     std::unique_ptr<LibraryMatcher> m_matcher;
-    QList<ShownRow> m_rows;
+    QList<discover::Row> m_rows;
+    QList<DiscoverCards *> m_cards; // the cards of each row, for QML
 };
 
 } // namespace kv

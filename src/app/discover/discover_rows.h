@@ -39,12 +39,14 @@ bool allFailed(const Loaded &lists);
 struct Card {
     DiscoverTitle title;
     MediaItemPtr item; // the library's copy, or none
+    bool operator==(const Card &) const = default;
 };
 
 struct Row {
     int list = 0;  // position in kLists
     QString title; // translated
     QList<Card> cards;
+    bool operator==(const Row &) const = default;
 };
 
 // The rows of a load, in list order: a row per list that answered, with a card per title in the

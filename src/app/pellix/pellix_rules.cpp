@@ -1,20 +1,14 @@
 #include "pellix_rules.h"
 
+#include "net/web_address.h"
 #include "picks/companion.h"
 
 namespace kv::pellix {
 
-namespace {
-bool isWeb(const QUrl &url) {
-    const QString scheme = url.scheme();
-    return (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-}
-} // namespace
-
 Route route(const QUrl &companion, const QUrl &target, Frame frame) {
     if (!target.isValid() || target.isEmpty() || target.scheme().isEmpty()) return Route::refuse;
     const QString scheme = target.scheme();
-    if (isWeb(target)) {
+    if (isWebAddress(target)) {
         if (pellixOwnPage(companion, target)) return Route::stay;
         // A frame of the service that shows another site (an embedded trailer) stays a frame: only
         // what would replace the page goes to the browser.

@@ -27,9 +27,6 @@ class PellixState : public QObject {
     // The addresses that get a web view: the address in use alone, or none. A new address is a new
     // list, so the view made for the old one goes and a new view starts at the new address.
     Q_PROPERTY(QStringList views READ views NOTIFY addressChanged FINAL)
-    // Whether the service shows inside the application (an embedded web view); true on this
-    // platform.
-    Q_PROPERTY(bool inApp READ inApp CONSTANT FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
     Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY canGoBackChanged FINAL)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged FINAL)
@@ -43,7 +40,6 @@ public:
     QUrl address() const { return m_address; }
     bool hasAddress() const { return !m_address.isEmpty(); }
     QStringList views() const;
-    bool inApp() const { return true; }
     bool loading() const { return m_loading; }
     bool canGoBack() const { return m_canGoBack; }
     bool failed() const { return m_failed; }

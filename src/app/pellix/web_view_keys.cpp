@@ -48,7 +48,8 @@ bool WebViewKeys::eventFilter(QObject *watched, QEvent *event) {
         m_taken = 0;
         return true;
     }
-    if (key->key() == Qt::Key_Backspace || RemoteKeys::action(key->key()) != RemoteKeys::Back) return false;
+    // Backspace counts as typed: it stays with the page.
+    if (!RemoteKeys::isBack(key->key(), true)) return false;
     QQuickItem *focus = m_window->activeFocusItem();
     if (!focus || (focus != m_view && !m_view->isAncestorOf(focus))) return false;
     if (!passOn(m_view, key->key(), int(key->modifiers()), key->text())) return false;

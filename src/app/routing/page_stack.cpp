@@ -1,5 +1,7 @@
 #include "page_stack.h"
 
+#include <QFile>
+
 namespace kv {
 
 Pages::Pages(QObject *parent) : QAbstractListModel(parent) {}
@@ -106,6 +108,10 @@ QVariant Pages::data(const QModelIndex &index, int role) const {
 
 QHash<int, QByteArray> Pages::roleNames() const {
     return {{SourceRole, "pageSource"}, {PropertiesRole, "pageProperties"}, {PageIdRole, "pageId"}};
+}
+
+bool Pages::exists(const QUrl &source) {
+    return source.scheme() == u"qrc" && QFile::exists(u':' + source.path());
 }
 
 } // namespace kv

@@ -42,6 +42,9 @@ public:
     static Pages &instance();
     static Pages *create(QQmlEngine *, QJSEngine *);
 
+    // Whether a page's file is part of the application (a module not built in has none).
+    static bool exists(const QUrl &source);
+
     int depth() const { return int(m_pages.size()); }
     // The model of the top page (null when it has none or no page is open).
     QObject *top() const;

@@ -4,12 +4,10 @@ namespace kv {
 
 void SearchLanguages::show(const QList<search::LanguageChip> &chips, const QStringList &chosen) {
     if (chips != m_chips) {
-        const int before = count();
         beginResetModel();
         m_chips = chips;
         m_chosen = chosen;
         endResetModel();
-        if (count() != before) Q_EMIT countChanged();
         return;
     }
     if (chosen == m_chosen) return;

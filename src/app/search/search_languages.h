@@ -13,7 +13,6 @@ namespace kv {
 class SearchLanguages : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     enum Role { CodeRole = Qt::UserRole + 1, LabelRole, ChosenRole };
@@ -21,15 +20,11 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     int count() const { return int(m_chips.size()); }
-    const QList<search::LanguageChip> &chips() const { return m_chips; }
     void show(const QList<search::LanguageChip> &chips, const QStringList &chosen);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     QList<search::LanguageChip> m_chips;

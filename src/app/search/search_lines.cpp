@@ -8,7 +8,7 @@ namespace kv {
 // ---------------------------------------------------------------------------------------------
 // One line
 
-SearchLine::SearchLine(SearchLines *lines, int start) : ItemRowsModel(lines), m_lines(lines), m_start(start) {}
+SearchLine::SearchLine(SearchLines *lines) : MarkedRowsModel(lines), m_lines(lines) {}
 
 void SearchLine::show(const ItemList &items, int start) {
     if (start == m_start && showing(items)) return;
@@ -16,29 +16,20 @@ void SearchLine::show(const ItemList &items, int start) {
     replaceRows(items);
 }
 
-void SearchLine::renewMarks() {
-    if (m_rows > 0) Q_EMIT dataChanged(index(0), index(m_rows - 1), {FavoriteRole, DeadRole});
-}
-
 QVariant SearchLine::data(const QModelIndex &index, int role) const {
+    if (role != PositionRole) return MarkedRowsModel::data(index, role);
     if (!index.isValid() || !hasRow(index.row())) return {};
-    const MediaItemPtr &item = m_items.at(index.row());
-    if (QVariant shared = itemData(item, role); shared.isValid()) return shared;
-    AppState *app = m_lines->app();
-    switch (role) {
-    case FavoriteRole:
-        return app && app->isFavorite(*item);
-    case DeadRole:
-        return item->kind == MediaKind::live && app && app->isDead(*item);
-    case PositionRole:
-        return m_start + index.row();
-    default:
-        return {};
-    }
+    return m_start + index.row();
 }
 
 QHash<int, QByteArray> SearchLine::roleNames() const {
-    return itemRoles({{FavoriteRole, "favorite"}, {DeadRole, "dead"}, {PositionRole, "position"}});
+    QHash<int, QByteArray> names = MarkedRowsModel::roleNames();
+    names.insert(PositionRole, "position");
+    return names;
+}
+
+AppState *SearchLine::markState() const {
+    return m_lines->app();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -109,14 +100,13 @@ void SearchLines::layOut() {
     if (after > before) {
         beginInsertRows({}, before, after - 1);
         for (int i = before; i < after; ++i) {
-            auto line = std::make_unique<SearchLine>(this, 0);
+            auto line = std::make_unique<SearchLine>(this);
             line->show(slice(specs[size_t(i)]), specs[size_t(i)].start);
             m_lines.push_back(std::move(line));
             m_specs.push_back(specs[size_t(i)]);
         }
         endInsertRows();
     }
-    if (after != before) Q_EMIT countChanged();
 }
 
 SearchLine *SearchLines::lineAt(int row) const {

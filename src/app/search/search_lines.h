@@ -23,23 +23,23 @@ class SearchLines;
 
 // One line of tiles: roles `tile`, `key`, `name`, `favorite`, `dead` (a live channel that is
 // offline; films and series never) and `position` (the tile's place in its section).
-class SearchLine : public kv::ItemRowsModel {
+class SearchLine : public kv::MarkedRowsModel {
     Q_OBJECT
     QML_ANONYMOUS
 
 public:
-    enum Role { FavoriteRole = OwnRole, DeadRole, PositionRole };
+    enum Role { PositionRole = OwnMarkedRole };
 
-    SearchLine(SearchLines *lines, int start);
+    explicit SearchLine(SearchLines *lines);
 
-    int start() const { return m_start; }
     // Shows these items, the first at `start` of its section.
     void show(const ItemList &items, int start);
-    // The favourite and offline marks read again.
-    void renewMarks();
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    AppState *markState() const override;
 
 private:
     SearchLines *m_lines;
@@ -52,7 +52,6 @@ class SearchLines : public QAbstractListModel {
     // Tiles in a line of channels and in a line of posters (films, series); at least 1.
     Q_PROPERTY(int liveColumns READ liveColumns WRITE setLiveColumns NOTIFY columnsChanged FINAL)
     Q_PROPERTY(int posterColumns READ posterColumns WRITE setPosterColumns NOTIFY columnsChanged FINAL)
-    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 
 public:
     // `line`: the line's model; `kind`: "live", "movie" or "series"; `header`: the section's header
@@ -89,7 +88,6 @@ public:
 
 Q_SIGNALS:
     void columnsChanged();
-    void countChanged();
 
 private:
     struct Spec {

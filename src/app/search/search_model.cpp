@@ -2,11 +2,9 @@
 
 #include "item_router.h"
 #include "l10n/l10n.h"
-#include "library/language.h"
 #include "library/search.h"
-#include "search_rules.h"
+#include "page_stack.h"
 
-#include <QFile>
 #include <QSet>
 #include <algorithm>
 
@@ -14,10 +12,11 @@ namespace kv {
 
 SearchModel::SearchModel(QObject *parent)
     : QObject(parent), m_lines(std::make_unique<SearchLines>()), m_languageModel(std::make_unique<SearchLanguages>()) {
-    refreshLabels();
     connect(&L10n::instance(), &L10n::languageChanged, this, [this] {
-        refreshLabels();
+        Q_EMIT labelsChanged();
         refresh();
+        // The Filters button's label and the no-match text, in the new language.
+        Q_EMIT choicesChanged();
     });
     m_app.follow(this, [this] { refresh(); });
 }
@@ -26,8 +25,6 @@ SearchModel::~SearchModel() = default;
 
 void SearchModel::setApp(AppState *app) {
     if (!m_app.set(app)) return;
-    m_memoKey.reset();
-    m_memoView.reset();
     m_app.follow(this, [this] { refresh(); });
     Q_EMIT appChanged();
 }
@@ -106,14 +103,13 @@ QString SearchModel::noMatchText() const {
     return search::noMatchText(m_query, filterCount() > 0 || m_kind != 0);
 }
 
-QUrl SearchModel::discoverPage() const {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Discover/DiscoverScreen.qml"));
+const QUrl &SearchModel::discoverPage() {
+    static const QUrl url(QStringLiteral("qrc:/qt/qml/Kestrovane/Discover/DiscoverScreen.qml"));
+    return url;
 }
 
 bool SearchModel::canDiscover() const {
-    // The rule of the shell's pages: a page whose module is not built in has no file.
-    const QUrl url = discoverPage();
-    return url.scheme() == u"qrc" && QFile::exists(u':' + url.path());
+    return Pages::exists(discoverPage());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -133,7 +129,7 @@ void SearchModel::clearRecents() {
 }
 
 void SearchModel::open(const QString &kind, int position) {
-    const MediaKind k = kind == u"movie" ? MediaKind::movie : kind == u"series" ? MediaKind::series : MediaKind::live;
+    const MediaKind k = kindFromName(kind);
     // Copies: remembering the query notifies, and the sections may be worked out again.
     const ItemList section = m_lines->section(k);
     if (!hasResults() || position < 0 || position >= section.size()) return;
@@ -145,15 +141,6 @@ void SearchModel::open(const QString &kind, int position) {
 
 // ---------------------------------------------------------------------------------------------
 // Working it out
-
-void SearchModel::refreshLabels() {
-    const QStringList kinds = search::kindLabels(), ratings = search::ratingLabels(), sorts = search::sortLabels();
-    if (kinds == m_kindLabels && ratings == m_ratingLabels && sorts == m_sortLabels) return;
-    m_kindLabels = kinds;
-    m_ratingLabels = ratings;
-    m_sortLabels = sorts;
-    Q_EMIT labelsChanged();
-}
 
 void SearchModel::refreshCategories() {
     AppState *a = app();
@@ -183,46 +170,32 @@ void SearchModel::refreshLanguageChips() {
 ItemList SearchModel::answer() {
     AppState *a = app();
     if (!a || !showResults()) return {};
-    const CatalogPtr view = a->shown();
     const std::optional<MediaKind> kind = search::kindOf(m_kind);
     const std::optional<QString> category = search::chosenCategory(m_categoryNames, m_category);
     MemoKey key{m_query,   m_kind,     category, m_rating, m_sort, a->favoritesRevision(), a->recentsRevision(),
                 m_languages};
-    // A new library view brings a new index: the same view, the same index.
-    if (m_memoKey && *m_memoKey == key && m_memoView.lock() == view) return m_memoResults;
+    // The memo is of the view shown (refresh drops it with its view).
+    if (m_memo && m_memo->key == key) return m_memo->results;
 
     SearchFilters filters;
     if (kind) filters.kinds = {*kind};
     filters.category = category;
     filters.minRating = search::minRatingOf(m_rating);
+    filters.languages = m_languages;
     filters.sort = m_sort == 1 ? SearchSort::az : m_sort == 2 ? SearchSort::rating : SearchSort::best;
     QSet<QString> started;
     for (const MediaItemPtr &r : a->recents())
         started.insert(r->key());
     ItemList results = a->searchIndex().search(m_query, a->favorites().set(), filters, started);
     ++m_searchRuns;
-
-    if (!m_languages.isEmpty()) {
-        const QSet<QString> chosen(m_languages.begin(), m_languages.end());
-        ItemList::Vector kept;
-        for (const MediaItemPtr &item : results) {
-            const QString categoryName =
-                item->kind == MediaKind::live ? a->liveCategoryName(*item) : a->vodCategoryName(*item);
-            const std::optional<QString> code = languageCodeOf(*item, categoryName);
-            if (code && chosen.contains(*code)) kept.push_back(item);
-        }
-        results = ItemList(std::move(kept));
-    }
-    m_memoKey = std::move(key);
-    m_memoView = view;
-    m_memoResults = results;
+    m_memo = Memo{std::move(key), a->shown(), results};
     return results;
 }
 
-void SearchModel::showAnswer(const ItemList &results) {
+bool SearchModel::showAnswer(const ItemList &results, bool chosen) {
     if (results.sameAs(m_results) || results.vector() == m_results.vector()) {
         m_lines->renewMarks();
-        return;
+        return false;
     }
     m_results = results;
     // No answer (a short query, nothing matched) hides the lines but keeps them: the next answer
@@ -234,25 +207,18 @@ void SearchModel::showAnswer(const ItemList &results) {
         m_lines->setSections(ItemList(std::move(sections[0])), ItemList(std::move(sections[1])),
                              ItemList(std::move(sections[2])));
         // Another answer to another question shows from its start.
-        if (m_chosen) Q_EMIT restarted();
+        if (chosen) Q_EMIT restarted();
     }
-    Q_EMIT resultsChanged();
+    return true;
 }
 
-void SearchModel::choose() {
-    m_chosen = true;
-    refresh();
-    m_chosen = false;
-}
-
-void SearchModel::refresh() {
+void SearchModel::refresh(bool chosen) {
     AppState *a = app();
     m_lines->setApp(a);
-    // A new library: the last answer belongs to the old one (and would keep its items), and so do
-    // hidden lines.
-    if (m_memoKey && (!a || m_memoView.lock() != a->shown())) {
-        m_memoKey.reset();
-        m_memoResults = ItemList();
+    // A new library (or state): the last answer belongs to the old one (and would keep its
+    // items), and so do hidden lines.
+    if (m_memo && (!a || m_memo->view.lock() != a->shown())) {
+        m_memo.reset();
         if (!showResults()) m_lines->setSections({}, {}, {});
     }
     const QStringList recents = a ? a->searches() : QStringList();
@@ -260,12 +226,13 @@ void SearchModel::refresh() {
         m_recents = recents;
         Q_EMIT recentsChanged();
     }
+    const int chip = categoryChip();
     refreshCategories();
     refreshLanguageChips();
     const int runs = m_searchRuns;
-    showAnswer(answer());
-    if (runs != m_searchRuns) Q_EMIT resultsChanged();
-    Q_EMIT choicesChanged();
+    if (showAnswer(answer(), chosen) || runs != m_searchRuns) Q_EMIT resultsChanged();
+    // The chip shown depends on the categories the library has too.
+    if (chosen || categoryChip() != chip) Q_EMIT choicesChanged();
 }
 
 } // namespace kv

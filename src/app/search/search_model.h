@@ -3,13 +3,14 @@
 // rating, sort order, languages and one category. While the query has fewer than two letters the
 // tab shows the recent searches instead. The answer of the library's search index is memoised
 // (the same library, query and choices, favourites and recently played give the same answer, so
-// the rebuilds that every change of the state brings run no search), narrowed to the chosen
-// languages, and grouped by kind into sections of tiles (`lines`). The choices live as long as
-// the model (the tab), never saved; the only lasting effect is the profile's recent searches.
+// the rebuilds that every change of the state brings run no search) and grouped by kind into
+// sections of tiles (`lines`). The choices live as long as the model (the tab), never saved; the
+// only lasting effect is the profile's recent searches.
 #include "followed_app.h"
 #include "models/media.h"
 #include "search_languages.h"
 #include "search_lines.h"
+#include "search_rules.h"
 #include "state/app_state.h"
 
 #include <QObject>
@@ -50,7 +51,6 @@ class SearchModel : public QObject {
     Q_PROPERTY(QStringList categoryChips READ categoryChips NOTIFY categoryChipsChanged FINAL)
     // The language chips of the open panel (none while it is closed; at most 24).
     Q_PROPERTY(kv::SearchLanguages *languages READ languages CONSTANT FINAL)
-    Q_PROPERTY(QStringList chosenLanguages READ chosenLanguages NOTIFY choicesChanged FINAL)
     // The recent searches of the profile, newest first.
     Q_PROPERTY(QStringList recents READ recents NOTIFY recentsChanged FINAL)
     // The query is long enough for results (else the recent searches show).
@@ -90,12 +90,11 @@ public:
     Q_INVOKABLE void toggleFilters() { setFiltersShown(!m_filtersShown); }
     int filterCount() const;
     QString filtersLabel() const;
-    QStringList kindLabels() const { return m_kindLabels; }
-    QStringList ratingLabels() const { return m_ratingLabels; }
-    QStringList sortLabels() const { return m_sortLabels; }
+    QStringList kindLabels() const { return search::kindLabels(); }
+    QStringList ratingLabels() const { return search::ratingLabels(); }
+    QStringList sortLabels() const { return search::sortLabels(); }
     QStringList categoryChips() const { return m_categoryChips; }
     SearchLanguages *languages() const { return m_languageModel.get(); }
-    QStringList chosenLanguages() const { return m_languages; }
     // Adds a language code to the chosen ones, or takes it out.
     Q_INVOKABLE void toggleLanguage(const QString &code);
     QStringList recents() const { return m_recents; }
@@ -104,7 +103,8 @@ public:
     QString noMatchText() const;
     SearchLines *lines() const { return m_lines.get(); }
     int searchRuns() const { return m_searchRuns; }
-    QUrl discoverPage() const;
+    // The address of the Discover page.
+    static const QUrl &discoverPage();
     bool canDiscover() const;
 
     // The field submitted: the text joins the recent searches.
@@ -144,16 +144,22 @@ private:
         QStringList languages; // sorted
         bool operator==(const MemoKey &o) const = default;
     };
+    // The last answer, of the library view it was searched in.
+    struct Memo {
+        MemoKey key;
+        std::weak_ptr<const Catalog> view;
+        ItemList results;
+    };
 
-    // Everything worked out again from the state and the choices; choose() after a choice of the
+    // Everything worked out again from the state and the choices; `chosen`: after a choice of the
     // user's.
-    void refresh();
-    void choose();
-    void refreshLabels();
+    void refresh(bool chosen = false);
+    void choose() { refresh(true); }
     void refreshCategories();
     void refreshLanguageChips();
     ItemList answer();
-    void showAnswer(const ItemList &results);
+    // Shows the results; true when they are others than shown before.
+    bool showAnswer(const ItemList &results, bool chosen);
 
     FollowedApp m_app;
     QString m_query;
@@ -162,17 +168,13 @@ private:
     int m_rating = 0;
     int m_sort = 0;
     bool m_filtersShown = false;
-    bool m_chosen = false; // the refresh running follows a choice
     QStringList m_languages; // sorted, without repeats
 
-    QStringList m_kindLabels, m_ratingLabels, m_sortLabels;
     QStringList m_categoryNames;
     QStringList m_categoryChips;
     QStringList m_recents;
 
-    std::weak_ptr<const Catalog> m_memoView;
-    std::optional<MemoKey> m_memoKey;
-    ItemList m_memoResults;
+    std::optional<Memo> m_memo;
     int m_searchRuns = 0;
 
     ItemList m_results;

@@ -1,6 +1,6 @@
 #include "browse_model.h"
 
-#include "item_router.h"
+#include "category_chips.h"
 #include "l10n/l10n.h"
 #include "qml_states.h"
 #include "state/app_state.h"
@@ -10,7 +10,7 @@
 
 namespace kv {
 
-BrowseModel::BrowseModel(QObject *parent) : ItemRowsModel(parent) {
+BrowseModel::BrowseModel(QObject *parent) : MarkedRowsModel(parent) {
     connect(&L10n::instance(), &L10n::languageChanged, this, &BrowseModel::refresh);
     follow();
 }
@@ -52,27 +52,22 @@ QString BrowseModel::noun() const {
 }
 
 int BrowseModel::chip() const {
-    if (!m_category) return 0;
-    for (qsizetype i = 0; i < m_categories.size(); ++i)
-        if (m_categories.at(i).id == *m_category) return int(i) + 1;
-    return 0;
+    return chips::chipOf(m_categories, m_category);
 }
 
 void BrowseModel::chooseChip(int index) {
-    std::optional<QString> next;
-    if (index > 0 && index <= m_categories.size()) next = m_categories.at(index - 1).id;
+    const std::optional<QString> next = chips::categoryAt(m_categories, index);
     if (next == m_category) return;
     m_category = next;
     refresh();
 }
 
 void BrowseModel::open(int row) {
-    if (row < 0 || row >= m_items.size()) return;
-    ItemRouter::instance().openItem(*m_items.at(row), m_items);
+    chips::open(m_items, row);
 }
 
 QString BrowseModel::keyAt(int row) const {
-    return row >= 0 && row < m_items.size() ? m_items.at(row)->key() : QString();
+    return chips::keyAt(m_items, row);
 }
 
 void BrowseModel::refresh() {
@@ -80,11 +75,9 @@ void BrowseModel::refresh() {
     const CatalogPtr catalog = a ? a->shown() : emptyCatalog();
     const ItemList &all = catalog->itemsOf(m_kind);
     m_categories = catalog->categoriesOf(m_kind);
-    QStringList chips{L10n::instance().t(QStringLiteral("All"))};
-    for (const Category &c : m_categories)
-        chips << c.name;
-    if (chips != m_chips) {
-        m_chips = chips;
+    const QStringList labels = chips::labels(m_categories);
+    if (labels != m_chips) {
+        m_chips = labels;
         Q_EMIT chipsChanged();
     }
     m_nothing = all.isEmpty();
@@ -95,31 +88,12 @@ void BrowseModel::refresh() {
     filtered = inCategory(filtered, m_category);
     // The same items in the same order keep the model (and the grid's place); only the marks renew.
     if (showing(filtered)) {
-        if (!m_items.isEmpty())
-            Q_EMIT dataChanged(index(0), index(int(m_items.size()) - 1), {FavoriteRole, DeadRole});
+        renewMarks();
     } else {
         replaceRows(filtered);
         Q_EMIT replaced();
     }
     Q_EMIT listChanged();
-}
-
-QVariant BrowseModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || !hasRow(index.row())) return {};
-    const MediaItemPtr &item = m_items.at(index.row());
-    if (QVariant shared = itemData(item, role); shared.isValid()) return shared;
-    switch (role) {
-    case FavoriteRole:
-        return app() && app()->isFavorite(*item);
-    case DeadRole:
-        return item->kind == MediaKind::live && app() && app()->isDead(*item);
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> BrowseModel::roleNames() const {
-    return itemRoles({{FavoriteRole, "favorite"}, {DeadRole, "dead"}});
 }
 
 } // namespace kv

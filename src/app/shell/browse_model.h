@@ -15,7 +15,7 @@ namespace kv {
 
 class AppState;
 
-class BrowseModel : public kv::ItemRowsModel {
+class BrowseModel : public kv::MarkedRowsModel {
     Q_OBJECT
     QML_ELEMENT
     // "live", "movie" or "series".
@@ -32,8 +32,6 @@ class BrowseModel : public kv::ItemRowsModel {
     Q_PROPERTY(bool nothing READ nothing NOTIFY listChanged FINAL)
 
 public:
-    enum Role { FavoriteRole = OwnRole, DeadRole };
-
     explicit BrowseModel(QObject *parent = nullptr);
 
     QString kind() const { return kindName(m_kind); }
@@ -54,15 +52,15 @@ public:
     Q_INVOKABLE void open(int row);
     Q_INVOKABLE QString keyAt(int row) const;
 
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
 Q_SIGNALS:
     void kindChanged();
     void listChanged();
     void chipsChanged();
     // The list became another one (not only new marks): a grid shows it from its start.
     void replaced();
+
+protected:
+    AppState *markState() const override { return app(); }
 
 private:
     AppState *app() const;

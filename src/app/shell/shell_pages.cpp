@@ -2,8 +2,6 @@
 
 #include "shell_rules.h"
 
-#include <QFile>
-
 namespace kv {
 
 namespace {
@@ -60,14 +58,6 @@ QUrl ShellPages::url(int tab) const {
 
 QVariantMap ShellPages::properties(int tab) const {
     return tab >= 0 && tab < int(m_pages.size()) ? m_pages[size_t(tab)].properties : QVariantMap();
-}
-
-} // namespace kv
-
-namespace kv {
-
-bool ShellPages::exists(const QUrl &url) const {
-    return url.scheme() == u"qrc" && QFile::exists(u':' + url.path());
 }
 
 } // namespace kv

@@ -33,8 +33,6 @@ public:
 
     Q_INVOKABLE QUrl url(int tab) const;
     Q_INVOKABLE QVariantMap properties(int tab) const;
-    // Whether a page's file is part of the application (a module not built in has none).
-    Q_INVOKABLE bool exists(const QUrl &url) const;
 
 Q_SIGNALS:
     void pagesChanged();

@@ -370,26 +370,15 @@ private:
     // An Xtream account for the search tab's pictures, with the posters and logos drawn here.
     void startSearchServer() {
         if (m_searchServer.isListening()) return;
-        QObject::connect(&m_searchServer, &QTcpServer::newConnection, &m_searchServer, [this] {
-            while (QTcpSocket *socket = m_searchServer.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    const QByteArray target = request.mid(4, request.indexOf(' ', 4) - 4);
-                    const QUrl url(QString::fromLatin1("http://x" + target));
-                    QByteArray body = "[]", type = "application/json";
-                    const QString path = url.path();
-                    if (path.startsWith(u"/poster-") || path.startsWith(u"/logo-")) {
-                        body = drawnPicture(path.startsWith(u"/logo-"), path.mid(path.indexOf(u'-') + 1).toInt());
-                        type = "image/png";
-                    } else if (path == u"/player_api.php") {
-                        body = searchList(QUrlQuery(url).queryItemValue(QStringLiteral("action")));
-                    }
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
+        answerEach(m_searchServer, [this](const QByteArray &head) {
+            const QUrl url(QString::fromLatin1("http://x" + targetOf(head)));
+            const QString path = url.path();
+            if (path.startsWith(u"/poster-") || path.startsWith(u"/logo-"))
+                return Answer{drawnPicture(path.startsWith(u"/logo-"), path.mid(path.indexOf(u'-') + 1).toInt()),
+                              "image/png"};
+            if (path == u"/player_api.php")
+                return Answer{searchList(QUrlQuery(url).queryItemValue(QStringLiteral("action"))), "application/json"};
+            return Answer{"[]", "application/json"};
         });
         if (!m_searchServer.listen(QHostAddress::LocalHost)) qCWarning(lcShots) << "no search server";
     }
@@ -531,27 +520,12 @@ private:
     // A loopback film-data service: the six discovery lists under /3/ (every one failing while
     // `failing` is set) and drawn posters under /w342/poster-<n>. `failing` outlives the server.
     static void serveFilmData(QTcpServer &server, const bool &failing) {
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &failing] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &failing] {
-                    const QByteArray request = socket->readAll();
-                    const QByteArray target = request.mid(4, request.indexOf(' ', 4) - 4);
-                    const QByteArray path = target.contains('?') ? target.left(target.indexOf('?')) : target;
-                    QByteArray status = "200 OK", type = "application/json", body = "{}";
-                    if (path.startsWith("/w342/poster-")) {
-                        body = drawnPicture(false, path.mid(13).toInt());
-                        type = "image/png";
-                    } else if (failing) {
-                        status = "503 Service Unavailable";
-                    } else {
-                        body = filmDataList(QString::fromLatin1(path.mid(3)));
-                    }
-                    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
+        answerEach(server, [&failing](const QByteArray &head) {
+            const QByteArray target = targetOf(head);
+            const QByteArray path = target.contains('?') ? target.left(target.indexOf('?')) : target;
+            if (path.startsWith("/w342/poster-")) return Answer{drawnPicture(false, path.mid(13).toInt()), "image/png"};
+            if (failing) return Answer{"{}", "application/json", "503 Service Unavailable"};
+            return Answer{filmDataList(QString::fromLatin1(path.mid(3))), "application/json"};
         });
     }
 
@@ -703,19 +677,10 @@ private:
     // A loopback Xtream provider whose library has anime among its series (two anime categories),
     // films (one) and channels (one), beside titles that are no anime; posters from `pictures`.
     static void serveAnimeProvider(QTcpServer &server, const QByteArray &pictures) {
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, pictures] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, pictures] {
-                    const QByteArray request = socket->readAll();
-                    const QByteArray target = request.mid(4, request.indexOf(' ', 4) - 4);
-                    const QUrlQuery query(QUrl::fromEncoded(target).query());
-                    const QByteArray body = animeProviderAnswer(query.queryItemValue(QStringLiteral("action")), pictures);
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
+        answerEach(server, [pictures](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            return Answer{animeProviderAnswer(query.queryItemValue(QStringLiteral("action")), pictures),
+                          "application/json"};
         });
     }
 
@@ -833,20 +798,10 @@ private:
 
     // The pages of the companion service for the pictures: "/" lists titles, "/film" shows one.
     static void serveCompanion(QTcpServer &server) {
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    const QByteArray head = socket->readAll();
-                    const bool film = head.startsWith("GET /film ");
-                    const bool known = film || head.startsWith("GET / ");
-                    const QByteArray body = known ? companionPage(film) : QByteArray("not here");
-                    socket->write(QByteArray(known ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
-                                  "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
+        answerEach(server, [](const QByteArray &head) {
+            const QByteArray path = targetOf(head);
+            if (path != "/film" && path != "/") return Answer{"not here", "text/html; charset=utf-8", "404 Not Found"};
+            return Answer{companionPage(path == "/film"), "text/html; charset=utf-8"};
         });
     }
     static QByteArray companionPage(bool film) {
@@ -1152,22 +1107,9 @@ private:
         ItemList::Vector channels;
         QTcpServer server;
         if (!stream.isEmpty()) {
-            QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &stream] {
-                while (QTcpSocket *socket = server.nextPendingConnection()) {
-                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &stream] {
-                        if (socket->readAll().contains(" /missing.ts ")) {
-                            socket->write("HTTP/1.1 404 File not found\r\nContent-Length: 0\r\n"
-                                          "Connection: close\r\n\r\n");
-                            socket->disconnectFromHost();
-                            return;
-                        }
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nContent-Length: " +
-                                      QByteArray::number(stream.size()) + "\r\nConnection: close\r\n\r\n" +
-                                      stream);
-                        socket->disconnectFromHost();
-                    });
-                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-                }
+            answerEach(server, [&stream](const QByteArray &head) {
+                if (targetOf(head) == "/missing.ts") return Answer{{}, {}, "404 File not found"};
+                return Answer{stream, "video/mp2t"};
             });
             server.listen(QHostAddress::LocalHost);
         }
@@ -1442,30 +1384,23 @@ private:
 
     // Serves one Matroska file from loopback, answering byte ranges so that the player can seek.
     static void serveClip(QTcpServer &server, const QByteArray &data) {
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, &data] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &data] {
-                    const QByteArray head = socket->readAll();
-                    static const QRegularExpression range(QStringLiteral("[Rr]ange: *bytes=(\\d+)-(\\d*)"));
-                    const auto m = range.match(QString::fromLatin1(head));
-                    const qint64 size = data.size();
-                    qint64 from = 0, to = size - 1;
-                    if (m.hasMatch()) {
-                        from = std::min(m.captured(1).toLongLong(), size);
-                        if (!m.captured(2).isEmpty()) to = std::min(to, m.captured(2).toLongLong());
-                    }
-                    const QByteArray body = data.mid(from, std::max<qint64>(0, to - from + 1));
-                    QByteArray reply = m.hasMatch() ? "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes " +
-                                                          QByteArray::number(from) + '-' + QByteArray::number(to) +
-                                                          '/' + QByteArray::number(size) + "\r\n"
-                                                    : QByteArray("HTTP/1.1 200 OK\r\n");
-                    reply += "Content-Type: video/x-matroska\r\nAccept-Ranges: bytes\r\nContent-Length: " +
-                             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
-                    socket->write(reply + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        answerEach(server, [&data](const QByteArray &head) {
+            static const QRegularExpression range(QStringLiteral("[Rr]ange: *bytes=(\\d+)-(\\d*)"));
+            const auto m = range.match(QString::fromLatin1(head));
+            const qint64 size = data.size();
+            qint64 from = 0, to = size - 1;
+            if (m.hasMatch()) {
+                from = std::min(m.captured(1).toLongLong(), size);
+                if (!m.captured(2).isEmpty()) to = std::min(to, m.captured(2).toLongLong());
             }
+            Answer a{data.mid(from, std::max<qint64>(0, to - from + 1)), "video/x-matroska"};
+            a.headers = "Accept-Ranges: bytes\r\n";
+            if (m.hasMatch()) {
+                a.status = "206 Partial Content";
+                a.headers += "Content-Range: bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) + '/' +
+                             QByteArray::number(size) + "\r\n";
+            }
+            return a;
         });
     }
 
@@ -1966,25 +1901,11 @@ private:
 
     void startGuideServer() {
         if (m_guideServer.isListening()) return;
-        QObject::connect(&m_guideServer, &QTcpServer::newConnection, &m_guideServer, [this] {
-            while (QTcpSocket *socket = m_guideServer.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    const QByteArray path = request.mid(4, request.indexOf(' ', 4) - 4);
-                    QByteArray status = "200 OK";
-                    QByteArray body;
-                    if (path == "/guide.m3u")
-                        body = guidePlaylist();
-                    else if (path == "/guide.xml" && !m_guideFails)
-                        body = guideXml();
-                    else
-                        status = "500 Internal Server Error";
-                    socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
+        answerEach(m_guideServer, [this](const QByteArray &head) {
+            const QByteArray path = targetOf(head);
+            if (path == "/guide.m3u") return Answer{guidePlaylist()};
+            if (path == "/guide.xml" && !m_guideFails) return Answer{guideXml()};
+            return Answer{{}, {}, "500 Internal Server Error"};
         });
         if (!m_guideServer.listen(QHostAddress::LocalHost)) qCWarning(lcShots) << "no guide server";
     }
@@ -2033,31 +1954,49 @@ private:
         return out + "</tv>\n";
     }
 
-    // Pictures for the tiles: a loopback server that answers "/poster-<n>" with a drawn poster,
-    // "/logo-<n>" with a wide logo, and anything else with bytes that are no image.
-    void startPictureServer() {
-        if (m_server.isListening()) return;
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    const QByteArray request = socket->readAll();
-                    const QByteArray path = request.mid(4, request.indexOf(' ', 4) - 4);
-                    QByteArray body = "not an image";
-                    QByteArray type = "text/plain";
-                    QByteArray status = "200 OK";
-                    if (path.startsWith("/missing")) status = "404 Not Found";
-                    if (path.startsWith("/poster-") || path.startsWith("/logo-")) {
-                        body =
-                            drawnPicture(path.startsWith("/logo-"), path.mid(path.indexOf('-') + 1).toInt());
-                        type = "image/png";
-                    }
-                    socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
-                                  "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body);
+    // One answer of the pictures' loopback servers: the body with its status line and type (no
+    // Content-Type header when empty) and any further header lines, each ending in "\r\n".
+    struct Answer {
+        Answer(QByteArray body, QByteArray type = {}, QByteArray status = "200 OK")
+            : body(std::move(body)), type(std::move(type)), status(std::move(status)) {}
+        QByteArray body;
+        QByteArray type;
+        QByteArray status;
+        QByteArray headers;
+    };
+    // The path and query of a request's first line ("GET /a?b HTTP/1.1" gives "/a?b").
+    static QByteArray targetOf(const QByteArray &head) {
+        const qsizetype from = head.indexOf(' ') + 1;
+        return head.mid(from, head.indexOf(' ', from) - from);
+    }
+    // Answers each connection to `server` once, with what `respond` gives for the request's head,
+    // and closes it. `respond` may hold references that outlive the server.
+    static void answerEach(QTcpServer &server, std::function<Answer(const QByteArray &head)> respond) {
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, respond] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, respond] {
+                    const Answer a = respond(socket->readAll());
+                    QByteArray head = "HTTP/1.1 " + a.status + "\r\n";
+                    if (!a.type.isEmpty()) head += "Content-Type: " + a.type + "\r\n";
+                    socket->write(head + a.headers + "Content-Length: " + QByteArray::number(a.body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + a.body);
                     socket->disconnectFromHost();
                 });
                 QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
+        });
+    }
+
+    // Pictures for the tiles: a loopback server that answers "/poster-<n>" with a drawn poster,
+    // "/logo-<n>" with a wide logo, and anything else with bytes that are no image.
+    void startPictureServer() {
+        if (m_server.isListening()) return;
+        answerEach(m_server, [](const QByteArray &head) {
+            const QByteArray path = targetOf(head);
+            if (path.startsWith("/poster-") || path.startsWith("/logo-"))
+                return Answer{drawnPicture(path.startsWith("/logo-"), path.mid(path.indexOf('-') + 1).toInt()),
+                              "image/png"};
+            return Answer{"not an image", "text/plain", path.startsWith("/missing") ? "404 Not Found" : "200 OK"};
         });
         if (!m_server.listen(QHostAddress::LocalHost)) qCWarning(lcShots) << "no picture server";
     }
@@ -2627,16 +2566,8 @@ private:
     // Answers every request on `server` with `guide` for /guide.xml and `playlist` for anything
     // else; the playlist as it is when the request comes (it outlives the server).
     static void servePlaylist(QTcpServer &server, const QByteArray &playlist, const QByteArray &guide = {}) {
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [&server, guide, &playlist] {
-            while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, guide, &playlist] {
-                    const QByteArray body = socket->readAll().contains(" /guide.xml ") ? guide : playlist;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
+        answerEach(server, [guide, &playlist](const QByteArray &head) {
+            return Answer{targetOf(head) == "/guide.xml" ? guide : playlist, "text/plain"};
         });
     }
 

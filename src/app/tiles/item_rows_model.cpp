@@ -1,5 +1,6 @@
 #include "item_rows_model.h"
 
+#include "state/app_state.h"
 #include "tile_item.h"
 
 namespace kv {
@@ -62,6 +63,29 @@ void ItemRowsModel::replaceRows(const ItemList &items) {
         }
     }
     ItemList::release(std::move(old));
+}
+
+void MarkedRowsModel::renewMarks() {
+    if (m_rows > 0) Q_EMIT dataChanged(index(0), index(m_rows - 1), {FavoriteRole, DeadRole});
+}
+
+QVariant MarkedRowsModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || !hasRow(index.row())) return {};
+    const MediaItemPtr &item = m_items.at(index.row());
+    if (QVariant shared = itemData(item, role); shared.isValid()) return shared;
+    AppState *app = markState();
+    switch (role) {
+    case FavoriteRole:
+        return app && app->isFavorite(*item);
+    case DeadRole:
+        return item->kind == MediaKind::live && app && app->isDead(*item);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> MarkedRowsModel::roleNames() const {
+    return itemRoles({{FavoriteRole, "favorite"}, {DeadRole, "dead"}});
 }
 
 } // namespace kv

@@ -11,6 +11,8 @@
 
 namespace kv {
 
+class AppState;
+
 class ItemRowsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
@@ -42,6 +44,29 @@ protected:
 
     ItemList m_items;
     int m_rows = 0; // the rows the views know of (only while the rows change, not m_items' size)
+};
+
+// Such a list with the marks of each tile from the state it reads: roles `favorite` and `dead` (a
+// live channel that is offline; films and series never). A model's own roles follow from
+// OwnMarkedRole on.
+class MarkedRowsModel : public ItemRowsModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum MarkRole { FavoriteRole = OwnRole, DeadRole, OwnMarkedRole };
+
+    using ItemRowsModel::ItemRowsModel;
+
+    // The marks of every row read again.
+    void renewMarks();
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    // The state the marks are read from (none: no marks).
+    virtual AppState *markState() const = 0;
 };
 
 } // namespace kv

@@ -1,5 +1,7 @@
 #include "library/search.h"
 
+#include "library/language.h"
+#include "library/per_category.h"
 #include "library/text_match.h"
 #include "util/text.h"
 
@@ -377,6 +379,9 @@ struct SearchIndex::Data {
     std::vector<MediaItemPtr> items;
     std::vector<QString> cats; // normalised category names; cats[0] is ""
     QStringList names[3];
+    // Per kind, the name of each category id as written (a repeated id keeps its first name), for
+    // the languages that category names tell.
+    QHash<QString, QString> nameOfId[3];
 
     std::u16string_view nameOf(const Entry &e) const {
         return std::u16string_view(pool).substr(e.nameOff, e.nameLen);
@@ -622,8 +627,10 @@ SearchIndex SearchIndex::of(const Catalog &catalog) {
         // Category id -> index of its normalised name; a repeated id keeps the later name.
         QHash<QString, QString> nameById;
         QStringList &names = d->names[kindIndex(kind)];
+        QHash<QString, QString> &written = d->nameOfId[kindIndex(kind)];
         for (const Category &c : catalog.categoriesOf(kind)) {
             nameById.insert(c.id, c.name);
+            if (!written.contains(c.id)) written.insert(c.id, c.name);
             names.append(c.name);
         }
         // Looked up once per item: a plain hash of the short id is cheaper than QHash's.
@@ -787,7 +794,18 @@ ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorite
     for (size_t c = 1; c < d.cats.size(); ++c)
         for (size_t k = 0; k < nt; ++k)
             inSomeCategory[k] |= q.catHits[c * nt + k];
-    const bool filtered = !filters.kinds.empty() || !catAllowed.empty() || filters.minRating;
+    const bool filtered =
+        !filters.kinds.empty() || !catAllowed.empty() || filters.minRating || !filters.languages.isEmpty();
+    // The language of an item: its category's, worked out once per category the first time an
+    // item of it asks, else its name's.
+    const textmatch::SmallTextSet languages(filters.languages);
+    PerCategory<std::optional<QString>> categoryLanguages;
+    auto languageOf = [&](const MediaItem &item) {
+        const std::optional<QString> &code = categoryLanguages.get(item, [&](const MediaItem &i) {
+            return categoryLanguageCode(d.nameOfId[kindIndex(i.kind)].value(i.cat));
+        });
+        return code ? code : nameLanguageCode(item);
+    };
 
     // The entries to score: when one token is held by few words (and categories), only their
     // entries; otherwise every entry whose masks allow each token.
@@ -827,6 +845,10 @@ ItemList SearchIndex::search(const QString &query, const QSet<QString> &favorite
             if (!kindAllowed[kindIndex(e.kind)]) return;
             if (!catAllowed.empty() && !catAllowed[e.cat]) return;
             if (filters.minRating && e.rating < *filters.minRating) return;
+            if (!filters.languages.isEmpty()) {
+                const std::optional<QString> code = languageOf(*d.items[i]);
+                if (!code || !languages.contains(*code)) return;
+            }
         }
         if (!personal.empty() && std::binary_search(personal.begin(), personal.end(), d.keyHashes[i])) {
             const QString &key = keyOf(*d.items[i]);

@@ -128,6 +128,7 @@ struct SearchFilters {
     std::set<MediaKind> kinds{};       // empty: every kind
     std::optional<QString> category{}; // a category name
     std::optional<double> minRating{};
+    QStringList languages{}; // language codes, as languageCodeOf gives them; empty: any language
     SearchSort sort = SearchSort::best;
 };
 

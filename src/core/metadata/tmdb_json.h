@@ -13,10 +13,10 @@ namespace kv {
 
 namespace tmdbjson {
 
+// A member, or nullptr when it is missing or null.
 inline const Json *member(const Json &obj, const char *key) {
-    if (!obj.is_object()) return nullptr;
-    auto it = obj.find(key);
-    return it == obj.end() || it->is_null() ? nullptr : &*it;
+    const Json *v = jsonMember(obj, key);
+    return v && !v->is_null() ? v : nullptr;
 }
 
 [[noreturn]] inline void wrongType(const char *key) {

@@ -22,6 +22,10 @@ enum class MediaKind { live, movie, series };
 QString kindName(MediaKind k);
 // Throws FormatError for a name that is not one of the three.
 MediaKind kindFromName(const QString &name);
+// The kind's plural as the pages name it, in English: "Channels", "Movies", "Series".
+inline QString kindPlural(MediaKind k) {
+    return QString::fromLatin1(k == MediaKind::live ? "Channels" : k == MediaKind::movie ? "Movies" : "Series");
+}
 
 enum class SourceType { xtream, m3u, demo };
 

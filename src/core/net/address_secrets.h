@@ -3,8 +3,9 @@
 // and are kept in the keychain, so addresses are stored with their password places blanked and
 // filled again on this device.
 //
-// One address: a password place is a password parameter (password, passwd, pass, pwd; letter case
-// ignored) or the password after the user name ("scheme://user:secret@host").
+// One address: a password place is a password parameter (one named password, passwd, pass, pwd,
+// token, key, auth, apikey or sig after "?", "&" or ";"; letter case ignored) or the password
+// after the user name ("scheme://user:secret@host").
 // An address field: one address a line, handled line by line, split exactly as loading splits it.
 #include "util/json.h"
 

@@ -1,4 +1,5 @@
 #include "picks/companion.h"
+#include "net/web_address.h"
 #include "util/text.h"
 
 namespace kv {
@@ -8,10 +9,10 @@ std::optional<QUrl> pellixAddress(const QString &setting) {
     if (text.isEmpty()) text = QString::fromLatin1(kPellixDefaultUrl);
     if (!text.contains(QLatin1String("://"))) text.prepend(QLatin1String("https://"));
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
-    const QString scheme = url.scheme();
-    if (scheme == u"https") return url;
-    if (scheme == u"http" && (url.host() == u"localhost" || url.host() == u"127.0.0.1")) return url;
+    if (!isWebAddress(url)) return std::nullopt;
+    if (url.scheme() == u"https") return url;
+    // Plain http only to this machine.
+    if (url.host() == u"localhost" || url.host() == u"127.0.0.1") return url;
     return std::nullopt;
 }
 
@@ -21,10 +22,7 @@ bool pellixTabVisible(const QString &pellixUrl, bool pellixTab, bool tvMode) {
 
 namespace {
 int defaultPort(const QString &scheme) {
-    if (scheme == u"https" || scheme == u"wss") return 443;
-    if (scheme == u"http" || scheme == u"ws") return 80;
-    if (scheme == u"ftp") return 21;
-    return -1;
+    return scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1;
 }
 } // namespace
 
@@ -33,8 +31,7 @@ bool pellixOwnPage(const QUrl &companion, const QUrl &link) {
     if (scheme == u"about" || scheme == u"data" || scheme == u"blob") return true;
     // Only a web page can be the companion's own: another scheme on its host and port (ftp:, ws:)
     // is not one of its pages.
-    if (scheme != u"http" && scheme != u"https") return false;
-    if (link.host().isEmpty()) return false;
+    if (!isWebAddress(link)) return false;
     return link.host() == companion.host() &&
            link.port(defaultPort(scheme)) == companion.port(defaultPort(companion.scheme()));
 }

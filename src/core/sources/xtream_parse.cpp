@@ -34,12 +34,6 @@ std::optional<qint64> intOfText(const QString &text) {
     return ok ? std::optional(v) : std::nullopt;
 }
 
-const Json *member(const Json &obj, const char *key) {
-    if (!obj.is_object()) return nullptr;
-    auto it = obj.find(key);
-    return it == obj.end() ? nullptr : &*it;
-}
-
 // The text form of a value; a missing value reads as "null".
 QString textOf(const Json *v) { return v ? jsonText(*v) : QStringLiteral("null"); }
 
@@ -53,7 +47,7 @@ std::optional<QString> str(const Json *v) {
 
 std::optional<QString> firstStr(const Json &obj, std::initializer_list<const char *> keys) {
     for (const char *k : keys) {
-        if (auto s = str(member(obj, k))) return s;
+        if (auto s = str(jsonMember(obj, k))) return s;
     }
     return std::nullopt;
 }
@@ -631,9 +625,9 @@ XtreamParseJob xtreamParseJob(const QString &base, const QString &user, const QS
 
 qint64 serverClockOffset(const Json &serverInfo) {
     if (!serverInfo.is_object()) return 0;
-    const auto now = intOfText(textOf(member(serverInfo, "timestamp_now")));
+    const auto now = intOfText(textOf(jsonMember(serverInfo, "timestamp_now")));
     static const QRegularExpression wallRe(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})[ T](\\d{2}):(\\d{2}):(\\d{2})"));
-    const Json *wallValue = member(serverInfo, "time_now");
+    const Json *wallValue = jsonMember(serverInfo, "time_now");
     // A server time beyond any calendar date reads as none (and keeps the difference in range).
     if (!now || std::llabs(*now) > (qint64(1) << 40) || !wallValue || wallValue->is_null()) return 0;
     const auto m = wallRe.match(jsonText(*wallValue));
@@ -647,13 +641,13 @@ qint64 serverClockOffset(const Json &serverInfo) {
 
 AccountInfo AccountInfo::fromUserInfo(const Json &userInfo) {
     AccountInfo a;
-    const Json *status = member(userInfo, "status");
+    const Json *status = jsonMember(userInfo, "status");
     a.status = status && !status->is_null() ? jsonText(*status) : QStringLiteral("Active");
-    if (const auto exp = intOfText(textOf(member(userInfo, "exp_date"))); exp && *exp >= 1 && *exp < (qint64(1) << 40))
+    if (const auto exp = intOfText(textOf(jsonMember(userInfo, "exp_date"))); exp && *exp >= 1 && *exp < (qint64(1) << 40))
         a.expires = *exp * 1000;
-    a.maxConnections = intOf(member(userInfo, "max_connections"));
-    a.activeConnections = intOf(member(userInfo, "active_cons"));
-    a.trial = textOf(member(userInfo, "is_trial")) == u"1";
+    a.maxConnections = intOf(jsonMember(userInfo, "max_connections"));
+    a.activeConnections = intOf(jsonMember(userInfo, "active_cons"));
+    a.trial = textOf(jsonMember(userInfo, "is_trial")) == u"1";
     return a;
 }
 
@@ -689,18 +683,18 @@ QStringList AccountInfo::describe(qint64 nowMs) const {
 // ---------------------------------------------------------------------------------------------
 
 std::optional<TmdbInfo> parseXtreamInfo(const Json &answer) {
-    const Json *infoPtr = member(answer, "info");
+    const Json *infoPtr = jsonMember(answer, "info");
     if (!infoPtr || !infoPtr->is_object()) return std::nullopt;
     const Json &info = *infoPtr;
     TmdbInfo t;
     t.overview = firstStr(info, {"plot", "description"});
-    if (const auto r = str(member(info, "rating"))) {
+    if (const auto r = str(jsonMember(info, "rating"))) {
         bool ok = false;
         const double v = r->toDouble(&ok);
         if (ok && std::isfinite(v) && v > 0) t.voteAverage = v;
     }
     for (const char *k : {"releasedate", "releaseDate", "year"}) {
-        const Json *v = member(info, k);
+        const Json *v = jsonMember(info, k);
         if (!v || v->is_null()) continue;
         static const QRegularExpression yearRe(QStringLiteral("(19|20)\\d{2}"));
         if (const auto s = str(v)) {
@@ -709,7 +703,7 @@ std::optional<TmdbInfo> parseXtreamInfo(const Json &answer) {
         }
         break;
     }
-    if (const Json *b = member(info, "backdrop_path")) {
+    if (const Json *b = jsonMember(info, "backdrop_path")) {
         // A list gives its first address; an empty list gives none.
         if (b->is_array()) {
             if (!b->empty()) t.backdrop = str(&(*b)[0]);
@@ -718,10 +712,10 @@ std::optional<TmdbInfo> parseXtreamInfo(const Json &answer) {
         }
     }
     t.poster = firstStr(info, {"movie_image", "cover_big", "cover"});
-    if (const auto secs = intOfText(textOf(member(info, "duration_secs"))); secs && *secs >= 1) {
+    if (const auto secs = intOfText(textOf(jsonMember(info, "duration_secs"))); secs && *secs >= 1) {
         t.runtime = int(std::min<qint64>(roundedMinutes(*secs), INT_MAX));
     } else {
-        t.runtime = intOf(member(info, "episode_run_time"));
+        t.runtime = intOf(jsonMember(info, "episode_run_time"));
     }
     if (const auto castText = firstStr(info, {"cast", "actors"})) {
         for (const QString &piece : castText->split(u',')) {
@@ -732,7 +726,7 @@ std::optional<TmdbInfo> parseXtreamInfo(const Json &answer) {
         }
         for (const QString &name : t.castNames) t.cast.append(Person{name, std::nullopt, std::nullopt});
     }
-    if (const auto trailer = str(member(info, "youtube_trailer"))) {
+    if (const auto trailer = str(jsonMember(info, "youtube_trailer"))) {
         if (!trailer->contains(u'/')) {
             t.trailerKey = trailer;
         } else {
@@ -745,26 +739,26 @@ std::optional<TmdbInfo> parseXtreamInfo(const Json &answer) {
             }
         }
     }
-    t.genres = nameList(str(member(info, "genre")));
-    t.directors = nameList(str(member(info, "director")));
-    t.countries = nameList(str(member(info, "country")));
+    t.genres = nameList(str(jsonMember(info, "genre")));
+    t.directors = nameList(str(jsonMember(info, "director")));
+    t.countries = nameList(str(jsonMember(info, "country")));
     t.certification = firstStr(info, {"mpaa_rating", "age"});
 
     TechInfo tech;
-    if (const Json *video = member(info, "video"); video && video->is_object()) {
-        tech.videoCodec = str(member(*video, "codec_name"));
-        tech.width = intOf(member(*video, "width"));
-        tech.height = intOf(member(*video, "height"));
+    if (const Json *video = jsonMember(info, "video"); video && video->is_object()) {
+        tech.videoCodec = str(jsonMember(*video, "codec_name"));
+        tech.width = intOf(jsonMember(*video, "width"));
+        tech.height = intOf(jsonMember(*video, "height"));
     }
-    if (const Json *audio = member(info, "audio"); audio && audio->is_object()) {
-        tech.audioCodec = str(member(*audio, "codec_name"));
-        tech.audioChannels = intOf(member(*audio, "channels"));
-        if (const Json *tags = member(*audio, "tags"); tags && tags->is_object())
-            tech.audioLanguage = str(member(*tags, "language"));
+    if (const Json *audio = jsonMember(info, "audio"); audio && audio->is_object()) {
+        tech.audioCodec = str(jsonMember(*audio, "codec_name"));
+        tech.audioChannels = intOf(jsonMember(*audio, "channels"));
+        if (const Json *tags = jsonMember(*audio, "tags"); tags && tags->is_object())
+            tech.audioLanguage = str(jsonMember(*tags, "language"));
     }
-    if (const Json *movie = member(answer, "movie_data"); movie && movie->is_object())
-        tech.container = str(member(*movie, "container_extension"));
-    if (const auto br = intOfText(textOf(member(info, "bitrate")))) tech.bitrate = *br;
+    if (const Json *movie = jsonMember(answer, "movie_data"); movie && movie->is_object())
+        tech.container = str(jsonMember(*movie, "container_extension"));
+    if (const auto br = intOfText(textOf(jsonMember(info, "bitrate")))) tech.bitrate = *br;
     if (tech.videoCodec || tech.audioCodec || tech.container || tech.width || tech.audioChannels || tech.bitrate)
         t.tech = tech;
 
@@ -775,10 +769,10 @@ std::optional<TmdbInfo> parseXtreamInfo(const Json &answer) {
 }
 
 std::optional<int> episodeMinutes(const Json &info) {
-    if (const auto s = str(member(info, "duration_secs"))) {
+    if (const auto s = str(jsonMember(info, "duration_secs"))) {
         if (const auto secs = intOfText(*s); secs && *secs > 0) return int(std::min<qint64>(roundedMinutes(*secs), INT_MAX));
     }
-    const auto d = str(member(info, "duration"));
+    const auto d = str(jsonMember(info, "duration"));
     if (!d) return std::nullopt;
     const QStringList parts = d->split(u':');
     QList<qint64> n;
@@ -799,7 +793,7 @@ std::optional<int> episodeMinutes(const Json &info) {
 
 QList<Episode> parseXtreamEpisodes(const QString &base, const QString &user, const QString &pass, const Json &answer) {
     QList<Episode> out;
-    const Json *seasons = member(answer, "episodes");
+    const Json *seasons = jsonMember(answer, "episodes");
     if (!seasons || !seasons->is_object()) return out;
     const QString prefix = base + u"/series/" + xtreamPathSegment(user) + u'/' + xtreamPathSegment(pass) + u'/';
     for (auto it = seasons->begin(); it != seasons->end(); ++it) {
@@ -810,21 +804,21 @@ QList<Episode> parseXtreamEpisodes(const QString &base, const QString &user, con
             if (!ep.is_object())
                 throw FormatError(QStringLiteral("The provider sent the episodes of this series in an unexpected form."));
             Episode e;
-            e.id = textOf(member(ep, "id"));
+            e.id = textOf(jsonMember(ep, "id"));
             e.season = season;
-            e.episodeNum = int(intOfText(textOf(member(ep, "episode_num"))).value_or(0));
-            const Json *title = member(ep, "title");
-            e.title = title && !title->is_null() ? jsonText(*title) : u"Episode " + textOf(member(ep, "episode_num"));
-            const Json *ext = member(ep, "container_extension");
+            e.episodeNum = int(intOfText(textOf(jsonMember(ep, "episode_num"))).value_or(0));
+            const Json *title = jsonMember(ep, "title");
+            e.title = title && !title->is_null() ? jsonText(*title) : u"Episode " + textOf(jsonMember(ep, "episode_num"));
+            const Json *ext = jsonMember(ep, "container_extension");
             QString extension = ext && !ext->is_null() ? jsonText(*ext) : QString();
             if (extension.isEmpty()) extension = QStringLiteral("mp4");
             e.url = prefix + e.id + u'.' + extension;
-            const Json *infoPtr = member(ep, "info");
+            const Json *infoPtr = jsonMember(ep, "info");
             static const Json emptyObject = Json::object();
             const Json &info = infoPtr && infoPtr->is_object() ? *infoPtr : emptyObject;
             e.minutes = episodeMinutes(info);
-            e.plot = str(member(info, "plot"));
-            e.image = str(member(info, "movie_image"));
+            e.plot = str(jsonMember(info, "plot"));
+            e.image = str(jsonMember(info, "movie_image"));
             e.released = firstStr(info, {"releasedate", "air_date"});
             out.append(std::move(e));
         }
@@ -837,12 +831,12 @@ QList<Episode> parseXtreamEpisodes(const QString &base, const QString &user, con
 
 QList<EpgEntry> parseShortEpg(const Json &answer) {
     QList<EpgEntry> out;
-    const Json *list = member(answer, "epg_listings");
+    const Json *list = jsonMember(answer, "epg_listings");
     if (!list || !list->is_array()) return out;
     for (const Json &e : *list) {
         if (!e.is_object()) continue;
         EpgEntry entry;
-        const QString raw = textOf(member(e, "title"));
+        const QString raw = textOf(jsonMember(e, "title"));
         const auto decoded = QByteArray::fromBase64Encoding(raw.toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
         entry.title = raw;
         if (decoded) {
@@ -850,8 +844,8 @@ QList<EpgEntry> parseShortEpg(const Json &answer) {
             const QString text = utf8.decode(*decoded);
             if (!utf8.hasError()) entry.title = text;
         }
-        entry.start = msOfSecondsText(textOf(member(e, "start_timestamp")));
-        entry.stop = msOfSecondsText(textOf(member(e, "stop_timestamp")));
+        entry.start = msOfSecondsText(textOf(jsonMember(e, "start_timestamp")));
+        entry.stop = msOfSecondsText(textOf(jsonMember(e, "stop_timestamp")));
         out.append(std::move(entry));
     }
     return out;

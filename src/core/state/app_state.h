@@ -78,6 +78,30 @@ private:
     QSet<QString> m_set;
 };
 
+// A KeyList whose every change moves a counter, so that results worked out from the keys can tell
+// when they are stale.
+class CountedKeyList : public KeyList {
+public:
+    bool add(const QString &k) { return counted(KeyList::add(k)); }
+    bool remove(const QString &k) { return counted(KeyList::remove(k)); }
+    void clear() {
+        KeyList::clear();
+        ++m_revision;
+    }
+    void setList(const QStringList &keys) {
+        KeyList::setList(keys);
+        ++m_revision;
+    }
+    quint64 revision() const { return m_revision; }
+
+private:
+    bool counted(bool changed) {
+        if (changed) ++m_revision;
+        return changed;
+    }
+    quint64 m_revision = 0;
+};
+
 class AppState : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -220,7 +244,7 @@ public:
     // Counters that move on every change of the favourites / of the recently played list (also
     // when a profile switch, a sync or a backup import replaces them), so that results ranked by
     // them can tell when they are stale.
-    quint64 favoritesRevision() const { return m_favoritesRevision; }
+    quint64 favoritesRevision() const { return m_favorites.revision(); }
     quint64 recentsRevision() const { return m_recentsRevision; }
     const OrderedMap<QString, QStringList> &collections() const { return m_collections; }
     const OrderedMap<QString, qint64> &deckSkips() const { return m_deckSkips; }
@@ -486,6 +510,11 @@ private:
 
     // Personal data.
     void _loadPersonal();
+    // Every change of the recently played goes through here, which moves their counter.
+    void _setRecents(ItemList recents) {
+        m_recents = std::move(recents);
+        ++m_recentsRevision;
+    }
     void _watchNextSoon();
     void _saveCollections();
     void storeCollections();
@@ -552,9 +581,8 @@ private:
     QString m_secretError;
 
     // Personal data.
-    KeyList m_favorites;
+    CountedKeyList m_favorites;
     ItemList m_recents;
-    quint64 m_favoritesRevision = 0;
     quint64 m_recentsRevision = 0;
     OrderedMap<QString, qint64> m_positions;
     OrderedMap<QString, qint64> m_durations;

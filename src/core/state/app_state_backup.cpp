@@ -119,7 +119,6 @@ void AppState::importData(const Json &data) {
     if (in.favorites) {
         for (const QString &k : *in.favorites)
             m_favorites.add(k);
-        ++m_favoritesRevision;
     }
     // 3. Positions.
     if (in.positions)
@@ -159,8 +158,7 @@ void AppState::importData(const Json &data) {
             keys.insert(item->key());
             list.push_back(std::move(item));
         }
-        m_recents = ItemList(std::move(list));
-        ++m_recentsRevision;
+        _setRecents(ItemList(std::move(list)));
     }
     // 7. Collections; a set beside each list keeps the merge linear in the entries.
     if (in.collections) {

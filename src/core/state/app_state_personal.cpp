@@ -62,9 +62,7 @@ bool sameServer(const QString &server, const QUrl &address) {
 
 void AppState::_loadPersonal() {
     m_favorites.clear();
-    m_recents = ItemList();
-    ++m_favoritesRevision;
-    ++m_recentsRevision;
+    _setRecents({});
     m_positions.clear();
     m_durations.clear();
     m_watched.clear();
@@ -123,7 +121,7 @@ void AppState::_loadPersonal() {
             logFailure(lcState(), QStringLiteral("A damaged recent item was skipped"));
         }
     }
-    m_recents = ItemList(std::move(recents));
+    _setRecents(ItemList(std::move(recents)));
     _watchNextSoon();
 }
 
@@ -243,14 +241,12 @@ void AppState::storeCollections() {
 void AppState::toggleFavorite(const MediaItem &item) {
     const QString key = item.key();
     if (!m_favorites.remove(key)) m_favorites.add(key);
-    ++m_favoritesRevision;
     _saveFavorites();
     notify();
 }
 
 void AppState::clearFavorites() {
     m_favorites.clear();
-    ++m_favoritesRevision;
     removeKey(_k(QStringLiteral("favorites")));
     notify();
 }
@@ -264,8 +260,7 @@ void AppState::markWatched(const MediaItemPtr &item) {
     for (const MediaItemPtr &r : m_recents)
         if (r->key() != key) list.push_back(r);
     if (list.size() > size_t(kMaxRecents)) list.resize(size_t(kMaxRecents));
-    m_recents = ItemList(std::move(list));
-    ++m_recentsRevision;
+    _setRecents(ItemList(std::move(list)));
     _saveRecents();
     _watchNextSoon();
     notify();
@@ -280,8 +275,7 @@ bool AppState::isStarted(const MediaItem &item) const {
 }
 
 void AppState::clearRecents() {
-    m_recents = ItemList();
-    ++m_recentsRevision;
+    _setRecents({});
     removeKey(_k(QStringLiteral("recents")));
     _watchNextSoon();
     notify();

@@ -7,11 +7,8 @@
 namespace kv::appstate {
 
 bool keepsPassword(const Source &stored, const Source &mine) {
-    Source a = stored;
-    Source b = mine;
-    a.pass.clear();
-    b.pass.clear();
-    return a.name == b.name && SyncPolicy::passwordBinding(a.toJson()) == SyncPolicy::passwordBinding(b.toJson());
+    return stored.name == mine.name &&
+           SyncPolicy::passwordBinding(stored.toJson()) == SyncPolicy::passwordBinding(mine.toJson());
 }
 
 } // namespace kv::appstate

@@ -300,7 +300,6 @@ void AppState::moveFavorite(const QString &key, int steps, bool toFront) {
     const std::optional<QStringList> order = _moved(m_favorites.list(), key, steps, toFront, &visible);
     if (!order) return;
     m_favorites.setList(*order);
-    ++m_favoritesRevision;
     _saveFavorites();
     notify();
 }

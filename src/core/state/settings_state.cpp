@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace kv {
 
@@ -17,31 +18,15 @@ namespace {
 
 using S = SettingSpec;
 
-constexpr unsigned P = S::perProfile;
-constexpr unsigned D = S::deviceOnly;
-constexpr unsigned X = S::privateKey;
-constexpr unsigned I = S::noImport;
-
 const char kOsPass[] = "osPass";
 
-// The settings that live in the keychain, never in the store, a backup or sync: the subtitle
-// service's password, key and user, and the film-data key. Each with its keychain entry.
-struct KeychainSetting {
-    const char *key;
-    const char *entry;
-};
-constexpr KeychainSetting kKeychainSettings[] = {
-    {"osPass", SettingsState::osPassSecretKey},
-    {"tmdbKey", "tmdb:key"},
-    {"osKey", "opensubtitles:key"},
-    {"osUser", "opensubtitles:user"},
-};
-
+// The keychain entry of a setting kept there, never in the store, a backup or sync; nullptr for
+// the others.
 const char *keychainEntryOf(const QString &key) {
-    for (const KeychainSetting &k : kKeychainSettings)
-        if (key == QLatin1String(k.key)) return k.entry;
-    return nullptr;
+    const SettingSpec *s = settingSpec(key);
+    return s ? s->secretEntry : nullptr;
 }
+
 const char kShaderCustom[] = "shaderCustom";
 const char kShaderOrder[] = "shaderOrder";
 const char kShaderEnabled[] = "shaderEnabled";
@@ -104,103 +89,22 @@ QStringList uniqueIds(const QStringList &ids) {
 
 } // namespace
 
-const QList<SettingSpec> &SettingsState::table() {
-    static const QList<SettingSpec> rows = [] {
-        auto row = [](const char *key, Json def, unsigned scope = 0) {
-            return SettingSpec{QString::fromLatin1(key), std::move(def), scope};
-        };
-        auto text = [](const char *s) { return Json(std::string(s)); };
-        auto integer = [](std::int64_t n) { return Json(n); };
-        auto real = [](double d) { return Json(d); };
-        return QList<SettingSpec>{
-            row("decoder", text("auto"), D),
-            row("videoOutput", text("auto"), D | I),
-            row("reminderLead", integer(5)),
-            row("fastStart", true, D),
-            row("bufferSecs", integer(20), D),
-            row("speed", real(1.0)),
-            row("autoResume", true),
-            row("pauseOnLeave", false),
-            row("pellixTab", true),
-            row("pellixUrl", text("")),
-            row("watchPage", true),
-            row("autoplayNext", true),
-            row("creditsNext", true),
-            row("aspect", text("auto")),
-            row("seekSecs", integer(10)),
-            row("skipSecs", integer(90)),
-            row("controlsHideSecs", integer(5)),
-            row("audioLang", text(""), P),
-            row("subLang", text(""), P),
-            row("subsOn", true, P),
-            row("subSize", real(36.0), P),
-            row("subColor", integer(4294967295LL), P),
-            row("subBg", true, P),
-            row("subBold", false, P),
-            row("subBottom", real(48.0), P),
-            row("uiScale", real(1.0), P | D),
-            row("posterSize", real(1.0), P | D),
-            row("startTab", integer(0), P),
-            row("lastTab", integer(0), D),
-            row("lastLive", text(""), D),
-            row("lastLiveOpen", false, D),
-            row("language", text("system")),
-            row("watchNextRow", true, D),
-            row("startOnBoot", false, D),
-            row("updating", false, D),
-            row("animePage", text("auto")),
-            row("tvMode", text("auto"), D | I),
-            row("tvWidth", integer(1280), D | I),
-            row("onboarded", false, D | I),
-            row("layout", text("marquee"), P | D | I),
-            row("bedtime", text("off"), P),
-            row("screensaver", text("auto"), D),
-            row("accentColor", integer(0), P),
-            row("background", text("layout"), P),
-            row("appIcon", text("crown"), D | I),
-            row("hideAdult", false, P),
-            row("sortAz", false, P),
-            row("mergeDuplicates", true, P),
-            row("hideDead", false),
-            row("livePreview", true, P),
-            row("use24h", true, P),
-            row("userAgent", text("")),
-            row("tmdbKey", text(""), D | X),
-            row("osKey", text(""), D | X),
-            row("osUser", text(""), D | X),
-            row("osPass", text(""), D | X),
-            row("realPosters", true),
-        };
-    }();
-    return rows;
-}
-
-const SettingSpec *SettingsState::spec(const QString &key) {
-    static const QHash<QString, qsizetype> index = [] {
-        QHash<QString, qsizetype> h;
-        for (qsizetype i = 0; i < table().size(); ++i) h.insert(table()[i].key, i);
-        return h;
-    }();
-    auto it = index.constFind(key);
-    return it == index.constEnd() ? nullptr : &table()[*it];
-}
-
 QStringList SettingsState::deviceLocalKeys() {
     QStringList out;
-    for (const SettingSpec &s : table())
+    for (const SettingSpec &s : settingsTable())
         if (s.has(S::deviceOnly)) out.append(s.key);
     return out;
 }
 
 QStringList SettingsState::profileKeys() {
     QStringList out;
-    for (const SettingSpec &s : table())
+    for (const SettingSpec &s : settingsTable())
         if (s.has(S::perProfile)) out.append(s.key);
     return out;
 }
 
 std::optional<Json> SettingsState::coerce(const QString &key, const Json &value) {
-    const SettingSpec *s = spec(key);
+    const SettingSpec *s = settingSpec(key);
     if (!s) return std::nullopt;
     const Json &def = s->defaultValue;
     if (def.is_number_float()) {
@@ -230,7 +134,7 @@ std::optional<Json> SettingsState::coerce(const QString &key, const Json &value)
 }
 
 SettingsState::SettingsState(QObject *parent) : QObject(parent) {
-    for (const SettingSpec &s : table()) m_values.insert(s.key, s.defaultValue);
+    for (const SettingSpec &s : settingsTable()) m_values.insert(s.key, s.defaultValue);
 }
 
 QCoro::Task<> SettingsState::init(PrefsStore *store, SecretStore *secrets) {
@@ -243,7 +147,7 @@ QCoro::Task<> SettingsState::init(PrefsStore *store, SecretStore *secrets) {
 }
 
 void SettingsState::loadGlobals() {
-    for (const SettingSpec &s : table()) {
+    for (const SettingSpec &s : settingsTable()) {
         if (keychainEntryOf(s.key)) continue;  // the keychain's
         std::optional<Json> v;
         if (auto stored = m_store->value(s.key)) v = coerce(s.key, *stored);
@@ -252,33 +156,37 @@ void SettingsState::loadGlobals() {
 }
 
 QCoro::Task<> SettingsState::loadKeychainSettings() {
-    for (const KeychainSetting &k : kKeychainSettings) {
-        const QString legacyKey = QString::fromLatin1(k.key);
-        const QString entry = QString::fromLatin1(k.entry);
-        const std::optional<QString> legacy = m_store->getString(legacyKey);
-        if (!m_secrets) {
-            // Without a keychain the value is not kept at all; an older copy in the store is
-            // left where it is for a run that has one.
-            m_values.insert(legacyKey, toStd(legacy.value_or(QString())));
-            continue;
+    // The keychain is asked for every setting at once; each one's failure is reported.
+    std::vector<QCoro::Task<>> loading;
+    for (const SettingSpec &s : settingsTable())
+        if (s.secretEntry) loading.push_back(loadKeychainSetting(s.key, QString::fromLatin1(s.secretEntry)));
+    for (QCoro::Task<> &task : loading) co_await task;
+}
+
+QCoro::Task<> SettingsState::loadKeychainSetting(QString key, QString entry) {
+    const std::optional<QString> legacy = m_store->getString(key);
+    if (!m_secrets) {
+        // Without a keychain the value is not kept at all; an older copy in the store is left
+        // where it is for a run that has one.
+        m_values.insert(key, toStd(legacy.value_or(QString())));
+        co_return;
+    }
+    try {
+        if (legacy && !legacy->isEmpty()) {
+            // An older version kept it in the store: move it to the keychain, and take it out of
+            // the store only once the keychain holds it.
+            m_values.insert(key, toStd(*legacy));
+            QCoro::Task<> writing = m_scope.guard(m_secrets->write(entry, *legacy));
+            co_await writing;
+            m_store->remove(key);
+        } else {
+            if (legacy) m_store->remove(key);
+            QCoro::Task<std::optional<QString>> reading = m_scope.guard(m_secrets->read(entry));
+            const std::optional<QString> value = co_await reading;
+            m_values.insert(key, toStd(value.value_or(QString())));
         }
-        try {
-            if (legacy && !legacy->isEmpty()) {
-                // An older version kept it in the store: move it to the keychain, and take it out
-                // of the store only once the keychain holds it.
-                m_values.insert(legacyKey, toStd(*legacy));
-                QCoro::Task<> writing = m_scope.guard(m_secrets->write(entry, *legacy));
-                co_await writing;
-                m_store->remove(legacyKey);
-            } else {
-                if (legacy) m_store->remove(legacyKey);
-                QCoro::Task<std::optional<QString>> reading = m_scope.guard(m_secrets->read(entry));
-                const std::optional<QString> value = co_await reading;
-                m_values.insert(legacyKey, toStd(value.value_or(QString())));
-            }
-        } catch (const std::exception &e) {
-            reportSecretError(errorText(e));
-        }
+    } catch (const std::exception &e) {
+        reportSecretError(errorText(e));
     }
 }
 
@@ -303,7 +211,7 @@ const Json &SettingsState::value(const QString &key) const {
 void SettingsState::set(const QString &key, const Json &value, bool notify) {
     const std::optional<Json> v = coerce(key, value);
     if (!v) throw InvalidSettingError(QStringLiteral("Bad setting ") + key + QLatin1Char('=') + jsonText(value));
-    const SettingSpec *s = spec(key);
+    const SettingSpec *s = settingSpec(key);
     if (m_overlay && s->has(S::perProfile)) {
         m_overlay->values.insert(key, *v);
         writeOverlay();
@@ -369,7 +277,7 @@ void SettingsState::writeGlobal(const QString &key, const Json &v) {
 void SettingsState::writeOverlay() {
     if (!m_store || !m_overlay) return;
     Json obj = Json::object();
-    for (const SettingSpec &s : table()) {
+    for (const SettingSpec &s : settingsTable()) {
         auto it = m_overlay->values.constFind(s.key);
         if (it != m_overlay->values.constEnd()) obj[toStd(s.key)] = *it;
     }
@@ -390,7 +298,7 @@ void SettingsState::syncProfile(bool notify) {
                         Overlay o{profile.id, {}};
                         for (auto it = doc.begin(); it != doc.end(); ++it) {
                             const QString key = fromStd(it.key());
-                            const SettingSpec *s = spec(key);
+                            const SettingSpec *s = settingSpec(key);
                             if (!s || !s->has(S::perProfile)) continue;
                             if (auto v = coerce(key, it.value())) o.values.insert(key, *v);
                         }
@@ -405,7 +313,7 @@ void SettingsState::syncProfile(bool notify) {
             m_overlay = std::move(loaded);
         } else {
             Overlay o{profile.id, {}};
-            for (const SettingSpec &s : table())
+            for (const SettingSpec &s : settingsTable())
                 if (s.has(S::perProfile)) o.values.insert(s.key, m_values.value(s.key));
             m_overlay = std::move(o);
             writeOverlay();
@@ -431,16 +339,17 @@ void SettingsState::reloadFromPrefs() {
 
 void SettingsState::resetAll() {
     if (m_store)
-        for (const SettingSpec &s : table()) m_store->remove(s.key);
+        for (const SettingSpec &s : settingsTable()) m_store->remove(s.key);
     if (m_overlay) {
-        for (const SettingSpec &s : table())
+        for (const SettingSpec &s : settingsTable())
             if (s.has(S::perProfile)) m_overlay->values.insert(s.key, s.defaultValue);
         writeOverlay();
     }
     QStringList held;
-    for (const KeychainSetting &k : kKeychainSettings)
-        if (!text(k.key).isEmpty()) held.append(QString::fromLatin1(k.entry));
-    for (const SettingSpec &s : table()) m_values.insert(s.key, s.defaultValue);
+    for (const SettingSpec &s : settingsTable())
+        if (s.secretEntry && !jsonText(value(s.key)).isEmpty())
+            held.append(QString::fromLatin1(s.secretEntry));
+    for (const SettingSpec &s : settingsTable()) m_values.insert(s.key, s.defaultValue);
     if (m_secrets)
         for (const QString &entry : held) QCoro::connect(keepSecret(entry, QString()), this, [] {});
     applyUserAgent();
@@ -455,7 +364,7 @@ void SettingsState::resetAll() {
 
 Json SettingsState::toMap() const {
     Json map = Json::object();
-    for (const SettingSpec &s : table())
+    for (const SettingSpec &s : settingsTable())
         if (!s.has(S::privateKey)) map[toStd(s.key)] = m_values.value(s.key);
     Json order = Json::array();
     for (const QString &id : m_shaderOrder) order.push_back(toStd(id));
@@ -474,7 +383,7 @@ void SettingsState::applyMap(const Json &map) {
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (it->is_null()) continue;
         const QString key = fromStd(it.key());
-        const SettingSpec *s = spec(key);
+        const SettingSpec *s = settingSpec(key);
         if (!s || s->has(S::privateKey) || s->has(S::noImport)) continue;
         if (const auto v = coerce(key, it.value())) set(key, *v, false);
     }
@@ -660,7 +569,7 @@ QVariant SettingsState::accentValue() const {
 }
 
 QVariant SettingsState::option(const QString &key) const {
-    if (!spec(key)) return {};
+    if (!settingSpec(key)) return {};
     return toVariant(value(key));
 }
 

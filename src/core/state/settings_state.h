@@ -10,6 +10,7 @@
 // key ("tmdbKey") live in the keychain, never in the store; they stay on this device.
 #include "models/ui_layout.h"
 #include "playback/shaders.h"
+#include "state/settings_table.h"
 #include "util/error.h"
 #include "util/json.h"
 #include "util/task_scope.h"
@@ -33,20 +34,6 @@ class SecretStore;
 class InvalidSettingError : public AppError {
 public:
     using AppError::AppError;
-};
-
-struct SettingSpec {
-    enum Scope : unsigned {
-        perProfile = 1,  // kept in the profile overlay when the profile has its own settings
-        deviceOnly = 2,  // stays on this device; sync never exchanges it
-        privateKey = 4,  // never exported, never imported
-        noImport = 8,    // not taken from an imported backup
-    };
-    QString key;
-    Json defaultValue;  // its type is the key's type
-    unsigned scope = 0;
-
-    bool has(Scope s) const { return (scope & s) != 0; }
 };
 
 class SettingsState : public QObject {
@@ -113,16 +100,13 @@ class SettingsState : public QObject {
 
 public:
     // The keychain entry of the subtitle-service password.
-    static constexpr const char *osPassSecretKey = "opensubtitles:password";
+    static constexpr const char *osPassSecretKey = kOsPassSecretEntry;
 
     explicit SettingsState(QObject *parent = nullptr);
 
-    // The settings table in its order (the order of loading, reset and export).
-    static const QList<SettingSpec> &table();
-    static const SettingSpec *spec(const QString &key);
-    // The 19 keys that stay on this device.
+    // The keys that stay on this device, in the order of the table (settings_table.h).
     static QStringList deviceLocalKeys();
-    // The 20 keys of the profile overlay.
+    // The keys of the profile overlay, in the order of the table.
     static QStringList profileKeys();
     // The value coerced to the key's type, or nullopt when the key is not in the table or the
     // value does not fit: a real key takes any number, an integer key any number (rounded, halves
@@ -130,7 +114,7 @@ public:
     static std::optional<Json> coerce(const QString &key, const Json &value);
 
     // Loads every setting and the shader lists from the store (the process-wide one when none is
-    // given), and the subtitle-service password from the keychain (when one is given).
+    // given), and the settings kept in the keychain from the keychain (when one is given).
     QCoro::Task<> init(PrefsStore *store = nullptr, SecretStore *secrets = nullptr);
     // Ties the overlay to the current profile and follows the profiles' changes.
     void bindProfiles(ProfilesState *profiles);
@@ -260,6 +244,7 @@ private:
     void storeShaders();
     void reportSecretError(const QString &text);
     QCoro::Task<> loadKeychainSettings();
+    QCoro::Task<> loadKeychainSetting(QString key, QString entry);
     QCoro::Task<> keepSecret(QString entry, QString value);
 
     QString text(const char *key) const;

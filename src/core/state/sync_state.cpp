@@ -123,21 +123,8 @@ QCoro::Task<> SyncState::syncNow(bool quiet) {
     }
     if (unauthorized) {
         // The server no longer accepts this sign-in: signed out here, address and e-mail kept.
-        ++m_generation;
-        m_session.reset();
-        m_periodicTimer.stop();
-        m_changeTimer.stop();
-        if (m_store) SyncEngine::forget(*m_store);
-        if (m_secrets) {
-            try {
-                QCoro::Task<> removing = m_scope.guard(m_secrets->remove(QString::fromLatin1(tokenKey)));
-                co_await removing;
-            } catch (const TaskScopeGone &) {
-                throw;
-            } catch (...) {
-                logFailure(lcSync(), QStringLiteral("The sync token could not be removed from the keychain"));
-            }
-        }
+        QCoro::Task<> ending = endSession();
+        co_await ending;
     }
     m_busy = false;
     Q_EMIT changed();
@@ -171,10 +158,7 @@ QCoro::Task<std::optional<QString>> SyncState::signIn(QString server, QString em
         ++m_generation;
         const QString normalized = in.session->server();
         // The base of another server or account says nothing about this one.
-        const auto owner = m_store ? SyncEngine::baseOwner(*m_store) : std::nullopt;
-        if (m_store && (!owner || owner->first.compare(normalized, Qt::CaseInsensitive) != 0 ||
-                        owner->second.compare(in.email, Qt::CaseInsensitive) != 0))
-            SyncEngine::forget(*m_store);
+        if (m_store && !SyncEngine::baseBelongsTo(*m_store, normalized, in.email)) SyncEngine::forget(*m_store);
         m_session = in.session;
         m_server = normalized;
         m_email = in.email;
@@ -215,11 +199,12 @@ QCoro::Task<std::optional<QString>> SyncState::signIn(QString server, QString em
     co_return m_error;
 }
 
-QCoro::Task<> SyncState::dropSession() {
+QCoro::Task<> SyncState::endSession() {
     ++m_generation;
     m_session.reset();
     m_periodicTimer.stop();
     m_changeTimer.stop();
+    if (m_store) SyncEngine::forget(*m_store);
     if (m_secrets) {
         try {
             QCoro::Task<> removing = m_scope.guard(m_secrets->remove(QString::fromLatin1(tokenKey)));
@@ -230,10 +215,12 @@ QCoro::Task<> SyncState::dropSession() {
             logFailure(lcSync(), QStringLiteral("The sync token could not be removed from the keychain"));
         }
     }
-    if (m_store) {
-        SyncEngine::forget(*m_store);
-        m_store->remove(kLastKey);
-    }
+}
+
+QCoro::Task<> SyncState::dropSession() {
+    QCoro::Task<> ending = endSession();
+    co_await ending;
+    if (m_store) m_store->remove(kLastKey);
     m_last = QDateTime();
     m_error.clear();
     m_skipped.clear();
@@ -258,28 +245,20 @@ QCoro::Task<> SyncState::signOut() {
 }
 
 QCoro::Task<std::optional<QString>> SyncState::deleteAccount(QString password) {
-    if (!m_session) co_return QStringLiteral("Not signed in.");
-    ++m_generation; // stops a run under way
-    QCoro::Task<> waiting = waitForRun();
-    co_await waiting;
-    const std::shared_ptr<SyncSession> session = m_session;
-    if (!session) co_return QStringLiteral("Not signed in.");
-    try {
-        QCoro::Task<> deleting = m_scope.guard(session->deleteAccount(password));
-        co_await deleting;
-    } catch (const TaskScopeGone &) {
-        throw;
-    } catch (const SyncException &e) {
-        co_return e.text();
-    }
-    if (m_session == session) {
-        QCoro::Task<> dropping = dropSession();
-        co_await dropping;
-    }
-    co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> deleting = withSession(
+        [password](SyncSession &session) { return session.deleteAccount(password); }, true);
+    co_return co_await deleting;
 }
 
 QCoro::Task<std::optional<QString>> SyncState::changePassword(QString oldPassword, QString newPassword) {
+    QCoro::Task<std::optional<QString>> changing = withSession(
+        [oldPassword, newPassword](SyncSession &session) { return session.changePassword(oldPassword, newPassword); },
+        false);
+    co_return co_await changing;
+}
+
+QCoro::Task<std::optional<QString>> SyncState::withSession(std::function<QCoro::Task<>(SyncSession &)> call,
+                                                           bool endsSession) {
     if (!m_session) co_return QStringLiteral("Not signed in.");
     ++m_generation; // stops a run under way
     QCoro::Task<> waiting = waitForRun();
@@ -287,12 +266,16 @@ QCoro::Task<std::optional<QString>> SyncState::changePassword(QString oldPasswor
     const std::shared_ptr<SyncSession> session = m_session;
     if (!session) co_return QStringLiteral("Not signed in.");
     try {
-        QCoro::Task<> changing = m_scope.guard(session->changePassword(oldPassword, newPassword));
-        co_await changing;
+        QCoro::Task<> calling = m_scope.guard(call(*session));
+        co_await calling;
     } catch (const TaskScopeGone &) {
         throw;
     } catch (const SyncException &e) {
         co_return e.text();
+    }
+    if (endsSession && m_session == session) {
+        QCoro::Task<> dropping = dropSession();
+        co_await dropping;
     }
     co_return std::nullopt;
 }

@@ -111,8 +111,14 @@ Q_SIGNALS:
 private:
     void armPeriodic();
     QCoro::Task<> waitForRun();
-    // Forgets the session, its token and the base; the address and e-mail stay.
+    // Forgets the session, the base and the session's token; the address and e-mail stay.
+    QCoro::Task<> endSession();
+    // Ends the session and forgets the last run, its error and what it skipped.
     QCoro::Task<> dropSession();
+    // Stops a run under way and waits for it to end, then makes the call on the session. Gives the
+    // session's error text, or none when done; the session ends after a call that `endsSession`.
+    QCoro::Task<std::optional<QString>> withSession(std::function<QCoro::Task<>(SyncSession &)> call,
+                                                    bool endsSession);
 
     PrefsStore *m_store = nullptr;
     SecretStore *m_secrets = nullptr;

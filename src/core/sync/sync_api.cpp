@@ -8,6 +8,7 @@
 #include "util/redact.h"
 
 #include <QHostAddress>
+#include <QUrl>
 
 namespace kv {
 
@@ -15,21 +16,9 @@ namespace {
 
 const QString kNotAServer = QStringLiteral("That address did not answer like a Kestrovane sync server.");
 
-QString simplified(const QString &text) {
-    return text.simplified();
-}
-
-SyncException serverError(int status, const std::optional<Json> &obj) {
-    if (obj)
-        if (const auto text = jsonString(*obj, "error")) return SyncException(*text, status == 401);
+SyncException serverError(int status, const Json &obj) {
+    if (const auto text = jsonString(obj, "error")) return SyncException(*text, status == 401);
     return SyncException(QStringLiteral("The server answered with an error (%1).").arg(status), status == 401);
-}
-
-// A member of an answer's object, or nullptr.
-const Json *member(const std::optional<Json> &obj, const char *name) {
-    if (!obj || !obj->is_object()) return nullptr;
-    const auto it = obj->find(name);
-    return it == obj->end() ? nullptr : &*it;
 }
 
 bool inPrivateRange(const QHostAddress &a) {
@@ -56,7 +45,7 @@ bool inPrivateRange(const QHostAddress &a) {
 
 struct SyncApi::Answer {
     int status = 0;
-    std::optional<Json> object;
+    Json object; // the answer when it is a JSON object; null otherwise
 };
 
 bool SyncApi::isLocalHost(const QString &hostIn) {
@@ -130,9 +119,10 @@ QCoro::Task<SyncApi::Answer> SyncApi::request(QByteArray method, QString path, s
         if (e.kind() == HttpError::Kind::TooLarge)
             throw SyncException(QStringLiteral("The sync server sent an answer larger than %1 MB.")
                                     .arg(m_limits.maxAnswerBytes >> 20));
-        throw SyncException(simplified(
-            QStringLiteral("Could not reach the sync server. Check the address and that you are online. (") + e.text() +
-            u')'));
+        const QString unreachable =
+            QStringLiteral("Could not reach the sync server. Check the address and that you are online. (") +
+            e.text() + u')';
+        throw SyncException(unreachable.simplified());
     }
     m_received += response.body.size();
     for (const auto &[n, v] : response.headers) m_received += n.size() + v.size() + 4;
@@ -142,7 +132,7 @@ QCoro::Task<SyncApi::Answer> SyncApi::request(QByteArray method, QString path, s
     if (!response.body.isEmpty()) {
         const std::optional<Json> parsed = tryParseJson(response.body);
         if (!parsed) throw SyncException(kNotAServer);
-        if (parsed->is_object()) a.object = *parsed;
+        if (parsed->is_object()) a.object = std::move(*parsed);
     }
     co_return a;
 }
@@ -150,9 +140,9 @@ QCoro::Task<SyncApi::Answer> SyncApi::request(QByteArray method, QString path, s
 QCoro::Task<QString> SyncApi::health() {
     QCoro::Task<Answer> asking = request("GET", QStringLiteral("/api/health"), std::nullopt, false);
     const Answer a = co_await asking;
-    const Json *ok = member(a.object, "ok");
+    const Json *ok = jsonMember(a.object, "ok");
     if (a.status != 200 || !ok || !ok->is_boolean() || !ok->get<bool>()) throw SyncException(kNotAServer);
-    co_return jsonString(*a.object, "registration").value_or(QStringLiteral("first"));
+    co_return jsonString(a.object, "registration").value_or(QStringLiteral("first"));
 }
 
 QCoro::Task<QString> SyncApi::signIn(QString email, QString password, bool create, QString device) {
@@ -163,11 +153,10 @@ QCoro::Task<QString> SyncApi::signIn(QString email, QString password, bool creat
     QCoro::Task<Answer> asking = request("POST", create ? QStringLiteral("/api/register") : QStringLiteral("/api/login"),
                                          dumpJson(body), false);
     const Answer a = co_await asking;
-    if ((a.status != 200 && a.status != 201) || !a.object) throw serverError(a.status, a.object);
-    const std::optional<QString> token = jsonString(*a.object, "token");
-    if (!token) throw serverError(a.status, a.object);
+    const std::optional<QString> token = jsonString(a.object, "token");
+    if ((a.status != 200 && a.status != 201) || !token) throw serverError(a.status, a.object);
     m_token = *token;
-    co_return jsonString(*a.object, "email").value_or(email);
+    co_return jsonString(a.object, "email").value_or(email);
 }
 
 QCoro::Task<> SyncApi::signOut() {
@@ -202,18 +191,16 @@ QCoro::Task<RemoteItems> SyncApi::fetch() {
     QCoro::Task<Answer> asking = request("GET", QStringLiteral("/api/data"), std::nullopt, true);
     const Answer a = co_await asking;
     if (a.status != 200) throw serverError(a.status, a.object);
-    const Json *items = member(a.object, "items");
+    const Json *items = jsonMember(a.object, "items");
     if (!items || !items->is_object())
         throw SyncException(QStringLiteral("The sync server sent no items. Nothing was changed."));
     RemoteItems out;
     for (auto it = items->begin(); it != items->end(); ++it) {
         const QString key = fromStd(it.key());
-        const Json &item = it.value();
-        const std::optional<Json> entry = item.is_object() ? std::optional<Json>(item) : std::nullopt;
-        const Json *rev = member(entry, "rev");
+        const Json *rev = jsonMember(it.value(), "rev"); // none when the item is not an object
         const std::optional<qint64> whole = rev && rev->is_number() ? jsonWholeNumber(*rev) : std::nullopt;
-        const Json *value = member(entry, "value");
-        const bool valueOk = entry && (!value || value->is_null() || value->is_string());
+        const Json *value = jsonMember(it.value(), "value");
+        const bool valueOk = !value || value->is_null() || value->is_string();
         if (!whole || !valueOk) {
             out.malformed.append(key);
             continue;
@@ -236,14 +223,14 @@ QCoro::Task<PutResult> SyncApi::put(QString key, std::optional<QString> value, q
     PutResult out;
     if (a.status == 409) {
         RemoteItem current;
-        if (const Json *v = member(a.object, "value"); v && v->is_string())
+        if (const Json *v = jsonMember(a.object, "value"); v && v->is_string())
             current.value = fromStd(v->get_ref<const std::string &>());
-        if (const Json *r = member(a.object, "rev")) current.rev = jsonWholeNumber(*r).value_or(0);
+        if (const Json *r = jsonMember(a.object, "rev")) current.rev = jsonWholeNumber(*r).value_or(0);
         out.conflict = current;
         co_return out;
     }
     if (a.status != 200) throw serverError(a.status, a.object);
-    const Json *rev = member(a.object, "rev");
+    const Json *rev = jsonMember(a.object, "rev");
     const std::optional<qint64> whole = rev && rev->is_number() ? jsonWholeNumber(*rev) : std::nullopt;
     if (!whole) throw SyncException(QStringLiteral("The sync server accepted a write without giving its revision."));
     out.rev = *whole;

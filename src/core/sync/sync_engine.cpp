@@ -6,6 +6,7 @@
 #include "util/log.h"
 
 #include <QSet>
+#include <exception>
 
 namespace kv {
 
@@ -13,12 +14,19 @@ namespace {
 
 const QString kBaseKey = QString::fromLatin1(SyncEngine::baseKey);
 
-bool sameAccount(const QString &a, const QString &b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+// The server and e-mail a parsed base belongs to; nullopt when it names none.
+std::optional<std::pair<QString, QString>> ownerOf(const std::optional<Json> &doc) {
+    if (!doc || !doc->is_object()) return std::nullopt;
+    const auto server = jsonString(*doc, "server");
+    const auto email = jsonString(*doc, "email");
+    if (!server || !email) return std::nullopt;
+    return std::make_pair(*server, *email);
 }
 
-QString reasonOf(const std::exception &e) {
-    return errorText(e);
+// Addresses and e-mails compare without letter case.
+bool isOwner(const std::pair<QString, QString> &owner, const QString &server, const QString &email) {
+    return owner.first.compare(server, Qt::CaseInsensitive) == 0 &&
+           owner.second.compare(email, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -33,12 +41,12 @@ void SyncEngine::forget(PrefsStore &store) {
 std::optional<std::pair<QString, QString>> SyncEngine::baseOwner(const PrefsStore &store) {
     const std::optional<QString> text = store.getString(kBaseKey);
     if (!text) return std::nullopt;
-    const std::optional<Json> doc = tryParseJson(text->toUtf8());
-    if (!doc || !doc->is_object()) return std::nullopt;
-    const auto server = jsonString(*doc, "server");
-    const auto email = jsonString(*doc, "email");
-    if (!server || !email) return std::nullopt;
-    return std::make_pair(*server, *email);
+    return ownerOf(tryParseJson(text->toUtf8()));
+}
+
+bool SyncEngine::baseBelongsTo(const PrefsStore &store, const QString &server, const QString &email) {
+    const auto owner = baseOwner(store);
+    return owner && isOwner(*owner, server, email);
 }
 
 void SyncEngine::checkCurrent() const {
@@ -50,14 +58,13 @@ void SyncEngine::loadBase(SyncReport &report) {
     const std::optional<QString> text = m_store.getString(kBaseKey);
     if (!text) return;
     const std::optional<Json> doc = tryParseJson(text->toUtf8());
-    const auto server = doc && doc->is_object() ? jsonString(*doc, "server") : std::nullopt;
-    const auto email = doc && doc->is_object() ? jsonString(*doc, "email") : std::nullopt;
-    const auto items = doc && doc->is_object() ? doc->find("items") : Json::const_iterator();
-    if (!server || !email || items == doc->end() || !items->is_object()) {
+    const auto owner = ownerOf(doc);
+    const auto items = owner ? doc->find("items") : Json::const_iterator();
+    if (!owner || items == doc->end() || !items->is_object()) {
         logFailure(lcSync(), QStringLiteral("The saved sync base is damaged; every key merges afresh"));
         return;
     }
-    if (!sameAccount(*server, m_api.server()) || !sameAccount(*email, m_email)) {
+    if (!isOwner(*owner, m_api.server(), m_email)) {
         // Another server or account: what was agreed there says nothing about this one.
         return;
     }
@@ -117,22 +124,11 @@ void SyncEngine::writeLocal(const QString &key, const SyncValue &value) {
         }
         return;
     }
-    if (!value) {
+    // A valid value: a text, flag, whole or (finite) real number, or a list of texts.
+    if (value)
+        m_store.setValue(key, *value);
+    else
         m_store.remove(key);
-    } else if (value->is_string()) {
-        m_store.setString(key, fromStd(value->get_ref<const std::string &>()));
-    } else if (value->is_boolean()) {
-        m_store.setBool(key, value->get<bool>());
-    } else if (value->is_number_integer()) {
-        m_store.setInt(key, value->get<std::int64_t>());
-    } else if (value->is_number()) {
-        m_store.setDouble(key, value->get<double>());
-    } else if (value->is_array()) {
-        QStringList list;
-        for (const Json &item : *value)
-            list.append(item.is_string() ? fromStd(item.get_ref<const std::string &>()) : jsonText(item));
-        m_store.setStringList(key, list);
-    }
 }
 
 SyncEngine::Outcome SyncEngine::mergeKey(const QString &key) {
@@ -144,11 +140,16 @@ SyncEngine::Outcome SyncEngine::mergeKey(const QString &key) {
     const SyncValue local = SyncPolicy::outgoing(key, raw);
 
     const RemoteItem *remote = m_remote.find(key);
+    const BaseEntry *base = m_base.find(key);
+    // Neither side changed since they last agreed: nothing to merge, write or send.
+    if (base && remote && remote->rev == base->rev && remote->value == base->value &&
+        encodeValue(local) == base->value)
+        return {};
+
     const SyncValue remoteValue = remote ? decodeValue(remote->value) : std::nullopt;
     if (remoteValue && !SyncPolicy::validValue(key, *remoteValue))
         throw SyncItemError(QStringLiteral("The server's value has the wrong shape."));
 
-    const BaseEntry *base = m_base.find(key);
     bool hasBase = base != nullptr;
     // The server no longer holds what both sides agreed on: not a deletion, a loss.
     if (hasBase && base->rev > 0 && !remote) hasBase = false;
@@ -197,9 +198,6 @@ QCoro::Task<> SyncEngine::applyWritten() {
 
 QCoro::Task<SyncReport> SyncEngine::run() {
     SyncReport report;
-    QCoro::Task<bool> reloading = m_store.reload();
-    co_await reloading;
-
     QCoro::Task<RemoteItems> fetching = m_api.fetch();
     const RemoteItems fetched = co_await fetching;
     checkCurrent();
@@ -230,10 +228,8 @@ QCoro::Task<SyncReport> SyncEngine::run() {
         try {
             const Outcome o = mergeKey(key);
             if (o.upload) uploads.append({key, o.text});
-        } catch (const SyncItemError &e) {
-            report.skipped.append({key, reasonOf(e)});
-        } catch (const FormatError &e) {
-            report.skipped.append({key, reasonOf(e)});
+        } catch (const FormatError &e) { // a SyncItemError, or a value too deep to print
+            report.skipped.append({key, errorText(e)});
         }
     }
     report.localWrites = m_writes;
@@ -242,37 +238,45 @@ QCoro::Task<SyncReport> SyncEngine::run() {
         co_await applying;
     }
 
-    for (auto [key, text] : uploads) {
-        for (int attempt = 1; attempt <= maxWritesPerKey; ++attempt) {
-            checkCurrent();
-            const RemoteItem *remote = m_remote.find(key);
-            QCoro::Task<PutResult> putting = m_api.put(key, text, remote ? remote->rev : 0);
-            const PutResult r = co_await putting;
-            checkCurrent();
-            if (r.rev) {
-                m_base.insert(key, BaseEntry{*r.rev, text});
-                ++report.uploads;
-                break;
+    // What the merges after conflicts write here is applied once, after the uploads, also when
+    // they stop early.
+    const int writesBefore = m_writes;
+    std::exception_ptr failure;
+    try {
+        for (auto [key, text] : uploads) {
+            for (int attempt = 1; attempt <= maxWritesPerKey; ++attempt) {
+                checkCurrent();
+                const RemoteItem *remote = m_remote.find(key);
+                QCoro::Task<PutResult> putting = m_api.put(key, text, remote ? remote->rev : 0);
+                const PutResult r = co_await putting;
+                checkCurrent();
+                if (r.rev) {
+                    m_base.insert(key, BaseEntry{*r.rev, text});
+                    ++report.uploads;
+                    break;
+                }
+                ++report.conflicts;
+                m_remote.insert(key, r.conflict.value_or(RemoteItem{}));
+                Outcome again;
+                try {
+                    again = mergeKey(key);
+                } catch (const FormatError &e) {
+                    report.skipped.append({key, errorText(e)});
+                    break;
+                }
+                if (!again.upload) break;
+                text = again.text;
             }
-            ++report.conflicts;
-            m_remote.insert(key, r.conflict.value_or(RemoteItem{}));
-            const int before = m_writes;
-            Outcome again;
-            try {
-                again = mergeKey(key);
-            } catch (const FormatError &e) {
-                report.skipped.append({key, reasonOf(e)});
-                break;
-            }
-            if (m_writes > before) {
-                report.localWrites = m_writes;
-                QCoro::Task<> applying = applyWritten();
-                co_await applying;
-            }
-            if (!again.upload) break;
-            text = again.text;
         }
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (m_writes > writesBefore) {
+        report.localWrites = m_writes;
+        QCoro::Task<> applying = applyWritten();
+        co_await applying;
+    }
+    if (failure) std::rethrow_exception(failure);
 
     checkCurrent();
     saveBase();

@@ -48,8 +48,8 @@ struct SyncReport {
 };
 
 struct SyncRunHooks {
-    // Called after the run wrote values on this device (once, and again after a conflict's merge
-    // that wrote).
+    // Called after the run wrote values on this device: once after the merge, and once more after
+    // the uploads when merges after conflicts wrote.
     std::function<void()> applied;
     // False once the session the run belongs to has ended; checked before anything is written on
     // this device and before the base is saved. Empty: always current.
@@ -72,6 +72,9 @@ public:
     static void forget(PrefsStore &store);
     // The server address and e-mail the saved base belongs to, when there is one.
     static std::optional<std::pair<QString, QString>> baseOwner(const PrefsStore &store);
+    // Whether there is a saved base and it belongs to the server and account (letter case aside);
+    // a run uses no other.
+    static bool baseBelongsTo(const PrefsStore &store, const QString &server, const QString &email);
 
 private:
     struct BaseEntry {

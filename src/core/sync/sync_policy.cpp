@@ -1,6 +1,7 @@
 #include "sync/sync_policy.h"
 #include "net/address_secrets.h"
 #include "playback/shaders.h"
+#include "state/settings_table.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -12,35 +13,25 @@ namespace kv {
 
 namespace {
 
-// The settings that sync, each with the type of its value: s text, b flag, i whole number,
-// d real number.
-const QList<std::pair<QString, char>> &syncedSettings() {
-    static const QList<std::pair<QString, char>> rows = {
-        {"reminderLead", 'i'}, {"speed", 'd'},         {"autoResume", 'b'},    {"pauseOnLeave", 'b'},
-        {"pellixTab", 'b'},    {"pellixUrl", 's'},     {"watchPage", 'b'},     {"autoplayNext", 'b'},
-        {"creditsNext", 'b'},  {"aspect", 's'},        {"seekSecs", 'i'},      {"skipSecs", 'i'},
-        {"controlsHideSecs", 'i'}, {"audioLang", 's'}, {"subLang", 's'},       {"subsOn", 'b'},
-        {"subSize", 'd'},      {"subColor", 'i'},      {"subBg", 'b'},         {"subBold", 'b'},
-        {"subBottom", 'd'},    {"startTab", 'i'},      {"language", 's'},      {"animePage", 's'},
-        {"bedtime", 's'},      {"accentColor", 'i'},   {"background", 's'},    {"hideAdult", 'b'},
-        {"sortAz", 'b'},       {"mergeDuplicates", 'b'}, {"hideDead", 'b'},    {"livePreview", 'b'},
-        {"use24h", 'b'},       {"userAgent", 's'},     {"realPosters", 'b'},
-    };
-    return rows;
-}
-
-const QHash<QString, char> &syncedSettingTypes() {
-    static const QHash<QString, char> h = [] {
-        QHash<QString, char> out;
-        for (const auto &[k, t] : syncedSettings()) out.insert(k, t);
+// The members of a profile's own settings that stay on this device.
+const QStringList &deviceProfileKeys() {
+    static const QStringList keys = [] {
+        QStringList out;
+        for (const SettingSpec &s : settingsTable())
+            if (s.has(SettingSpec::perProfile) && s.has(SettingSpec::deviceOnly)) out.append(s.key);
         return out;
     }();
-    return h;
+    return keys;
 }
 
-const QSet<QString> &deviceSettingSet() {
-    static const QSet<QString> s(SyncPolicy::deviceSettingKeys().begin(), SyncPolicy::deviceSettingKeys().end());
-    return s;
+// Whether a synced setting may take the value: one of the type of its default (a real number
+// setting takes any number).
+bool fitsSetting(const SettingSpec &s, const Json &value) {
+    const Json &def = s.defaultValue;
+    if (def.is_number_float()) return value.is_number();
+    if (def.is_number_integer()) return value.is_number_integer();
+    if (def.is_boolean()) return value.is_boolean();
+    return def.is_string() && value.is_string();
 }
 
 bool isOneOf(const QString &key, std::initializer_list<const char *> names) {
@@ -80,34 +71,10 @@ const QRegularExpression &hexDigest() {
 
 } // namespace
 
-const QStringList &SyncPolicy::syncedSettingKeys() {
-    static const QStringList keys = [] {
-        QStringList out;
-        for (const auto &[k, t] : syncedSettings()) out.append(k);
-        return out;
-    }();
-    return keys;
-}
-
-const QStringList &SyncPolicy::deviceSettingKeys() {
-    static const QStringList keys = {
-        "tvMode",    "tvWidth",     "layout",   "videoOutput",  "onboarded", "appIcon",
-        "decoder",   "fastStart",   "bufferSecs", "startOnBoot", "updating", "lastTab",
-        "lastLive",  "lastLiveOpen", "uiScale", "posterSize",   "screensaver", "watchNextRow",
-        "osPass",    "tmdbKey",     "osKey",    "osUser",
-    };
-    return keys;
-}
-
-const QStringList &SyncPolicy::deviceProfileKeys() {
-    static const QStringList keys = {"layout", "uiScale", "posterSize"};
-    return keys;
-}
-
 std::optional<SyncKind> SyncPolicy::kindOf(const QString &key) {
     if (key.startsWith(QLatin1String("sync"))) return std::nullopt;
-    if (deviceSettingSet().contains(key)) return std::nullopt;
-    if (syncedSettingTypes().contains(key)) return SyncKind::scalar;
+    if (const SettingSpec *s = settingSpec(key))
+        return s->has(SettingSpec::deviceOnly) ? std::nullopt : std::optional(SyncKind::scalar);
     if (key == QLatin1String("sources") || key == QLatin1String("profiles")) return SyncKind::byId;
     const QString base = baseOf(key);
     if (base == QLatin1String("reminders")) return SyncKind::byId;
@@ -224,8 +191,8 @@ SyncValue SyncPolicy::incoming(const QString &key, const SyncValue &merged, cons
         for (const QString &k : deviceProfileKeys()) obj->erase(toStd(k));
         if (local)
             if (const std::optional<Json> mine = objectOfText(*local))
-                for (const QString &k : deviceProfileKeys())
-                    if (const auto it = mine->find(toStd(k)); it != mine->end()) (*obj)[toStd(k)] = *it;
+                for (auto it = mine->begin(); it != mine->end(); ++it)
+                    if (deviceProfileKeys().contains(fromStd(it.key()))) (*obj)[it.key()] = it.value();
         return Json(dumpJson(*obj).toStdString());
     }
     if (key == QLatin1String("shaderEnabled")) {
@@ -249,19 +216,7 @@ SyncValue SyncPolicy::incoming(const QString &key, const SyncValue &merged, cons
 }
 
 bool SyncPolicy::validValue(const QString &key, const Json &value) {
-    if (const auto t = syncedSettingTypes().constFind(key); t != syncedSettingTypes().constEnd()) {
-        switch (*t) {
-        case 's':
-            return value.is_string();
-        case 'b':
-            return value.is_boolean();
-        case 'i':
-            return value.is_number_integer();
-        case 'd':
-            return value.is_number();
-        }
-        return false;
-    }
+    if (const SettingSpec *s = settingSpec(key)) return !s->has(SettingSpec::deviceOnly) && fitsSetting(*s, value);
     if (key == QLatin1String(pinKey)) {
         return isTextList(value) && value.size() == 2 &&
                hexDigest().match(fromStd(value[0].get_ref<const std::string &>())).hasMatch();

@@ -5,8 +5,9 @@
 // unchanged keeps the password-bearing address of this device. The password places of addresses
 // are handled by net/address_secrets.h, shared with the application state. Other things that stay
 // on this device: the device-local settings (screen, decoder, layout, the film-data and
-// subtitle-service credentials), the device-local members of a profile's own settings, and which
-// custom shaders are enabled.
+// subtitle-service credentials), the device-local members of a profile's own settings (both as the
+// settings table, state/settings_table.h, marks them), and which custom shaders are enabled. Every
+// other setting of the table syncs as a whole value of its own type.
 //
 // The family PIN's hash and salt are stored under two keys but travel as one synced key, `pin`,
 // so that one never arrives without the other.
@@ -85,12 +86,6 @@ public:
     static QStringList sourcesLosingPasswords(const SyncValue &before, const SyncValue &after);
     // The keychain entry of a source's password.
     static QString sourceSecretKey(const QString &name) { return QStringLiteral("pass:") + name; }
-
-    // The settings-table keys, as the policy knows them (checked against the table in tests).
-    static const QStringList &syncedSettingKeys();
-    static const QStringList &deviceSettingKeys();
-    // The members of a profile's own settings that stay on this device.
-    static const QStringList &deviceProfileKeys();
 };
 
 } // namespace kv

@@ -1,7 +1,5 @@
 #include "sync/sync_session.h"
 
-#include "net/http_client.h"
-#include "net/http_client_io.h"
 #include "store/prefs_store.h"
 
 namespace kv {
@@ -43,17 +41,12 @@ private:
 
 } // namespace
 
-ServerConnector::ServerConnector(PrefsStore *store, SecretStore *secrets, std::shared_ptr<HttpClient> client,
-                                 SyncLimits limits)
-    : m_store(store ? store : &PrefsStore::instance()), m_secrets(secrets), m_client(std::move(client)),
-      m_limits(limits) {
-    if (!m_client) m_client = std::shared_ptr<HttpClient>(makeHttpClient().release());
-}
+ServerConnector::ServerConnector(PrefsStore *store, SecretStore *secrets)
+    : m_store(store ? store : &PrefsStore::instance()), m_secrets(secrets) {}
 
 std::shared_ptr<SyncSession> ServerConnector::resume(QString server, QString email, QString token) {
     try {
-        auto api = std::make_unique<SyncApi>(server, token, m_client);
-        api->setLimits(m_limits);
+        auto api = std::make_unique<SyncApi>(server, token);
         return std::make_shared<ServerSession>(std::move(api), email, m_store, m_secrets);
     } catch (const SyncException &) {
         return nullptr;
@@ -62,8 +55,7 @@ std::shared_ptr<SyncSession> ServerConnector::resume(QString server, QString ema
 
 QCoro::Task<SyncSignedIn> ServerConnector::signIn(QString server, QString email, QString password, bool create,
                                                   QString device) {
-    auto api = std::make_unique<SyncApi>(server, std::nullopt, m_client);
-    api->setLimits(m_limits);
+    auto api = std::make_unique<SyncApi>(server);
     if (create) {
         QCoro::Task<QString> asking = api->health();
         const QString mode = co_await asking;

@@ -12,7 +12,6 @@
 
 namespace kv {
 
-class HttpClient;
 class PrefsStore;
 class SecretStore;
 
@@ -49,12 +48,12 @@ public:
                                              QString device) = 0;
 };
 
-// Sessions with a real sync server, syncing the given preferences store; source passwords that a
-// run makes obsolete are removed from `secrets`.
+// Sessions with a real sync server, syncing the given preferences store (the process-wide one when
+// none is given); source passwords that a run makes obsolete are removed from `secrets`. Each
+// session's client makes its own HTTP client, so nothing is made before one is needed.
 class ServerConnector final : public SyncConnector {
 public:
-    ServerConnector(PrefsStore *store, SecretStore *secrets, std::shared_ptr<HttpClient> client = nullptr,
-                    SyncLimits limits = {});
+    ServerConnector(PrefsStore *store, SecretStore *secrets);
 
     std::shared_ptr<SyncSession> resume(QString server, QString email, QString token) override;
     QCoro::Task<SyncSignedIn> signIn(QString server, QString email, QString password, bool create,
@@ -63,8 +62,6 @@ public:
 private:
     PrefsStore *m_store;
     SecretStore *m_secrets;
-    std::shared_ptr<HttpClient> m_client;
-    SyncLimits m_limits;
 };
 
 } // namespace kv

@@ -1,7 +1,5 @@
 #include "sync/sync_value.h"
 
-#include <QSet>
-#include <cmath>
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -241,18 +239,14 @@ SyncValue mergeValue(SyncKind kind, const QString &key, const SyncValue &base, b
     case SyncKind::byId: {
         if (!local && !remote) return std::nullopt;
         const Json b = byIdIndex(key, base), l = byIdIndex(key, local), r = byIdIndex(key, remote);
-        Json out = r;
-        if (!hasBase) {
+        Json out;
+        if (hasBase) {
+            out = mergeObjects(b, true, l, r); // entry by entry, like the members of a map
+        } else {
+            // The server's entries win and come first; the entries only here follow.
+            out = r;
             for (auto it = l.begin(); it != l.end(); ++it)
                 if (!out.contains(it.key())) out[it.key()] = it.value();
-        } else {
-            for (auto it = l.begin(); it != l.end(); ++it) {
-                const auto was = b.find(it.key());
-                if (was != b.end() && dumpJson(*was) == dumpJson(it.value())) continue;
-                out[it.key()] = it.value();
-            }
-            for (auto it = b.begin(); it != b.end(); ++it)
-                if (!l.contains(it.key())) out.erase(it.key());
         }
         return inFormOf(remote ? remote : local, out);
     }

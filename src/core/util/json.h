@@ -26,6 +26,13 @@ QString jsonText(const Json &v);
 // A JSON value that must be a string, or nullopt.
 std::optional<QString> jsonString(const Json &obj, const char *key);
 
+// The member of an object (null included), or nullptr when the value is not an object or lacks it.
+inline const Json *jsonMember(const Json &obj, const char *key) {
+    if (!obj.is_object()) return nullptr;
+    const auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
 // True when the text nests arrays and objects deeper than maxDepth (a linear scan that skips
 // strings; it does not check anything else).
 bool jsonTooDeep(const char *begin, const char *end, int maxDepth = kMaxJsonDepth);
