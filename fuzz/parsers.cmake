@@ -10,5 +10,5 @@ set(KV_FUZZ_PARSER_SOURCES
     net/provider_url.cpp net/address_secrets.cpp
     sync/sync_policy.cpp playback/shaders.cpp
     store/prefs_file.cpp store/catalog_cache_file.cpp
-    state/backup_read.cpp state/settings_table.cpp
+    state/backup_read.cpp models/settings_table.cpp
     metadata/tmdb_parse.cpp metadata/subtitle_hits.cpp)

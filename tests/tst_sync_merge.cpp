@@ -1,6 +1,6 @@
 // The sync's pure rules: which keys sync and how, what of a value stays on this device, how
 // values travel, when two values are the same, and the three-way merge by kind.
-#include "state/settings_table.h"
+#include "models/settings_table.h"
 #include "sync/sync_policy.h"
 #include "sync/sync_value.h"
 

@@ -252,6 +252,80 @@ private Q_SLOTS:
         QVERIFY(!s->busy());
         QCOMPARE(m_plan.runs, 1);
     }
+
+    // The timers, shortened: ten changes in a row make one run, after the first change; the
+    // periodic timer runs on every tick; lifecycle events run only with automatic sync on.
+    void changeTimerRunsOnceForManyChanges() {
+        signIn();
+        auto s = make();
+        s->setTimerLengths(300, SyncState::periodMs);
+        for (int i = 0; i < 10; ++i) {
+            s->localChange();
+            QTest::qWait(10);
+        }
+        QTRY_COMPARE(m_plan.runs, 1);
+        QTRY_VERIFY(!s->busy());
+        QVERIFY(!s->changeTimerPending());
+        QTest::qWait(600);
+        QCOMPARE(m_plan.runs, 1);
+
+        // A run that wrote values here reloads the states, whose notices arm the timer again.
+        m_plan.writeKeys = true;
+        s->onApplied = [&] { s->localChange(); };
+        waitTask(s->syncNow(true));
+        QCOMPARE(m_plan.runs, 2);
+        QVERIFY(s->changeTimerPending());
+        m_plan.writeKeys = false;
+        QTRY_COMPARE(m_plan.runs, 3);
+    }
+
+    void periodicTimerRunsOnEveryTick() {
+        signIn();
+        auto s = make();
+        s->setTimerLengths(SyncState::changeDelayMs, 100);
+        QTRY_VERIFY(m_plan.runs >= 2);
+        s->setAuto(false);
+        QTRY_VERIFY(!s->busy());
+        const int runs = m_plan.runs;
+        QTest::qWait(300);
+        QCOMPARE(m_plan.runs, runs);
+    }
+
+    void lifecycleFollowsTheAutomaticFlag_data() {
+        QTest::addColumn<bool>("autoSync");
+        QTest::newRow("automatic") << true;
+        QTest::newRow("by hand only") << false;
+    }
+    void lifecycleFollowsTheAutomaticFlag() {
+        QFETCH(bool, autoSync);
+        signIn(autoSync);
+        auto s = make();
+        // The start-up run happens either way.
+        waitTask(s->syncNow(true));
+        QCOMPARE(m_plan.runs, 1);
+        QCOMPARE(s->periodicTimerRunning(), autoSync);
+        s->lifecycle();
+        QTRY_VERIFY(!s->busy());
+        QCOMPARE(m_plan.runs, autoSync ? 2 : 1);
+    }
+
+    // Signing out drops a pending change timer; after a new sign-in the next change arms it again.
+    void signOutCancelsThePendingChange() {
+        signIn();
+        auto s = make();
+        s->localChange();
+        QVERIFY(s->changeTimerPending());
+        waitTask(s->signOut());
+        QVERIFY(!s->changeTimerPending());
+        QVERIFY(!s->periodicTimerRunning());
+        QCOMPARE(s->email(), QStringLiteral("me@example.org"));
+        QVERIFY(!waitTask(s->signIn(QStringLiteral("https://sync.example.org"), QStringLiteral("me@example.org"),
+                                    QStringLiteral("pw"), false))
+                     .has_value());
+        QVERIFY(s->periodicTimerRunning());
+        s->localChange();
+        QVERIFY(s->changeTimerPending());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSyncState)

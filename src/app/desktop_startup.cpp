@@ -19,6 +19,7 @@
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
 #include "state/sync_state.h"
+#include "sync_host.h"
 #include "util/app_log.h"
 #include "util/unhandled.h"
 #include "window_place.h"
@@ -157,6 +158,8 @@ void DesktopStartup::runRootView(const StartupStates &states) {
         return;
     }
     m_routes->watch(window());
+    // Sync when the window goes away and comes back, and once more before quitting.
+    if (states.sync) m_syncHost = std::make_unique<SyncHost>(*states.sync, m_routes->lifecycle());
     // The size and place the window had when it last closed.
     windowplace::restore(window(), m_options.store ? *m_options.store : PrefsStore::instance());
     if (QQuickWindow *w = window(); w && m_firstFrame) {
@@ -176,6 +179,7 @@ QQuickWindow *DesktopStartup::window() const {
 void DesktopStartup::closeRootView() {
     if (QQuickWindow *w = window())
         windowplace::save(w, m_options.store ? *m_options.store : PrefsStore::instance());
+    m_syncHost.reset();
     m_watchRoute.reset();
     m_routes.reset(); // closes an open player first: its journal session ends normally
     m_channelRoute.reset();

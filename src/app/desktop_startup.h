@@ -15,6 +15,7 @@ class QQuickWindow;
 namespace kv {
 
 class AppRoutes;
+class SyncHost;
 class ChannelRoute;
 class FilmRoute;
 class WatchRoute;
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<FilmRoute> m_filmRoute;
     std::unique_ptr<WatchRoute> m_watchRoute;
     std::unique_ptr<SeriesRoute> m_seriesRoute;
+    std::unique_ptr<SyncHost> m_syncHost;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::function<void()> m_firstFrame;
 };

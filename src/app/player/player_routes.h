@@ -62,6 +62,7 @@ public:
     // Follows the window's lifecycle from now on.
     void watch(QQuickWindow *window);
     PlayerRoutes &routes() { return *m_routes; }
+    AppLifecycle &lifecycle() { return *m_lifecycle; }
 
 private:
     std::unique_ptr<WakeLock> m_wake;

@@ -2,6 +2,9 @@
 #include "desktop_startup.h"
 #include "root_view.h"
 #include "routing/page_stack.h"
+#include "state/app_state.h"
+#include "state/qml_states.h"
+#include "state/sync_state.h"
 #include "system/private_files.h"
 #include "util/log.h"
 
@@ -72,6 +75,11 @@ private:
             return nav ? nav->property("tab").toString() : QString();
         }
         if (command == QLatin1String("focused")) return focusChain(w->activeFocusItem());
+        if (command == QLatin1String("favorites")) {
+            const AppState *app = QmlStates::objects().app;
+            return app ? QString::number(app->favorites().size()) : QString();
+        }
+        if (command == QLatin1String("sync")) return syncSummary(QmlStates::objects().sync);
         if (command == QLatin1String("model")) {
             QObject *model = Pages::instance().top();
             const QVariant value = model ? model->property(rest.toUtf8().constData()) : QVariant();
@@ -109,6 +117,14 @@ private:
         if (pages.depth() == 0) return {};
         const QUrl source = pages.data(pages.index(pages.depth() - 1), Pages::SourceRole).toUrl();
         return source.fileName().chopped(4);
+    }
+
+    static QString syncSummary(const SyncState *sync) {
+        if (!sync || !sync->signedIn()) return QStringLiteral("signed out");
+        if (sync->busy()) return QStringLiteral("busy");
+        if (!sync->error().isEmpty()) return QStringLiteral("error ") + sync->error();
+        return sync->lastSync().isValid() ? QStringLiteral("synced %1").arg(sync->lastSync().toMSecsSinceEpoch())
+                                          : QStringLiteral("not synced");
     }
 
     // The object names of the focused item and of its named ancestors, innermost first.

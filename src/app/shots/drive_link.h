@@ -17,6 +17,8 @@
 //   model <property>           a property of the top page's model (the player session: playing,
 //                              position, title, hasError, typed, ...): "yes"/"no" for a truth,
 //                              whole numbers for a number; "" when there is no such property
+//   favorites                  the number of entries in My list
+//   sync                       "signed out", "busy", "error <text>", "not synced" or "synced <epoch ms>"
 //   focus <objectName>         puts the focus on the named item (a text field's input); "ok"/"missing"
 //   key <Qt key code>          a key press and release on the window
 //   type <text>                the text typed, one key per character

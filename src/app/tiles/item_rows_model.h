@@ -49,7 +49,7 @@ protected:
 // Such a list with the marks of each tile from the state it reads: roles `favorite` and `dead` (a
 // live channel that is offline; films and series never). A model's own roles follow from
 // OwnMarkedRole on.
-class MarkedRowsModel : public ItemRowsModel {
+class MarkedRowsModel : public kv::ItemRowsModel {
     Q_OBJECT
     QML_ANONYMOUS
 

@@ -10,7 +10,7 @@
 // key ("tmdbKey") live in the keychain, never in the store; they stay on this device.
 #include "models/ui_layout.h"
 #include "playback/shaders.h"
-#include "state/settings_table.h"
+#include "models/settings_table.h"
 #include "util/error.h"
 #include "util/json.h"
 #include "util/task_scope.h"

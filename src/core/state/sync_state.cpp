@@ -70,6 +70,12 @@ QCoro::Task<> SyncState::init(PrefsStore *store, SecretStore *secrets) {
     armPeriodic();
 }
 
+void SyncState::setTimerLengths(int changeMs, int periodicMs) {
+    m_changeTimer.setInterval(changeMs);
+    m_periodicTimer.setInterval(periodicMs);
+    if (m_periodicTimer.isActive()) m_periodicTimer.start();
+}
+
 void SyncState::armPeriodic() {
     m_periodicTimer.stop();
     if (signedIn() && m_auto) m_periodicTimer.start();
@@ -196,7 +202,7 @@ QCoro::Task<std::optional<QString>> SyncState::signIn(QString server, QString em
     QCoro::Task<> first = syncNow(false);
     co_await first;
     if (m_error.isEmpty()) co_return std::nullopt;
-    co_return m_error;
+    co_return QString(m_error); // a copy: the text stays the state's error
 }
 
 QCoro::Task<> SyncState::endSession() {

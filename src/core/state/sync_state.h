@@ -102,6 +102,8 @@ public:
     bool changeTimerPending() const { return m_changeTimer.isActive(); }
     bool periodicTimerRunning() const { return m_periodicTimer.isActive(); }
     int changeTimeLeftMs() const { return m_changeTimer.remainingTime(); }
+    // Shorter timers, so that tests can watch them fire.
+    void setTimerLengths(int changeMs, int periodicMs);
 
 Q_SIGNALS:
     void changed();

@@ -1,7 +1,7 @@
 #include "sync/sync_policy.h"
 #include "net/address_secrets.h"
 #include "playback/shaders.h"
-#include "state/settings_table.h"
+#include "models/settings_table.h"
 
 #include <QHash>
 #include <QRegularExpression>

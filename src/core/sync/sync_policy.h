@@ -6,7 +6,7 @@
 // are handled by net/address_secrets.h, shared with the application state. Other things that stay
 // on this device: the device-local settings (screen, decoder, layout, the film-data and
 // subtitle-service credentials), the device-local members of a profile's own settings (both as the
-// settings table, state/settings_table.h, marks them), and which custom shaders are enabled. Every
+// settings table, models/settings_table.h, marks them), and which custom shaders are enabled. Every
 // other setting of the table syncs as a whole value of its own type.
 //
 // The family PIN's hash and salt are stored under two keys but travel as one synced key, `pin`,

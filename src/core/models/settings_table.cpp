@@ -1,4 +1,4 @@
-#include "state/settings_table.h"
+#include "models/settings_table.h"
 
 #include <QHash>
 
