@@ -41,13 +41,16 @@ Sheet {
     }
     // qmllint enable compiler
 
-    // Taps beside the panel land here rather than on the scrim that would close it.
-    MouseArea {
-        x: -dialog.panel.x
-        y: -dialog.panel.y
-        width: dialog.width
-        height: dialog.height
-        onWheel: wheel => wheel.accepted = true
+    // Taps beside the panel land here rather than on the scrim that would close it (inside an item
+    // of no size, so that the panel's height does not follow it).
+    Item {
+        MouseArea {
+            x: -dialog.panel.x
+            y: -dialog.panel.y
+            width: dialog.width
+            height: dialog.height
+            onWheel: wheel => wheel.accepted = true
+        }
     }
 
     Column {
