@@ -24,7 +24,7 @@ public:
     Exchange(quint16 port, QByteArray request, bool sendNow = true) : m_request(std::move(request)) {
         connect(&socket, &QTcpSocket::readyRead, this, [this] { reply += socket.readAll(); });
         connect(&socket, &QTcpSocket::disconnected, this, [this] {
-            reply += socket.readAll();
+            if (socket.bytesAvailable() > 0) reply += socket.readAll();
             done = true;
         });
         connect(&socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
