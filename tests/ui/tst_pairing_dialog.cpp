@@ -275,7 +275,12 @@ private Q_SLOTS:
 
     // The dialog in a window: its states as the user sees them, and how it closes.
     void dialog() {
-        test::StateFixture f;
+        test::StateFixture f(false);
+        f.store->setStringList(QStringLiteral("sources"),
+                               {QString::fromUtf8(dumpJson(Source{QStringLiteral("Home"), SourceType::m3u,
+                                                                  QStringLiteral("http://saved/list.m3u"), {}, {}}
+                                                               .toJson()))});
+        f.start();
         QmlStates::set(test::stateObjects(f));
         {
             QQmlEngine engine;
@@ -294,6 +299,7 @@ private Q_SLOTS:
                     property Item dialog: null
                     SheetHost {
                         id: host
+                        objectName: "host"
                         anchors.fill: parent
                     }
                     Component {
@@ -350,13 +356,35 @@ private Q_SLOTS:
             QCOMPARE(root->property("result").toMap().value("name").toString(), QStringLiteral("Phone"));
             QVERIFY(!answers(address));
 
+            // A provider named like a saved one: the question over the dialog; replacing closes it
+            // with the provider.
+            QQuickItem *host = root->findChild<QQuickItem *>(QStringLiteral("host"));
+            open(QStringLiteral("127.0.0.1"), 600000);
+            QTRY_VERIFY(shown("pairingRunning"));
+            flow = qobject_cast<PairingFlow *>(
+                qvariant_cast<QObject *>(qvariant_cast<QQuickItem *>(root->property("dialog"))->property("flow")));
+            Sender same(flow->address(), m3uForm(flow->pin(), QStringLiteral("Home"), QStringLiteral("http://new/l.m3u")));
+            QTRY_COMPARE(host->property("count").toInt(), 2);
+            QCOMPARE(root->property("closings").toInt(), 1);
+            auto *top = qvariant_cast<QQuickItem *>(host->property("topSheet"));
+            QVERIFY(top);
+            QVERIFY(top->property("message").toString().contains(u"\"Home\""));
+            QQuickItem *replace = top->findChild<QQuickItem *>(QStringLiteral("confirmButton"));
+            QVERIFY(replace);
+            QCOMPARE(replace->property("text").toString(), QStringLiteral("Replace"));
+            QTest::mouseClick(&window, Qt::LeftButton, {},
+                              replace->mapToScene(QPointF(replace->width() / 2, replace->height() / 2)).toPoint());
+            QTRY_COMPARE(root->property("closings").toInt(), 2);
+            QCOMPARE(root->property("result").toMap().value("url").toString(), QStringLiteral("http://new/l.m3u"));
+            QTRY_COMPARE(host->property("count").toInt(), 0);
+
             // Failed: the text, and Cancel closes with nothing.
             open(QStringLiteral("192.0.2.77"), 600000);
             QTRY_VERIFY(shown("pairingFailed"));
             QVERIFY(!shown("pairingRunning"));
             QTRY_COMPARE(window.activeFocusItem(), child("cancelButton"));
             QTest::keyClick(&window, Qt::Key_Return);
-            QTRY_COMPARE(root->property("closings").toInt(), 2);
+            QTRY_COMPARE(root->property("closings").toInt(), 3);
             QVERIFY(!root->property("result").isValid());
 
             // Expired: the text and "Start again", which holds the focus and runs a new server.
@@ -375,7 +403,7 @@ private Q_SLOTS:
             QVERIFY(answers(again));
             // Back closes it with nothing, and the server stops.
             QTest::keyClick(&window, Qt::Key_Escape);
-            QTRY_COMPARE(root->property("closings").toInt(), 3);
+            QTRY_COMPARE(root->property("closings").toInt(), 4);
             QVERIFY(!root->property("result").isValid());
             QTRY_VERIFY(!answers(again));
         }
