@@ -126,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(page.contains(u"<h2>Add your provider</h2>"));
         QVERIFY(page.contains(u"action=\"/add\""));
         QVERIFY(page.contains(u"autocomplete=\"off\""));
-        // The fields in their order, the PIN field as the Part shapes it.
+        // The fields in their order, the PIN field numeric and four long.
         qsizetype at = 0;
         for (const char *piece : {"PIN shown on your TV", "name=\"pin\"", "inputmode=\"numeric\"", "pattern=\"[0-9]*\"",
                                   "maxlength=\"4\"", "Type", "<option value=\"xtream\">Xtream Codes</option>",

@@ -778,6 +778,11 @@ private:
             co_await shot("pairing-running", "Set up from your phone: the QR code, the address, the PIN and three steps");
         else qCWarning(lcShots) << "the pairing page did not start";
         co_await closeSheets();
+        set("tvMode", QStringLiteral("on"));
+        QCoro::Task<bool> onTv = showDialog(QStringLiteral("127.0.0.1"), 600000, QStringLiteral("running"));
+        if (co_await onTv) co_await shot("pairing-running-tv", "Set up from your phone in TV mode, Cancel focused");
+        co_await closeSheets();
+        set("tvMode", QStringLiteral("off"));
         QCoro::Task<bool> expired = showDialog(QStringLiteral("127.0.0.1"), 1500, QStringLiteral("expired"));
         if (co_await expired)
             co_await shot("pairing-expired", "Set up from your phone: the time ran out, Start again focused");
