@@ -15,6 +15,7 @@ import Kestrovane.Pinpad
 import Kestrovane.Routing
 import Kestrovane.Home
 import Kestrovane.Shell
+import Kestrovane.Pairing
 
 // The one window of the player. It owns no state: the first screen and the wrappers around every
 // route follow the state objects.
@@ -155,6 +156,7 @@ Window {
         id: setup
         SetupScreen {
             textScale: SettingsState.uiScale
+            phoneSetup: Component { PairingDialog {} }
         }
     }
     Component {

@@ -85,6 +85,14 @@ class TestRootView : public QObject {
         QQuickItem *button = find(name);
         QVERIFY2(button, qPrintable(name));
         QVERIFY(button->isVisible());
+        // A button below the fold of a scrolling screen is scrolled into view first, as a user would.
+        for (QQuickItem *p = button->parentItem(); p; p = p->parentItem()) {
+            if (p->metaObject()->indexOfMethod("reveal(QQuickItem*)") >= 0) {
+                QMetaObject::invokeMethod(p, "reveal", Q_ARG(QQuickItem *, button));
+                QTest::qWait(0);
+                break;
+            }
+        }
         const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
         QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
     }

@@ -42,6 +42,8 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -229,6 +231,7 @@ public:
         co_await discoverShots();
         co_await animeShots();
         co_await pellixShots();
+        co_await pairingShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -249,6 +252,7 @@ private:
             {"discover", &ShotDriver::discoverShots},
             {"anime", &ShotDriver::animeShots},
             {"pellix", &ShotDriver::pellixShots},
+            {"pairing", &ShotDriver::pairingShots},
         };
     }
 
@@ -740,6 +744,55 @@ private:
     // The companion tab over pages a loopback server serves as the service ("/" and "/film"); then
     // its cards: an http address away from this machine (no address) and a port where nothing
     // listens (did not load). The setting is blank again afterwards.
+    // The "Set up from your phone" dialog over the window, its page on the loopback address: running
+    // (the QR code, the address, the PIN and the steps), out of time, and without an address.
+    QCoro::Task<> pairingShots() {
+        co_await closeSheets();
+        QQuickItem *host = findIn(window()->contentItem(), QStringLiteral("sheetHost"));
+        QQmlEngine *engine = host ? qmlEngine(host) : nullptr;
+        if (!engine) {
+            qCWarning(lcShots) << "no sheet host for the pairing dialog";
+            co_return;
+        }
+        QQmlComponent component(engine);
+        component.setData("import Kestrovane.Pairing\nPairingDialog {}\n", QUrl(QStringLiteral("qrc:/shots/Pairing.qml")));
+        // Opens the dialog and waits until it shows `state`.
+        const auto showDialog = [this, host, &component](QString address, int lifetime,
+                                                         QString state) -> QCoro::Task<bool> {
+            QVariant sheet;
+            QVariantMap properties;
+            properties.insert(QStringLiteral("host"), address);
+            properties.insert(QStringLiteral("lifetime"), lifetime);
+            QMetaObject::invokeMethod(host, "open", Q_RETURN_ARG(QVariant, sheet), Q_ARG(QQmlComponent *, &component),
+                                      Q_ARG(QVariant, QVariant(properties)));
+            QObject *flow = qvariant_cast<QQuickItem *>(sheet)
+                                ? qvariant_cast<QObject *>(qvariant_cast<QQuickItem *>(sheet)->property("flow"))
+                                : nullptr;
+            for (int i = 0; i < 150 && flow && flow->property("state").toString() != state; ++i)
+                co_await settle(100ms);
+            co_await settle(500ms);
+            co_return flow && flow->property("state").toString() == state;
+        };
+        QCoro::Task<bool> running = showDialog(QStringLiteral("127.0.0.1"), 600000, QStringLiteral("running"));
+        if (co_await running)
+            co_await shot("pairing-running", "Set up from your phone: the QR code, the address, the PIN and three steps");
+        else qCWarning(lcShots) << "the pairing page did not start";
+        co_await closeSheets();
+        set("tvMode", QStringLiteral("on"));
+        QCoro::Task<bool> onTv = showDialog(QStringLiteral("127.0.0.1"), 600000, QStringLiteral("running"));
+        if (co_await onTv) co_await shot("pairing-running-tv", "Set up from your phone in TV mode, Cancel focused");
+        co_await closeSheets();
+        set("tvMode", QStringLiteral("off"));
+        QCoro::Task<bool> expired = showDialog(QStringLiteral("127.0.0.1"), 1500, QStringLiteral("expired"));
+        if (co_await expired)
+            co_await shot("pairing-expired", "Set up from your phone: the time ran out, Start again focused");
+        co_await closeSheets();
+        QCoro::Task<bool> failed = showDialog(QStringLiteral("192.0.2.77"), 600000, QStringLiteral("failed"));
+        if (co_await failed)
+            co_await shot("pairing-failed", "Set up from your phone: no home-network address to share");
+        co_await closeSheets();
+    }
+
     QCoro::Task<> pellixShots() {
         SettingsState *settings = Theme::instance().settings();
         QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
