@@ -155,6 +155,7 @@ Window {
         id: setup
         SetupScreen {
             textScale: SettingsState.uiScale
+            syncSignIn: Qt.createComponent("qrc:/qt/qml/Kestrovane/Sync/AccountDialog.qml")
         }
     }
     Component {
