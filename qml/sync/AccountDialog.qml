@@ -24,6 +24,11 @@ Sheet {
         onChanged: dialog.answered()
         onFinished: dialog.close(true)
     }
+    // The saved address and e-mail, once: what the user types afterwards stays.
+    Component.onCompleted: {
+        server.text = form.initialServer
+        email.text = form.initialEmail
+    }
     Component.onDestruction: form.dismiss()
 
     // An answer came while the dialog waited: after an error the field to correct takes the focus
@@ -64,7 +69,6 @@ Sheet {
             width: parent.width
             label: "Server"
             hint: "sync.example.org"
-            text: form.initialServer
             inputMethodHints: Qt.ImhUrlCharactersOnly
             autofocus: true
         }
@@ -73,7 +77,6 @@ Sheet {
             objectName: "syncEmailField"
             width: parent.width
             label: "E-mail"
-            text: form.initialEmail
             inputMethodHints: Qt.ImhEmailCharactersOnly
         }
         Column {

@@ -18,6 +18,9 @@ Rectangle {
     Nav.trap: true
     // The row to focus again once the rows are made anew ("" for none, "first" for the first).
     property string focusKey: "first"
+    // While the page puts the focus back: a row that takes it in place of a disabled one (Sync
+    // now while it runs) does not become the row to come back to.
+    property bool restoring: false
 
     color: Theme.bg
 
@@ -43,8 +46,14 @@ Rectangle {
         var i = from
         while (i < rows.count) {
             var r = page.rowAt(i)
-            if (r && r.focusable && r.focusControl())
-                return true
+            if (r && r.focusable) {
+                // Falling forward past the wanted row: it stays the row to come back to.
+                page.restoring = i > from && sync.indexOf(page.focusKey) >= 0
+                var taken = r.focusControl()
+                page.restoring = false
+                if (taken)
+                    return true
+            }
             i = i + 1
         }
         return false
@@ -167,7 +176,7 @@ Rectangle {
             Column {
                 id: list
                 x: 12
-                width: Math.min(flick.width - 24, 760)
+                width: Math.min(flick.width - 24, 900)
                 spacing: 4
                 Repeater {
                     id: rows
@@ -179,7 +188,8 @@ Rectangle {
                         onToggled: on => sync.setAuto(on)
                         onFocusChange: focused => {
                             if (focused) {
-                                page.focusKey = syncRow.key
+                                if (!page.restoring)
+                                    page.focusKey = syncRow.key
                                 page.reveal(syncRow)
                             }
                         }

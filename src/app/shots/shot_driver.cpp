@@ -881,6 +881,12 @@ private:
         co_await settle(800ms);
         co_await shot("sync-error", "Sync page: the run failed, the server's message in place of the time");
         m_syncDown = false;
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        focus("syncRow_syncNow");
+        co_await shot("sync-error-tv", "Sync page in TV mode: Sync now focused, the run's error under it");
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
 
         focus("syncRow_changePassword");
         key(Qt::Key_Return);
