@@ -5,6 +5,7 @@ import Kestrovane.State
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Routing
+import Kestrovane.Screens
 
 // The Sync page as a page of the navigation stack, by keys and by the mouse: the first row focused
 // on arrival, the arrows, OK opening the dialogs and the sign-out question, the switch, Back.
@@ -27,6 +28,23 @@ TestCase {
             }
             PageHost {
                 anchors.fill: parent
+            }
+            SheetHost {
+                objectName: "host"
+                anchors.fill: parent
+            }
+        }
+    }
+
+    // The setup screen as the window makes it, with the account dialog as its sign-in.
+    Component {
+        id: setup
+        TvScope {
+            width: 1000
+            height: 700
+            SetupScreen {
+                anchors.fill: parent
+                syncSignIn: Qt.createComponent("qrc:/qt/qml/Kestrovane/Sync/AccountDialog.qml")
             }
             SheetHost {
                 objectName: "host"
@@ -139,5 +157,30 @@ TestCase {
         tryCompare(SyncState, "signedIn", false, 15000)
         // The signed-out page: its first row takes the focus.
         tryVerify(() => focused(root) === "syncRow_signIn")
+    }
+
+    // A newcomer signs in from the setup screen: the button opens the sign-in dialog (never the
+    // create one), which closes once signed in; the button then goes.
+    function test_fromSetupScreen() {
+        compare(SyncTest.createAccount("newcomer@example.org"), "")
+        SyncTest.reset()
+        const root = createTemporaryObject(setup, tc.parent)
+        const button = findChild(root, "syncButton")
+        tryVerify(() => button.visible)
+        mouseClick(button)
+        const host = findChild(root, "host")
+        tryCompare(host, "count", 1)
+        const dialog = findChild(root, "syncAccountDialog")
+        compare(dialog.create, false)
+        // The address and e-mail of the last sign-in are offered again.
+        compare(findChild(root, "syncServerField").text, SyncTest.server())
+        compare(findChild(root, "syncEmailField").text, "newcomer@example.org")
+        const password = findChild(root, "syncPasswordField")
+        password.input.forceActiveFocus()
+        password.text = "correct horse 1"
+        keyClick(Qt.Key_Return)  // Enter in the password field submits
+        tryCompare(host, "count", 0, 15000)
+        verify(SyncState.signedIn)
+        tryVerify(() => !button.visible)
     }
 }
