@@ -157,6 +157,7 @@ Window {
         SetupScreen {
             textScale: SettingsState.uiScale
             phoneSetup: Component { PairingDialog {} }
+            syncSignIn: Qt.createComponent("qrc:/qt/qml/Kestrovane/Sync/AccountDialog.qml")
         }
     }
     Component {

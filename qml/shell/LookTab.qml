@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Kestrovane.State
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Pickers
@@ -59,6 +60,20 @@ FocusScope {
             }
             Heading {
                 text: Tr.tr("More settings")
+            }
+            SettingsRow {
+                id: syncEntry
+                objectName: "syncEntry"
+                x: 16
+                width: Math.min(parent.width - 32, 640)
+                icon: "sync"
+                title: Tr.tr("Sync")
+                subtitle: SyncState.signedIn ? SyncState.email : Tr.tr("Keep your settings and lists the same on all your devices")
+                onTapped: Pages.pushPage("qrc:/qt/qml/Kestrovane/Sync/SyncScreen.qml")
+                onFocusChange: focused => {
+                    if (focused)
+                        page.reveal(syncEntry)
+                }
             }
             SettingsRow {
                 id: editedEntry

@@ -19,6 +19,7 @@
 #include "state/app_state.h"
 #include "state/profiles_state.h"
 #include "state/settings_state.h"
+#include "state/sync_state.h"
 #include "theme/theme.h"
 #include "theme/tv_scope.h"
 #include "tiles/media_tile_model.h"
@@ -232,6 +233,7 @@ public:
         co_await animeShots();
         co_await pellixShots();
         co_await pairingShots();
+        co_await syncShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -253,6 +255,7 @@ private:
             {"anime", &ShotDriver::animeShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
+            {"sync", &ShotDriver::syncShots},
         };
     }
 
@@ -741,6 +744,185 @@ private:
                           "stream_id", "stream_icon", true);
         return "[]";
     }
+    // A sync server for the pictures, served here: health, sign-in and account creation, an empty
+    // account that accepts every write. `m_syncRefuse` answers sign-ins, password changes and
+    // deletions with the server's refusal; `m_syncHold` keeps fetches waiting (a run under way)
+    // until released; `m_syncDown` answers fetches with a failure.
+    void startSyncServer() {
+        if (m_syncServer.isListening()) return;
+        QObject::connect(&m_syncServer, &QTcpServer::newConnection, &m_syncServer, [this] {
+            while (QTcpSocket *socket = m_syncServer.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    QByteArray head = socket->property("head").toByteArray() + socket->readAll();
+                    socket->setProperty("head", head);
+                    if (!head.contains("\r\n\r\n") || socket->property("answered").toBool()) return;
+                    socket->setProperty("answered", true);
+                    const QByteArray method = head.left(head.indexOf(' '));
+                    const QByteArray path = targetOf(head);
+                    if (method == "GET" && path == "/api/data" && m_syncHold) {
+                        m_syncHeld << socket;
+                        return;
+                    }
+                    answerSync(socket, method, path);
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_syncServer.listen(QHostAddress::LocalHost, 0);
+    }
+    void answerSync(QTcpSocket *socket, const QByteArray &method, const QByteArray &path) {
+        QByteArray status = "200 OK";
+        QByteArray body = "{}";
+        if (path == "/api/health") {
+            body = R"({"ok":true,"registration":"open"})";
+        } else if (path == "/api/login" || path == "/api/register") {
+            if (m_syncRefuse) {
+                status = "401 Unauthorized";
+                body = R"({"error":"Wrong e-mail or password."})";
+            } else {
+                body = R"({"token":"pictures-token","email":"ana@example.org"})";
+            }
+        } else if (path == "/api/data" && method == "GET") {
+            if (m_syncDown) {
+                status = "503 Service Unavailable";
+                body = R"({"error":"The sync server is down for maintenance. Try again later."})";
+            } else {
+                body = R"({"items":{}})";
+            }
+        } else if (path.startsWith("/api/data/")) {
+            body = R"({"rev":1})";
+        } else if (path == "/api/account" || path == "/api/password") {
+            if (m_syncRefuse) {
+                status = "403 Forbidden";
+                body = R"({"error":"That password is not right."})";
+            } else {
+                status = "204 No Content";
+                body.clear();
+            }
+        }
+        QByteArray head = "HTTP/1.1 " + status + "\r\n";
+        if (!body.isEmpty()) head += "Content-Type: application/json\r\n";
+        socket->write(head + "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                      body);
+        socket->disconnectFromHost();
+    }
+    // Fills a text field of the open dialog.
+    void fill(const char *name, const QString &text) {
+        if (QQuickItem *field = findIn(window()->contentItem(), QString::fromLatin1(name)))
+            field->setProperty("text", text);
+        else
+            qCWarning(lcShots) << "no field" << name;
+    }
+    // Presses the main button of the open dialog and lets the answer arrive.
+    QCoro::Task<> submitDialog() {
+        focus("submitButton");
+        key(Qt::Key_Return);
+        co_await settle(1200ms);
+    }
+
+    // The Sync page over the server above: its entry in the Settings tab, signed out, the sign-in
+    // and create-account dialogs (one refused), signed in after a first sync, a run under way, a
+    // failed run, the change-password and delete dialogs (one refused) and the sign-out question.
+    QCoro::Task<> syncShots() {
+        SyncState *sync = QmlStates::objects().sync;
+        if (!sync) co_return;
+        startSyncServer();
+        const QString server = QStringLiteral("http://127.0.0.1:%1").arg(m_syncServer.serverPort());
+        window()->setProperty("gallery", false);
+        window()->setProperty("pickerPage", QString());
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        if (sync->signedIn()) co_await sync->signOut();
+
+        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+        QPointer<QObject> shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 6));
+        co_await settle(500ms);
+        focus("syncEntry");
+        co_await shot("sync-entry", "Settings tab: the Sync entry (signed out)");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        co_await shot("sync-signed-out", "Sync page, signed out: the introduction, Sign in focused, Create an account");
+
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        fill("syncServerField", server);
+        fill("syncEmailField", QStringLiteral("ana@example.org"));
+        fill("syncPasswordField", QStringLiteral("not my password"));
+        focus("syncServerField");
+        co_await shot("sync-sign-in", "Sync: the sign-in dialog, the server field focused");
+        m_syncRefuse = true;
+        co_await submitDialog();
+        co_await shot("sync-sign-in-refused", "Sync: the sign-in dialog after a wrong password, the server's answer shown");
+        co_await closeSheets();
+        co_await shot("sync-signed-out-error", "Sync page, signed out, with the error of the last sign-in");
+        m_syncRefuse = false;
+
+        focus("syncRow_create");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        fill("syncServerField", server);
+        fill("syncEmailField", QStringLiteral("ana@example.org"));
+        fill("syncPasswordField", QStringLiteral("correct horse 1"));
+        focus("showPasswordButton");
+        key(Qt::Key_Return);
+        co_await shot("sync-create", "Sync: the create-account dialog, the password shown, its help line");
+        co_await submitDialog();
+        co_await settle(800ms);
+        co_await shot("sync-signed-in", "Sync page, signed in after its first sync: account, server, the plain-http warning");
+
+        m_syncHold = true;
+        focus("syncRow_syncNow");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("sync-busy", "Sync page: a run under way (Syncing…)");
+        m_syncDown = true;
+        m_syncHold = false;
+        for (QTcpSocket *socket : std::exchange(m_syncHeld, {}))
+            if (socket) answerSync(socket, "GET", "/api/data");
+        co_await settle(800ms);
+        co_await shot("sync-error", "Sync page: the run failed, the server's message in place of the time");
+        m_syncDown = false;
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        focus("syncRow_syncNow");
+        co_await shot("sync-error-tv", "Sync page in TV mode: Sync now focused, the run's error under it");
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
+
+        focus("syncRow_changePassword");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        fill("currentPasswordField", QStringLiteral("correct horse 1"));
+        fill("newPasswordField", QStringLiteral("battery staple 2"));
+        focus("currentPasswordField");
+        co_await shot("sync-change-password", "Sync: the change-password dialog");
+        co_await closeSheets();
+
+        focus("syncRow_delete");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("sync-delete", "Sync: the delete-account dialog, the password field focused");
+        fill("deletePasswordField", QStringLiteral("wrong one"));
+        m_syncRefuse = true;
+        co_await submitDialog();
+        co_await shot("sync-delete-refused", "Sync: the delete-account dialog after a wrong password");
+        m_syncRefuse = false;
+        co_await closeSheets();
+
+        focus("syncRow_signOut");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("sync-sign-out", "Sync: Sign out? with Cancel focused");
+        focus("confirmButton");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        Pages::instance().closeAll();
+        co_await closeSheets();
+    }
+
     // The companion tab over pages a loopback server serves as the service ("/" and "/film"); then
     // its cards: an http address away from this machine (no address) and a port where nothing
     // listens (did not load). The setting is blank again afterwards.
@@ -3159,6 +3341,11 @@ private:
     QTcpServer m_guideServer;
     bool m_guideFails = false;
     QTcpServer m_searchServer;
+    QTcpServer m_syncServer;
+    QList<QPointer<QTcpSocket>> m_syncHeld;
+    bool m_syncRefuse = false;
+    bool m_syncHold = false;
+    bool m_syncDown = false;
 };
 
 } // namespace
