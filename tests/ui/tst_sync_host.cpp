@@ -24,6 +24,11 @@ struct Device {
     Device() {
         sync.setConnector(std::make_shared<ServerConnector>(f.store.get(), &f.secrets));
         waitTask(sync.init(f.store.get(), &f.secrets));
+        sync.onApplied = [this] {
+            f.profiles->reload();
+            f.settings->reloadFromPrefs();
+            f.app->reloadFromPrefs();
+        };
     }
 };
 
