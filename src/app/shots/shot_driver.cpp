@@ -2507,8 +2507,6 @@ private:
         co_await settle(300ms);
     }
 
-    // The marquee and dense homes on the demo catalogue, with a film and a channel played and a
-    // film in My list.
     // The series page: loading, then a series with specials and two seasons, some episodes
     // watched, one started and a new one; every tab; a narrow window and TV mode.
     QCoro::Task<> seriesPageShots() {

@@ -38,12 +38,7 @@ QByteArray decodeComponent(QByteArray raw) {
 } // namespace
 
 QString escapeHtml(const QString &text) {
-    QString out = text;
-    out.replace(u'&', QStringLiteral("&amp;"));
-    out.replace(u'<', QStringLiteral("&lt;"));
-    out.replace(u'>', QStringLiteral("&gt;"));
-    out.replace(u'"', QStringLiteral("&quot;"));
-    return out;
+    return text.toHtmlEscaped(); // &, <, > and the double quote, & first
 }
 
 QByteArray renderPairingPage(const PairingAnswer &answer) {

@@ -1,4 +1,5 @@
 #include "pairing/pairing_server.h"
+#include "net/private_address.h"
 #include "pairing/pairing_page.h"
 #include "util/error.h"
 #include "util/log.h"
@@ -18,17 +19,6 @@
 namespace kv {
 
 namespace {
-
-bool isPrivate(const QHostAddress &a) {
-    static const std::pair<QHostAddress, int> ranges[] = {
-        QHostAddress::parseSubnet(QStringLiteral("192.168.0.0/16")),
-        QHostAddress::parseSubnet(QStringLiteral("10.0.0.0/8")),
-        QHostAddress::parseSubnet(QStringLiteral("172.16.0.0/12")),
-    };
-    for (const auto &range : ranges)
-        if (a.isInSubnet(range)) return true;
-    return false;
-}
 
 // How long a client may go on sending after its answer.
 constexpr std::chrono::milliseconds kLinger{2000};
@@ -53,7 +43,7 @@ std::optional<QString> choosePairingAddress(const QStringList &addresses) {
     for (const QString &text : addresses) {
         const QHostAddress a(text.trimmed());
         if (a.protocol() != QAbstractSocket::IPv4Protocol) continue;
-        if (isPrivate(a)) return a.toString();
+        if (inPrivateIPv4Range(a)) return a.toString();
     }
     return std::nullopt;
 }

@@ -1,4 +1,5 @@
 #include "sync/sync_api.h"
+#include "net/private_address.h"
 
 #include "net/address_secrets.h"
 #include "net/http_client.h"
@@ -24,9 +25,6 @@ SyncException serverError(int status, const Json &obj) {
 bool inPrivateRange(const QHostAddress &a) {
     if (a.isLoopback()) return true;
     static const QList<std::pair<QHostAddress, int>> ranges = {
-        QHostAddress::parseSubnet(QStringLiteral("10.0.0.0/8")),
-        QHostAddress::parseSubnet(QStringLiteral("172.16.0.0/12")),
-        QHostAddress::parseSubnet(QStringLiteral("192.168.0.0/16")),
         QHostAddress::parseSubnet(QStringLiteral("169.254.0.0/16")),
         QHostAddress::parseSubnet(QStringLiteral("fc00::/7")),
         QHostAddress::parseSubnet(QStringLiteral("fe80::/10")),
@@ -35,7 +33,7 @@ bool inPrivateRange(const QHostAddress &a) {
     bool mapped = false;
     const quint32 v4 = a.toIPv4Address(&mapped);
     if (mapped) plain = QHostAddress(v4);
-    if (plain.isLoopback()) return true;
+    if (plain.isLoopback() || inPrivateIPv4Range(plain)) return true;
     for (const auto &r : ranges)
         if (plain.isInSubnet(r)) return true;
     return false;
