@@ -3,6 +3,8 @@
 #include "net/http_client_io.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <limits>
 #include <sodium.h>
@@ -190,18 +192,18 @@ UpdateInfo chooseRelease(const QByteArray &body, const QString &current) {
     QHash<QString, qsizetype> byName;
     for (qsizetype k = 0; k < entries.size(); ++k)
         if (!byName.contains(entries[k].name)) byName.insert(entries[k].name, k);
-    QList<bool> isSignature(entries.size(), false);
+    QSet<qsizetype> signatures;
     for (qsizetype k = 0; k < entries.size(); ++k) {
         const QString &name = entries[k].name;
         if (!name.endsWith(QLatin1String(".sig"))) continue;
         const auto signedFile = byName.constFind(name.chopped(4));
         if (signedFile == byName.cend()) continue;
-        isSignature[k] = true;
+        signatures.insert(k);
         UpdateAsset &target = entries[*signedFile];
         if (!target.signatureUrl) target.signatureUrl = entries[k].downloadUrl;
     }
     for (qsizetype k = 0; k < entries.size(); ++k)
-        if (!isSignature[k]) info.assets.append(entries[k]);
+        if (!signatures.contains(k)) info.assets.append(entries[k]);
     return info;
 }
 
