@@ -4,7 +4,7 @@
 #   cmake -DCORE_DIR=<src/core> -P check_core_layers.cmake
 cmake_minimum_required(VERSION 3.21)
 
-set(KV_CORE_ORDER util models l10n system net store sources library metadata guide picks playback cast sync pairing state)
+set(KV_CORE_ORDER util models l10n system net store sources library metadata guide picks playback cast sync pairing update state)
 if(NOT CORE_DIR)
     message(FATAL_ERROR "CORE_DIR is not set")
 endif()
