@@ -77,6 +77,7 @@ Item {
     // The message bar stays above the topmost sheet's panel, so that it never covers its content.
     Toast {
         id: bar
+        objectName: "messageBar"
         z: 1000
         // qmllint disable compiler
         anchors.bottomMargin: host.topSheet ? Math.max(24, Math.min(host.height - host.topSheet.panel.y + 12,

@@ -34,6 +34,7 @@ FocusScope {
             if (Kit.host)
                 Kit.host.open(noticeComponent, { message: message, tail: tail, log: log })
         }
+        onUpdateNotice: text => Kit.toast(text)
     }
 
     Component.onCompleted: {

@@ -6,6 +6,7 @@
 #include "state/app_state.h"
 #include "state/settings_state.h"
 #include "system/perf_log.h"
+#include "update/self_update.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -147,6 +148,9 @@ void ShellState::firstFrame() {
         if (SettingsState *s = settings()) resumeLive(s->lastLive());
     }
     crashCheck();
+    // What the install script of an update left: told once, at the first start after it.
+    if (const std::optional<UpdateOutcome> outcome = SelfUpdate::takeOutcome(UpdateHost::current()))
+        Q_EMIT updateNotice(outcome->text());
 }
 
 void ShellState::resumeLive(const QString &key) {

@@ -77,6 +77,9 @@ Q_SIGNALS:
     // The crash check found a report: the notice shows the message, the log's tail and copies the
     // whole log.
     void crashNotice(const QString &message, const QString &tail, const QString &log);
+    // An update was installed since the last start, or failed and was rolled back: the message bar
+    // says which.
+    void updateNotice(const QString &text);
 
 private:
     AppState *app() const;

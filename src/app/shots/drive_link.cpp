@@ -80,6 +80,10 @@ private:
             return app ? QString::number(app->favorites().size()) : QString();
         }
         if (command == QLatin1String("sync")) return syncSummary(QmlStates::objects().sync);
+        if (command == QLatin1String("toast")) {
+            QQuickItem *bar = findNamed(w->contentItem(), QStringLiteral("messageBar"));
+            return bar ? bar->property("text").toString() : QString();
+        }
         if (command == QLatin1String("model")) {
             QObject *model = Pages::instance().top();
             const QVariant value = model ? model->property(rest.toUtf8().constData()) : QVariant();

@@ -19,6 +19,7 @@
 //                              whole numbers for a number; "" when there is no such property
 //   favorites                  the number of entries in My list
 //   sync                       "signed out", "busy", "error <text>", "not synced" or "synced <epoch ms>"
+//   toast                      the text of the message bar shown last ("" when none was shown)
 //   focus <objectName>         puts the focus on the named item (a text field's input); "ok"/"missing"
 //   key <Qt key code>          a key press and release on the window
 //   type <text>                the text typed, one key per character
