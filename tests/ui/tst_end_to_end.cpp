@@ -7,6 +7,7 @@
 // with folders of its own, share My list through the project's sync server: one creates the
 // account from its Sync page, the other signs in from the setup screen and receives the playlist,
 // and a channel added to My list on the first appears on the second after a sync.
+#include "support/app_under_test.h"
 #include "support/loopback_server.h"
 #include "support/media_fixtures.h"
 #include "support/private_bus.h"
@@ -24,81 +25,6 @@ using namespace kv;
 using namespace kv::test;
 
 namespace {
-
-// The application under test and the line protocol of its drive link.
-class AppUnderTest {
-public:
-    // `bus`: the session bus to use (a private one); without it the application has none.
-    explicit AppUnderTest(const QTemporaryDir &home, const QString &bus = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *dir : {"config", "data", "cache", "runtime", "drive"})
-            QDir(home.path()).mkpath(QString::fromLatin1(dir));
-        for (const char *dir : {"runtime", "drive"})
-            QFile::setPermissions(home.filePath(QString::fromLatin1(dir)),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        // The link's socket: an absolute path in a folder of ours alone (the application refuses
-        // anything else).
-        const QString name = home.filePath(QStringLiteral("drive/link"));
-        m_server.listen(name);
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("KV_DRIVE"), name);
-        env.remove(QStringLiteral("KV_SHOTS"));
-        env.remove(QStringLiteral("QT_QUICK_BACKEND"));         // the video needs the OpenGL scene graph
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")); // never the desktop's own keychain
-        if (!bus.isEmpty()) env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(QStringLiteral(KV_APP_PATH), {});
-    }
-    ~AppUnderTest() {
-        if (m_link) m_link->disconnectFromServer(); // the application quits when its link goes
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    bool connected(int ms = 60000) {
-        if (!m_server.waitForNewConnection(ms)) return false;
-        m_link.reset(m_server.nextPendingConnection());
-        return m_link != nullptr;
-    }
-    QString ask(const QString &command) {
-        if (!m_link) return {};
-        m_link->write(command.toUtf8() + '\n');
-        m_link->flush();
-        while (!m_link->canReadLine())
-            if (!m_link->waitForReadyRead(10000)) return QStringLiteral("<no answer>");
-        return QString::fromUtf8(m_link->readLine()).chopped(1);
-    }
-    // Presses the named control: the focus on it, then OK.
-    bool press(const QString &name) {
-        if (ask(QStringLiteral("focus ") + name) != QLatin1String("ok")) return false;
-        return ask(QStringLiteral("key %1").arg(int(Qt::Key_Return))) == QLatin1String("ok");
-    }
-    bool typeInto(const QString &name, const QString &text) {
-        if (ask(QStringLiteral("focus ") + name) != QLatin1String("ok")) return false;
-        return ask(QStringLiteral("type ") + text) == QLatin1String("ok");
-    }
-    bool key(Qt::Key code) { return ask(QStringLiteral("key %1").arg(int(code))) == QLatin1String("ok"); }
-    bool waitFor(const QString &command, const QString &answer, int ms = 30000) {
-        return QTest::qWaitFor([&] { return ask(command) == answer; }, ms);
-    }
-    bool waitForScreen(const QString &screen, int ms = 30000) {
-        return waitFor(QStringLiteral("screen"), screen, ms);
-    }
-    // The innermost named item holding the focus.
-    QString focused() { return ask(QStringLiteral("focused")).section(u' ', 0, 0); }
-
-private:
-    QLocalServer m_server;
-    std::unique_ptr<QLocalSocket> m_link;
-    QProcess m_process;
-};
 
 // Three channels whose streams the server sends (a short MPEG-TS clip each).
 QByteArray playlist(const LoopbackServer &web) {
@@ -173,7 +99,7 @@ private Q_SLOTS:
             web.route(QStringLiteral("/live/%1.ts").arg(i),
                       serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
         QTemporaryDir home;
-        AppUnderTest app(home);
+        AppUnderTest app(QStringLiteral(KV_APP_PATH), home);
         QVERIFY2(app.connected(), "the application did not start");
         QVERIFY(app.waitForScreen(QStringLiteral("onboarding")));
 
@@ -252,7 +178,7 @@ private Q_SLOTS:
 
         // The first adds the playlist and creates the account from its Sync page.
         QTemporaryDir homeA;
-        AppUnderTest a(homeA, bus.address());
+        AppUnderTest a(QStringLiteral(KV_APP_PATH), homeA, bus.address());
         QVERIFY2(a.connected(), "the first application did not start");
         QVERIFY(a.waitForScreen(QStringLiteral("onboarding")));
         QVERIFY(a.press(QStringLiteral("skipButton")));
@@ -270,7 +196,7 @@ private Q_SLOTS:
 
         // The second signs in from its setup screen and receives the playlist with the account.
         QTemporaryDir homeB;
-        AppUnderTest b(homeB, bus.address());
+        AppUnderTest b(QStringLiteral(KV_APP_PATH), homeB, bus.address());
         QVERIFY2(b.connected(), "the second application did not start");
         QVERIFY(b.waitForScreen(QStringLiteral("onboarding")));
         QVERIFY(b.press(QStringLiteral("skipButton")));
