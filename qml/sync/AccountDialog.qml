@@ -1,68 +1,27 @@
 import QtQuick
 import QtQuick.Controls.Basic as T
-import Kestrovane.State
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Sync
 
-// Signing in to a sync account (or creating one): the server, the e-mail and the password. While
-// it works both buttons wait; success closes it, an error stays shown in it. Closed meanwhile, the
-// sign-in goes on by itself and its result is not shown.
-Sheet {
+// Signing in to a sync account (or creating one): the server, the e-mail and the password.
+// Success closes it, an error stays shown in it.
+AccountFormDialog {
     id: dialog
     objectName: "syncAccountDialog"
     property bool create: false
-    readonly property bool tv: TvScope.tv
-    readonly property alias form: form
     property bool showPassword: false
-    panelWidth: 520
+    action: dialog.create ? SyncAccountForm.Create : SyncAccountForm.SignIn
+    retryField: password
+    onSubmitted: dialog.form.signIn(server.text, email.text, password.text)
 
-    SyncAccountForm {
-        id: form
-        sync: SyncState
-        action: dialog.create ? SyncAccountForm.Create : SyncAccountForm.SignIn
-        onChanged: dialog.answered()
-        onFinished: dialog.close(true)
-    }
     // The saved address and e-mail, once: what the user types afterwards stays.
     Component.onCompleted: {
-        server.text = form.initialServer
-        email.text = form.initialEmail
-    }
-    Component.onDestruction: form.dismiss()
-
-    // An answer came while the dialog waited: after an error the field to correct takes the focus
-    // (the buttons that held it were disabled meanwhile).
-    property bool waiting: false
-    function submit() {
-        if (form.working)
-            return
-        dialog.waiting = true
-        form.signIn(server.text, email.text, password.text)
-    }
-    function answered() {
-        if (!dialog.waiting || form.working)
-            return
-        dialog.waiting = false
-        if (form.error.length > 0)
-            (password.tv ? password.display : password.input).forceActiveFocus()
+        server.text = dialog.form.initialServer
+        email.text = dialog.form.initialEmail
     }
 
-    Column {
-        x: 24
-        y: 24
-        width: dialog.panel.width - 48
-        spacing: 14
-
-        Text {
-            width: parent.width
-            text: form.title
-            color: Theme.text
-            font.family: Theme.textFont
-            font.pixelSize: dialog.tv ? 24 : 20
-            font.weight: Font.Bold
-            wrapMode: Text.Wrap
-        }
+    fields: [
         TvTextField {
             id: server
             objectName: "syncServerField"
@@ -71,14 +30,14 @@ Sheet {
             hint: "sync.example.org"
             inputMethodHints: Qt.ImhUrlCharactersOnly
             autofocus: true
-        }
+        },
         TvTextField {
             id: email
             objectName: "syncEmailField"
             width: parent.width
             label: "E-mail"
             inputMethodHints: Qt.ImhEmailCharactersOnly
-        }
+        },
         Column {
             width: parent.width
             spacing: 4
@@ -112,33 +71,5 @@ Sheet {
                 font.pixelSize: 13
             }
         }
-        Text {
-            objectName: "syncDialogError"
-            width: parent.width
-            visible: form.error.length > 0
-            text: form.error
-            color: Theme.accent
-            font.family: Theme.textFont
-            font.pixelSize: dialog.tv ? 17 : 15
-            wrapMode: Text.Wrap
-        }
-        Row {
-            anchors.right: parent.right
-            spacing: 8
-            TvButton {
-                objectName: "cancelButton"
-                kind: "text"
-                enabled: !form.working
-                text: Tr.tr("Cancel")
-                onTapped: dialog.close(undefined)
-            }
-            TvButton {
-                objectName: "submitButton"
-                kind: "filled"
-                enabled: !form.working
-                text: form.submitLabel
-                onTapped: dialog.submit()
-            }
-        }
-    }
+    ]
 }
