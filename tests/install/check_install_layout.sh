@@ -41,13 +41,17 @@ while IFS= read -r member; do
     */../*) fail "member with .. in it: $member" ;;
   esac
   case "$member" in
-    kestrovane/ | kestrovane/bin/* | kestrovane/share/* | kestrovane/.kestrovane-self-contained | \
-      kestrovane/bin/ | kestrovane/share/) ;;
+    kestrovane/ | kestrovane/bin/* | kestrovane/share/* | kestrovane/.kestrovane-self-contained) ;;
     *) fail "unexpected member $member" ;;
   esac
 done < <(tar -tzf "$tarball")
-if tar --numeric-owner -tvzf "$tarball" | awk '$2 != "0/0" { bad = 1; print "not owned by 0/0: " $0 > "/dev/stderr" } END { exit bad }'; then :; else
-  fail "members not owned by 0/0"
+# Every member owned by 0/0 and dated alike, so that the same build packs the same bytes.
+if ! tar --numeric-owner --full-time -tvzf "$tarball" | awk '
+    $2 != "0/0" { bad = 1; print "not owned by 0/0: " $0 > "/dev/stderr" }
+    NR == 1 { date = $4 " " $5 }
+    $4 " " $5 != date { bad = 1; print "dated apart from the rest: " $0 > "/dev/stderr" }
+    END { exit bad }'; then
+  fail "members with other owners or dates"
 fi
 
 mkdir "$tmp/home"
