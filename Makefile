@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CTEST_JOBS ?= $(JOBS)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 
-.PHONY: deps configure build run test bench fuzz shots sanitize clean
+.PHONY: deps configure build run test bench fuzz shots sanitize dist clean
 
 deps:
 	@scripts/install-deps
@@ -36,6 +36,17 @@ fuzz: deps
 # AddressSanitizer and UndefinedBehaviorSanitizer over every test, leak detection on, in build-sanitize/.
 sanitize: deps
 	scripts/run-sanitize $(ARGS)
+
+# The self-contained tarball of a release build (build-dist/, without the test hooks), in
+# build-dist/dist/: kestrovane-<version>-linux-x64.tar.gz and its .sha256.
+DIST_BUILD ?= build-dist
+
+$(DIST_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(DIST_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DKV_TEST_HOOKS=OFF
+
+dist: deps $(DIST_BUILD)/CMakeCache.txt
+	cmake --build $(DIST_BUILD) -j $(JOBS) --target kestrovane
+	scripts/make-dist $(DIST_BUILD) $(DIST_BUILD)/dist
 
 clean:
 	rm -rf $(BUILD)

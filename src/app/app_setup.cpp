@@ -14,7 +14,8 @@ namespace kv {
 void prepareApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrovane"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestrovane"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("kestrovane"));
+    // The installed desktop entry's name (dist/linux); Wayland matches windows to it by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.kestrovane.Kestrovane"));
     // libmpv renders through OpenGL into a framebuffer object.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 }

@@ -6,7 +6,10 @@
 
 namespace kv {
 
-QString appVersion() { return QStringLiteral("0.3.0b50"); }
+#ifndef KV_APP_VERSION
+#error "KV_APP_VERSION comes from the top-level CMakeLists.txt"
+#endif
+QString appVersion() { return QStringLiteral(KV_APP_VERSION); }
 
 namespace {
 
