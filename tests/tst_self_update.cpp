@@ -393,6 +393,7 @@ private Q_SLOTS:
         QTest::newRow("two top folders") << "twotops" << false << "layout" << QStringList{"1.0"} << "1.0";
         QTest::newRow("new version fails to start") << "crash" << false << "start" << QStringList{"2.0", "1.0"} << "1.0";
         QTest::newRow("old version never closes") << "wait" << false << "wait" << QStringList{} << "1.0";
+        QTest::newRow("ended, not yet collected by its parent") << "zombie" << true << "" << QStringList{"2.0"} << "2.0";
     }
     void script() {
         QFETCH(QString, fault);
@@ -455,7 +456,10 @@ private Q_SLOTS:
         // reaped and the script sees it gone.
         QProcess sh;
         sh.start(QStringLiteral("sh"), {path});
-        QTRY_VERIFY_WITH_TIMEOUT(sh.state() == QProcess::NotRunning, 60000);
+        if (fault == u"zombie")
+            QVERIFY(sh.waitForFinished(30000)); // no event loop: the ended "application" stays uncollected
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(sh.state() == QProcess::NotRunning, 60000);
         QCOMPARE(sh.exitCode(), updated ? 0 : 1);
         app.kill();
         app.waitForFinished();

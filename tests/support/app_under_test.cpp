@@ -42,7 +42,8 @@ AppUnderTest::~AppUnderTest() {
 }
 
 bool AppUnderTest::connected(int ms) {
-    if (!m_server.waitForNewConnection(ms)) return false;
+    // The event loop runs meanwhile, so that an application that quit is collected at once.
+    if (!QTest::qWaitFor([this] { return m_server.hasPendingConnections(); }, ms)) return false;
     m_link.reset(m_server.nextPendingConnection());
     return m_link != nullptr;
 }

@@ -332,8 +332,14 @@ fail() {
   start "$folder"
   exit 1
 }
+# A process that has ended but was not yet collected by its parent counts as gone.
+alive() {
+  kill -0 "$1" 2>/dev/null || return 1
+  state=$(sed -n 's/.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null)
+  [ "$state" != Z ]
+}
 waited=0
-while kill -0 "$pid" 2>/dev/null; do
+while alive "$pid"; do
   if [ "$waited" -ge "$limit" ]; then report failed wait; exit 1; fi
   sleep 0.5
   waited=$((waited + 1))
