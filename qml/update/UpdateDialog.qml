@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic as T
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Update
@@ -190,7 +189,17 @@ Sheet {
                         wrapMode: Text.Wrap
                         lineHeight: 1.2
                     }
-                    T.ScrollIndicator.vertical: T.ScrollIndicator {}
+                }
+                // Where the shown part lies in the notes, while they are longer than the area.
+                Rectangle {
+                    objectName: "updateNotesScroll"
+                    visible: notes.contentHeight > notes.height + 0.5
+                    x: parent.width - width - 4
+                    y: notes.y + notes.height * notes.contentY / Math.max(1, notes.contentHeight)
+                    width: 4
+                    height: notes.height * notes.height / Math.max(1, notes.contentHeight)
+                    radius: 2
+                    color: Theme.alpha(Theme.text, 0.35)
                 }
             }
         }
@@ -205,8 +214,8 @@ Sheet {
                 id: track
                 objectName: "updateProgress"
                 width: parent.width
-                height: 6
-                radius: 3
+                height: dialog.tv ? 8 : 6
+                radius: height / 2
                 color: Theme.alpha(Theme.text, 0.15)
                 clip: true
                 Rectangle {
