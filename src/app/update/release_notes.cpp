@@ -18,6 +18,8 @@ QString plainNotes(const QString &text) {
     s = s.trimmed();
     if (s.size() <= limit) return s;
     s.truncate(limit);
+    // A character of two code units is kept whole or not at all.
+    if (s.back().isHighSurrogate()) s.chop(1);
     qsizetype end = s.size();
     while (end > 0 && s.at(end - 1).isSpace())
         --end;

@@ -7,8 +7,8 @@ namespace kv {
 
 // The notes without Markdown: carriage returns dropped, links reduced to their text, the marker
 // characters * _ ` # removed wherever they stand, runs of three or more line feeds made two, white
-// space trimmed at both ends; a result longer than 900 UTF-16 code units is cut to 900, trimmed at
-// its end and closed with "…".
+// space trimmed at both ends; a result longer than 900 UTF-16 code units is cut to 900 (one less
+// where the 900th is the first half of a character), trimmed at its end and closed with "…".
 QString plainNotes(const QString &text);
 
 // The amount under the progress bar, in megabytes (1,048,576 bytes) with one decimal: "1.2 MB"
