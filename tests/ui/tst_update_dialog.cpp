@@ -39,14 +39,23 @@ QStringList filesIn(const QString &folder, const QString &pattern) {
     return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden);
 }
 
+// What the host was asked to do; shared with its calls, which may come after a test ended (the
+// quit follows the install's start on a timer).
+struct HostCalls {
+    QList<QStringList> started;
+    int quits = 0;
+    bool startWorks = true;
+};
+
 // A self-contained install in a temporary folder (bin/kestrovane and the marker), and a host for
 // it whose script start and quit are recorded instead of done.
 struct Install {
     QTemporaryDir tmp;
     UpdateHost host;
-    QList<QStringList> started;
-    int quits = 0;
-    bool startWorks = true;
+    std::shared_ptr<HostCalls> calls = std::make_shared<HostCalls>();
+    QList<QStringList> &started = calls->started;
+    int &quits = calls->quits;
+    bool &startWorks = calls->startWorks;
 
     Install() {
         const QString folder = tmp.filePath(QStringLiteral("kestrovane"));
@@ -56,11 +65,11 @@ struct Install {
         host.downloadDir = tmp.filePath(QStringLiteral("cache/update"));
         host.pid = 4242;
         host.quitDelay = std::chrono::milliseconds(10);
-        host.start = [this](const QString &program, const QStringList &arguments) {
-            started.append(QStringList{program} + arguments);
-            return startWorks;
+        host.start = [calls = calls](const QString &program, const QStringList &arguments) {
+            calls->started.append(QStringList{program} + arguments);
+            return calls->startWorks;
         };
-        host.quit = [this] { ++quits; };
+        host.quit = [calls = calls] { ++calls->quits; };
     }
     QString download(const QString &name) const { return host.downloadDir + u'/' + name; }
 };
@@ -249,6 +258,7 @@ private Q_SLOTS:
                 [&] { steps.append({m->phase(), m->received(), m->total()}); });
         m->start();
         QTRY_COMPARE_WITH_TIMEOUT(m->phase(), UpdateDialogModel::Installing, 15000);
+        QTRY_COMPARE(m_install->quits, 1);
         QVERIFY(steps.size() > 2);
         for (const Step &s : steps)
             QCOMPARE(s.total, qint64(0));
@@ -312,7 +322,8 @@ private Q_SLOTS:
         QCOMPARE(m->received(), qint64(0));
         QTRY_COMPARE_WITH_TIMEOUT(m->phase(), UpdateDialogModel::Installing, 15000);
         QCOMPARE(downloads(), 2);
-        QTRY_COMPARE(m_install->started.size(), 1);
+        QTRY_COMPARE(m_install->quits, 1);
+        QCOMPARE(m_install->started.size(), 1);
     }
 
     // A download that does not match its published digest is not installed.
