@@ -134,5 +134,3 @@ private:
 };
 
 } // namespace kv
-
-Q_DECLARE_METATYPE(kv::UpdateInfo)
