@@ -1,13 +1,16 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
 import Kestrovane.State
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Pickers
 import Kestrovane.Routing
+import Kestrovane.Update
 
 // The look of the application: the layout and colour choosers, one under the other, scrolled so
-// that the focused card or control stays in view.
+// that the focused card or control stays in view; then the rows of more settings, among them the
+// update check, which opens the update dialog for a newer release.
 FocusScope {
     id: page
     objectName: "lookTab"
@@ -28,6 +31,26 @@ FocusScope {
         font.family: Theme.textFont
         font.pixelSize: 24
         font.weight: Font.ExtraBold
+    }
+
+    UpdateCheck {
+        id: updateCheck
+        // The row gives up the focus to the page while it is disabled, and takes it back when the
+        // check ends (before a newer release opens the dialog, which hands it back on closing).
+        onCheckingChanged: {
+            var focusItem = page.Window.activeFocusItem
+            if (!updateCheck.checking && (focusItem === page || focusItem === null))
+                updateEntry.forceActiveFocus()
+        }
+        onAvailable: info => {
+            if (Kit.host)
+                Kit.host.open(updateDialog, { info: info }) // qmllint disable compiler
+        }
+        onMessage: text => Kit.toast(text)
+    }
+    Component {
+        id: updateDialog
+        UpdateDialog {}
     }
 
     Flickable {
@@ -73,6 +96,21 @@ FocusScope {
                 onFocusChange: focused => {
                     if (focused)
                         page.reveal(syncEntry)
+                }
+            }
+            SettingsRow {
+                id: updateEntry
+                objectName: "updateEntry"
+                x: 16
+                width: Math.min(parent.width - 32, 640)
+                enabled: !updateCheck.checking
+                icon: updateCheck.checking ? "hourglass_empty" : "system_update"
+                title: Tr.tr("Check for updates")
+                subtitle: Tr.tr("Looks for a newer release on the Kestrovane website")
+                onTapped: updateCheck.check()
+                onFocusChange: focused => {
+                    if (focused)
+                        page.reveal(updateEntry)
                 }
             }
             SettingsRow {

@@ -23,6 +23,8 @@
 #include "theme/theme.h"
 #include "theme/tv_scope.h"
 #include "tiles/media_tile_model.h"
+#include "update_check_model.h"
+#include "update_dialog_model.h"
 #include "util/error.h"
 #include "util/unhandled.h"
 #include "watch/watch_session.h"
@@ -234,6 +236,7 @@ public:
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
+        co_await updateShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -256,6 +259,7 @@ private:
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
+            {"update", &ShotDriver::updateShots},
         };
     }
 
@@ -973,6 +977,151 @@ private:
         if (co_await failed)
             co_await shot("pairing-failed", "Set up from your phone: no home-network address to share");
         co_await closeSheets();
+    }
+
+    // Opens the update dialog over the window for `info`, as an install that updates itself (or,
+    // with `selfContained` false, one that is updated by whatever installed it); gives its model.
+    QCoro::Task<QPointer<UpdateDialogModel>> openUpdateDialog(UpdateInfo info, bool selfContained) {
+        QQuickItem *host = findIn(window()->contentItem(), QStringLiteral("sheetHost"));
+        QQmlEngine *engine = host ? qmlEngine(host) : nullptr;
+        if (!engine) co_return QPointer<UpdateDialogModel>();
+        QQmlComponent component(engine);
+        component.setData("import Kestrovane.Update\nUpdateDialog {}\n", QUrl(QStringLiteral("qrc:/shots/Update.qml")));
+        QVariant sheet;
+        QVariantMap properties;
+        properties.insert(QStringLiteral("info"), QVariant::fromValue(info));
+        QMetaObject::invokeMethod(host, "open", Q_RETURN_ARG(QVariant, sheet), Q_ARG(QQmlComponent *, &component),
+                                  Q_ARG(QVariant, QVariant(properties)));
+        auto *item = qvariant_cast<QQuickItem *>(sheet);
+        QPointer<UpdateDialogModel> model =
+            item ? qobject_cast<UpdateDialogModel *>(item->property("model").value<QObject *>()) : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no update dialog" << component.errorString();
+            co_return QPointer<UpdateDialogModel>();
+        }
+        // Nothing is downloaded or installed here: the phases are shown by showPhase.
+        UpdateHost pictures;
+        if (selfContained) {
+            Installation in;
+            in.folder = QStringLiteral("/home/viewer/kestrovane");
+            in.executable = in.folder + QStringLiteral("/bin/kestrovane");
+            pictures.installation = in;
+        }
+        pictures.downloadDir = QDir::tempPath() + QStringLiteral("/kestrovane-shots-update");
+        pictures.quit = [] {};
+        pictures.start = [](const QString &, const QStringList &) { return false; };
+        model->setHost(pictures);
+        co_await settle(500ms);
+        co_return model;
+    }
+
+    // The update check on the Settings tab (the row; a check that waits, with its hourglass; the
+    // message bar of a failed check) and the update dialog in each phase, put there without a
+    // network: the notes (scrolled by keys), no notes, a download with and without a known size,
+    // the install, a failure and an install that does not update itself; TV mode for two of them.
+    QCoro::Task<> updateShots() {
+        window()->setProperty("gallery", false);
+        window()->setProperty("pickerPage", QString());
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+        QPointer<QObject> shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
+        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 6));
+        co_await settle(500ms);
+        focus("updateEntry");
+        co_await shot("update-entry", "Settings tab: Check for updates, under Sync");
+
+        // A feed on a port that takes the connection and never answers: the check waits, then fails.
+        QTcpServer silent;
+        silent.listen(QHostAddress::LocalHost);
+        QQuickItem *look = findIn(window()->contentItem(), QStringLiteral("lookTab"));
+        QPointer<UpdateCheck> check = look ? look->findChild<UpdateCheck *>() : nullptr;
+        if (check) {
+            ReleaseFeed feed;
+            feed.address = QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort());
+            feed.timeout = 3s;
+            check->setFeed(feed);
+            key(Qt::Key_Return);
+            co_await settle(300ms);
+            co_await shot("update-checking", "Settings tab: a check under way, the row waits with an hourglass");
+            for (int i = 0; i < 80 && check && check->checking(); ++i)
+                co_await settle(100ms);
+            co_await settle(200ms);
+            co_await shot("update-check-failed", "Settings tab: the check failed, the message bar says why, the row focused again");
+        } else {
+            qCWarning(lcShots) << "no update check on the Settings tab";
+        }
+        co_await settle(4200ms); // the message bar goes
+
+        UpdateInfo info;
+        info.version = QStringLiteral("0.4.0");
+        info.newer = true;
+        info.notes = QStringLiteral(
+            "## Kestrovane 0.4.0\r\n\r\n"
+            "**Faster start.** A library of a hundred thousand channels opens in under a second, and the "
+            "guide of a large playlist loads while you watch. The [full change log](https://kestrovane.example/"
+            "changes/0.4.0) lists every fix.\r\n\r\n\r\n"
+            "### Also new\r\n\r\n"
+            "- The guide remembers the day you looked at last\r\n"
+            "- Subtitles can be moved up and down\r\n"
+            "- Reminders show the channel's logo\r\n"
+            "- `Ctrl+F` opens the search from any tab\r\n"
+            "- Collections can be sorted by name\r\n"
+            "- The mini player keeps its place\r\n"
+            "- Sync tells which device changed a setting\r\n"
+            "- Film pages show the original title\r\n"
+            "- Fewer pictures are downloaded twice\r\n"
+            "- A playlist without a guide no longer waits for one\r\n");
+        QPointer<UpdateDialogModel> model;
+        QCoro::Task<QPointer<UpdateDialogModel>> opening = openUpdateDialog(info, true);
+        model = co_await opening;
+        if (model) {
+            co_await shot("update-ready", "Update dialog: the notes under What's new, Update now focused");
+            key(Qt::Key_Up);
+            for (int i = 0; i < 3; ++i)
+                key(Qt::Key_Down);
+            co_await shot("update-ready-scrolled", "Update dialog: Up to the notes, then Down scrolls them");
+            model->showPhase(UpdateDialogModel::Downloading, qint64(12.5 * 1048576), 48 * 1048576);
+            co_await settle(200ms);
+            co_await shot("update-downloading", "Update dialog: downloading, 12.5 of 48.0 MB, Cancel focused");
+            model->showPhase(UpdateDialogModel::Downloading, qint64(1.2 * 1048576), 0);
+            co_await settle(200ms);
+            co_await shot("update-downloading-unknown", "Update dialog: downloading without a known size, a bar that only moves");
+            model->showPhase(UpdateDialogModel::Installing);
+            co_await settle(200ms);
+            co_await shot("update-installing", "Update dialog: installing, a small spinner and no button");
+            model->showPhase(UpdateDialogModel::Failed, 0, 0, QStringLiteral("The download failed (404)."));
+            co_await settle(200ms);
+            co_await shot("update-failed", "Update dialog: the download failed, Close focused, Try again");
+        }
+        co_await closeSheets();
+
+        UpdateInfo plain = info;
+        plain.notes = QStringLiteral("  **  \n\n ## \n");
+        QCoro::Task<QPointer<UpdateDialogModel>> openingPlain = openUpdateDialog(plain, true);
+        if (co_await openingPlain)
+            co_await shot("update-ready-no-notes", "Update dialog: notes of only markers show no What's new");
+        co_await closeSheets();
+        QCoro::Task<QPointer<UpdateDialogModel>> openingOther = openUpdateDialog(info, false);
+        if (co_await openingOther)
+            co_await shot("update-unsupported", "Update dialog: an install that is updated by whatever installed it, Close focused");
+        co_await closeSheets();
+
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        QCoro::Task<QPointer<UpdateDialogModel>> openingTv = openUpdateDialog(info, true);
+        model = co_await openingTv;
+        if (model) {
+            co_await shot("update-ready-tv", "Update dialog in TV mode: the notes, Update now focused");
+            model->showPhase(UpdateDialogModel::Downloading, qint64(30.1 * 1048576), 48 * 1048576);
+            co_await settle(200ms);
+            co_await shot("update-downloading-tv", "Update dialog in TV mode: downloading, Cancel focused");
+        }
+        co_await closeSheets();
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
     }
 
     QCoro::Task<> pellixShots() {
