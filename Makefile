@@ -38,13 +38,16 @@ sanitize: deps
 	scripts/run-sanitize $(ARGS)
 
 # The self-contained tarball of a release build (build-dist/, without the test hooks), in
-# build-dist/dist/: kestrovane-<version>-linux-x64.tar.gz and its .sha256.
+# build-dist/dist/: kestrovane-<version>-linux-x64.tar.gz and its .sha256. A release that updates
+# itself is built with the public half of the release key: make dist RELEASE_PUBLIC_KEY=<base64>.
 DIST_BUILD ?= build-dist
+RELEASE_PUBLIC_KEY ?=
 
 $(DIST_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(DIST_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=Release -DKV_TEST_HOOKS=OFF
 
 dist: deps $(DIST_BUILD)/CMakeCache.txt
+	$(if $(RELEASE_PUBLIC_KEY),cmake -S . -B $(DIST_BUILD) -DKV_RELEASE_PUBLIC_KEY=$(RELEASE_PUBLIC_KEY))
 	cmake --build $(DIST_BUILD) -j $(JOBS) --target kestrovane
 	scripts/make-dist $(DIST_BUILD) $(DIST_BUILD)/dist
 
