@@ -22,10 +22,11 @@ namespace kv {
 
 namespace {
 
-QQuickItem *findNamed(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name && item->isVisible()) return item;
+// The first item of that name (by default only a shown one).
+QQuickItem *findNamed(QQuickItem *item, const QString &name, bool hiddenToo = false) {
+    if (item->objectName() == name && (hiddenToo || item->isVisible())) return item;
     for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findNamed(child, name)) return found;
+        if (QQuickItem *found = findNamed(child, name, hiddenToo)) return found;
     return nullptr;
 }
 
@@ -81,7 +82,8 @@ private:
         }
         if (command == QLatin1String("sync")) return syncSummary(QmlStates::objects().sync);
         if (command == QLatin1String("toast")) {
-            QQuickItem *bar = findNamed(w->contentItem(), QStringLiteral("messageBar"));
+            // Also once it has hidden itself again.
+            QQuickItem *bar = findNamed(w->contentItem(), QStringLiteral("messageBar"), true);
             return bar ? bar->property("text").toString() : QString();
         }
         if (command == QLatin1String("model")) {
