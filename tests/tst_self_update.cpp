@@ -64,21 +64,6 @@ mode_t modeOf(const QString &path) {
     return st.st_mode & 07777;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes, bool executable = false) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    f.write(bytes);
-    f.close();
-    if (executable) f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
-    return true;
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A program for a small install folder: it appends its version to a log when it starts, then
 // stays up for a while (or exits at once with the given code).
 QByteArray program(const QString &version, const QString &log, int exitCode = -1) {

@@ -1,6 +1,7 @@
 // The release check: the version grammar and order, reading asset entries, choosing the release
 // from a feed served over HTTPS on loopback, and the signatures that release files must carry.
 #include "support/loopback_server.h"
+#include "support/release_server.h"
 #include "support/test_ca.h"
 #include "update/update_check.h"
 #include "util/wait.h"
@@ -16,30 +17,6 @@ using namespace kv::test;
 namespace {
 
 constexpr quint64 kMax = std::numeric_limits<quint64>::max();
-
-struct KeyPair {
-    QByteArray publicKey; // 32 bytes
-    QByteArray secretKey; // 64 bytes
-    static KeyPair make() {
-        KeyPair k;
-        k.publicKey.resize(crypto_sign_PUBLICKEYBYTES);
-        k.secretKey.resize(crypto_sign_SECRETKEYBYTES);
-        crypto_sign_keypair(reinterpret_cast<unsigned char *>(k.publicKey.data()),
-                            reinterpret_cast<unsigned char *>(k.secretKey.data()));
-        return k;
-    }
-    // The text of a ".sig" file for these bytes, as the signing tool writes it.
-    QByteArray sign(const QByteArray &bytes) const {
-        crypto_sign_state state;
-        crypto_sign_init(&state);
-        crypto_sign_update(&state, reinterpret_cast<const unsigned char *>(bytes.constData()), quint64(bytes.size()));
-        QByteArray sig(crypto_sign_BYTES, Qt::Uninitialized);
-        crypto_sign_final_create(&state, reinterpret_cast<unsigned char *>(sig.data()), nullptr,
-                                 reinterpret_cast<const unsigned char *>(secretKey.constData()));
-        return sig.toBase64() + '\n';
-    }
-    ReleaseKey key() const { return ReleaseKey::fromBytes(publicKey); }
-};
 
 // The check's result, or its failure's text after "error: ".
 struct Outcome {
@@ -446,7 +423,7 @@ private Q_SLOTS:
     void signatures() {
         QFETCH(QString, tamper);
         QFETCH(bool, valid);
-        const KeyPair keys = KeyPair::make();
+        const ReleaseKeyPair keys = ReleaseKeyPair::make();
         // Larger than one read piece, so that the file is checked across pieces.
         QByteArray content(200 * 1024 + 17, Qt::Uninitialized);
         for (qsizetype i = 0; i < content.size(); ++i)
@@ -458,7 +435,7 @@ private Q_SLOTS:
         if (tamper == u"first-byte") content[0] = char(content[0] ^ 1);
         if (tamper == u"last-byte") content[content.size() - 1] = char(content.back() ^ 0x80);
         if (tamper == u"truncated") content.chop(1);
-        if (tamper == u"other-key") signature = KeyPair::make().sign(content);
+        if (tamper == u"other-key") signature = ReleaseKeyPair::make().sign(content);
         if (tamper == u"other-file") signature = keys.sign("another file");
         if (tamper == u"garbage") signature = "not a signature at all!";
         if (tamper == u"short") signature = QByteArray::fromBase64(signature).left(63).toBase64();
@@ -479,7 +456,7 @@ private Q_SLOTS:
     void releaseKey_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("valid");
-        const QByteArray good = KeyPair::make().publicKey.toBase64();
+        const QByteArray good = ReleaseKeyPair::make().publicKey.toBase64();
         QTest::newRow("base64 of 32 bytes") << good << true;
         QTest::newRow("with a line feed") << good + "\n" << true;
         QTest::newRow("empty: trusts nothing") << QByteArray() << false;
@@ -507,9 +484,9 @@ private Q_SLOTS:
         QFETCH(bool, sameKey);
         QFETCH(bool, tampered);
         QFETCH(bool, valid);
-        const KeyPair release = KeyPair::make();
+        const ReleaseKeyPair release = ReleaseKeyPair::make();
         const QByteArray file = "the new version's archive";
-        const QByteArray signature = (sameKey ? release : KeyPair::make()).sign(file);
+        const QByteArray signature = (sameKey ? release : ReleaseKeyPair::make()).sign(file);
         const QByteArray base = m_server.base().toLatin1() + "/dl/";
         m_server.route(QStringLiteral("/releases.json"),
                        Reply::json("[{\"tag_name\":\"v1.0.0\",\"assets\":[" + asset("k-linux-x64.tar.gz", base) + "," +

@@ -4,9 +4,27 @@
 #include "support/test_ca.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <sodium.h>
 
 namespace kv::test {
+
+bool writeFile(const QString &path, const QByteArray &bytes, bool executable) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    f.write(bytes);
+    f.close();
+    if (executable) f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
+    return true;
+}
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 ReleaseKeyPair ReleaseKeyPair::make() {
     if (sodium_init() < 0) qFatal("libsodium could not start");

@@ -21,6 +21,11 @@ struct ReleaseKeyPair {
     ReleaseKey key() const { return ReleaseKey::fromBytes(publicKey); }
 };
 
+// Writes a file for a test, making its folder; `executable` marks it runnable by its owner.
+bool writeFile(const QString &path, const QByteArray &bytes, bool executable = false);
+// A file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
 class ReleaseServer {
 public:
     ReleaseServer();

@@ -25,16 +25,6 @@ namespace {
 
 constexpr qint64 MiB = 1048576;
 
-bool writeFile(const QString &path, const QByteArray &bytes, bool executable = false) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    f.write(bytes);
-    f.close();
-    if (executable) f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeUser);
-    return true;
-}
-
 QStringList filesIn(const QString &folder, const QString &pattern) {
     return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden);
 }

@@ -36,16 +36,6 @@ QString run(const QString &program, const QStringList &arguments, const QString 
     return {};
 }
 
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
 QString markerVersion(const QString &folder) {
     for (const QByteArray &line : readFile(folder + u'/' + Installation::markerName()).split('\n'))
         if (line.startsWith("version=")) return QString::fromUtf8(line.mid(8));

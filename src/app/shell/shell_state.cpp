@@ -149,7 +149,7 @@ void ShellState::firstFrame() {
     }
     crashCheck();
     // What the install script of an update left: told once, at the first start after it.
-    if (const std::optional<UpdateOutcome> outcome = SelfUpdate::takeOutcome(UpdateHost::current()))
+    if (const std::optional<UpdateOutcome> outcome = SelfUpdate::takeOutcome())
         Q_EMIT updateNotice(outcome->text());
 }
 

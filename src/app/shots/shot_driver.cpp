@@ -270,12 +270,7 @@ private:
         AppState *app = QmlStates::objects().app;
         if (!app) co_return;
         startSearchServer();
-        window()->setProperty("gallery", false);
-        window()->setProperty("pickerPage", QString());
-        Pages::instance().closeAll();
-        co_await closeSheets();
-        set("layout", QStringLiteral("marquee"));
-        set("tvMode", QStringLiteral("off"));
+        co_await plainShell();
         const std::optional<Source> before = app->current();
         Source source;
         source.name = QStringLiteral("Search pictures");
@@ -622,9 +617,7 @@ private:
         if (app->animeCount() == 0) qCWarning(lcShots) << "the anime library did not load";
         app->setVodFilter(QStringLiteral("anime"), VodFilter{});
 
-        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
-        QPointer<QObject> shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
-        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 7));
+        selectTab(7);
         co_await settle(1500ms);
         QQuickItem *screen = findIn(window()->contentItem(), QStringLiteral("animeScreen"));
         QObject *model = screen ? screen->property("model").value<QObject *>() : nullptr;
@@ -668,9 +661,7 @@ private:
         co_await demo;
         co_await settle(1000ms);
         // Another library opens the shell anew, on Home.
-        shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
-        shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
-        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 7));
+        selectTab(7);
         co_await settle(1000ms);
         if (QQuickItem *again = findIn(window()->contentItem(), QStringLiteral("animeScreen")))
             QMetaObject::invokeMethod(again, "focusFirst");
@@ -681,7 +672,7 @@ private:
         window()->resize(wide);
 
         set("animePage", savedAnimePage);
-        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 0));
+        selectTab(0);
         co_await settle(500ms);
     }
 
@@ -832,17 +823,10 @@ private:
         if (!sync) co_return;
         startSyncServer();
         const QString server = QStringLiteral("http://127.0.0.1:%1").arg(m_syncServer.serverPort());
-        window()->setProperty("gallery", false);
-        window()->setProperty("pickerPage", QString());
-        Pages::instance().closeAll();
-        co_await closeSheets();
-        set("layout", QStringLiteral("marquee"));
-        set("tvMode", QStringLiteral("off"));
+        co_await plainShell();
         if (sync->signedIn()) co_await sync->signOut();
 
-        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
-        QPointer<QObject> shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
-        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 6));
+        selectTab(6);
         co_await settle(500ms);
         focus("syncEntry");
         co_await shot("sync-entry", "Settings tab: the Sync entry (signed out)");
@@ -1020,15 +1004,8 @@ private:
     // network: the notes (scrolled by keys), no notes, a download with and without a known size,
     // the install, a failure and an install that does not update itself; TV mode for two of them.
     QCoro::Task<> updateShots() {
-        window()->setProperty("gallery", false);
-        window()->setProperty("pickerPage", QString());
-        Pages::instance().closeAll();
-        co_await closeSheets();
-        set("layout", QStringLiteral("marquee"));
-        set("tvMode", QStringLiteral("off"));
-        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
-        QPointer<QObject> shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
-        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 6));
+        co_await plainShell();
+        selectTab(6);
         co_await settle(500ms);
         focus("updateEntry");
         co_await shot("update-entry", "Settings tab: Check for updates, under Sync");
@@ -1623,11 +1600,7 @@ private:
         app->pinChannel(*b);
         app->hideChannel(*c);
 
-        auto shellState = [this]() -> QObject * {
-            QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
-            return shell ? shell->property("shellState").value<QObject *>() : nullptr;
-        };
-        if (QObject *st = shellState()) QMetaObject::invokeMethod(st, "select", Q_ARG(int, 6));
+        selectTab(6);
         co_await settle(500ms);
         focus("editedChannelsEntry");
         co_await shot("settings-more-entries", "Settings stand-in: the Edited channels and Shaders entries");
@@ -3006,6 +2979,25 @@ private:
         co_await settle(150ms);
     }
 
+    // The shell's state object, when the shell shows.
+    QObject *shellState() const {
+        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
+        return shell ? shell->property("shellState").value<QObject *>() : nullptr;
+    }
+    // Shows a tab of the shell (nothing off the shell).
+    void selectTab(int tab) const {
+        if (QObject *st = shellState()) QMetaObject::invokeMethod(st, "select", Q_ARG(int, tab));
+    }
+    // The shell in the marquee layout out of TV mode, with no page, sheet or picker above it.
+    QCoro::Task<> plainShell() {
+        window()->setProperty("gallery", false);
+        window()->setProperty("pickerPage", QString());
+        Pages::instance().closeAll();
+        co_await closeSheets();
+        set("layout", QStringLiteral("marquee"));
+        set("tvMode", QStringLiteral("off"));
+    }
+
     // Arrows down until a tile of "More like this" holds the focus (the page scrolls to it).
     QCoro::Task<> downToRelated() {
         for (int i = 0; i < 8; ++i) {
@@ -3053,9 +3045,7 @@ private:
         const QSize size = window()->size();
 
         // From the Settings stand-in's entry.
-        QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
-        QPointer<QObject> shellState = shell ? shell->property("shellState").value<QObject *>() : nullptr;
-        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 6));
+        selectTab(6);
         co_await settle(500ms);
         focus("collectionsEntry");
         co_await shot("settings-list-entries", "Settings stand-in: the My lists and Collections entries");
@@ -3144,7 +3134,7 @@ private:
         co_await shot("collections-empty", "Collections: none yet, the explanation and New collection");
         Pages::instance().closeAll();
         app->clearFavorites();
-        if (shellState) QMetaObject::invokeMethod(shellState, "select", Q_ARG(int, 0));
+        selectTab(0);
         co_await settle(300ms);
     }
 
@@ -3173,13 +3163,7 @@ private:
             app->setVodFilter(QStringLiteral("series"), VodFilter{});
         }
         co_await settle(500ms);
-        auto shellState = [this]() -> QObject * {
-            QQuickItem *shell = findIn(window()->contentItem(), QStringLiteral("shellScreen"));
-            return shell ? shell->property("shellState").value<QObject *>() : nullptr;
-        };
-        auto select = [&](int tab) {
-            if (QObject *st = shellState()) QMetaObject::invokeMethod(st, "select", Q_ARG(int, tab));
-        };
+        auto select = [this](int tab) { selectTab(tab); };
         if (!shellState()) {
             qCWarning(lcShots) << "no shell";
             co_return;

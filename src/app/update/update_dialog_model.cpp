@@ -137,9 +137,10 @@ QCoro::Task<> UpdateDialogModel::run(int generation) {
     const UpdateHost host = m_host;
     const std::optional<UpdateTarget> target = host.target();
     if (!target) co_return;
-    // Only assets that are signed and served over https; none without a published digest.
+    // Only assets that are signed and served over https (the download refuses one without a
+    // published digest).
     const std::optional<UpdateAsset> asset = pickAsset(m_info.offeredAssets(), *target);
-    if (!asset || !asset->digest || asset->digest->isEmpty()) {
+    if (!asset) {
         fail(kv::tr(QStringLiteral("This release has no download for this device yet.")));
         co_return;
     }

@@ -394,7 +394,7 @@ exit 0
 UpdateHost UpdateHost::current() {
     UpdateHost h;
     h.installation = Installation::of(QCoreApplication::applicationFilePath());
-    h.downloadDir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/update");
+    h.downloadDir = defaultDownloadDir();
     h.pid = QCoreApplication::applicationPid();
     h.quit = [] {
         PrefsStore::instance().flushNow();
@@ -404,6 +404,10 @@ UpdateHost UpdateHost::current() {
         return QProcess::startDetached(program, arguments);
     };
     return h;
+}
+
+QString UpdateHost::defaultDownloadDir() {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/update");
 }
 
 std::optional<UpdateTarget> UpdateHost::target() const {
@@ -451,6 +455,12 @@ QCoro::Task<void> SelfUpdate::install(QString file, UpdateAsset asset, QString v
     if (!host.start || !host.start(host.shell, {path}))
         throw UpdateError(QStringLiteral("Could not start the installer."));
     if (host.quit) QTimer::singleShot(host.quitDelay, qApp, host.quit);
+}
+
+std::optional<UpdateOutcome> SelfUpdate::takeOutcome() {
+    UpdateHost host;
+    host.downloadDir = UpdateHost::defaultDownloadDir();
+    return takeOutcome(host);
 }
 
 std::optional<UpdateOutcome> SelfUpdate::takeOutcome(const UpdateHost &host) {

@@ -151,6 +151,8 @@ struct UpdateHost {
     std::function<bool(const QString &program, const QStringList &arguments)> start;
 
     static UpdateHost current();
+    // The running application's private folder of downloads (what current() puts in downloadDir).
+    static QString defaultDownloadDir();
 
     // The platform's target when this install can update itself; none otherwise.
     std::optional<UpdateTarget> target() const;
@@ -167,6 +169,8 @@ public:
     // The outcome the last install left, removed from disk so that it is told once; none when
     // there is none (or it cannot be read).
     static std::optional<UpdateOutcome> takeOutcome(const UpdateHost &host);
+    // The same for the running application, without looking at its install.
+    static std::optional<UpdateOutcome> takeOutcome();
 };
 
 } // namespace kv
