@@ -132,7 +132,7 @@ private Q_SLOTS:
     void cachedGuideServedAtOnce() {
         Rig rig;
         rig.answer(1);
-        rig.answer(2, Reply::json(guideAnswer(kOnAir)).delayHead(300ms));
+        rig.answer(2, Reply::json(guideAnswer(kOnAir)).delayHead(1500ms)); // still running when hidden
 
         rig.queue->show(channel(1));
         rig.queue->show(channel(2));
@@ -156,7 +156,7 @@ private Q_SLOTS:
     void rowHiddenWhileQueuedNotAsked() {
         Rig rig;
         rig.queue->setMaxRunning(1);
-        for (int id : {1, 2, 3}) rig.answer(id, Reply::json(guideAnswer(kOnAir)).delayHead(400ms));
+        for (int id : {1, 2, 3}) rig.answer(id, Reply::json(guideAnswer(kOnAir)).delayHead(800ms));
 
         for (int id : {1, 2, 3}) rig.queue->show(channel(id));
         QTRY_COMPARE(rig.askedFor(1), 1);
@@ -251,7 +251,7 @@ private Q_SLOTS:
     // The queue may go while its requests run: their answers then reach nothing.
     void queueGoneWhileAsking() {
         Rig rig;
-        rig.answer(1, Reply::json(guideAnswer(kOnAir)).delayHead(200ms));
+        rig.answer(1, Reply::json(guideAnswer(kOnAir)).delayHead(1000ms));
         rig.answer(2);
 
         rig.queue->show(channel(1));
