@@ -115,6 +115,7 @@ private Q_SLOTS:
             rig.queue->show(channel(id));
             shown.append(QString::number(id));
         }
+        QVERIFY(!rig.queue->known(keyOf(101)));
         QTRY_COMPARE_WITH_TIMEOUT(rig.ready.size(), 10, 20000);
         QVERIFY(rig.queue->idle());
         QStringList asked = rig.asked();
@@ -206,6 +207,7 @@ private Q_SLOTS:
 
         rig.queue->show(channel(9));
         QTRY_VERIFY(rig.readyFor(9));
+        QVERIFY(rig.queue->known(keyOf(9)));
         QVERIFY(rig.queue->entries(keyOf(9)).isEmpty());
 
         rig.answer(9);

@@ -72,7 +72,9 @@ void ShortGuideQueue::pump() {
     while (m_settled && m_running.size() < m_maxRunning && !m_queue.isEmpty()) {
         const QString key = m_queue.takeFirst();
         m_running.insert(key);
-        startDetached(run(m_shown.value(key).item));
+        const TaskScope::Token alive = m_scope.token();
+        startDetached(run(m_shown.value(key).item)); // may end at once, and a `ready` slot may delete us
+        if (alive.gone()) return;
     }
 }
 
@@ -101,8 +103,9 @@ void ShortGuideQueue::finish(const QString &key, std::optional<QList<EpgEntry>> 
         cached.retryAtMono = clock().monotonicMs() + m_retryPause.count();
     }
     m_cache.insert(key, std::move(cached));
+    const TaskScope::Token alive = m_scope.token();
     pump();
-    if (m_shown.contains(key)) Q_EMIT ready(key);
+    if (!alive.gone() && m_shown.contains(key)) Q_EMIT ready(key);
 }
 
 } // namespace kv

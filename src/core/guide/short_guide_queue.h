@@ -62,6 +62,9 @@ public:
 
     // The cached guide of an item; empty while unknown, or when the last request failed.
     QList<EpgEntry> entries(const QString &key) const { return m_cache.value(key).entries; }
+    // True once a request for the item has ended (answered or failed): an empty guide then means
+    // "no guide data" rather than "still loading". Stays true while an out-of-date list is asked again.
+    bool known(const QString &key) const { return m_cache.contains(key); }
     // True while the item is on screen somewhere.
     bool isShown(const QString &key) const { return m_shown.contains(key); }
     // True when no pause is pending, nothing waits and nothing runs.
