@@ -9,15 +9,34 @@ FocusScope {
 
     signal exitUp
 
-    // The view that draws the layout now: the marquee home or the dense home.
+    // The view that draws the layout now ("marquee", "dense", "spotlight", "CableHome", ...).
     readonly property string view: HomeRoutes.viewShown(SettingsState.layout)
-    readonly property alias shelves: shelves
+    // The view drawn now; the shelf home while the marquee or dense home is drawn.
+    readonly property Item current: loader.item as Item
+    readonly property ShelfHome shelves: loader.item as ShelfHome
 
-    ShelfHome {
-        id: shelves
+    Loader {
+        id: loader
         anchors.fill: parent
         focus: true
-        home: root.view === "dense" ? "dense" : "marquee"
-        onExitUp: root.exitUp()
+        source: HomeRoutes.viewFile(SettingsState.layout)
+        // The loader holds the focus only to hand it on to the view it shows.
+        onActiveFocusChanged: if (activeFocus && item) (item as Item).forceActiveFocus()
+        onLoaded: if (activeFocus) (item as Item).forceActiveFocus()
+    }
+
+    Binding {
+        target: root.shelves
+        property: "home"
+        value: root.view === "dense" ? "dense" : "marquee"
+        when: root.shelves !== null
+    }
+    // Up on the topmost row of a view that tells it.
+    Connections {
+        target: root.current
+        ignoreUnknownSignals: true
+        function onExitUp() {
+            root.exitUp()
+        }
     }
 }

@@ -67,7 +67,7 @@ TestCase {
         const st = root.shell.shellState
         compare(st.tab, 1)
         const live = tabPage(root, 1)
-        tryVerify(() => live.item !== null && live.item.model.count === 3)
+        tryVerify(() => live.item !== null && live.item.current.model.count === 3)
         // The tab's content holds the focus: its first tile.
         tryVerify(() => focused(root) && focused(root).objectName === "tile0")
         // Up, through the chips and the filter bar, to the bar's selected tab.
@@ -111,9 +111,9 @@ TestCase {
         ShellTest.setText("layout", "control")
         const root = make(1)
         const live = tabPage(root, 1)
-        tryVerify(() => live.item !== null && live.item.model.count === 3)
-        const grid = live.item.grid
-        const model = live.item.model
+        tryVerify(() => live.item !== null && live.item.current.model.count === 3)
+        const grid = live.item.current.grid
+        const model = live.item.current.model
         function shown() {
             const out = []
             for (let i = 0; i < grid.count; ++i) {
@@ -204,7 +204,7 @@ TestCase {
         // The mouse: the Live destination, then a tile opens its channel with the list as the queue.
         mouseClick(findChild(root.shell, "rail1"))
         compare(st.tab, 1)
-        const live = tabPage(root, 1).item
+        const live = tabPage(root, 1).item.current
         tryVerify(() => live.grid.count === 3)
         waitForRendering(root)
         mouseClick(findChild(live.grid, "tile2"))
@@ -221,14 +221,14 @@ TestCase {
         const root = make(1)
         const st = root.shell.shellState
         compare(tabPage(root, 3).item, null)  // never shown, never made
-        const live = tabPage(root, 1).item
+        const live = tabPage(root, 1).item.current
         tryVerify(() => live !== null && live.model.count === 3)
         live.model.chooseChip(1)
         compare(live.model.chip, 1)
         st.select(3)
         verify(tabPage(root, 3).item !== null)
         st.select(1)
-        compare(tabPage(root, 1).item, live)  // the very same page, with its choice
+        compare(tabPage(root, 1).item.current, live)  // the very same page, with its choice
         compare(live.model.chip, 1)
         // The demo has no series: the Series tab says so, without a filter bar or chips.
         st.select(4)
@@ -277,7 +277,7 @@ TestCase {
     function test_enteringTheGridAndTheChips() {
         const root = make(1)
         const live = tabPage(root, 1)
-        tryVerify(() => live.item !== null && live.item.model.count === 3)
+        tryVerify(() => live.item !== null && live.item.current.model.count === 3)
         waitForRendering(root)
         findChild(root.shell, "rail1").forceActiveFocus()
         keyClick(Qt.Key_Right)

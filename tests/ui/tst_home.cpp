@@ -237,6 +237,30 @@ private Q_SLOTS:
         QCOMPARE(homeViewFor(layout), view);
         QCOMPARE(homeViewShown(layout), shown);
     }
+    // The browse tabs: the control room on every tab of `control` and on the Live tab of the
+    // layouts that browse channels with it, the spotlight wall on every tab of `spotlight`.
+    void browseRoutes_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("live");
+        QTest::addColumn<QString>("films");
+        QTest::newRow("marquee") << "marquee" << "marquee" << "marquee";
+        QTest::newRow("control") << "control" << "control" << "control";
+        QTest::newRow("spotlight") << "spotlight" << "spotlight" << "spotlight";
+        for (const char *key : {"prime", "cable", "indexList", "bento", "mosaic", "tonight", "globe", "console",
+                                "lounge", "matchday"})
+            QTest::newRow(key) << key << "control" << "marquee";
+        for (const char *key : {"hub", "daylight", "glass", "playground", "deck", "madlib", "easy", "wall"})
+            QTest::newRow(key) << key << "marquee" << "marquee";
+        QTest::newRow("unknown key") << "nope" << "marquee" << "marquee";
+    }
+    void browseRoutes() {
+        QFETCH(QString, layout);
+        QFETCH(QString, live);
+        QFETCH(QString, films);
+        QCOMPARE(browseViewFor(layout, QStringLiteral("live")), live);
+        QCOMPARE(browseViewFor(layout, QStringLiteral("movie")), films);
+        QCOMPARE(browseViewFor(layout, QStringLiteral("series")), films);
+    }
     void everyLayoutHasItsOwnView() {
         QSet<QString> views;
         for (const UiLayout &l : UiLayout::all())

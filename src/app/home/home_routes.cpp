@@ -3,6 +3,9 @@
 #include "models/ui_layout.h"
 
 #include <QHash>
+#include <QList>
+#include <QSet>
+#include <QUrl>
 
 namespace kv {
 
@@ -35,6 +38,23 @@ const QHash<int, QString> &viewTable() {
     return table;
 }
 
+// The file of every view that this build has.
+const QHash<QString, QString> &viewFiles() {
+    static const QHash<QString, QString> files{
+        {QStringLiteral("marquee"), QStringLiteral("qrc:/qt/qml/Kestrovane/Home/ShelfHome.qml")},
+        {QStringLiteral("dense"), QStringLiteral("qrc:/qt/qml/Kestrovane/Home/ShelfHome.qml")},
+    };
+    return files;
+}
+
+// The file of every browse view that this build has.
+const QHash<QString, QString> &browseFiles() {
+    static const QHash<QString, QString> files{
+        {QStringLiteral("marquee"), QStringLiteral("qrc:/qt/qml/Kestrovane/Shell/MarqueeBrowse.qml")},
+    };
+    return files;
+}
+
 } // namespace
 
 QString homeViewFor(const QString &layoutKey) {
@@ -42,12 +62,36 @@ QString homeViewFor(const QString &layoutKey) {
 }
 
 bool homeViewBuilt(const QString &view) {
-    return view == u"marquee" || view == u"dense";
+    return viewFiles().contains(view);
+}
+
+QUrl homeViewFile(const QString &layoutKey) {
+    return QUrl(viewFiles().value(homeViewShown(layoutKey)));
 }
 
 QString homeViewShown(const QString &layoutKey) {
     const QString view = homeViewFor(layoutKey);
     return homeViewBuilt(view) ? view : QStringLiteral("marquee");
+}
+
+QString browseViewFor(const QString &layoutKey, const QString &kind) {
+    const UiLayout layout = UiLayout::fromKey(layoutKey);
+    if (layout == UiLayout::control) return QStringLiteral("control");
+    if (layout == UiLayout::spotlight) return QStringLiteral("spotlight");
+    static const QList<int> controlLive{UiLayout::prime,  UiLayout::cable,   UiLayout::indexList, UiLayout::bento,
+                                        UiLayout::mosaic, UiLayout::tonight, UiLayout::globe,     UiLayout::console,
+                                        UiLayout::lounge, UiLayout::matchday};
+    if (kind == u"live" && controlLive.contains(layout.index())) return QStringLiteral("control");
+    return QStringLiteral("marquee");
+}
+
+QString browseViewShown(const QString &layoutKey, const QString &kind) {
+    const QString view = browseViewFor(layoutKey, kind);
+    return browseFiles().contains(view) ? view : QStringLiteral("marquee");
+}
+
+QUrl browseViewFile(const QString &layoutKey, const QString &kind) {
+    return QUrl(browseFiles().value(browseViewShown(layoutKey, kind)));
 }
 
 } // namespace kv

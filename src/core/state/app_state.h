@@ -233,6 +233,9 @@ public:
     QCoro::Task<std::optional<TmdbInfo>> providerInfo(MediaItem item);
     QCoro::Task<QList<Episode>> episodes(MediaItem item);
     std::shared_ptr<XtreamClient> _clientOf(const MediaItem &item) const;
+    // How many streams the account of the item's source allows at once: the Xtream account's
+    // maximum connections when its sign-in told them (at least 1), else 1.
+    int maxConnectionsFor(const MediaItem &item) const;
 
     // --- Personal data ---
     const KeyList &favorites() const { return m_favorites; }

@@ -19,6 +19,7 @@
 #include "util/log.h"
 #include "util/text.h"
 
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace kv {
@@ -812,6 +813,12 @@ QCoro::Task<QList<EpgEntry>> AppState::epg(MediaItem item) {
     QCoro::Task<QList<EpgEntry>> asking = client->shortEpg(item.id);
     QList<EpgEntry> out = co_await asking;
     co_return out;
+}
+
+int AppState::maxConnectionsFor(const MediaItem &item) const {
+    const std::shared_ptr<XtreamClient> client = _clientOf(item);
+    if (!client || !client->userInfo || !client->userInfo->maxConnections) return 1;
+    return std::max(1, *client->userInfo->maxConnections);
 }
 
 QCoro::Task<std::optional<TmdbInfo>> AppState::providerInfo(MediaItem item) {
