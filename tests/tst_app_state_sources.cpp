@@ -489,6 +489,32 @@ private Q_SLOTS:
         QVERIFY(waitTask(f.app->epg(foreign)).isEmpty());
         QVERIFY(waitTask(f.app->episodes(foreign)).isEmpty());
     }
+
+    // The streams an account allows at once: what its sign-in said, else one.
+    void streamLimitOfTheAccount_data() {
+        QTest::addColumn<QByteArray>("userInfo");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("three") << QByteArray(R"("max_connections":"3")") << 3;
+        QTest::newRow("a number") << QByteArray(R"("max_connections":2)") << 2;
+        QTest::newRow("not told") << QByteArray(R"("status":"Active")") << 1;
+        QTest::newRow("zero") << QByteArray(R"("max_connections":"0")") << 1;
+        QTest::newRow("not a number") << QByteArray(R"("max_connections":"many")") << 1;
+    }
+    void streamLimitOfTheAccount() {
+        QFETCH(QByteArray, userInfo);
+        QFETCH(int, limit);
+        FakeXtream xt(QStringLiteral("u"), QStringLiteral("p"));
+        fillXtream(xt);
+        xt.setSignIn(Reply::json(R"({"user_info":{"auth":1,)" + userInfo + R"(},"server_info":{}})"));
+        StateFixture f;
+        waitTask(f.app->addSource(test::xtreamSource(QStringLiteral("X"), xt.serverAddress(),
+                                                     QStringLiteral("u"), QStringLiteral("p"))));
+        const MediaItem channel = *f.app->catalog()->live.at(0);
+        QCOMPARE(f.app->maxConnectionsFor(channel), limit);
+        MediaItem foreign = channel;
+        foreign.src = QStringLiteral("Elsewhere");
+        QCOMPARE(f.app->maxConnectionsFor(foreign), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstAppStateSources)

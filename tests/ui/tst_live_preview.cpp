@@ -17,10 +17,12 @@ using namespace kv::test;
 
 namespace {
 
-MediaItemPtr channel(const QString &id, const QString &url, MediaKind kind = MediaKind::live) {
+MediaItemPtr channel(const QString &id, const QString &url, MediaKind kind = MediaKind::live,
+                     const QString &source = {}) {
     MediaItem i;
     i.kind = kind;
     i.id = id;
+    if (!source.isEmpty()) i.src = source;
     i.name = QStringLiteral("Channel ") + id;
     if (!url.isEmpty()) i.url = url;
     return makeItem(std::move(i));
@@ -183,6 +185,53 @@ private Q_SLOTS:
         setLivePreviewReady(true);
         QVERIFY(!state.player());
         QCOMPARE(requests(), 0);
+    }
+
+    // Previews of one account never hold more streams than it allows: the newest wanted takes the
+    // stream of the one that has played longest, which waits on its placeholder and plays again
+    // (the last queued first) when a stream is let go. Another account's previews are not counted.
+    void previewsShareTheAccountsStreams_data() {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("one connection") << 1;
+        QTest::newRow("two connections") << 2;
+    }
+    void previewsShareTheAccountsStreams() {
+        QFETCH(int, limit);
+        LivePreviewState::setConnectionLimit([limit](const MediaItem &item) { return item.src ? 1 : limit; });
+        auto restore = qScopeGuard([] { LivePreviewState::setConnectionLimit({}); });
+        std::vector<std::unique_ptr<LivePreviewState>> previews;
+        for (int n = 0; n < 3; ++n) {
+            previews.push_back(std::make_unique<LivePreviewState>());
+            previews.back()->setDelay(0);
+            previews.back()->setItem(TileItem(channel(QString::number(n), url(n))));
+            QTRY_VERIFY_WITH_TIMEOUT(previews.back()->ready(), 10000);
+            QVERIFY(LivePreviewState::streamsHeld(QString()) <= limit);
+        }
+        QCOMPARE(LivePreviewState::streamsHeld(QString()), limit);
+        // The newest `limit` play; the older ones wait, none of them failed.
+        for (int n = 0; n < 3; ++n) {
+            const bool plays = n >= 3 - limit;
+            QCOMPARE(previews[n]->queued(), !plays);
+            QCOMPARE(bool(previews[n]->player()), plays);
+            QVERIFY(!previews[n]->failed());
+        }
+        // Another account's preview plays beside them.
+        LivePreviewState other;
+        other.setDelay(0);
+        other.setItem(TileItem(channel(u"7"_qs, url(7), MediaKind::live, u"second"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT(other.ready(), 10000);
+        QCOMPARE(LivePreviewState::streamsHeld(QString()), limit);
+
+        // The newest goes: the last one queued (the newest of the waiting) plays again.
+        previews[2].reset();
+        const int back = 2 - limit;
+        QTRY_VERIFY_WITH_TIMEOUT(previews[back]->ready(), 10000);
+        QVERIFY(!previews[back]->queued());
+        QCOMPARE(LivePreviewState::streamsHeld(QString()), limit);
+        if (back > 0) QVERIFY(previews[0]->queued());
+        // A waiting preview that is not wanted any more waits no longer.
+        previews[0]->setShown(false);
+        QVERIFY(!previews[0]->queued());
     }
 
     // An address the player refuses marks the preview failed: placeholder for good, no retry.

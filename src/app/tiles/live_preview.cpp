@@ -2,6 +2,8 @@
 
 #include "player/engine_settings.h"
 #include "player_engine.h"
+#include "qml_states.h"
+#include "state/app_state.h"
 #include "util/redact.h"
 #include "util/unhandled.h"
 
@@ -20,7 +22,37 @@ PlayerOptions &previewOptions() {
 }
 int g_streamsOpened = 0;
 int g_livePlayers = 0;
+
+LivePreviewState::ConnectionLimit &connectionLimit() {
+    static LivePreviewState::ConnectionLimit limit;
+    return limit;
+}
+
+// The previews holding a stream, in the order they took it, and those waiting for one.
+struct Streams {
+    QList<QPointer<LivePreviewState>> holders;
+    QList<QPointer<LivePreviewState>> queued;
+};
+Streams &streams() {
+    static Streams s;
+    return s;
+}
 } // namespace
+
+void LivePreviewState::setConnectionLimit(ConnectionLimit limit) {
+    connectionLimit() = std::move(limit);
+}
+
+QString LivePreviewState::accountOf(const MediaItem &item) {
+    return item.src.value_or(QString());
+}
+
+int LivePreviewState::streamsHeld(const QString &account) {
+    int n = 0;
+    for (const QPointer<LivePreviewState> &p : std::as_const(streams().holders))
+        if (p && p->m_account == account) ++n;
+    return n;
+}
 
 void LivePreviewState::setPlayerOptions(const PlayerOptions &options) {
     previewOptions() = options;
@@ -44,6 +76,7 @@ LivePreviewState::LivePreviewState(QObject *parent) : QObject(parent) {
 
 LivePreviewState::~LivePreviewState() {
     stop();
+    streams().queued.removeAll(this);
 }
 
 void LivePreviewState::setItem(const TileItem &item) {
@@ -98,9 +131,12 @@ bool LivePreviewState::wanted() const {
 void LivePreviewState::sync() {
     if (!wanted()) {
         stop();
+        setQueued(false);
         return;
     }
     if (m_player && m_openedKey == m_item.key()) return; // already shows this channel
+    // Wanted anew (another channel, shown again): it may take a stream from an older preview.
+    setQueued(false);
     // A new channel or a first open: (re)start the delay; an open still pending goes stale.
     ++m_generation;
     m_timer.start(m_delay);
@@ -111,6 +147,19 @@ QCoro::Task<> LivePreviewState::open(quint64 generation) {
     QPointer<LivePreviewState> self(this);
     if (generation != m_generation || !wanted()) co_return;
     const MediaItemPtr item = m_item.item();
+    const QString account = accountOf(*item);
+    if (m_holding && m_account != account) releaseStream();
+    if (!m_holding) {
+        m_account = account;
+        int limit = 1;
+        if (connectionLimit()) limit = connectionLimit()(*item);
+        else if (AppState *app = QmlStates::objects().app) limit = app->maxConnectionsFor(*item);
+        if (!takeStream(account, std::max(1, limit), !m_queued)) {
+            setQueued(true);
+            co_return;
+        }
+        setQueued(false);
+    }
     try {
         if (!m_player) {
             m_player = std::make_unique<Player>(previewOptions());
@@ -156,6 +205,7 @@ void LivePreviewState::stop() {
     m_subs.clear();
     m_openedKey.clear();
     setReady(false);
+    releaseStream();
     if (m_controller || m_player) {
         if (m_controller) m_controller->release();
         if (m_player) {
@@ -168,6 +218,63 @@ void LivePreviewState::stop() {
         Q_EMIT controllerChanged();
     }
     if (wasWaiting) Q_EMIT waitingChanged();
+}
+
+bool LivePreviewState::takeStream(const QString &account, int limit, bool evict) {
+    Streams &all = streams();
+    all.holders.removeAll(nullptr);
+    if (streamsHeld(account) >= limit) {
+        if (!evict) return false;
+        // The preview of the account that has played longest gives its stream up.
+        for (const QPointer<LivePreviewState> &p : std::as_const(all.holders))
+            if (p && p != this && p->m_account == account) {
+                p->yieldStream();
+                break;
+            }
+        if (streamsHeld(account) >= limit) return false;
+    }
+    all.queued.removeAll(this);
+    all.holders.append(this);
+    m_holding = true;
+    m_account = account;
+    return true;
+}
+
+void LivePreviewState::releaseStream() {
+    if (!m_holding) return;
+    m_holding = false;
+    streams().holders.removeAll(this);
+    // The waiting previews of the account try again once this turn is over, the last queued first.
+    const QString account = m_account;
+    QTimer::singleShot(0, [account] {
+        const QList<QPointer<LivePreviewState>> waiting = streams().queued;
+        for (auto it = waiting.crbegin(); it != waiting.crend(); ++it)
+            if (*it && (*it)->m_account == account) (*it)->retry();
+    });
+}
+
+void LivePreviewState::yieldStream() {
+    stop();
+    if (wanted()) setQueued(true);
+}
+
+void LivePreviewState::retry() {
+    if (!m_queued || !wanted() || m_timer.isActive()) return;
+    ++m_generation;
+    m_timer.start(m_delay);
+    Q_EMIT waitingChanged();
+}
+
+void LivePreviewState::setQueued(bool queued) {
+    if (queued) {
+        // A retry that found no stream keeps its place in the queue.
+        if (!streams().queued.contains(this)) streams().queued.append(this);
+    } else {
+        streams().queued.removeAll(this);
+    }
+    if (m_queued == queued) return;
+    m_queued = queued;
+    Q_EMIT queuedChanged();
 }
 
 void LivePreviewState::setReady(bool ready) {

@@ -9,6 +9,12 @@
 // player was being prepared) is dropped: it never reaches the released player and is no failure.
 // A stream that fails marks the preview failed: it stays on its placeholder for good.
 //
+// Previews share the provider account's connections: at most as many previews of one account play
+// at once as the account allows (its maximum connections, one when unknown). A preview that wants
+// to play when all of them are taken takes the stream of the preview of that account that started
+// playing first, which goes back to its placeholder and waits (`queued`); when a stream is let go,
+// the waiting previews of that account try again, the last one queued first.
+//
 // QML: `LivePreview` (Kestrovane.Tiles) wraps it with the placeholder and the fading picture.
 #include "player/player.h"
 #include "player/video_controller.h"
@@ -17,6 +23,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <qcorotask.h>
 
@@ -38,6 +45,8 @@ class LivePreviewState : public QObject {
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged FINAL)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged FINAL)
     Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged FINAL)
+    // Wanted, but every stream of its account is taken by other previews.
+    Q_PROPERTY(bool queued READ queued NOTIFY queuedChanged FINAL)
 
 public:
     static constexpr int kDefaultDelayMs = 600;
@@ -64,6 +73,7 @@ public:
     bool failed() const { return m_failed; }
     // The open delay is running.
     bool waiting() const { return m_timer.isActive(); }
+    bool queued() const { return m_queued; }
     QString openedKey() const { return m_openedKey; }
 
     // Every condition for a running preview holds.
@@ -76,6 +86,15 @@ public:
     // Preview players that exist now.
     static int livePlayers();
 
+    // How many streams the account of an item allows at once. By default the application state's
+    // answer (AppState::maxConnectionsFor), 1 without a state; tests set their own (none: default).
+    using ConnectionLimit = std::function<int(const MediaItem &)>;
+    static void setConnectionLimit(ConnectionLimit limit);
+    // The account an item's stream counts against: its source (empty for the active source).
+    static QString accountOf(const MediaItem &item);
+    // Previews holding one of the account's streams now.
+    static int streamsHeld(const QString &account);
+
 Q_SIGNALS:
     void itemChanged();
     void audibleChanged();
@@ -85,12 +104,21 @@ Q_SIGNALS:
     void readyChanged();
     void failedChanged();
     void waitingChanged();
+    void queuedChanged();
 
 private:
     void sync();
     QCoro::Task<> open(quint64 generation);
     void stop();
     void setReady(bool ready);
+    void setQueued(bool queued);
+    // Takes one of the account's streams; with `evict`, the oldest holder's when none is free.
+    bool takeStream(const QString &account, int limit, bool evict);
+    void releaseStream();
+    // Another preview took this one's stream: back to the placeholder, waiting.
+    void yieldStream();
+    // A stream of the account was let go: a waiting preview tries again (without taking another's).
+    void retry();
 
     TileItem m_item;
     bool m_audible = false;
@@ -107,6 +135,9 @@ private:
     bool m_ready = false;
     bool m_failed = false;
     QString m_openedKey;
+    bool m_queued = false;
+    bool m_holding = false;
+    QString m_account;
 };
 
 } // namespace kv
