@@ -186,7 +186,9 @@ private Q_SLOTS:
             for (qsizetype i = 0; i < reached.size(); ++i) {
                 const int at = reached[i];
                 const shell::ShellBar b = shell::shellBar(layout, wide, at, ownHome, anime, companion);
-                for (int t : shell::barTabs(b.bar, b.navLayout, anime, companion))
+                QList<int> leads = shell::barTabs(b.bar, b.navLayout, anime, companion);
+                if (at == shell::homeTab && ownHome) leads += shell::homeMenuTabs(layout, wide, anime, companion);
+                for (int t : std::as_const(leads))
                     if (!reached.contains(t)) reached << t;
             }
             for (int t : shown)
@@ -218,6 +220,7 @@ private Q_SLOTS:
             << "prime" << true << 0 << false << int(B::topNav) << "marquee";
         QTest::newRow("spotlight keeps its own") << "spotlight" << true << 0 << false << int(B::topNav) << "spotlight";
         QTest::newRow("hub's own home: no bar") << "hub" << true << 0 << true << int(B::none) << "hub";
+        QTest::newRow("cable's own home: the soft keys") << "cable" << true << 0 << true << int(B::none) << "cable";
         QTest::newRow("marquee") << "marquee" << true << 0 << true << int(B::rail) << "marquee";
     }
     void shownBars() {
@@ -230,6 +233,15 @@ private Q_SLOTS:
         const shell::ShellBar b = shell::shellBar(layout, wide, tab, ownHome, false, false);
         QCOMPARE(int(b.bar), bar);
         QCOMPARE(b.navLayout, navLayout);
+    }
+
+    // The cable box's soft keys lead to six tabs: with the Anime tab shown, its wide Home gets the
+    // default rail so that Anime stays within reach.
+    void cableHomeWithTheAnimeTab() {
+        using B = shell::Bar;
+        const shell::ShellBar b = shell::shellBar(QStringLiteral("cable"), true, shell::homeTab, true, true, false);
+        QCOMPARE(int(b.bar), int(B::rail));
+        QCOMPARE(b.navLayout, QStringLiteral("marquee"));
     }
 
     void wideAndRail() {

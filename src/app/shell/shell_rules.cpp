@@ -86,9 +86,8 @@ const QString &defaultLayout() {
     return key;
 }
 
-// Whether every tab shown can be chosen on the bar.
-bool leadsEverywhere(Bar bar, const QString &navLayout, bool animeVisible, bool companionVisible) {
-    const QList<int> offered = barTabs(bar, navLayout, animeVisible, companionVisible);
+// Whether every tab shown is among `offered`.
+bool leadsEverywhere(const QList<int> &offered, bool animeVisible, bool companionVisible) {
     for (int t = 0; t < tabCount; ++t) {
         if ((t == animeTab && !animeVisible) || (t == companionTab && !companionVisible)) continue;
         if (!offered.contains(t)) return false;
@@ -98,11 +97,26 @@ bool leadsEverywhere(Bar bar, const QString &navLayout, bool animeVisible, bool 
 
 } // namespace
 
+QList<int> homeMenuTabs(const QString &layout, bool wide, bool animeVisible, bool companionVisible) {
+    if (layout == u"hub" || layout == u"indexList" || layout == u"easy" || layout == u"playground" ||
+        layout == u"mosaic") {
+        QList<int> all;
+        for (int t = 0; t < tabCount; ++t)
+            if (!(t == animeTab && !animeVisible) && !(t == companionTab && !companionVisible)) all << t;
+        return all;
+    }
+    // The cable box's soft keys, on a wide screen.
+    if (layout == u"cable" && wide) return {guideTab, liveTab, filmsTab, seriesTab, searchTab, settingsTab};
+    return {};
+}
+
 ShellBar shellBar(const QString &layout, bool wide, int tab, bool ownHome, bool animeVisible,
                   bool companionVisible) {
     const Bar own = barFor(layout, wide, tab);
-    if (ownHome || leadsEverywhere(barFor(layout, wide, homeTab), layout, animeVisible, companionVisible))
-        return {own, layout};
+    QList<int> fromHome = barTabs(barFor(layout, wide, homeTab), layout, animeVisible, companionVisible);
+    fromHome << homeTab;
+    if (ownHome) fromHome += homeMenuTabs(layout, wide, animeVisible, companionVisible);
+    if (leadsEverywhere(fromHome, animeVisible, companionVisible)) return {own, layout};
     // Home's bar, where the layout calls for none, is the default layout's.
     if (tab == homeTab && own == Bar::none) return {barFor(defaultLayout(), wide, homeTab), defaultLayout()};
     return {own, defaultLayout()};

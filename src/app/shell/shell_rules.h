@@ -39,11 +39,14 @@ struct ShellBar {
     Bar bar = Bar::none;
     QString navLayout;
 };
-// The bar the layout calls for while its own home is drawn (`ownHome`): the launcher homes are
-// menus of every tab, so their Home needs no bar. While Home is drawn by the default home instead,
-// no layout may leave a tab out of reach: when the layout's bars do not lead from Home to every
-// tab, Home gets the default layout's bar where the layout calls for none (the side rail on a wide
-// shell, the bottom bar on a narrow one) and every bar uses the default layout's tab lists.
+// The tabs a layout's own home leads to by itself: every tab from the launcher homes, which are
+// menus of the tabs; the soft keys of the wide cable box; none from the other homes.
+QList<int> homeMenuTabs(const QString &layout, bool wide, bool animeVisible, bool companionVisible);
+// The bar shown on a tab. No layout may leave a tab out of reach: the layout's own bars are used
+// when, from Home, they lead to every tab shown (together with the home's own menu while the
+// layout's own home is drawn, `ownHome`); otherwise Home gets the default layout's bar where the
+// layout calls for none (the side rail on a wide shell, the bottom bar on a narrow one) and every
+// bar uses the default layout's tab lists.
 ShellBar shellBar(const QString &layout, bool wide, int tab, bool ownHome, bool animeVisible,
                   bool companionVisible);
 
