@@ -8,7 +8,11 @@
 //     and down the shelves (median, 95th percentile, worst), and how many tiles the shelves made;
 //   - the time from a filter keystroke (once the bar's 200 ms debounce ran out) to the frame that
 //     shows the filtered list, in the shell's live and film tabs (the home made meanwhile, as in
-//     the shell).
+//     the shell);
+//   - for each of the layouts with their own home and browse views (KV_BENCH_LAYOUTS, by default
+//     control, spotlight, cable and prime), the Home tab and the browse tabs the layout draws its
+//     own way: the first frame after the catalogue arrives (the saved copy and its quiet refresh),
+//     the arrows along and across the rows (median, 95th percentile, worst) and the memory after.
 //
 //   bench_home [channels films series]     (default 100000 150000 40000)
 //   KV_BENCH_SLOW=1 also lists each keystroke that took over 35 ms, with the list sizes.
@@ -327,6 +331,125 @@ Window {
     };
     if (!typing("live", "channelFilterBar", "channel filter") || !typing("movie", "vodFilterBar", "film filter"))
         return 1;
+
+    // The layouts' own views: each made in a window of its own, then a new catalogue arrives (the
+    // saved copy shown again, then its quiet refresh), then the arrows move through it.
+    struct View {
+        const char *layout;
+        const char *kind; // "" for the Home tab
+    };
+    const View views[] = {{"control", ""},   {"control", "live"},   {"control", "movie"}, {"spotlight", ""},
+                          {"spotlight", "live"}, {"spotlight", "movie"}, {"cable", ""},      {"cable", "live"},
+                          {"prime", ""}};
+    const QStringList wanted = qEnvironmentVariable("KV_BENCH_LAYOUTS", QStringLiteral("control,spotlight,cable,prime"))
+                                   .split(u',', Qt::SkipEmptyParts);
+    for (const View &v : views) {
+        if (!wanted.contains(QLatin1String(v.layout))) continue;
+        settings.setOption(QStringLiteral("layout"), QString::fromLatin1(v.layout));
+        const bool home = !*v.kind;
+        QQmlComponent viewComponent(&engine);
+        viewComponent.setData(home ? QByteArrayLiteral(R"(
+import QtQuick
+import Kestrovane.Theme
+import Kestrovane.Home
+Window {
+    width: 1280
+    height: 720
+    visible: true
+    color: Theme.bg
+    LayoutHome {
+        objectName: "view"
+        anchors.fill: parent
+        focus: true
+    }
+}
+)")
+                                   : QByteArrayLiteral(R"(
+import QtQuick
+import Kestrovane.Theme
+import Kestrovane.Shell
+Window {
+    property alias kind: tab.kind
+    width: 1280
+    height: 720
+    visible: true
+    color: Theme.bg
+    BrowseScreen {
+        id: tab
+        objectName: "view"
+        anchors.fill: parent
+        focus: true
+    }
+}
+)"),
+                              QUrl(QStringLiteral("bench_view.qml")));
+        QObject *viewRoot = home ? viewComponent.create()
+                                 : viewComponent.createWithInitialProperties(
+                                       {{QStringLiteral("kind"), QString::fromLatin1(v.kind)}});
+        if (!viewRoot) {
+            std::fprintf(stderr, "%s\n", qPrintable(viewComponent.errorString()));
+            return 1;
+        }
+        auto *viewWindow = qobject_cast<QQuickWindow *>(viewRoot);
+        clock.watch(viewWindow);
+        QQuickItem *viewItem = findIn(viewWindow->contentItem(), QStringLiteral("view"));
+        viewItem->forceActiveFocus();
+        settle(800);
+        const QString drawnBy = viewItem->property("view").toString();
+
+        // A new catalogue: the first frame of the view after each arrival.
+        const size_t before = arrivals.size();
+        auto again = state.activate(source);
+        std::vector<double> frames;
+        size_t next = before;
+        QElapsedTimer waited;
+        waited.start();
+        // Until the loads are over and nothing more arrived for a second (a minute at most).
+        qint64 quietSince = waited.elapsed();
+        while (waited.elapsed() < 60000 &&
+               (next == before || state.loading() || state.refreshing() || waited.elapsed() - quietSince < 1000)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            while (next < arrivals.size()) {
+                const qint64 at = arrivals[next].at;
+                viewWindow->update();
+                if (clock.waitSwapAfter(at, 5000)) frames.push_back(clock.msToSwap(at));
+                ++next;
+                quietSince = waited.elapsed();
+            }
+        }
+        waitTask(std::move(again));
+        settle(1000);
+
+        // The arrows: along the first rows and back, then down and up across them.
+        viewItem->forceActiveFocus();
+        settle(300);
+        std::vector<double> alongRow, acrossRows;
+        auto move = [&](int k, std::vector<double> &into) {
+            const qint64 at = clock.now();
+            key(viewWindow, k);
+            viewWindow->update();
+            if (clock.waitSwapAfter(at, 300)) into.push_back(clock.msToSwap(at));
+            settle(20);
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 12; ++i)
+                move(Qt::Key_Down, acrossRows);
+            for (int i = 0; i < 8; ++i)
+                move(Qt::Key_Right, alongRow);
+            for (int i = 0; i < 8; ++i)
+                move(Qt::Key_Left, alongRow);
+            for (int i = 0; i < 12; ++i)
+                move(Qt::Key_Up, acrossRows);
+        }
+        std::printf("\n%s, %s (drawn by %s):\n", v.layout, home ? "Home tab" : v.kind, qPrintable(drawnBy));
+        printRow("  catalogue arrived -> first frame", frames);
+        printRow("  arrow along a row -> frame", alongRow);
+        printRow("  arrow across the rows -> frame", acrossRows);
+        std::printf("  resident set %.1f MiB\n", double(bench::currentRss()) / 1048576.0);
+        delete viewRoot;
+        settle(300);
+    }
+    settings.setOption(QStringLiteral("layout"), QStringLiteral("marquee"));
     std::printf("resident set %.1f MiB, peak %.1f MiB\n", double(bench::currentRss()) / 1048576.0,
                 double(bench::peakRss()) / 1048576.0);
     delete root;
