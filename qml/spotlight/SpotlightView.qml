@@ -41,19 +41,42 @@ FocusScope {
         }
     }
 
-    // Given the focus with no control inside holding it: the first control (reading order).
+    // Given the focus with no control inside holding it: the first control (reading order), once
+    // the controls are made (after the next frame when they are not yet).
+    property bool focusPending: false
     onActiveFocusChanged: {
-        if (activeFocus)
+        if (activeFocus) {
+            focusPending = true
             focusSoon.restart()
+        }
     }
     Timer {
         id: focusSoon
         interval: 0
-        onTriggered: {
-            var focused = view.Window.activeFocusItem
-            if (view.activeFocus && (focused === null || Navigator.ownerOf(focused) === null))
-                Navigator.focusFirst(view)
+        onTriggered: view.takeFocus()
+    }
+    Connections {
+        target: view.Window.window
+        enabled: view.focusPending
+        function onFrameSwapped() {
+            view.takeFocus()
         }
+    }
+    // The arrangement changed under a control that it hides (the search pill, the details
+    // buttons): the first control of the new one.
+    onWideChanged: {
+        var focused = view.Window.activeFocusItem
+        if (view.activeFocus && focused !== null && !focused.visible) {
+            view.focusPending = true
+            focusSoon.restart()
+        }
+    }
+    function takeFocus() {
+        var focused = view.Window.activeFocusItem
+        if (!view.activeFocus || (focused !== null && focused.visible && Navigator.ownerOf(focused) !== null))
+            view.focusPending = false
+        else if (Navigator.focusFirst(view))
+            view.focusPending = false
     }
 
     Text {
