@@ -43,7 +43,8 @@ class Setup : public kv::test::DemoSetup {
 public:
     Setup()
         : DemoSetup(
-              "SpotlightTest", [](kv::test::StateFixture &f) { return std::make_unique<SpotlightTestSupport>(&f); },
+              "SpotlightTest",
+              [](kv::test::StateFixture &f) { return std::make_unique<SpotlightTestSupport>(&f); },
               [](kv::test::StateFixture &f) { kv::Theme::instance().follow(f.settings.get()); }) {}
 };
 

@@ -80,7 +80,8 @@ struct Wall {
     StateFixture f;
     SpotlightModel model;
     explicit Wall(const QString &source, bool empty = false) : account(empty) {
-        waitTask(f.app->addSource(xtreamSource(u"Acc"_qs, account.xt.serverAddress(), u"alice"_qs, u"secret"_qs)));
+        waitTask(
+            f.app->addSource(xtreamSource(u"Acc"_qs, account.xt.serverAddress(), u"alice"_qs, u"secret"_qs)));
         model.setAppState(f.app.get());
         model.setSource(source);
         model.setViewWidth(1280);
@@ -162,77 +163,100 @@ private Q_SLOTS:
         QTest::addColumn<bool>("allLive");
         QTest::addColumn<QString>("preview");
         QTest::addColumn<QStringList>("opened");
-        const QStringList homeAll{u"Heat"_qs, u"Airplane"_qs, u"Ronin"_qs, u"Dark"_qs, u"Fargo"_qs,
+        const QStringList homeAll{u"Heat"_qs,     u"Airplane"_qs,  u"Ronin"_qs,    u"Dark"_qs,    u"Fargo"_qs,
                                   u"News One"_qs, u"Sport One"_qs, u"News Two"_qs, u"Lost One"_qs};
         const QStringList plain{u"All:9"_qs, u"Movies:3"_qs, u"Series:2"_qs, u"Live:4"_qs};
         const QStringList channels{u"News One"_qs, u"Sport One"_qs, u"News Two"_qs, u"Lost One"_qs};
         const QStringList liveTab{u"All:4"_qs, u"News:2"_qs, u"Sports:1"_qs, u"Quiet:0"_qs};
 
-        QTest::newRow("home: films, series, channels") << "home" << "" << plain << 0 << homeAll << false << "Heat"
-                                                       << QStringList{};
+        QTest::newRow("home: films, series, channels")
+            << "home"
+            << "" << plain << 0 << homeAll << false << "Heat" << QStringList{};
         QTest::newRow("home: recents, favourites, the recommendation, each title once in All")
-            << "home" << "watch Ronin; watch News Two; favourite Ronin; favourite Dark"
-            << QStringList{u"All:9"_qs,    u"Continue:2"_qs, u"My list:2"_qs, u"Because you watched Ronin:2"_qs,
-                           u"Movies:3"_qs, u"Series:2"_qs,   u"Live:4"_qs}
+            << "home"
+            << "watch Ronin; watch News Two; favourite Ronin; favourite Dark"
+            << QStringList{u"All:9"_qs,     u"Continue:2"_qs,
+                           u"My list:2"_qs, u"Because you watched Ronin:2"_qs,
+                           u"Movies:3"_qs,  u"Series:2"_qs,
+                           u"Live:4"_qs}
             << 0
-            << QStringList{u"News Two"_qs, u"Ronin"_qs, u"Dark"_qs, u"Heat"_qs, u"Airplane"_qs, u"Fargo"_qs,
-                           u"News One"_qs, u"Sport One"_qs, u"Lost One"_qs}
+            << QStringList{u"News Two"_qs, u"Ronin"_qs,    u"Dark"_qs,      u"Heat"_qs,    u"Airplane"_qs,
+                           u"Fargo"_qs,    u"News One"_qs, u"Sport One"_qs, u"Lost One"_qs}
             << false << "News Two" << QStringList{};
         QTest::newRow("home: a collection with titles, one without")
-            << "home" << "collect Weekend Fargo; collect Empty"
+            << "home"
+            << "collect Weekend Fargo; collect Empty"
             << QStringList{u"All:9"_qs, u"Weekend:1"_qs, u"Movies:3"_qs, u"Series:2"_qs, u"Live:4"_qs} << 0
             << homeAll << false << "Heat" << QStringList{};
         QTest::newRow("home: a channel in the mixed All opens without a queue")
-            << "home" << "watch Sport One; open 0"
+            << "home"
+            << "watch Sport One; open 0"
             << QStringList{u"All:9"_qs, u"Continue:1"_qs, u"Movies:3"_qs, u"Series:2"_qs, u"Live:4"_qs} << 0
-            << QStringList{u"Sport One"_qs, u"Heat"_qs, u"Airplane"_qs, u"Ronin"_qs, u"Dark"_qs, u"Fargo"_qs,
-                           u"News One"_qs, u"News Two"_qs, u"Lost One"_qs}
+            << QStringList{u"Sport One"_qs, u"Heat"_qs,     u"Airplane"_qs, u"Ronin"_qs,   u"Dark"_qs,
+                           u"Fargo"_qs,     u"News One"_qs, u"News Two"_qs, u"Lost One"_qs}
             << false << "Sport One" << QStringList{u"player Sport One"_qs};
         QTest::newRow("home: Live is all live and opens with itself as the queue")
-            << "home" << "choose 3; open 1" << plain << 3 << channels << true << "News One"
+            << "home"
+            << "choose 3; open 1" << plain << 3 << channels << true << "News One"
             << QStringList{u"player Sport One in News One, Sport One, News Two, Lost One"_qs};
         QTest::newRow("home: the chosen section held when the sections shrink")
-            << "home" << "watch Heat; favourite Fargo; choose 5; forget recents; forget favourites" << plain << 3
+            << "home"
+            << "watch Heat; favourite Fargo; choose 5; forget recents; forget favourites" << plain << 3
             << channels << true << "News One" << QStringList{};
         QTest::newRow("home: a choice beyond the sections is the last one")
-            << "home" << "choose 99" << plain << 3 << channels << true << "News One" << QStringList{};
+            << "home"
+            << "choose 99" << plain << 3 << channels << true << "News One" << QStringList{};
         QTest::newRow("home: a film opens its page, a series its page, without a queue")
-            << "home" << "open 2; choose 2; open 1" << plain << 2 << QStringList{u"Dark"_qs, u"Fargo"_qs} << false
+            << "home"
+            << "open 2; choose 2; open 1" << plain << 2 << QStringList{u"Dark"_qs, u"Fargo"_qs} << false
             << "Dark" << QStringList{u"film page Ronin"_qs, u"series page Fargo"_qs};
 
         QTest::newRow("live tab: All unfiltered, every category, the empty one too")
-            << "live" << "open 3" << liveTab << 0 << channels << true << "News One"
+            << "live"
+            << "open 3" << liveTab << 0 << channels << true << "News One"
             << QStringList{u"player Lost One in News One, Sport One, News Two, Lost One"_qs};
-        QTest::newRow("live tab: a category") << "live" << "choose 1; open 1" << liveTab << 1
-                                              << QStringList{u"News One"_qs, u"News Two"_qs} << true << "News One"
-                                              << QStringList{u"player News Two in News One, News Two"_qs};
+        QTest::newRow("live tab: a category")
+            << "live"
+            << "choose 1; open 1" << liveTab << 1 << QStringList{u"News One"_qs, u"News Two"_qs} << true
+            << "News One" << QStringList{u"player News Two in News One, News Two"_qs};
         QTest::newRow("live tab: the empty category: no grid, no preview")
-            << "live" << "choose 3" << liveTab << 3 << QStringList{} << false << "" << QStringList{};
+            << "live"
+            << "choose 3" << liveTab << 3 << QStringList{} << false << "" << QStringList{};
         QTest::newRow("films tab: categories from All")
-            << "movie" << "choose 1" << QStringList{u"All:3"_qs, u"Drama:2"_qs, u"Comedy:1"_qs, u"Silent:0"_qs} << 1
+            << "movie"
+            << "choose 1" << QStringList{u"All:3"_qs, u"Drama:2"_qs, u"Comedy:1"_qs, u"Silent:0"_qs} << 1
             << QStringList{u"Heat"_qs, u"Ronin"_qs} << false << "Heat" << QStringList{};
         QTest::newRow("films tab: the filter narrows All and its categories")
-            << "movie" << "filter ronin; open 0"
+            << "movie"
+            << "filter ronin; open 0"
             << QStringList{u"All:1"_qs, u"Drama:1"_qs, u"Comedy:0"_qs, u"Silent:0"_qs} << 0
             << QStringList{u"Ronin"_qs} << false << "Ronin" << QStringList{u"film page Ronin"_qs};
-        QTest::newRow("series tab") << "series" << "" << QStringList{u"All:2"_qs, u"Crime:2"_qs} << 0
-                                    << QStringList{u"Dark"_qs, u"Fargo"_qs} << false << "Dark" << QStringList{};
+        QTest::newRow("series tab") << "series"
+                                    << "" << QStringList{u"All:2"_qs, u"Crime:2"_qs} << 0
+                                    << QStringList{u"Dark"_qs, u"Fargo"_qs} << false << "Dark"
+                                    << QStringList{};
 
-        QTest::newRow("focus selects for the details") << "movie" << "select 2" << QStringList{u"All:3"_qs, u"Drama:2"_qs, u"Comedy:1"_qs, u"Silent:0"_qs}
-                                                       << 0 << QStringList{u"Heat"_qs, u"Airplane"_qs, u"Ronin"_qs}
-                                                       << false << "Ronin" << QStringList{};
+        QTest::newRow("focus selects for the details")
+            << "movie"
+            << "select 2" << QStringList{u"All:3"_qs, u"Drama:2"_qs, u"Comedy:1"_qs, u"Silent:0"_qs} << 0
+            << QStringList{u"Heat"_qs, u"Airplane"_qs, u"Ronin"_qs} << false << "Ronin" << QStringList{};
         QTest::newRow("the selection outlives a change of the lists")
-            << "movie" << "select 2; favourite Ronin; favourite Heat"
+            << "movie"
+            << "select 2; favourite Ronin; favourite Heat"
             << QStringList{u"All:3"_qs, u"Drama:2"_qs, u"Comedy:1"_qs, u"Silent:0"_qs} << 0
             << QStringList{u"Heat"_qs, u"Airplane"_qs, u"Ronin"_qs} << false << "Ronin" << QStringList{};
         QTest::newRow("a selection outside the section previews its first item")
-            << "movie" << "select 1; choose 1" << QStringList{u"All:3"_qs, u"Drama:2"_qs, u"Comedy:1"_qs, u"Silent:0"_qs}
+            << "movie"
+            << "select 1; choose 1" << QStringList{u"All:3"_qs, u"Drama:2"_qs, u"Comedy:1"_qs, u"Silent:0"_qs}
             << 1 << QStringList{u"Heat"_qs, u"Ronin"_qs} << false << "Heat" << QStringList{};
         QTest::newRow("choosing a section clears the selection")
-            << "movie" << "select 1; choose 1; choose 0" << QStringList{u"All:3"_qs, u"Drama:2"_qs, u"Comedy:1"_qs, u"Silent:0"_qs}
-            << 0 << QStringList{u"Heat"_qs, u"Airplane"_qs, u"Ronin"_qs} << false << "Heat" << QStringList{};
+            << "movie"
+            << "select 1; choose 1; choose 0"
+            << QStringList{u"All:3"_qs, u"Drama:2"_qs, u"Comedy:1"_qs, u"Silent:0"_qs} << 0
+            << QStringList{u"Heat"_qs, u"Airplane"_qs, u"Ronin"_qs} << false << "Heat" << QStringList{};
         QTest::newRow("the details buttons: play the previewed title with no queue")
-            << "live" << "select 2; play" << liveTab << 0 << channels << true << "News Two"
+            << "live"
+            << "select 2; play" << liveTab << 0 << channels << true << "News Two"
             << QStringList{u"player News Two"_qs};
     }
     void wall() {
@@ -245,7 +269,8 @@ private Q_SLOTS:
         QFETCH(QString, preview);
         QFETCH(QStringList, opened);
         Wall w(source);
-        QAbstractItemModelTester tester(w.model.grid(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(w.model.grid(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         w.run(steps);
         QCOMPARE(w.sections().join(u" | "), sections.join(u" | "));
         QCOMPARE(w.model.chosen(), chosen);
@@ -290,9 +315,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("aspect");
         QTest::addColumn<double>("hSpacing");
         QTest::addColumn<double>("vSpacing");
-        QTest::newRow("home All mixed, wide") << "home" << 800.0 << false << 1.0 << true << 150.0 << 2.0 / 3 << 14.0 << 18.0;
-        QTest::newRow("home All mixed, narrow") << "home" << 799.0 << false << 1.0 << false << 190.0 << 2.0 / 3 << 12.0 << 12.0;
-        QTest::newRow("live tab, wide") << "live" << 1280.0 << false << 1.0 << true << 210.0 << 1.6 << 14.0 << 18.0;
+        QTest::newRow("home All mixed, wide")
+            << "home" << 800.0 << false << 1.0 << true << 150.0 << 2.0 / 3 << 14.0 << 18.0;
+        QTest::newRow("home All mixed, narrow")
+            << "home" << 799.0 << false << 1.0 << false << 190.0 << 2.0 / 3 << 12.0 << 12.0;
+        QTest::newRow("live tab, wide")
+            << "live" << 1280.0 << false << 1.0 << true << 210.0 << 1.6 << 14.0 << 18.0;
         QTest::newRow("live tab, narrow, larger posters")
             << "live" << 600.0 << false << 1.5 << false << 390.0 << 1.6 << 12.0 << 12.0;
         QTest::newRow("TV mode in a narrow window is wide")
@@ -326,11 +354,12 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("positionMs"); // -1: none
         QTest::addColumn<QStringList>("pills");
         QTest::addColumn<QString>("resumeLine");
-        QTest::newRow("rating and 59 seconds") << "7.5" << qint64(59'000) << QStringList{u"★ 7.5"_qs, u"Resume 0 min"_qs}
-                                               << "Resume from 0 min";
-        QTest::newRow("rating 0, 61 minutes") << "0" << qint64(61 * 60'000 + 59'000) << QStringList{u"Resume 61 min"_qs}
-                                              << "Resume from 61 min";
-        QTest::newRow("blank rating, no position") << "  " << qint64(-1) << QStringList{} << "Continue watching";
+        QTest::newRow("rating and 59 seconds")
+            << "7.5" << qint64(59'000) << QStringList{u"★ 7.5"_qs, u"Resume 0 min"_qs} << "Resume from 0 min";
+        QTest::newRow("rating 0, 61 minutes") << "0" << qint64(61 * 60'000 + 59'000)
+                                              << QStringList{u"Resume 61 min"_qs} << "Resume from 61 min";
+        QTest::newRow("blank rating, no position")
+            << "  " << qint64(-1) << QStringList{} << "Continue watching";
         QTest::newRow("no rating") << "" << qint64(-1) << QStringList{} << "Continue watching";
     }
     void pills() {
@@ -338,9 +367,10 @@ private Q_SLOTS:
         QFETCH(qint64, positionMs);
         QFETCH(QStringList, pills);
         QFETCH(QString, resumeLine);
-        const MediaItemPtr film =
-            item(u"1"_qs, u"Film"_qs, MediaKind::movie, {}, rating.isEmpty() ? std::nullopt : std::optional(rating));
-        const auto position = positionMs < 0 ? std::nullopt : std::optional(std::chrono::milliseconds(positionMs));
+        const MediaItemPtr film = item(u"1"_qs, u"Film"_qs, MediaKind::movie, {},
+                                       rating.isEmpty() ? std::nullopt : std::optional(rating));
+        const auto position =
+            positionMs < 0 ? std::nullopt : std::optional(std::chrono::milliseconds(positionMs));
         QCOMPARE(spotlight::pills(*film, position), pills);
         QCOMPARE(spotlight::resumeLine(position), resumeLine);
     }
@@ -356,15 +386,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("play");
         QTest::addColumn<QString>("list");
         const QString noPlot = u"Press OK to open details."_qs;
-        QTest::newRow("film with a rating, not started") << "movie" << 0 << "" << "Movie" << QStringList{u"★ 7.9"_qs}
-                                                         << noPlot << "Play" << "My list";
-        QTest::newRow("film rated 0, in My list") << "movie" << 1 << "list" << "Movie" << QStringList{} << noPlot
-                                                  << "Play" << "In My list";
-        QTest::newRow("film started 59 seconds in") << "movie" << 2 << "position 59" << "Movie"
-                                                    << QStringList{u"Resume 0 min"_qs} << noPlot << "Play" << "My list";
-        QTest::newRow("series with a plot") << "series" << 0 << "" << "Series" << QStringList{}
-                                            << "Four families look for a lost boy." << "Episodes" << "My list";
-        QTest::newRow("channel") << "live" << 0 << "" << "Live" << QStringList{} << noPlot << "Play" << "My list";
+        QTest::newRow("film with a rating, not started")
+            << "movie" << 0 << ""
+            << "Movie" << QStringList{u"★ 7.9"_qs} << noPlot << "Play"
+            << "My list";
+        QTest::newRow("film rated 0, in My list") << "movie" << 1 << "list"
+                                                  << "Movie" << QStringList{} << noPlot << "Play"
+                                                  << "In My list";
+        QTest::newRow("film started 59 seconds in")
+            << "movie" << 2 << "position 59"
+            << "Movie" << QStringList{u"Resume 0 min"_qs} << noPlot << "Play"
+            << "My list";
+        QTest::newRow("series with a plot")
+            << "series" << 0 << ""
+            << "Series" << QStringList{} << "Four families look for a lost boy."
+            << "Episodes"
+            << "My list";
+        QTest::newRow("channel") << "live" << 0 << ""
+                                 << "Live" << QStringList{} << noPlot << "Play"
+                                 << "My list";
     }
     void details() {
         QFETCH(QString, source);
@@ -379,8 +419,8 @@ private Q_SLOTS:
         w.model.select(row);
         if (steps == u"list") w.run(steps);
         if (steps.startsWith(u"position"))
-            w.app().savePosition(*w.model.previewItem(), std::chrono::seconds(steps.section(u' ', 1).toInt()), 2h,
-                                 true);
+            w.app().savePosition(*w.model.previewItem(), std::chrono::seconds(steps.section(u' ', 1).toInt()),
+                                 2h, true);
         // (a saved position is told on the next turn of the event loop)
         QTRY_COMPARE(w.model.pills(), pills);
         QCOMPARE(w.model.eyebrow(), eyebrow);
@@ -398,13 +438,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("positionSeconds"); // 0: none saved
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("line");
-        QTest::newRow("a film started 59 seconds in") << true << 600.0 << false << "Ronin" << 59 << true
-                                                      << "Resume from 0 min";
-        QTest::newRow("a channel played") << true << 600.0 << false << "News One" << 0 << true << "Continue watching";
-        QTest::newRow("not allowed (browse tabs)") << false << 600.0 << false << "Ronin" << 59 << false
-                                                   << "Resume from 0 min";
+        QTest::newRow("a film started 59 seconds in")
+            << true << 600.0 << false << "Ronin" << 59 << true << "Resume from 0 min";
+        QTest::newRow("a channel played")
+            << true << 600.0 << false << "News One" << 0 << true << "Continue watching";
+        QTest::newRow("not allowed (browse tabs)")
+            << false << 600.0 << false << "Ronin" << 59 << false << "Resume from 0 min";
         QTest::newRow("nothing played") << true << 600.0 << false << "" << 0 << false << "";
-        QTest::newRow("wide window") << true << 800.0 << false << "Ronin" << 0 << false << "Continue watching";
+        QTest::newRow("wide window") << true << 800.0 << false << "Ronin" << 0 << false
+                                     << "Continue watching";
         QTest::newRow("TV mode") << true << 600.0 << true << "Ronin" << 0 << false << "Continue watching";
     }
     void resumeBar() {

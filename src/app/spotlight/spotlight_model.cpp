@@ -53,7 +53,8 @@ SpotlightModel::SpotlightModel(QObject *parent) : QObject(parent), m_grid(new Sp
 SpotlightModel::~SpotlightModel() = default;
 
 void SpotlightModel::setSource(const QString &source) {
-    const QString s = source == u"live" || source == u"movie" || source == u"series" ? source : QStringLiteral("home");
+    const QString s =
+        source == u"live" || source == u"movie" || source == u"series" ? source : QStringLiteral("home");
     if (s == m_source) return;
     m_source = s;
     m_facts.reset();
@@ -137,7 +138,8 @@ void SpotlightModel::refresh() {
         const CatalogPtr shown = app ? app->shown() : emptyCatalog();
         const MediaKind k = kind();
         const ItemList &items = shown->itemsOf(k);
-        ItemList all = k == MediaKind::live || !app || items.isEmpty() ? items : app->filterVod(m_source, items);
+        ItemList all =
+            k == MediaKind::live || !app || items.isEmpty() ? items : app->filterVod(m_source, items);
         if (shown != m_shown || !sameItems(all, m_all)) {
             m_shown = shown;
             m_all = all;
@@ -201,13 +203,13 @@ void SpotlightModel::select(int row) {
     const MediaItemPtr item = m_grid->itemAt(row);
     if (!item || item == m_selected) return;
     m_selected = item;
-    updatePreview();
+    updatePreview(true);
 }
 
-void SpotlightModel::updatePreview() {
+void SpotlightModel::updatePreview(bool selectedShown) {
     const ItemList &items = m_grid->items();
     MediaItemPtr shown;
-    if (m_selected && std::find(items.begin(), items.end(), m_selected) != items.end())
+    if (m_selected && (selectedShown || std::find(items.begin(), items.end(), m_selected) != items.end()))
         shown = m_selected;
     else if (!items.isEmpty())
         shown = items.at(0);

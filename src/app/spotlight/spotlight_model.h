@@ -177,7 +177,8 @@ private:
     void setSections(QList<HomeRow> sections);
     // The grid, all-live and the preview from the chosen section.
     void showChosen();
-    void updatePreview();
+    // (selectedShown: the selection is known to be in the grid, no need to look for it)
+    void updatePreview(bool selectedShown = false);
     void updateResume();
 
     FollowedApp m_app;

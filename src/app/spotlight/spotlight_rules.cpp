@@ -33,8 +33,8 @@ QList<HomeRow> browseSections(const Catalog &shown, MediaKind kind, const ItemLi
 }
 
 bool allLive(const ItemList &items) {
-    return !items.isEmpty() &&
-           std::all_of(items.begin(), items.end(), [](const MediaItemPtr &i) { return i->kind == MediaKind::live; });
+    return !items.isEmpty() && std::all_of(items.begin(), items.end(),
+                                           [](const MediaItemPtr &i) { return i->kind == MediaKind::live; });
 }
 
 int heldIndex(int index, int count) {
