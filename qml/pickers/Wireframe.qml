@@ -141,15 +141,27 @@ Item {
         id: spotlight
         Item {
             MiniBox { gx: 50; gy: 5; gw: 60; gh: 9; radius: height / 2; color: wire.white(0.24) }
+            MiniBox { gx: 6; gy: 18; gw: 12; gh: 2; color: pal.accent2 }
             MiniBox { gx: 6; gy: 22; gw: 50; gh: 7; color: "white" }
             MiniBox { gx: 6; gy: 33; gw: 44; gh: 4; color: wire.neutral }
             MiniBox { gx: 6; gy: 40; gw: 38; gh: 4; color: wire.neutral }
-            MiniBox { gx: 6; gy: 72; gw: 22; gh: 8; color: "white" }
+            MiniBox { gx: 6; gy: 78; gw: 16; gh: 6; radius: height / 2; color: pal.accent }
+            MiniBox { gx: 25; gy: 78; gw: 18; gh: 6; radius: height / 2; color: wire.neutral }
+            // The section chips over the grid.
+            Repeater {
+                model: [[64, 9], [75, 13], [90, 11]]
+                MiniBox {
+                    required property int index
+                    required property var modelData
+                    gx: modelData[0]; gy: 17; gw: modelData[1]; gh: 4; radius: height / 2
+                    color: index === 0 ? pal.accent : wire.neutral
+                }
+            }
             Repeater {
                 model: 6
                 MiniBox {
                     required property int index
-                    gx: 64 + (index % 3) * 31; gy: 22 + Math.floor(index / 3) * 33; gw: 28; gh: 30
+                    gx: 64 + (index % 3) * 31; gy: 24 + Math.floor(index / 3) * 32; gw: 28; gh: 29
                     color: index === 1 ? pal.accent : wire.neutral
                     border.width: index === 1 ? 1.5 : 0
                     border.color: "white"

@@ -219,7 +219,7 @@ private Q_SLOTS:
                                  << "dense";
         QTest::newRow("spotlight") << "spotlight"
                                    << "spotlight"
-                                   << "marquee";
+                                   << "spotlight";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
                                    << "marquee";

@@ -43,6 +43,7 @@ const QHash<QString, QString> &viewFiles() {
     static const QHash<QString, QString> files{
         {QStringLiteral("marquee"), QStringLiteral("qrc:/qt/qml/Kestrovane/Home/ShelfHome.qml")},
         {QStringLiteral("dense"), QStringLiteral("qrc:/qt/qml/Kestrovane/Home/ShelfHome.qml")},
+        {QStringLiteral("spotlight"), QStringLiteral("qrc:/qt/qml/Kestrovane/Spotlight/SpotlightHome.qml")},
     };
     return files;
 }
@@ -51,6 +52,7 @@ const QHash<QString, QString> &viewFiles() {
 const QHash<QString, QString> &browseFiles() {
     static const QHash<QString, QString> files{
         {QStringLiteral("marquee"), QStringLiteral("qrc:/qt/qml/Kestrovane/Shell/MarqueeBrowse.qml")},
+        {QStringLiteral("spotlight"), QStringLiteral("qrc:/qt/qml/Kestrovane/Spotlight/SpotlightBrowse.qml")},
     };
     return files;
 }

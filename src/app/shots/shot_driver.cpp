@@ -249,6 +249,7 @@ private:
             {"sheets", &ShotDriver::sheets},
             {"tiles", &ShotDriver::tileShots},
             {"home", &ShotDriver::homeShots},
+            {"spotlight", &ShotDriver::spotlightShots},
             {"lists", &ShotDriver::listShots},
             {"shell", &ShotDriver::shellShots},
             {"guide", &ShotDriver::guideShots},
@@ -2961,6 +2962,69 @@ private:
         app->toggleFavorite(*app->shown()->movies.at(2));
         app->clearRecents();
         window()->setProperty("pickerPage", QString());
+        co_await settle(300ms);
+    }
+
+    // The spotlight layout on the demo catalogue: the home wide (the details of the first title,
+    // then of a focused tile), narrow with the search pill and the resume bar, in TV mode; the Live
+    // tab wide, the Movies tab narrow under its filter bar, the Series tab with nothing in it, and
+    // the layout's miniature in the picker.
+    QCoro::Task<> spotlightShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app || app->shown()->live.size() < 2 || app->shown()->movies.size() < 2) co_return;
+        co_await plainShell();
+        const ItemList films = app->shown()->movies;
+        const QSize wide = window()->size();
+        app->clearRecents();
+        set("layout", QStringLiteral("spotlight"));
+        selectTab(0);
+        co_await settle(800ms);
+        co_await shot("spotlight-home", "Spotlight home, wide: the first title's details at the left, the sections' "
+                                        "chips over the grid, the first chip focused");
+        key(Qt::Key_Down);
+        key(Qt::Key_Right);
+        co_await settle(300ms);
+        co_await shot("spotlight-home-focus", "Spotlight home, wide: Down and Right, the second tile focused and "
+                                              "described");
+        app->markWatched(films.at(1));
+        app->savePosition(*films.at(1), std::chrono::minutes(12) + std::chrono::seconds(40), std::chrono::hours(1),
+                          true);
+        app->toggleFavorite(*films.at(0));
+        co_await settle(300ms);
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        co_await shot("spotlight-home-narrow", "Spotlight home, narrow: the search pill, the chips (Continue, My "
+                                               "list), the grid and the resume bar of the film started");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        co_await shot("spotlight-home-tv", "Spotlight home in TV mode: wide, the details with the resume pill");
+        set("tvMode", QStringLiteral("off"));
+        selectTab(1);
+        co_await settle(800ms);
+        co_await shot("spotlight-live", "Spotlight Live tab, wide: All and the channel categories, tiles 1.6:1");
+        selectTab(3);
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        co_await shot("spotlight-movies-narrow",
+                      "Spotlight Movies tab, narrow: the filter bar, the search pill, the chips and the posters");
+        window()->resize(wide);
+        selectTab(4);
+        co_await settle(800ms);
+        co_await shot("spotlight-series-empty", "Spotlight Series tab without series: the filter bar over "
+                                                "\"Nothing here yet.\"");
+        app->toggleFavorite(*films.at(0));
+        app->clearRecents();
+        app->clearPositions();
+        selectTab(0);
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(500ms);
+        focus("card-spotlight");
+        co_await settle(300ms);
+        co_await shot("spotlight-miniature", "Layout picker: the Spotlight card's miniature (details at the left, "
+                                             "chips over the grid)");
+        window()->setProperty("pickerPage", QString());
+        set("layout", QStringLiteral("marquee"));
         co_await settle(300ms);
     }
 
