@@ -43,6 +43,7 @@ const QHash<QString, QString> &viewFiles() {
     static const QHash<QString, QString> files{
         {QStringLiteral("marquee"), QStringLiteral("qrc:/qt/qml/Kestrovane/Home/ShelfHome.qml")},
         {QStringLiteral("dense"), QStringLiteral("qrc:/qt/qml/Kestrovane/Home/ShelfHome.qml")},
+        {QStringLiteral("CableHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Cable/CableHome.qml")},
     };
     return files;
 }
