@@ -8,9 +8,9 @@ import Kestrovane.Cable
 // The cable home's picture: the current channel playing muted over a dim placeholder, a veil, the
 // scanlines and the on-screen display (number, name, category, clock). The whole picture is one
 // focusable surface: OK or a tap opens the channel. Up and Down change channel: the wrapper that
-// holds the surface reads them (it takes no focus itself), so they work while the picture has the
+// holds the surface reads them (it is never focused itself), so they work while the picture has the
 // focus; a fast vertical swipe does the same.
-Item {
+FocusScope {
     id: picture
 
     required property CableHomeModel model

@@ -160,7 +160,10 @@ void CableHomeModel::rebuild() {
             QStringList chips{L10n::instance().t(QStringLiteral("ALL"))};
             for (const Category &c : shown->liveCategories)
                 chips.append(c.name.toUpper());
-            m_chips = chips;
+            if (chips != m_chips) {
+                m_chips = chips;
+                Q_EMIT chipsChanged();
+            }
         }
     }
     // The start channel, once the list has channels (a home made while the library still loads
@@ -203,7 +206,7 @@ void CableHomeModel::readGuide() {
     const qint64 now = kv::clock().nowMs();
     const bool h24 = use24h();
     const cable::NowNext nn = cable::nowNext(entries, now);
-    const auto line = [h24](const EpgEntry &e) {
+    const auto line = [h24](const EpgEntry &e) -> QString {
         return e.title + QStringLiteral("  ·  ") + fmtTime(e.start, h24) + QStringLiteral(" to ") + fmtTime(e.stop, h24);
     };
     m_hasNow = nn.now.has_value();

@@ -69,7 +69,7 @@ class CableHomeModel : public kv::ItemRowsModel {
     Q_PROPERTY(bool empty READ empty NOTIFY changed FINAL)
     Q_PROPERTY(int count READ count NOTIFY changed FINAL)
     // "ALL" and the upper-cased names of the live categories.
-    Q_PROPERTY(QStringList chips READ chips NOTIFY changed FINAL)
+    Q_PROPERTY(QStringList chips READ chips NOTIFY chipsChanged FINAL)
     // The chip of the chosen category: 0 for all channels, -1 when the chosen one is gone.
     Q_PROPERTY(int chip READ chip NOTIFY changed FINAL)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed FINAL)
@@ -142,6 +142,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Only when the labels changed (the chips stay, and a focused one with them).
+    void chipsChanged();
     void currentChanged();
     void guideChanged();
 
