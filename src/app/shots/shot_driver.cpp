@@ -745,6 +745,13 @@ private:
         focus("cablePicture");
         co_await shot("cable-tv", "Cable home in TV mode: the picture focused");
         set("tvMode", QStringLiteral("off"));
+        // Its miniature in the layout picker, beside what it draws.
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-cable");
+        co_await shot("cable-picker", "Layout picker: the Cable Box card, its miniature (picture, category column, "
+                                      "banner with the channel tiles, soft keys)");
+        window()->setProperty("pickerPage", QString());
 
         set("layout", QStringLiteral("marquee"));
         app->clearRecents();
