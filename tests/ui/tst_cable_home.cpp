@@ -410,6 +410,20 @@ private Q_SLOTS:
         QCOMPARE(m_routes.keys.size(), 1);
     }
 
+    // A library without channels: only the notice shows; nothing to step through or open.
+    void emptyLibrary() {
+        StateFixture f;
+        CableHomeModel model;
+        model.setStates(f.app.get(), f.settings.get());
+        QVERIFY(model.empty());
+        QCOMPARE(model.count(), 0);
+        QCOMPARE(model.number(), 1);
+        model.step(1);
+        model.open();
+        QCOMPARE(model.number(), 1);
+        QVERIFY(m_routes.keys.isEmpty());
+    }
+
     // The picture's hint asks for OK in the wide form and for a tap in the narrow one.
     void hint() {
         CableHomeModel model;
