@@ -254,58 +254,79 @@ Item {
     Component {
         id: cable
         Item {
-            // The dim picture: a radial gradient centred right of and above the middle.
+            id: cableMini
+            // The picture (a dim radial light above and right of its middle) with its scanlines,
+            // number, name and clock; the category column beside it; the banner with now, the
+            // progress, next and the channels around the current one; the soft keys below.
             Canvas {
-                anchors.fill: parent
+                width: parent.width * 133 / 160
+                height: parent.height * 64 / 90
                 onWidthChanged: requestPaint()
                 onHeightChanged: requestPaint()
-               
                 onPaint: {
-                    const ctx = getContext("2d")
-                    const g = ctx.createRadialGradient(width * 0.62, height * 0.38, 0, width * 0.62, height * 0.38,
-                                                       width * 0.7)
+                    var ctx = getContext("2d")
+                    var r = Math.max(1, Math.min(width, height))
+                    var g = ctx.createRadialGradient(width * 0.675, height * 0.4, 0, width * 0.675, height * 0.4, r)
                     g.addColorStop(0, "#1f7c86")
+                    g.addColorStop(0.45, "#0d3446")
                     g.addColorStop(1, "#05070a")
                     ctx.fillStyle = g
                     ctx.fillRect(0, 0, width, height)
                 }
             }
             Repeater {
-                model: 14
+                model: 12
                 MiniBox {
                     required property int index
-                    gx: 0; gw: 160; gy: (index + 0.5) * 90 / 14; gh: 0.6; radius: 0; color: "#30000000"
+                    gx: 0; gw: 133; gy: (index + 0.5) * 64 / 12; gh: 0.6; radius: 0; color: "#30000000"
                 }
             }
             Text {
-                x: parent.width * 8 / 160
-                y: parent.height * 4 / 90
-                text: "207"
+                x: cableMini.width * 4 / 160
+                y: cableMini.height * 2 / 90
+                text: "7"
                 color: pal.accent
                 font.family: Theme.monoFont
-                font.bold: true
-                font.pixelSize: Math.max(6, parent.height * 13 / 90)
+                font.pixelSize: Math.max(6, cableMini.height * 14 / 90)
             }
-            MiniBox { gx: 40; gy: 10; gw: 12; gh: 4; color: pal.accent2 }
+            MiniBox { gx: 15; gy: 6; gw: 30; gh: 3; radius: 1; color: pal.accent2 }
+            MiniBox { gx: 15; gy: 11; gw: 24; gh: 2; radius: 1; color: pal.muted }
+            MiniBox { gx: 117; gy: 5; gw: 12; gh: 4; radius: 1; color: pal.accent }
             Repeater {
-                model: 4
+                model: 6
                 MiniBox {
                     required property int index
-                    gx: 136; gy: 8 + index * 12; gw: 18; gh: 8
-                    color: index === 2 ? pal.accent : "transparent"
+                    gx: 135; gy: 1.5 + index * 6; gw: 24; gh: 4.5; radius: 1
+                    color: index === 0 ? pal.accent : "transparent"
                     border.width: 1
                     border.color: pal.line
                 }
             }
-            MiniBox { gx: 6; gy: 58; gw: 148; gh: 28; color: "#cc05070a"; border.width: 1; border.color: pal.line }
-            MiniBox { gx: 12; gy: 64; gw: 14; gh: 4; color: pal.accent2 }
-            MiniBox { gx: 30; gy: 64; gw: 70; gh: 4; color: wire.fade(pal.accent, 0.6) }
+            MiniBox { gx: 2; gy: 65; gw: 156; gh: 18; radius: 0; color: "#d905070a"; border.width: 1; border.color: pal.line }
+            MiniBox { gx: 4; gy: 67; gw: 5; gh: 2; radius: 1; color: pal.accent2 }
+            MiniBox { gx: 11; gy: 67; gw: 40; gh: 2; radius: 1; color: pal.text }
+            MiniBox { gx: 4; gy: 70.5; gw: 152; gh: 1; radius: 0; color: wire.fade(pal.accent, 0.22) }
+            MiniBox { gx: 4; gy: 70.5; gw: 60; gh: 1; radius: 0; color: pal.accent }
+            MiniBox { gx: 4; gy: 73; gw: 5; gh: 2; radius: 1; color: pal.accent2 }
+            MiniBox { gx: 11; gy: 73; gw: 34; gh: 2; radius: 1; color: pal.text }
             Repeater {
                 model: 5
                 MiniBox {
                     required property int index
-                    gx: 12 + index * 28; gy: 74; gw: 24; gh: 5; radius: 2
-                    color: index === 2 ? pal.accent : pal.line
+                    gx: 4 + index * 30.6; gy: 77; gw: 28.4; gh: 4; radius: 1
+                    color: index === 2 ? pal.accent : "transparent"
+                    border.width: index === 2 ? 0 : 1
+                    border.color: pal.line
+                }
+            }
+            Repeater {
+                model: 6
+                MiniBox {
+                    required property int index
+                    gx: 2.5 + index * 26; gy: 84.5; gw: 24.5; gh: 4.5; radius: 1
+                    color: pal.surface
+                    border.width: 1
+                    border.color: pal.line
                 }
             }
         }

@@ -220,6 +220,9 @@ private Q_SLOTS:
         QTest::newRow("spotlight") << "spotlight"
                                    << "spotlight"
                                    << "spotlight";
+        QTest::newRow("cable") << "cable"
+                               << "CableHome"
+                               << "CableHome";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
                                    << "marquee";

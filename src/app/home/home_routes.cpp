@@ -44,6 +44,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("marquee"), QStringLiteral("qrc:/qt/qml/Kestrovane/Home/ShelfHome.qml")},
         {QStringLiteral("dense"), QStringLiteral("qrc:/qt/qml/Kestrovane/Home/ShelfHome.qml")},
         {QStringLiteral("spotlight"), QStringLiteral("qrc:/qt/qml/Kestrovane/Spotlight/SpotlightHome.qml")},
+        {QStringLiteral("CableHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Cable/CableHome.qml")},
     };
     return files;
 }

@@ -233,6 +233,7 @@ public:
         co_await searchShots();
         co_await discoverShots();
         co_await animeShots();
+        co_await cableShots();
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
@@ -257,6 +258,7 @@ private:
             {"search", &ShotDriver::searchShots},
             {"discover", &ShotDriver::discoverShots},
             {"anime", &ShotDriver::animeShots},
+            {"cable", &ShotDriver::cableShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -675,6 +677,157 @@ private:
         set("animePage", savedAnimePage);
         selectTab(0);
         co_await settle(500ms);
+    }
+
+    // The cable home on a loopback Xtream account whose channels have short guides (one has
+    // none): wide with the current channel's now and next, Down to the next channel, a category
+    // chosen, a category without channels, a window 799 and 600 wide, and TV mode.
+    QCoro::Task<> cableShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        serveCableProvider(server);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        Source source;
+        source.name = QStringLiteral("Cable pictures");
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        source.user = QStringLiteral("shots");
+        source.pass = QStringLiteral("shots");
+        QCoro::Task<> adding = app->addSource(source);
+        co_await adding;
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        if (app->hasError()) qCWarning(lcShots) << "the cable pictures' account:" << app->errorString();
+        app->clearRecents();
+        set("layout", QStringLiteral("cable"));
+        selectTab(0);
+        co_await settle(1200ms);
+        QQuickItem *home = findIn(window()->contentItem(), QStringLiteral("cableHome"));
+        QObject *model = home ? home->property("model").value<QObject *>() : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no cable home";
+            co_return;
+        }
+        focus("cablePicture");
+        co_await settle(600ms);
+        co_await shot("cable", "Cable home, 1280 wide: channel 1 with its programme now and next, the category "
+                               "column, the channels beside it and the soft keys; the picture focused");
+        key(Qt::Key_Down);
+        co_await settle(600ms);
+        co_await shot("cable-down", "Cable home: Down, channel 2 (no guide data)");
+        QMetaObject::invokeMethod(model, "pickChip", Q_ARG(int, 2));
+        focus("cableChip2");
+        co_await settle(600ms);
+        co_await shot("cable-category", "Cable home: the category Sport chosen, its first channel; the chip focused");
+        QMetaObject::invokeMethod(model, "pickChip", Q_ARG(int, 5));
+        co_await settle(400ms);
+        co_await shot("cable-empty-category", "Cable home: a category without channels, number 1 and no name");
+        QMetaObject::invokeMethod(model, "pickChip", Q_ARG(int, 0));
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        focus("cableNeighbourCurrent");
+        co_await settle(400ms);
+        co_await shot("cable-tiles", "Cable home: channel 3, its tile in the banner focused");
+
+        const QSize wide = window()->size();
+        window()->resize(799, wide.height());
+        co_await settle(800ms);
+        focus("cablePicture");
+        co_await shot("cable-799", "Cable home, window 799 wide: the narrow form (chip row, no tiles, no soft keys)");
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        co_await shot("cable-narrow", "Cable home, window 600 wide");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("cablePicture");
+        co_await shot("cable-tv", "Cable home in TV mode: the picture focused");
+        set("tvMode", QStringLiteral("off"));
+        // Its miniature in the layout picker, beside what it draws.
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-cable");
+        co_await shot("cable-picker", "Layout picker: the Cable Box card, its miniature (picture, category column, "
+                                      "banner with the channel tiles, soft keys)");
+        window()->setProperty("pickerPage", QString());
+
+        set("layout", QStringLiteral("marquee"));
+        app->clearRecents();
+        co_await settle(300ms);
+        if (before) {
+            QCoro::Task<> back = app->activate(*before);
+            co_await back;
+        }
+        QCoro::Task<> removing = app->removeSource(source);
+        co_await removing;
+        co_await settle(500ms);
+    }
+
+    // A loopback Xtream account of nine channels in four categories and one empty category, each
+    // channel with a short guide around the present time except the second.
+    static void serveCableProvider(QTcpServer &server) {
+        answerEach(server, [](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            return Answer{cableProviderAnswer(query.queryItemValue(QStringLiteral("action")),
+                                              query.queryItemValue(QStringLiteral("stream_id"))),
+                          "application/json"};
+        });
+    }
+
+    static QByteArray cableProviderAnswer(const QString &action, const QString &streamId) {
+        if (action.isEmpty())
+            return R"({"user_info":{"username":"shots","password":"shots","auth":1,"status":"Active","exp_date":null,)"
+                   R"("active_cons":"0","max_connections":"1"},"server_info":{"url":"127.0.0.1","port":"80",)"
+                   R"("server_protocol":"http","timezone":"UTC"}})";
+        if (action == u"get_live_categories") {
+            QJsonArray out;
+            int id = 0;
+            for (const char *name : {"News", "Sport", "Movies", "Kids", "Radio"})
+                out.append(QJsonObject{{QStringLiteral("category_id"), QString::number(++id)},
+                                       {QStringLiteral("category_name"), QString::fromLatin1(name)}});
+            return QJsonDocument(out).toJson(QJsonDocument::Compact);
+        }
+        if (action == u"get_live_streams") {
+            const std::pair<const char *, int> channels[] = {
+                {"Harbour News HD", 1}, {"City News 24", 1},  {"Alpine Sport HD", 2},
+                {"Northern Cinema", 3}, {"Kids Planet", 4},   {"Sport Extra", 2},
+                {"World News Now", 1},  {"Classic Movies", 3}, {"Cartoon Coast", 4}};
+            QJsonArray out;
+            int n = 0;
+            for (const auto &[name, cat] : channels) {
+                ++n;
+                out.append(QJsonObject{{QStringLiteral("num"), n},
+                                       {QStringLiteral("name"), QString::fromLatin1(name)},
+                                       {QStringLiteral("stream_type"), QStringLiteral("live")},
+                                       {QStringLiteral("stream_id"), 700 + n},
+                                       {QStringLiteral("category_id"), QString::number(cat)},
+                                       {QStringLiteral("epg_channel_id"), QString()}});
+            }
+            return QJsonDocument(out).toJson(QJsonDocument::Compact);
+        }
+        if (action == u"get_short_epg" && streamId != u"702") {
+            static const char *titles[][2] = {{"Morning Report", "World Today"}, {"Evening Headlines", "Weather Now"},
+                                              {"The Big Match", "Match of the Week"},
+                                              {"Film: The Long Road", "Film: Northern Lights"},
+                                              {"Paper Dragons", "Clockwork Village"}};
+            const int n = streamId.toInt() - 700;
+            const char *const *pair = titles[qBound(0, (n - 1) % 5, 4)];
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            const qint64 start = now - 25 * 60;
+            QJsonArray out;
+            const auto add = [&out](const char *title, qint64 from, qint64 to) {
+                out.append(QJsonObject{{QStringLiteral("title"), QString::fromLatin1(QByteArray(title).toBase64())},
+                                       {QStringLiteral("start_timestamp"), QString::number(from)},
+                                       {QStringLiteral("stop_timestamp"), QString::number(to)}});
+            };
+            add(pair[0], start, start + 60 * 60);
+            add(pair[1], start + 60 * 60, start + 150 * 60);
+            return QJsonDocument(QJsonObject{{QStringLiteral("epg_listings"), out}}).toJson(QJsonDocument::Compact);
+        }
+        return "[]";
     }
 
     // A loopback Xtream provider whose library has anime among its series (two anime categories),
