@@ -220,6 +220,9 @@ private Q_SLOTS:
         QTest::newRow("spotlight") << "spotlight"
                                    << "spotlight"
                                    << "marquee";
+        QTest::newRow("prime") << "prime"
+                               << "PrimeHome"
+                               << "PrimeHome";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
                                    << "marquee";

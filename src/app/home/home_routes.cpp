@@ -43,6 +43,7 @@ const QHash<QString, QString> &viewFiles() {
     static const QHash<QString, QString> files{
         {QStringLiteral("marquee"), QStringLiteral("qrc:/qt/qml/Kestrovane/Home/ShelfHome.qml")},
         {QStringLiteral("dense"), QStringLiteral("qrc:/qt/qml/Kestrovane/Home/ShelfHome.qml")},
+        {QStringLiteral("PrimeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Prime/PrimeHome.qml")},
     };
     return files;
 }
