@@ -26,8 +26,9 @@ FocusScope {
     // The window's logical width decides the pane's wide layout.
     readonly property bool wide: (screen.Window.width > 0 ? screen.Window.width : screen.width) >= 700
 
-    // Embedded: a programme cell of the grid gained the focus.
-    signal programmeFocused(tileItem channel, guideProgramme programme)
+    // Embedded: a programme cell of the grid gained the focus (a tileItem and a guideProgramme:
+    // the QML of Qt 6.4 takes no value types as signal parameters).
+    signal programmeFocused(var channel, var programme)
 
     GuideModel {
         id: vm
