@@ -68,6 +68,16 @@ Item {
             return r.nameCell
         }
 
+        // The one focus ring stands around the focused cell (3 pixels out), wherever the timeline went.
+        function ringAround(g, c) {
+            var ring = findChild(g, "guideFocusRing")
+            var at = ring.mapToItem(g, 0, 0)
+            var cellAt = c.mapToItem(g, 0, 0)
+            compare(at.x, cellAt.x - 3)
+            compare(at.y, cellAt.y - 3)
+            compare(ring.width, c.width + 6)
+        }
+
         function init() {
             GuideTest.useFull()
             GuideTest.setGuideOk(true)
@@ -115,6 +125,7 @@ Item {
             verify(far.x + far.width > g.viewport)
             far.forceActiveFocus()
             compare(g.scroll, Math.min(g.maxScroll, far.x - 16))
+            ringAround(g, far)
             // The header and the other rows moved with it.
             var other = cell(s, 3, last)
             compare(other.mapToItem(g, 0, 0).x, far.mapToItem(g, 0, 0).x)
@@ -134,6 +145,7 @@ Item {
                 keyClick(Qt.Key_Left)
             verify(cell(s, 1, 0).activeFocus)
             compare(g.scroll, 0)
+            ringAround(g, cell(s, 1, 0))
             keyClick(Qt.Key_Right)
             verify(cell(s, 1, 1).activeFocus)
             keyClick(Qt.Key_Left)

@@ -84,7 +84,11 @@ Item {
             GuideTest.useFull()
             GuideTest.setGuideOk(true)
             GuideTest.clearOpened()
-            root.Window.window.width = 1000
+            narrow(false)
+        }
+        function narrow(on) {
+            root.Window.window.width = on ? 600 : 1000
+            root.width = root.Window.window.width
         }
 
         function test_headerFollowsTheGridByKeys() {
@@ -168,7 +172,7 @@ Item {
         }
 
         function test_narrowWindow() {
-            root.Window.window.width = 600
+            narrow(true)
             var page = make()
             var header = part(page, "primeHeader")
             var g = gridOf(page)
@@ -185,6 +189,34 @@ Item {
             // The programme on now still opens the channel.
             keyClick(Qt.Key_Return)
             compare(GuideTest.opened(), [page.home.guide.guide.keyAt(0)])
+        }
+
+        // A window made narrow under a focused programme, then Down to a programme that moves the
+        // timeline: the focus ring goes with the timeline.
+        function test_ringFollowsTheTimelineAfterNarrowing() {
+            var page = make()
+            var g = gridOf(page)
+            // A programme fully in view that will stand past the middle of the narrow timeline.
+            var r = rowOf(g, 1)
+            var from = null
+            for (var i = 0; i < r.cellItems.count && from === null; ++i) {
+                var c = r.cellItems.itemAt(i)
+                if (c.x + c.width / 2 > 600 - g.nameWidth && c.x + c.width <= g.viewport)
+                    from = c
+            }
+            verify(from !== null)
+            from.forceActiveFocus()
+            compare(g.scroll, 0)
+            narrow(true)
+            tryCompare(part(page, "primeHeader"), "height", 96)
+            tryVerify(() => from.x + from.width / 2 > g.viewport)
+            keyClick(Qt.Key_Down)
+            var to = g.focusedCell
+            verify(to !== null && to !== from)
+            verify(g.scroll > 0)
+            var ring = findChild(g, "guideFocusRing")
+            compare(ring.mapToItem(g, 0, 0).x, to.mapToItem(g, 0, 0).x - 3)
+            compare(part(page, "primeTitle").text, to.title)
         }
     }
 }
