@@ -2312,10 +2312,16 @@ private:
         window()->resize(size);
         set("tvMode", QStringLiteral("on"));
         co_await settle(800ms);
-        key(Qt::Key_Left);
+        key(Qt::Key_Right);
         co_await settle(400ms);
-        co_await shot("prime-home-tv", "Prime home in TV mode");
+        co_await shot("prime-home-tv", "Prime home in TV mode: Right to the next programme, which glows");
         set("tvMode", QStringLiteral("off"));
+        // Its miniature in the layout picker.
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(500ms);
+        focus("card-prime");
+        co_await shot("prime-picker", "Layout picker: the Prime Time card focused, its miniature");
+        window()->setProperty("pickerPage", QString());
         set("layout", QStringLiteral("marquee"));
         co_await settle(300ms);
         if (before) co_await app->activate(*before);
