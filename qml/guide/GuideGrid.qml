@@ -395,12 +395,16 @@ Item {
         height: rows.height
         clip: true
         visible: grid.focusedCell !== null
-        // (the scroll positions are passed so that the place follows them)
+        // (the scroll positions are passed so that the place follows them; across, the place is
+        // worked out from the shared scroll itself: the rows' strips may follow a new scroll
+        // position only after this binding did)
         readonly property point at: overlay.place(grid.focusedCell, grid.scroll, rows.contentY)
         function place(cell: Item, scroll: real, contentY: real): point {
-            return cell !== null ? cell.mapToItem(overlay, 0, 0) : Qt.point(scroll * 0, contentY * 0)
+            return cell !== null ? Qt.point(cell.x - scroll, cell.mapToItem(overlay, 0, 0).y)
+                                 : Qt.point(scroll * 0, contentY * 0)
         }
         FocusRing {
+            objectName: "guideFocusRing"
             readonly property real stroke: TvScope.tv ? 4 : 3
             x: overlay.at.x - stroke
             y: overlay.at.y - stroke

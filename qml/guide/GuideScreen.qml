@@ -11,7 +11,9 @@ import Kestrovane.Guide
 // grid/list switch, and below them the time grid over the loaded guide (while it loads, a spinner;
 // when it failed, the error with Retry) or, for sources without a guide, the list of what each
 // channel shows now and next. A first pick of another channel shows it in the pane, a second one
-// opens it; embedded in a home (`embedded`), there is no pane and every pick opens the channel.
+// opens it. Embedded in a home (`embedded`), there is no pane: a pick of a channel name or of a
+// programme on now opens the channel, another programme opens its sheet, and every programme cell
+// of the grid that gains the focus is told (`programmeFocused`).
 // The arrows move the focus between the parts; Back belongs to the shell.
 FocusScope {
     id: screen
@@ -24,13 +26,14 @@ FocusScope {
     // The window's logical width decides the pane's wide layout.
     readonly property bool wide: (screen.Window.width > 0 ? screen.Window.width : screen.width) >= 700
 
-    // The embedded form's callback: a cell of the grid gained the focus.
-    signal channelFocused(string key, string title)
+    // Embedded: a programme cell of the grid gained the focus (a tileItem and a guideProgramme:
+    // the QML of Qt 6.4 takes no value types as signal parameters).
+    signal programmeFocused(var channel, var programme)
 
     GuideModel {
         id: vm
         embedded: screen.embedded
-        onChannelFocused: (key, title) => screen.channelFocused(key, title)
+        onProgrammeFocused: (channel, programme) => screen.programmeFocused(channel, programme)
         onMiniPlayerFailed: {
             if (pane.visible)
                 Kit.toast(Tr.tr("Could not start the mini player."))

@@ -5,8 +5,8 @@ import Kestrovane.Controls
 import Kestrovane.Guide
 
 // The list mode: one row per channel with what it shows now and next (the short guide of its
-// source). The rows on screen are told to the model as the list moves, so that short guides are
-// asked for only where the list rests.
+// source). The rows on screen are told to the model as the list moves (and none once the list
+// goes), so that short guides are asked for only where the list rests.
 ListView {
     id: list
     objectName: "guideList"
@@ -21,8 +21,10 @@ ListView {
     readonly property real rowHeight: TvScope.tv ? 84 : 72
 
     function report() {
-        if (count === 0 || height <= 0)
+        if (count === 0 || height <= 0 || !visible) {
+            guide.setRowsOnScreen(0, -1)
             return
+        }
         var first = Math.max(0, Math.floor((contentY - originY) / rowHeight))
         var last = Math.min(count - 1, Math.floor((contentY - originY + height - 1) / rowHeight))
         guide.setRowsOnScreen(first, last)
@@ -30,7 +32,9 @@ ListView {
     onContentYChanged: report()
     onHeightChanged: report()
     onCountChanged: report()
+    onVisibleChanged: report()
     Component.onCompleted: report()
+    Component.onDestruction: guide.setRowsOnScreen(0, -1)
 
     delegate: FocusSurface {
         id: row

@@ -173,29 +173,38 @@ Item {
     Component {
         id: prime
         Item {
-            MiniBox { gx: 6; gy: 5; gw: 30; gh: 18; color: pal.surfaceHi }
-            MiniBox { gx: 40; gy: 6; gw: 16; gh: 4; color: pal.accent2 }
-            MiniBox { gx: 40; gy: 12; gw: 60; gh: 5; color: "white" }
-            MiniBox { gx: 40; gy: 19; gw: 44; gh: 4; color: wire.neutral }
+            // The header: the picture box, the channel, the title, the times and the button.
+            MiniBox { gx: 6; gy: 5; gw: 30; gh: 17; color: pal.surfaceHi }
+            MiniBox { gx: 8; gy: 6.5; gw: 6; gh: 2.5; radius: 1; color: "#ffe5484d" }
+            MiniBox { gx: 40; gy: 6; gw: 16; gh: 3; color: pal.accent2 }
+            MiniBox { gx: 40; gy: 10.5; gw: 56; gh: 4.5; color: "white" }
+            MiniBox { gx: 40; gy: 16.5; gw: 40; gh: 2.5; color: wire.neutral }
+            MiniBox { gx: 40; gy: 20; gw: 18; gh: 4; radius: height / 2; color: pal.accent }
+            // The filter bar, then the grid: the channel names and rows of programme blocks.
+            MiniBox { gx: 6; gy: 28; gw: 148; gh: 4.5; radius: height / 2; color: wire.white(0.08) }
             Repeater {
-                // Rows of programme blocks: [x, width] in units; the second row is the focused one.
-                model: [[[6, 44.3], [52.3, 66.5], [120.8, 33.2]], [[6, 55.4], [63.4, 33.2], [98.6, 55.4]],
-                    [[6, 44.3], [52.3, 66.5], [120.8, 33.2]], [[6, 44.3], [52.3, 66.5], [120.8, 33.2]]]
+                // Rows of programme blocks: [x, width] in units; the first block of the second row
+                // is the focused one.
+                model: [[[22, 40], [64, 60], [126, 28]], [[22, 50], [74, 30], [106, 48]],
+                    [[22, 40], [64, 60], [126, 28]], [[22, 40], [64, 60], [126, 28]]]
                 Item {
                     id: guideRow
                     required property int index
                     required property var modelData
                     anchors.fill: parent
+                    MiniBox {
+                        gx: 6; gy: 38 + guideRow.index * 12.5; gw: 12; gh: 3; color: wire.neutral
+                    }
                     Repeater {
                         model: guideRow.modelData
                         MiniBox {
                             required property int index
                             required property var modelData
-                            readonly property bool focusedBlock: guideRow.index === 1 && index !== 1
+                            readonly property bool focusedBlock: guideRow.index === 1 && index === 0
                             gx: modelData[0]
                             gw: modelData[1]
-                            gy: 30 + guideRow.index * 14
-                            gh: 11
+                            gy: 35 + guideRow.index * 12.5
+                            gh: 10
                             color: focusedBlock ? pal.surfaceHi : pal.surface
                             border.width: focusedBlock ? 1 : 0
                             border.color: "white"

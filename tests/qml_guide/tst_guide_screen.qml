@@ -4,8 +4,8 @@ import Kestrovane.Guide
 import GuideTest
 
 // The guide tab by keys and by mouse: the grid with its shared timeline, the pick rule, the
-// pane's labels at 699 and 700 pixels, the screen of an empty library, and a failed guide with
-// Retry.
+// pane's labels at 699 and 700 pixels, the list mode's rows on screen for the short guides, the
+// screen of an empty library, and a failed guide with Retry.
 Item {
     id: root
     width: 1000
@@ -68,6 +68,16 @@ Item {
             return r.nameCell
         }
 
+        // The one focus ring stands around the focused cell (3 pixels out), wherever the timeline went.
+        function ringAround(g, c) {
+            var ring = findChild(g, "guideFocusRing")
+            var at = ring.mapToItem(g, 0, 0)
+            var cellAt = c.mapToItem(g, 0, 0)
+            compare(at.x, cellAt.x - 3)
+            compare(at.y, cellAt.y - 3)
+            compare(ring.width, c.width + 6)
+        }
+
         function init() {
             GuideTest.useFull()
             GuideTest.setGuideOk(true)
@@ -115,6 +125,7 @@ Item {
             verify(far.x + far.width > g.viewport)
             far.forceActiveFocus()
             compare(g.scroll, Math.min(g.maxScroll, far.x - 16))
+            ringAround(g, far)
             // The header and the other rows moved with it.
             var other = cell(s, 3, last)
             compare(other.mapToItem(g, 0, 0).x, far.mapToItem(g, 0, 0).x)
@@ -134,6 +145,7 @@ Item {
                 keyClick(Qt.Key_Left)
             verify(cell(s, 1, 0).activeFocus)
             compare(g.scroll, 0)
+            ringAround(g, cell(s, 1, 0))
             keyClick(Qt.Key_Right)
             verify(cell(s, 1, 1).activeFocus)
             keyClick(Qt.Key_Left)
@@ -214,6 +226,33 @@ Item {
             verify(watch !== null)
             compare(findChild(watch, "buttonLabel").visible, data.labels)
             verify(findChild(s, "guidePreview").visible)
+        }
+
+        // The list holds exactly its rows on screen for the shared short-guide queue, follows its
+        // scrolling, and lets them all go when the grid comes back.
+        function test_listRowsOnScreenForShortGuides() {
+            var s = make()
+            gridOf(s)
+            mouseClick(findChild(s, "guideModeList"))
+            var list = null
+            tryVerify(() => (list = findChild(s, "guideList")) !== null)
+            tryVerify(() => list.count === 12)
+            var last = s.guide.count - 1
+            var onScreen = row => {
+                var top = row * list.rowHeight - list.contentY
+                return top + list.rowHeight > 0 && top < list.height
+            }
+            verify(onScreen(0) && !onScreen(last))
+            for (var i = 0; i <= last; ++i)
+                compare(GuideTest.shortGuideShown(s.guide.keyAt(i)), onScreen(i), "row " + i)
+            list.positionViewAtEnd()
+            tryVerify(() => GuideTest.shortGuideShown(s.guide.keyAt(last)))
+            for (i = 0; i <= last; ++i)
+                compare(GuideTest.shortGuideShown(s.guide.keyAt(i)), onScreen(i), "row " + i)
+            mouseClick(findChild(s, "guideModeGrid"))
+            tryVerify(() => findChild(s, "guideList") === null)
+            for (i = 0; i <= last; ++i)
+                verify(!GuideTest.shortGuideShown(s.guide.keyAt(i)))
         }
 
         function test_noLiveChannels() {

@@ -1,11 +1,13 @@
-// Runs the Qt Quick tests of the guide tab (tst_*.qml here) over real application states: one
-// whose library comes from a loopback playlist with an XMLTV guide (which the test can make fail)
-// and one with no library at all; the router's requests go to a recorder.
+// Runs the Qt Quick tests of the guide tab and of the prime home that embeds it (tst_*.qml here)
+// over real application states: one whose library comes from a loopback playlist with an XMLTV
+// guide (which the test can make fail) and one with no library at all; the router's requests go
+// to a recorder.
 #include "item_router.h"
 #include "l10n/l10n.h"
 #include "nav_guard.h"
 #include "qml/quick_setup.h"
 #include "qml_states.h"
+#include "shared_short_guides.h"
 #include "support/factories.h"
 #include "support/loopback_server.h"
 #include "theme/theme.h"
@@ -72,6 +74,11 @@ public:
         m_full->settle();
     }
     Q_INVOKABLE QStringList opened() const { return m_routes->keys; }
+    // True while a view holds the channel on screen for the shared short-guide queue.
+    Q_INVOKABLE bool shortGuideShown(const QString &key) const {
+        const kv::ShortGuideQueue *queue = kv::sharedShortGuides(m_full->app.get());
+        return queue && queue->isShown(key);
+    }
     // Forgets the routes taken (and the last navigation, so that the next one is not refused as a
     // double press).
     Q_INVOKABLE void clearOpened() {

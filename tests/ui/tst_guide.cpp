@@ -1,13 +1,15 @@
 // The guide tab's logic: the time grid's geometry (the window, each cell's left edge and width with
 // their limits, across the clocks changing in a European zone), the reveal of a focused cell, the
-// pick and focus rules of the preview pane, and the list mode's short guides asked for only where
-// the list rests, a few at a time, against a loopback Xtream server.
+// pick and focus rules of the preview pane, and the list mode's short guides: the rows on screen
+// shown to the state's shared queue (and nothing else), asked for only where the list rests, a few
+// at a time, against a loopback Xtream server.
 #include "app_state_fixture.h"
 #include "guide_geometry.h"
 #include "guide_model.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
 #include "nav_guard.h"
+#include "shared_short_guides.h"
 #include "support/factories.h"
 #include "support/fake_xtream.h"
 #include "util/clock.h"
@@ -208,10 +210,13 @@ private Q_SLOTS:
         QCOMPARE(model.previewRow(), 0);
         QVERIFY(!model.pick(0, -1)); // focusing selected it, so activating opens at once
 
+        // Embedded: no selection of its own (a name cell reports nothing; the programme cells are
+        // covered with the prime home, whose library has a guide).
         model.setEmbedded(true);
-        QSignalSpy focusedSpy(&model, &GuideModel::channelFocused);
+        QSignalSpy focusedSpy(&model, &GuideModel::programmeFocused);
         model.focused(1, -1);
-        QCOMPARE(focusedSpy.size(), 1);
+        QCOMPARE(focusedSpy.size(), 0);
+        QCOMPARE(model.previewRow(), 0);
         const int before = int(routes.keys.size());
         NavGuard::reset(); // (a second navigation within a moment is refused)
         model.activate(2, -1);
@@ -245,13 +250,16 @@ private Q_SLOTS:
         GuideModel model;
         model.setStates(f.app.get(), f.settings.get());
         model.setGridMode(false);
+        ShortGuideQueue *queue = model.shortGuides();
+        QCOMPARE(queue, sharedShortGuides(f.app.get()));
         // A pause longer than the product's, so that a slow moment of a busy machine during the
         // scroll below is not taken for the list coming to rest.
         const int pause = 600;
-        model.shortGuides().setPause(pause);
+        queue->setSettlePause(std::chrono::milliseconds(pause));
         const int n = model.count();
         QVERIFY(n > 1900);
         const int shortBefore = xt.count(QStringLiteral("get_short_epg"));
+        const auto asked = [&] { return xt.count(QStringLiteral("get_short_epg")) - shortBefore; };
         xt.server.resetMaxInFlight();
 
         // A fast scroll: ten rows on screen, moving 40 rows every 16 ms through the whole list.
@@ -260,13 +268,18 @@ private Q_SLOTS:
             QTest::qWait(16);
         }
         model.setRowsOnScreen(n - 10, n - 1);
-        QCOMPARE(xt.count(QStringLiteral("get_short_epg")), shortBefore);
-        QCOMPARE(model.shortGuides().started(), 0);
+        QCOMPARE(asked(), 0);
+        // Exactly the rows on screen are shown to the queue.
+        QCOMPARE(model.keysOnScreen().size(), 10);
+        for (int i = 0; i < n - 10; i += 97)
+            QCOMPARE(queue->isShown(model.keyAt(i)), false);
+        for (int i = n - 10; i < n; ++i)
+            QVERIFY(queue->isShown(model.keyAt(i)));
 
         // At rest: the ten rows on screen, three at a time.
-        QTRY_COMPARE(model.shortGuides().started(), 10);
-        QTRY_COMPARE(xt.count(QStringLiteral("get_short_epg")) - shortBefore, 10);
-        QVERIFY(xt.server.maxInFlight() <= ShortGuides::defaultParallel);
+        QTRY_COMPARE_WITH_TIMEOUT(asked(), 10, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(queue->idle(), 20000);
+        QVERIFY(xt.server.maxInFlight() <= ShortGuideQueue::kMaxRunning);
         QTRY_COMPARE(model.data(model.index(n - 5), GuideModel::ShortPendingRole).toBool(), false);
         const QString line = model.data(model.index(n - 5), GuideModel::ShortLineRole).toString();
         QVERIFY2(line.contains(u"Now") && line.contains(u"Next ") && line.contains(u"Later"), qPrintable(line));
@@ -276,40 +289,89 @@ private Q_SLOTS:
         // only the first three went out before the list moved on (each answer takes 0.9 s, so the
         // other seven are still waiting for a free slot when it moves).
         model.setRowsOnScreen(0, 9);
-        QTRY_COMPARE(model.shortGuides().started(), 13);
+        QTRY_COMPARE_WITH_TIMEOUT(asked(), 13, 20000);
         model.setRowsOnScreen(1000, 1009);
-        QTRY_COMPARE(model.shortGuides().started(), 23);
-        QTRY_COMPARE(model.shortGuides().running(), 0);
+        QVERIFY(!queue->isShown(model.keyAt(0)));
+        QVERIFY(queue->isShown(model.keyAt(1000)));
+        QTRY_COMPARE_WITH_TIMEOUT(asked(), 23, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(queue->idle(), 20000);
         QCOMPARE(model.data(model.index(2), GuideModel::ShortPendingRole).toBool(), false);
         QCOMPARE(model.data(model.index(3), GuideModel::ShortLineRole).toString(), QStringLiteral("\u2026"));
         // Rows whose guide is known are not asked again.
         model.setRowsOnScreen(n - 10, n - 1);
         QTest::qWait(pause * 2);
-        QCOMPARE(model.shortGuides().started(), 23);
-        QCOMPARE(xt.count(QStringLiteral("get_short_epg")) - shortBefore, 23);
+        QCOMPARE(asked(), 23);
         QCOMPARE(model.data(model.index(n - 5), GuideModel::ShortLineRole).toString(), line);
+
+        // The grid, or the model going, leaves nothing shown.
+        model.setGridMode(true);
+        QVERIFY(model.gridWanted());
+        QVERIFY(model.keysOnScreen().isEmpty());
+        for (int i = n - 10; i < n; ++i)
+            QVERIFY(!queue->isShown(model.keyAt(i)));
+        model.setGridMode(false);
+        {
+            GuideModel other;
+            other.setStates(f.app.get(), f.settings.get());
+            other.setGridMode(false);
+            other.setRowsOnScreen(5, 7);
+            QVERIFY(queue->isShown(other.keyAt(6)));
+        }
+        QVERIFY(!queue->isShown(model.keyAt(6)));
+    }
+
+    // Two views of the same channel each hold it on screen: it stays shown until both let it go;
+    // a new list keeps the rows' place and shows the channels now in them.
+    void rowsOnScreenAreCounted() {
+        StateFixture f;
+        waitTask(f.app->activate(AppState::demoSource()));
+        GuideModel a;
+        a.setStates(f.app.get(), f.settings.get());
+        a.setGridMode(false);
+        GuideModel b;
+        b.setStates(f.app.get(), f.settings.get());
+        b.setGridMode(false);
+        ShortGuideQueue *queue = sharedShortGuides(f.app.get());
+        QVERIFY(a.count() >= 3);
+        a.setRowsOnScreen(0, 1);
+        b.setRowsOnScreen(1, 2);
+        a.setRowsOnScreen(1, 1); // row 0 left, row 1 stays
+        QVERIFY(!queue->isShown(a.keyAt(0)));
+        QVERIFY(queue->isShown(a.keyAt(1)));
+        b.setRowsOnScreen(0, -1);
+        QVERIFY(queue->isShown(a.keyAt(1))); // still on screen in the first view
+        QVERIFY(!queue->isShown(a.keyAt(2)));
+        // A category with other channels: the same rows show the new list's channels.
+        const QString first = a.keyAt(1);
+        QVERIFY(a.chips().size() > 1);
+        a.chooseChip(a.chips().size() - 1);
+        const QStringList now = a.keysOnScreen();
+        QCOMPARE(now.size(), a.count() > 1 ? 1 : 0);
+        for (const QString &key : now)
+            QVERIFY(queue->isShown(key));
+        if (!now.contains(first)) QVERIFY(!queue->isShown(first));
     }
 
     // Two sources whose channels share an id keep their own short guides.
     void shortGuidesAreKeptByKey() {
-        ShortGuides guides;
         QStringList asked;
-        guides.setPause(0);
-        guides.setFetch([&asked](MediaItem item) -> QCoro::Task<QList<EpgEntry>> {
+        ShortGuideQueue guides([&asked](MediaItem item) -> QCoro::Task<QList<EpgEntry>> {
             asked << item.key();
             const QString title = item.src ? *item.src : QStringLiteral("main");
             return [](QString t) -> QCoro::Task<QList<EpgEntry>> {
                 co_return QList<EpgEntry>{EpgEntry{t, 0, 1}};
             }(title);
         });
+        guides.setSettlePause(std::chrono::milliseconds(0));
         MediaItem a;
         a.id = QStringLiteral("7");
         a.name = QStringLiteral("Seven");
         MediaItem b = a;
         b.src = QStringLiteral("Other");
-        guides.setOnScreen(ItemList(ItemList::Vector{makeItem(MediaItem(a)), makeItem(MediaItem(b))}));
-        QTRY_COMPARE(guides.status(b.key()), ShortGuides::Status::done);
-        QTRY_COMPARE(guides.status(a.key()), ShortGuides::Status::done);
+        guides.show(a);
+        guides.show(b);
+        QTRY_VERIFY(guides.known(b.key()));
+        QTRY_VERIFY(guides.known(a.key()));
         QCOMPARE(asked.size(), 2);
         QCOMPARE(guides.entries(a.key()).value(0).title, QStringLiteral("main"));
         QCOMPARE(guides.entries(b.key()).value(0).title, QStringLiteral("Other"));

@@ -223,6 +223,9 @@ private Q_SLOTS:
         QTest::newRow("cable") << "cable"
                                << "CableHome"
                                << "CableHome";
+        QTest::newRow("prime") << "prime"
+                               << "PrimeHome"
+                               << "PrimeHome";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
                                    << "marquee";

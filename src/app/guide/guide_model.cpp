@@ -4,6 +4,7 @@
 #include "l10n/l10n.h"
 #include "player/mini_channel.h"
 #include "qml_states.h"
+#include "shared_short_guides.h"
 #include "state/app_state.h"
 #include "state/settings_state.h"
 #include "util/clock.h"
@@ -45,7 +46,6 @@ bool sameProgramme(const std::optional<Programme> &a, const std::optional<Progra
 
 GuideModel::GuideModel(QObject *parent) : ItemRowsModel(parent) {
     connect(&L10n::instance(), &L10n::languageChanged, this, &GuideModel::refresh);
-    connect(&m_short, &ShortGuides::changed, this, &GuideModel::shortGuideChanged);
     m_now = clock().nowMs();
     m_tick.setInterval(30'000);
     connect(&m_tick, &QTimer::timeout, this, [this] {
@@ -58,7 +58,13 @@ GuideModel::GuideModel(QObject *parent) : ItemRowsModel(parent) {
     follow();
 }
 
-GuideModel::~GuideModel() = default;
+GuideModel::~GuideModel() {
+    hideRowsOnScreen();
+}
+
+ShortGuideQueue *GuideModel::shortGuides() const {
+    return m_queue.data();
+}
 
 AppState *GuideModel::app() const {
     return m_statesSet ? m_app.data() : QmlStates::objects().app;
@@ -85,13 +91,12 @@ void GuideModel::follow() {
     for (const QMetaObject::Connection &c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
-    if (AppState *a = app()) {
-        m_connections << connect(a, &AppState::changed, this, &GuideModel::refresh);
-        m_short.setFetch([a = QPointer<AppState>(a)](MediaItem item) -> QCoro::Task<QList<EpgEntry>> {
-            if (!a) return []() -> QCoro::Task<QList<EpgEntry>> { co_return QList<EpgEntry>(); }();
-            return a->epg(std::move(item));
-        });
-    }
+    // The rows on screen move to the queue of the state read from now on.
+    hideRowsOnScreen();
+    disconnect(m_queueReady);
+    m_queue = sharedShortGuides(app());
+    if (m_queue) m_queueReady = connect(m_queue, &ShortGuideQueue::ready, this, &GuideModel::shortGuideChanged);
+    if (AppState *a = app()) m_connections << connect(a, &AppState::changed, this, &GuideModel::refresh);
     if (SettingsState *s = settings()) {
         // The times follow the 12/24-hour setting.
         m_connections << connect(s, &SettingsState::changed, this, [this] {
@@ -101,6 +106,7 @@ void GuideModel::follow() {
         });
     }
     refresh();
+    showRowsOnScreen();
 }
 
 void GuideModel::setEmbedded(bool on) {
@@ -127,8 +133,7 @@ void GuideModel::chooseChip(int index) {
 void GuideModel::setGridMode(bool grid) {
     if (grid == m_grid) return;
     m_grid = grid;
-    // The list made after a grid asks for its short guides again.
-    if (grid) m_short.clear();
+    showRowsOnScreen();
     Q_EMIT statusChanged();
 }
 
@@ -192,12 +197,16 @@ void GuideModel::refresh() {
     if (!showing(filtered)) {
         replaceRows(filtered);
         m_rowOfKey.clear();
+        // The channels now in the rows on screen (the list reports its new place after this).
+        showRowsOnScreen();
         Q_EMIT replaced();
     }
     // A guide that arrived (or went) gives the rows new cells.
     const bool loading = guideLoading();
     if (m_wasLoading && !loading && m_rows > 0) Q_EMIT dataChanged(index(0), index(m_rows - 1), {CellsRole, NoGuideRole});
     m_wasLoading = loading;
+    // A guide that came makes a grid of the list: its rows leave the screen.
+    if (gridWanted() && !m_onScreen.isEmpty()) showRowsOnScreen();
     Q_EMIT listChanged();
     Q_EMIT statusChanged();
     updatePreview();
@@ -294,9 +303,13 @@ void GuideModel::focused(int row, int cell) {
     if (row < 0 || row >= m_items.size()) return;
     const MediaItemPtr &channel = m_items.at(row);
     const std::optional<Programme> programme = programmeOf(row, cell);
+    if (m_embedded) {
+        // No pane of its own: the programme cells of the grid are told, nothing else.
+        if (programme && gridWanted()) Q_EMIT programmeFocused(TileItem(channel), GuideProgramme(*programme));
+        return;
+    }
     if (!m_selected || m_selected->key() != channel->key() || !sameProgramme(m_selectedProgramme, programme))
         select(channel, programme);
-    if (m_embedded) Q_EMIT channelFocused(channel->key(), programme ? programme->title : QString());
 }
 
 void GuideModel::open(int row) {
@@ -362,12 +375,52 @@ QPointF GuideModel::cellSpan(int row, int count, double from, double to) const {
 }
 
 void GuideModel::setRowsOnScreen(int first, int last) {
-    first = std::max(0, first);
-    last = std::min(int(m_items.size()) - 1, last);
-    ItemList::Vector on;
-    for (int i = first; i <= last; ++i)
-        on.push_back(m_items.at(i));
-    m_short.setOnScreen(ItemList(std::move(on)));
+    m_onFirst = first;
+    m_onLast = last;
+    showRowsOnScreen();
+}
+
+void GuideModel::showRowsOnScreen() {
+    // The grid has no short guides: a list that went leaves nothing shown.
+    if (gridWanted()) {
+        m_onFirst = 0;
+        m_onLast = -1;
+    }
+    const int first = std::max(0, m_onFirst);
+    const int last = std::min(int(m_items.size()) - 1, m_onLast);
+    if (!m_queue) {
+        m_onScreen.clear();
+        return;
+    }
+    // Only the difference: channels that stay on screen keep their one show.
+    QHash<QString, int> had;
+    for (const QString &key : std::as_const(m_onScreen))
+        ++had[key];
+    QStringList now;
+    QList<const MediaItem *> come;
+    for (int i = first; i <= last; ++i) {
+        const MediaItem &item = *m_items.at(i);
+        const QString key = item.key();
+        now << key;
+        auto it = had.find(key);
+        if (it != had.end() && *it > 0)
+            --*it;
+        else
+            come << &item;
+    }
+    m_onScreen = now;
+    for (const MediaItem *item : std::as_const(come))
+        m_queue->show(*item);
+    for (auto it = had.cbegin(); it != had.cend(); ++it)
+        for (int n = 0; n < it.value(); ++n)
+            m_queue->hide(it.key());
+}
+
+void GuideModel::hideRowsOnScreen() {
+    const QStringList keys = std::exchange(m_onScreen, {});
+    if (!m_queue) return;
+    for (const QString &key : keys)
+        m_queue->hide(key);
 }
 
 void GuideModel::shortGuideChanged(const QString &key) {
@@ -380,8 +433,8 @@ void GuideModel::shortGuideChanged(const QString &key) {
 
 QString GuideModel::shortLine(const MediaItem &item) const {
     const QString key = item.key();
-    const ShortGuides::Status status = m_short.status(key);
-    const QList<EpgEntry> entries = m_short.entries(key);
+    const bool known = m_queue && m_queue->known(key);
+    const QList<EpgEntry> entries = m_queue ? m_queue->entries(key) : QList<EpgEntry>();
     const qint64 now = clock().nowMs();
     const EpgEntry *current = nullptr;
     const EpgEntry *next = nullptr;
@@ -390,8 +443,7 @@ QString GuideModel::shortLine(const MediaItem &item) const {
         if (!next && e.start > now) next = &e;
     }
     if (!current)
-        return status == ShortGuides::Status::done ? kv::tr(QStringLiteral("No guide data"))
-                                                   : QStringLiteral("\u2026");
+        return known ? kv::tr(QStringLiteral("No guide data")) : QStringLiteral("\u2026");
     const bool h24 = use24h();
     QString line = fmtTime(current->start, h24) + u'\u2013' + fmtTime(current->stop, h24) + QStringLiteral("  ") +
                    current->title;
@@ -427,7 +479,7 @@ QVariant GuideModel::data(const QModelIndex &index, int role) const {
     case NoGuideRole:
         return !app() || app()->programmesFor(*item).isEmpty();
     case ShortPendingRole:
-        return m_short.status(item->key()) != ShortGuides::Status::done;
+        return !m_queue || !m_queue->known(item->key());
     case ShortLineRole:
         return shortLine(*item);
     default:

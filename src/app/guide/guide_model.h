@@ -3,14 +3,16 @@
 // filter and the chosen category, one row each, as a list model over the shared catalogue; the
 // category chips; the grid or list mode; the guide's status (loading, failed); the window of the
 // time grid with each row's programme cells, made once per window; the short guides of the list
-// mode (ShortGuides); and the preview pane's selection with the pick and focus rules:
+// mode (asked through the application state's shared queue for exactly the rows on screen); and
+// the preview pane's selection with the pick and focus rules:
 //   pick: embedded, or the same channel as the selection -> false (the caller opens the channel);
 //         otherwise the channel (and programme) become the selection -> true.
-//   focus: a cell that gains the focus becomes the selection.
+//   focus: a cell that gains the focus becomes the selection; embedded, there is no selection and
+//          each programme cell of the grid that gains the focus is told (programmeFocused) with
+//          its channel and programme instead (a name cell and the list mode tell nothing).
 #include "guide_geometry.h"
 #include "models/guide.h"
 #include "models/media.h"
-#include "short_guides.h"
 #include "tiles/tile_item.h"
 
 #include "item_rows_model.h"
@@ -27,7 +29,38 @@ namespace kv {
 
 class AppState;
 class SettingsState;
+class ShortGuideQueue;
 class StatePlayerHost;
+
+// One programme of the guide as QML passes it on (`guideProgramme`); invalid when empty.
+class GuideProgramme {
+    Q_GADGET
+    QML_VALUE_TYPE(guideProgramme)
+    Q_PROPERTY(bool valid READ valid FINAL)
+    Q_PROPERTY(QString title READ title FINAL)
+    Q_PROPERTY(double start READ start FINAL)
+    Q_PROPERTY(double stop READ stop FINAL)
+public:
+    GuideProgramme() = default;
+    explicit GuideProgramme(Programme programme) : m_programme(std::move(programme)) {}
+
+    bool valid() const { return m_programme.has_value(); }
+    QString title() const { return m_programme ? m_programme->title : QString(); }
+    double start() const { return m_programme ? double(m_programme->start) : 0; }
+    double stop() const { return m_programme ? double(m_programme->stop) : 0; }
+    const std::optional<Programme> &programme() const { return m_programme; }
+
+    // The same programme: the same times and title.
+    bool operator==(const GuideProgramme &o) const {
+        if (valid() != o.valid()) return false;
+        return !valid() || (m_programme->start == o.m_programme->start && m_programme->stop == o.m_programme->stop &&
+                            m_programme->title == o.m_programme->title);
+    }
+    bool operator!=(const GuideProgramme &o) const { return !(*this == o); }
+
+private:
+    std::optional<Programme> m_programme;
+};
 
 // One programme of a row as its cell draws it.
 class GuideCell {
@@ -60,7 +93,8 @@ QList<GuideCell> guideCells(const ProgrammeList &programmes, qint64 windowStartM
 class GuideModel : public kv::ItemRowsModel {
     Q_OBJECT
     QML_ELEMENT
-    // Embedded in a home layout: no preview pane, every pick opens the channel.
+    // Embedded in a home layout: no preview pane, every pick opens the channel, and the focused
+    // programme cells are told (programmeFocused).
     Q_PROPERTY(bool embedded READ embedded WRITE setEmbedded NOTIFY embeddedChanged FINAL)
     Q_PROPERTY(bool nothing READ nothing NOTIFY listChanged FINAL)
     Q_PROPERTY(int count READ count NOTIFY listChanged FINAL)
@@ -98,7 +132,8 @@ public:
 
     // The states it reads (by default the application's).
     void setStates(AppState *app, SettingsState *settings);
-    ShortGuides &shortGuides() { return m_short; }
+    // The queue the list mode asks its short guides through (the state's shared one).
+    ShortGuideQueue *shortGuides() const;
 
     bool embedded() const { return m_embedded; }
     void setEmbedded(bool on);
@@ -141,7 +176,7 @@ public:
     // Activation of a name cell, an on-now cell or a list row: the pick rule, and when it answers
     // false the channel opens with the list as its queue.
     Q_INVOKABLE void activate(int row, int cell);
-    // The focus rule: a cell that gained the focus.
+    // The focus rule: a cell that gained the focus (-1: the name cell).
     Q_INVOKABLE void focused(int row, int cell);
     Q_INVOKABLE void open(int row);
     Q_INVOKABLE void watchPreview();
@@ -157,8 +192,11 @@ public:
     // The first (x) and last (y) of a row's cells that reach into the timeline's part [from, to),
     // among its first `count` cells; x > y when none does.
     Q_INVOKABLE QPointF cellSpan(int row, int count, double from, double to) const;
-    // The rows of the list mode on screen (first and last row, inclusive).
+    // The rows of the list mode on screen (first and last row, inclusive; last < first: none);
+    // their channels are shown to the short-guide queue, those that left are hidden.
     Q_INVOKABLE void setRowsOnScreen(int first, int last);
+    // The keys of the channels shown to the queue now (tests).
+    QStringList keysOnScreen() const { return m_onScreen; }
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -174,8 +212,8 @@ Q_SIGNALS:
     void windowChanged();
     void nowChanged();
     void previewChanged();
-    // A cell of the grid gained the focus (the embedded form's callback).
-    void channelFocused(const QString &key, const QString &title);
+    // Embedded: a programme cell of the grid gained the focus.
+    void programmeFocused(const kv::TileItem &channel, const kv::GuideProgramme &programme);
     // The list became another one: the views show it from its start.
     void replaced();
     void miniPlayerFailed();
@@ -190,6 +228,8 @@ private:
     void select(const MediaItemPtr &channel, const std::optional<Programme> &programme);
     std::optional<Programme> programmeOf(int row, int cell) const;
     void shortGuideChanged(const QString &key);
+    void showRowsOnScreen();
+    void hideRowsOnScreen();
     QString shortLine(const MediaItem &item) const;
 
     QPointer<AppState> m_app;
@@ -217,7 +257,11 @@ private:
     std::optional<Programme> m_next;
     bool m_shownIsCurrent = false;
 
-    ShortGuides m_short;
+    QPointer<ShortGuideQueue> m_queue;
+    QMetaObject::Connection m_queueReady;
+    int m_onFirst = 0;
+    int m_onLast = -1;
+    QStringList m_onScreen; // the keys shown to m_queue, one show each
     QHash<QString, int> m_rowOfKey;
     std::unique_ptr<StatePlayerHost> m_host;
 };

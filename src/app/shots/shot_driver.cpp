@@ -227,6 +227,7 @@ public:
         co_await channelPageShots();
         co_await filmPageShots();
         co_await guideShots();
+        co_await primeShots();
         co_await seriesPageShots();
         setFlag("watchPage", true);
         co_await watchPageShots();
@@ -254,6 +255,7 @@ private:
             {"lists", &ShotDriver::listShots},
             {"shell", &ShotDriver::shellShots},
             {"guide", &ShotDriver::guideShots},
+            {"prime", &ShotDriver::primeShots},
             {"watch", &ShotDriver::watchPageShots},
             {"search", &ShotDriver::searchShots},
             {"discover", &ShotDriver::discoverShots},
@@ -2410,6 +2412,89 @@ private:
         m_guideFails = false;
     }
 
+    // The prime home over a playlist with logos and its guide: the header's hint before a programme
+    // had the focus, the programme on now after moving into the grid by keys (the live badge over
+    // the logo, the preview of an address that does not answer staying on it), a later programme,
+    // a narrow window and TV mode.
+    QCoro::Task<> primeShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        startPictureServer();
+        if (!m_primeServer.isListening()) {
+            answerEach(m_primeServer, [this](const QByteArray &head) {
+                const QByteArray path = targetOf(head);
+                if (path == "/prime.m3u") return Answer{primePlaylist()};
+                if (path == "/guide.xml") return Answer{guideXml()};
+                return Answer{{}, {}, "404 Not Found"};
+            });
+            if (!m_primeServer.listen(QHostAddress::LocalHost)) qCWarning(lcShots) << "no prime server";
+        }
+        const std::optional<Source> before = app->current();
+        Source source;
+        source.name = QStringLiteral("Prime pictures");
+        source.type = SourceType::m3u;
+        source.url = QStringLiteral("http://127.0.0.1:%1/prime.m3u").arg(m_primeServer.serverPort());
+        app->setChannelFilter(ChannelFilter{});
+        co_await app->addSource(source);
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        set("layout", QStringLiteral("prime"));
+        selectTab(0);
+        co_await settle(2500ms);
+        co_await shot("prime-home", "Prime home: the guide under the header's hint, before a programme had the focus");
+
+        // Into the grid by keys: the second channel's name, then Right up to the programme on now.
+        focus("guideName1");
+        for (int i = 0; i < 4; ++i) {
+            key(Qt::Key_Right);
+            QQuickItem *cell = window()->activeFocusItem();
+            if (cell && cell->property("airing").toBool()) break;
+        }
+        co_await settle(400ms);
+        co_await shot("prime-home-live", "Prime home: the programme on now focused, LIVE over the channel's logo, "
+                                         "time left, Watch channel");
+        key(Qt::Key_Right);
+        co_await settle(400ms);
+        co_await shot("prime-home-later", "Prime home: Right to the next programme, the logo alone and when it starts");
+        const QSize size = window()->size();
+        window()->resize(600, size.height());
+        co_await settle(800ms);
+        key(Qt::Key_Down);
+        co_await settle(400ms);
+        co_await shot("prime-home-narrow", "Prime home, window 600 px: the low header without Watch channel");
+        window()->resize(size);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        key(Qt::Key_Right);
+        co_await settle(400ms);
+        co_await shot("prime-home-tv", "Prime home in TV mode: Right to the next programme, which glows");
+        set("tvMode", QStringLiteral("off"));
+        // Its miniature in the layout picker.
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(500ms);
+        focus("card-prime");
+        co_await shot("prime-picker", "Layout picker: the Prime Time card focused, its miniature");
+        window()->setProperty("pickerPage", QString());
+        set("layout", QStringLiteral("marquee"));
+        co_await settle(300ms);
+        if (before) co_await app->activate(*before);
+        co_await app->removeSource(source);
+        co_await settle(300ms);
+    }
+
+    QByteArray primePlaylist() const {
+        QByteArray out = "#EXTM3U url-tvg=\"http://127.0.0.1:" + QByteArray::number(m_primeServer.serverPort()) +
+                         "/guide.xml\"\n";
+        const QByteArray pictures = "http://127.0.0.1:" + QByteArray::number(m_server.serverPort());
+        const QStringList names = guideNames();
+        for (int i = 0; i < names.size(); ++i)
+            out += "#EXTINF:-1 tvg-id=\"g" + QByteArray::number(i) + "\" tvg-logo=\"" + pictures + "/logo-" +
+                   QByteArray::number(i) + "\" group-title=\"" + (i % 2 ? "Entertainment" : "News") + "\"," +
+                   names.at(i).toUtf8() + "\nhttp://127.0.0.1:9/g" + QByteArray::number(i) + ".ts\n";
+        return out;
+    }
+
     void startGuideServer() {
         if (m_guideServer.isListening()) return;
         answerEach(m_guideServer, [this](const QByteArray &head) {
@@ -3688,6 +3773,7 @@ private:
     bool m_castFails = false;
     QTcpServer m_guideServer;
     bool m_guideFails = false;
+    QTcpServer m_primeServer;
     QTcpServer m_searchServer;
     QTcpServer m_syncServer;
     QList<QPointer<QTcpSocket>> m_syncHeld;
