@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.Theme
+import Kestrovane.Controls
 import Kestrovane.Sheets
 import Kestrovane.Tiles
 import Kestrovane.Control
@@ -16,6 +17,10 @@ ListView {
 
     required property ControlViewModel room
     property bool compact: false
+    // Right from a row leads to the preview pane (when it shows), wherever the pane's buttons lie;
+    // without the pane it leads nowhere (not up to the filter bar's buttons).
+    property bool paneAtRight: false
+    signal rightOut
 
     clip: true
     model: room
@@ -70,5 +75,14 @@ ListView {
         }
         onTapped: list.room.open(row.index)
         onLongPressed: Sheets.itemMenu(row.key)
+        Nav.ownKeys: Nav.Horizontal
+        Keys.onRightPressed: event => {
+            event.accepted = true
+            if (list.paneAtRight)
+                list.rightOut()
+        }
+        Keys.onLeftPressed: event => {
+            event.accepted = Navigator.move(row, Navigator.Left)
+        }
     }
 }

@@ -143,7 +143,8 @@ FocusSurface {
         anchors.right: parent.right
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        width: 70
+        // (wider in TV mode, where the figures are larger)
+        width: row.tv ? 96 : 70
         horizontalAlignment: Text.AlignRight
         text: row.remaining
         elide: Text.ElideLeft

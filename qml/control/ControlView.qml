@@ -144,6 +144,8 @@ FocusScope {
                     focus: view.live
                     room: room
                     compact: !view.wide
+                    paneAtRight: pane.visible
+                    onRightOut: pane.enter()
                 }
                 PosterGrid {
                     id: posters
@@ -151,6 +153,8 @@ FocusScope {
                     visible: !view.live
                     focus: !view.live
                     room: room
+                    paneAtRight: pane.visible
+                    onRightOut: pane.enter()
                 }
             }
         }

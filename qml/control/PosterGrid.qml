@@ -15,6 +15,9 @@ GridView {
     objectName: "posterGrid"
 
     required property ControlViewModel room
+    // Right from a tile of the last column leads to the preview pane (when it shows).
+    property bool paneAtRight: false
+    signal rightOut
     readonly property real posterSize: SettingsState ? SettingsState.posterSize : 1
 
     clip: true
@@ -54,6 +57,15 @@ GridView {
         }
         onTapped: grid.room.open(cell.index)
         onLongPressed: grid.room.toggleFavorite(cell.index)
+        readonly property bool lastInLine: cell.index % grid.columns === grid.columns - 1 || cell.index === grid.count - 1
+        Nav.ownKeys: grid.paneAtRight && cell.lastInLine ? Nav.Horizontal : Nav.NoKeys
+        Keys.onRightPressed: event => {
+            event.accepted = true
+            grid.rightOut()
+        }
+        Keys.onLeftPressed: event => {
+            event.accepted = Navigator.move(cell, Navigator.Left)
+        }
         Keys.onPressed: event => {
             if (RemoteKeys.isLongPress(event.key)) {
                 event.accepted = true

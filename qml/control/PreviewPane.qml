@@ -16,6 +16,11 @@ Item {
     readonly property alias playButton: play
     readonly property alias heartButton: heart
 
+    // Gives the focus to the buttons (the one that had it last).
+    function enter() {
+        Navigator.focusFirst(buttons)
+    }
+
     Column {
         id: top
         x: 16
