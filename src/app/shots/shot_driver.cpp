@@ -708,6 +708,12 @@ private:
         app->setVodFilter(QStringLiteral("series"), VodFilter{});
         app->clearFavorites();
         app->toggleFavorite(*app->shown()->live.at(1));
+        // The layout picker's miniature of Control, to compare with the pictures below.
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(500ms);
+        focus("card-control");
+        co_await shot("control-picker-card", "Layout picker: the Control card focused, its miniature of the Live tab");
+        window()->setProperty("pickerPage", QString());
         set("layout", QStringLiteral("control"));
         co_await settle(500ms);
 
