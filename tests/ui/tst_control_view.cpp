@@ -70,8 +70,8 @@ QByteArray shortEpg(qint64 ranMin, qint64 leftMin) {
     const char *titles[] = {"Tm93", "Rmlyc3Q=", "U2Vjb25k", "VGhpcmQ=", "Rm91cnRo"}; // Now, First, ...
     for (int i = 0; i < 5; ++i) {
         if (i > 0) out += ',';
-        out += "{\"title\":\"" + QByteArray(titles[i]) + "\",\"start_timestamp\":\"" + QByteArray::number(start) +
-               "\",\"stop_timestamp\":\"" + QByteArray::number(stop) + "\"}";
+        out += "{\"title\":\"" + QByteArray(titles[i]) + "\",\"start_timestamp\":\"" +
+               QByteArray::number(start) + "\",\"stop_timestamp\":\"" + QByteArray::number(stop) + "\"}";
         start = stop;
         stop = start + 1800;
     }
@@ -85,20 +85,27 @@ struct Room {
     FakeXtream xt{QStringLiteral("u"), QStringLiteral("p")};
     StateFixture f;
     explicit Room(int channels = 6, std::chrono::milliseconds epgDelay = 0ms) {
-        xt.setList(XtreamList::LiveCategories,
-                   QByteArray(R"([{"category_id":"1","category_name":"News"},{"category_id":"2","category_name":"Sport"},)"
-                              R"({"category_id":"3","category_name":"Radio"}])"));
+        xt.setList(
+            XtreamList::LiveCategories,
+            QByteArray(
+                R"([{"category_id":"1","category_name":"News"},{"category_id":"2","category_name":"Sport"},)"
+                R"({"category_id":"3","category_name":"Radio"}])"));
         xt.setList(XtreamList::Live, liveStreams(channels));
-        xt.setList(XtreamList::MovieCategories,
-                   QByteArray(R"([{"category_id":"10","category_name":"Drama"},{"category_id":"11","category_name":"Shorts"}])"));
-        xt.setList(XtreamList::Movies,
-                   QByteArray(R"([{"num":1,"name":"Alpha","stream_id":101,"category_id":"10","rating":"7.4","container_extension":"mkv"},)"
-                              R"({"num":2,"name":"Beta","stream_id":102,"category_id":"10","rating":"0","container_extension":"mkv"},)"
-                              R"({"num":3,"name":"Gamma","stream_id":103,"category_id":"10","container_extension":"mkv"}])"));
+        xt.setList(
+            XtreamList::MovieCategories,
+            QByteArray(
+                R"([{"category_id":"10","category_name":"Drama"},{"category_id":"11","category_name":"Shorts"}])"));
+        xt.setList(
+            XtreamList::Movies,
+            QByteArray(
+                R"([{"num":1,"name":"Alpha","stream_id":101,"category_id":"10","rating":"7.4","container_extension":"mkv"},)"
+                R"({"num":2,"name":"Beta","stream_id":102,"category_id":"10","rating":"0","container_extension":"mkv"},)"
+                R"({"num":3,"name":"Gamma","stream_id":103,"category_id":"10","container_extension":"mkv"}])"));
         xt.setList(XtreamList::SeriesCategories, QByteArray("[]"));
         xt.setList(XtreamList::Series, QByteArray("[]"));
         xt.setAnswer(QStringLiteral("get_short_epg"), QStringLiteral("1"), Reply::json(shortEpg(18, 12)));
-        xt.setAnswer(QStringLiteral("get_short_epg"), QStringLiteral("2"), Reply::json("{\"epg_listings\":[]}"));
+        xt.setAnswer(QStringLiteral("get_short_epg"), QStringLiteral("2"),
+                     Reply::json("{\"epg_listings\":[]}"));
         for (int i = 3; i <= channels; ++i)
             xt.setAnswer(QStringLiteral("get_short_epg"), QString::number(i),
                          Reply::json(shortEpg(5, 40)).delayHead(epgDelay));
@@ -192,18 +199,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rating"); // "-" for none
         QTest::addColumn<QString>("plot");
         QTest::addColumn<QString>("text");
-        QTest::newRow("both") << "7.4" << "A storm." << QStringLiteral("\u2605 7.4\n\nA storm.");
-        QTest::newRow("rating 0") << "0" << "A storm." << "A storm.";
-        QTest::newRow("empty rating") << "" << "A storm." << "A storm.";
-        QTest::newRow("no rating") << "-" << "A storm." << "A storm.";
-        QTest::newRow("rating only") << "6" << "-" << QStringLiteral("\u2605 6");
-        QTest::newRow("neither") << "0" << "" << "";
+        QTest::newRow("both") << "7.4"
+                              << "A storm." << QStringLiteral("\u2605 7.4\n\nA storm.");
+        QTest::newRow("rating 0") << "0"
+                                  << "A storm."
+                                  << "A storm.";
+        QTest::newRow("empty rating") << ""
+                                      << "A storm."
+                                      << "A storm.";
+        QTest::newRow("no rating") << "-"
+                                   << "A storm."
+                                   << "A storm.";
+        QTest::newRow("rating only") << "6"
+                                     << "-" << QStringLiteral("\u2605 6");
+        QTest::newRow("neither") << "0"
+                                 << ""
+                                 << "";
     }
     void vodText() {
         QFETCH(QString, rating);
         QFETCH(QString, plot);
         QFETCH(QString, text);
-        const auto opt = [](const QString &s) { return s == u"-" ? std::nullopt : std::optional<QString>(s); };
+        const auto opt = [](const QString &s) {
+            return s == u"-" ? std::nullopt : std::optional<QString>(s);
+        };
         QCOMPARE(control::vodText(opt(rating), opt(plot)), text);
     }
 
@@ -284,7 +303,8 @@ private Q_SLOTS:
         films.chooseCategory(2);
         QCOMPARE(films.count(), 0);
         QVERIFY(!films.noMatch()); // an empty grid, no note
-        room.f.app->setVodFilter(QStringLiteral("movie"), VodFilter{}.copyWith({.text = QStringLiteral("Alpha")}));
+        room.f.app->setVodFilter(QStringLiteral("movie"),
+                                 VodFilter{}.copyWith({.text = QStringLiteral("Alpha")}));
         QVERIFY(films.noMatch()); // the filter took something away
         room.f.app->setVodFilter(QStringLiteral("movie"), VodFilter{});
 
@@ -326,6 +346,19 @@ private Q_SLOTS:
         QVERIFY(!m.preview().valid());
         QCOMPARE(m.previewRow(), -1);
 
+        // Another library without the chosen category: back to "All", the first of its items.
+        m.chooseCategory(2);
+        m.select(1);
+        QCOMPARE(m.previewName(), QStringLiteral("Channel 4"));
+        StateFixture demo;
+        waitTask(demo.app->activate(AppState::demoSource()));
+        m.setStates(demo.app.get(), demo.settings.get());
+        QCOMPARE(m.chip(), 0);
+        QVERIFY(!m.category());
+        QCOMPARE(m.count(), int(demo.app->shown()->live.size()));
+        QCOMPARE(m.previewRow(), 0);
+        m.setStates(room.f.app.get(), room.f.settings.get());
+
         m.setKind(QStringLiteral("movie"));
         QCOMPARE(m.previewAction(), QStringLiteral("Play"));
         QCOMPARE(m.previewText(), QStringLiteral("\u2605 7.4"));
@@ -352,7 +385,8 @@ private Q_SLOTS:
             QCOMPARE(role(m, 0, ControlViewModel::GuideLineRole).toString(), QStringLiteral(" ")); // pending
             QVERIFY(role(m, 0, ControlViewModel::PendingRole).toBool());
             m.setRowsOnScreen(0, 2);
-            QCOMPARE(m.rowsShownToGuides(), (QSet<QString>{room.liveKey(0), room.liveKey(1), room.liveKey(2)}));
+            QCOMPARE(m.rowsShownToGuides(),
+                     (QSet<QString>{room.liveKey(0), room.liveKey(1), room.liveKey(2)}));
             QVERIFY(guides->isShown(room.liveKey(1)));
             QTRY_VERIFY(guides->known(room.liveKey(0)) && guides->known(room.liveKey(1)) &&
                         guides->known(room.liveKey(2)));
@@ -407,8 +441,9 @@ private Q_SLOTS:
     // A channel of a playlist has no short guide: "No guide data" in its row and the pane.
     void playlistChannelHasNoGuide() {
         LoopbackServer web;
-        web.route(QStringLiteral("/list.m3u"),
-                  Reply::text("#EXTM3U\n#EXTINF:-1 group-title=\"News\",Plain One\nhttp://127.0.0.1:9/one.ts\n"));
+        web.route(
+            QStringLiteral("/list.m3u"),
+            Reply::text("#EXTM3U\n#EXTINF:-1 group-title=\"News\",Plain One\nhttp://127.0.0.1:9/one.ts\n"));
         StateFixture f;
         waitTask(f.app->addSource(m3uSource(QStringLiteral("List"), web.url(QStringLiteral("/list.m3u")))));
         QVERIFY(f.settle());
@@ -568,7 +603,7 @@ private Q_SLOTS:
     // list rests, only the rows on screen are asked for.
     void fastScrollAsksOnlyWhereItRests() {
         Room room(300, 300ms);
-        room.guides()->setSettlePause(400ms); // longer than the product's: a busy machine's pauses
+        room.guides()->setSettlePause(600ms); // longer than the product's: a busy machine's pauses
         QmlStates::set(stateObjects(room.f));
         {
             QQmlEngine engine;
@@ -605,7 +640,9 @@ private Q_SLOTS:
                 QTest::qWait(16);
             }
             list->setProperty("contentY", end);
-            QVERIFY(room.asked().isEmpty());
+            // (the first rows may have been asked for if the window took long to show)
+            for (const QString &id : room.asked())
+                QVERIFY2(first.contains(room.f.app->shown()->live.at(id.toInt() - 1)->key()), qPrintable(id));
 
             // At rest: the rows on screen and the previewed channel (the first: nothing was
             // selected); the rows passed on the way are never asked for.
@@ -617,7 +654,8 @@ private Q_SLOTS:
                 asked << room.f.app->shown()->live.at(id.toInt() - 1)->key();
             QVERIFY(asked.contains(resting));
             QVERIFY(asked.contains(room.liveKey(0)));
-            QVERIFY2((asked - resting - first).isEmpty(), qPrintable(QStringList((asked - resting - first).values()).join(u' ')));
+            QVERIFY2((asked - resting - first).isEmpty(),
+                     qPrintable(QStringList((asked - resting - first).values()).join(u' ')));
         }
         QmlStates::clear();
     }

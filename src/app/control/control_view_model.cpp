@@ -178,15 +178,16 @@ void ControlViewModel::refresh() {
         Q_EMIT chipsChanged();
     }
     m_nothing = all.isEmpty();
-    m_all = all;
 
     ItemList filtered;
     if (a && !all.isEmpty())
         filtered = m_kind == MediaKind::live ? a->filterChannels(all) : a->filterVod(kindName(m_kind), all);
     const bool filteredChanged = !(filtered.sameAs(m_filtered) || filtered.vector() == m_filtered.vector());
     m_filtered = filtered;
-    if (filteredChanged || categoriesChanged || labelsChanged) updateCategories();
-    else m_categoryRows.setChosen(chip());
+    if (filteredChanged || categoriesChanged || labelsChanged)
+        updateCategories();
+    else
+        m_categoryRows.setChosen(chip());
 
     const ItemList shown = inCategory(filtered, m_category);
     if (showing(shown)) {
@@ -324,7 +325,8 @@ void ControlViewModel::hideAll() {
 
 void ControlViewModel::guideReady(const QString &key) {
     if (const auto it = m_onScreen.constFind(key); it != m_onScreen.cend() && hasRow(*it))
-        Q_EMIT dataChanged(index(*it), index(*it), {GuideLineRole, HasNowRole, ProgressRole, LeftRole, PendingRole});
+        Q_EMIT dataChanged(index(*it), index(*it),
+                           {GuideLineRole, HasNowRole, ProgressRole, LeftRole, PendingRole});
     if (key == m_previewGuideKey) Q_EMIT previewChanged();
 }
 

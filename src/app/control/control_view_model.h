@@ -152,7 +152,9 @@ public:
     // The items the filter lets through, before the category.
     int filteredCount() const { return int(m_filtered.size()); }
     // The keys of the rows that the queue was told are on screen.
-    QSet<QString> rowsShownToGuides() const { return QSet<QString>(m_onScreen.keyBegin(), m_onScreen.keyEnd()); }
+    QSet<QString> rowsShownToGuides() const {
+        return QSet<QString>(m_onScreen.keyBegin(), m_onScreen.keyEnd());
+    }
 
     // Row 0 ("All") chooses none, row n the n-th category; either way the selection is cleared.
     // The chips of the narrow arrangement use the same numbers.
@@ -212,7 +214,6 @@ private:
     CategoryList m_categories;
     QStringList m_chips;
     ControlCategories m_categoryRows;
-    ItemList m_all;
     ItemList m_filtered;
     bool m_nothing = true;
     bool m_noMatch = false;
