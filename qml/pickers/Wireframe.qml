@@ -120,20 +120,24 @@ Item {
                 MiniBox {
                     required property int index
                     gx: 4; gy: 22 + index * 10; gw: 26; gh: 6
-                    color: index === 1 ? pal.surfaceHi : wire.neutral
+                    color: index === 0 ? pal.surfaceHi : wire.neutral
                 }
             }
+            // The filter bar above the channel rows.
+            MiniBox { gx: 34; gy: 21; gw: 60; gh: 6; radius: height / 2; color: wire.white(0.08) }
             Repeater {
                 model: 4
                 MiniBox {
                     required property int index
-                    gx: 34; gy: 22 + index * 14; gw: 60; gh: 10
+                    gx: 34; gy: 31 + index * 14; gw: 60; gh: 10
                     color: index === 1 ? pal.surfaceHi : wire.white(0.08)
                 }
             }
+            // The preview pane: the picture, the name, what runs now, the Watch button.
             MiniBox { gx: 98; gy: 22; gw: 58; gh: 32; color: pal.surfaceHi }
             MiniBox { gx: 98; gy: 58; gw: 50; gh: 5; color: wire.neutral }
             MiniBox { gx: 98; gy: 67; gw: 36; gh: 5; color: wire.neutral }
+            MiniBox { gx: 98; gy: 78; gw: 18; gh: 7; radius: height / 2; color: pal.accent }
         }
     }
 

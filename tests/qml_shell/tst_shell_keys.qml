@@ -68,9 +68,9 @@ TestCase {
         compare(st.tab, 1)
         const live = tabPage(root, 1)
         tryVerify(() => live.item !== null && live.item.current.model.count === 3)
-        // The tab's content holds the focus: its first tile.
-        tryVerify(() => focused(root) && focused(root).objectName === "tile0")
-        // Up, through the chips and the filter bar, to the bar's selected tab.
+        // The tab's content holds the focus: the control room's first channel row.
+        tryVerify(() => focused(root) && focused(root).objectName === "channelRow0")
+        // Up, through the filter bar, to the bar's selected tab.
         for (let i = 0; i < 6 && !isNavTab(focused(root)); ++i)
             keyClick(Qt.Key_Up)
         verify(isNavTab(focused(root)))
@@ -108,7 +108,7 @@ TestCase {
     // Typing in the filter field: the grid's tiles show the matches from the first (the tiles it
     // had, given their new items), nothing with a note, and every channel again once cleared.
     function test_filterFillsTheGrid() {
-        ShellTest.setText("layout", "control")
+        ShellTest.setText("layout", "marquee")
         const root = make(1)
         const live = tabPage(root, 1)
         tryVerify(() => live.item !== null && live.item.current.model.count === 3)

@@ -267,6 +267,24 @@ private Q_SLOTS:
         QCOMPARE(browseViewFor(layout, QStringLiteral("movie")), films);
         QCOMPARE(browseViewFor(layout, QStringLiteral("series")), films);
     }
+    // The control room is built: the tabs that browse with it show it, from its file.
+    void controlBrowseShown_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("control, live") << "control" << "live" << "control";
+        QTest::newRow("control, series") << "control" << "series" << "control";
+        QTest::newRow("prime, live") << "prime" << "live" << "control";
+        QTest::newRow("prime, movie") << "prime" << "movie" << "marquee";
+    }
+    void controlBrowseShown() {
+        QFETCH(QString, layout);
+        QFETCH(QString, kind);
+        QFETCH(QString, shown);
+        QCOMPARE(browseViewShown(layout, kind), shown);
+        QVERIFY(browseViewFile(layout, kind).toString().endsWith(
+            shown == u"control" ? QStringLiteral("/Control/ControlView.qml") : QStringLiteral("/MarqueeBrowse.qml")));
+    }
     void everyLayoutHasItsOwnView() {
         QSet<QString> views;
         for (const UiLayout &l : UiLayout::all())

@@ -55,6 +55,7 @@ const QHash<QString, QString> &browseFiles() {
     static const QHash<QString, QString> files{
         {QStringLiteral("marquee"), QStringLiteral("qrc:/qt/qml/Kestrovane/Shell/MarqueeBrowse.qml")},
         {QStringLiteral("spotlight"), QStringLiteral("qrc:/qt/qml/Kestrovane/Spotlight/SpotlightBrowse.qml")},
+        {QStringLiteral("control"), QStringLiteral("qrc:/qt/qml/Kestrovane/Control/ControlView.qml")},
     };
     return files;
 }

@@ -235,6 +235,7 @@ public:
         co_await discoverShots();
         co_await animeShots();
         co_await cableShots();
+        co_await controlShots();
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
@@ -261,6 +262,7 @@ private:
             {"discover", &ShotDriver::discoverShots},
             {"anime", &ShotDriver::animeShots},
             {"cable", &ShotDriver::cableShots},
+            {"control", &ShotDriver::controlShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -828,6 +830,236 @@ private:
             add(pair[0], start, start + 60 * 60);
             add(pair[1], start + 60 * 60, start + 150 * 60);
             return QJsonDocument(QJsonObject{{QStringLiteral("epg_listings"), out}}).toJson(QJsonDocument::Compact);
+        }
+        return "[]";
+    }
+
+    // The control room (layout Control) over an Xtream account served here, whose channels have
+    // short guides: the Live tab wide with the first row focused on arrival, the focus moved down
+    // with the preview following, a category chosen, an empty category, a filter that leaves
+    // nothing; Movies and Series with the film and series preview; a narrow window; TV mode; and
+    // a library without series ("Nothing here yet."). Ends on the demo library.
+    QCoro::Task<> controlShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        startPictureServer();
+        const QByteArray pictures = "http://127.0.0.1:" + QByteArray::number(m_server.serverPort());
+        QTcpServer server;
+        serveControlProvider(server, pictures);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        Source source;
+        source.name = QStringLiteral("Control room");
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        source.user = QStringLiteral("shots");
+        source.pass = QStringLiteral("shots");
+        QCoro::Task<> adding = app->addSource(source);
+        co_await adding;
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        if (app->shown()->live.isEmpty()) qCWarning(lcShots) << "the control room's library did not load";
+        app->setChannelFilter(ChannelFilter{});
+        app->setVodFilter(QStringLiteral("movie"), VodFilter{});
+        app->setVodFilter(QStringLiteral("series"), VodFilter{});
+        app->clearFavorites();
+        app->toggleFavorite(*app->shown()->live.at(1));
+        // The layout picker's miniature of Control, to compare with the pictures below.
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(500ms);
+        focus("card-control");
+        co_await shot("control-picker-card", "Layout picker: the Control card focused, its miniature of the Live tab");
+        window()->setProperty("pickerPage", QString());
+        set("layout", QStringLiteral("control"));
+        co_await settle(500ms);
+
+        // The named item inside the browse tab of `kind` (the other tabs stay alive, hidden).
+        auto inTab = [this](const char *kind, const char *name) -> QQuickItem * {
+            QQuickItem *tab = findIn(window()->contentItem(), QStringLiteral("browse-") + QLatin1String(kind));
+            return tab ? findIn(tab, QString::fromLatin1(name)) : nullptr;
+        };
+        auto focusIn = [&](const char *kind, const char *name, int index = -1) {
+            QQuickItem *item = inTab(kind, name);
+            if (item && index >= 0) {
+                QQuickItem *at = nullptr;
+                QMetaObject::invokeMethod(item, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, at), Q_ARG(int, index));
+                item = at;
+            }
+            if (item) item->forceActiveFocus(Qt::TabFocusReason);
+            else qCWarning(lcShots) << "no item" << name << "in" << kind;
+        };
+
+        selectTab(1);
+        co_await settle(2000ms);
+        co_await shot("control-live", "Control, Live: categories with counts, numbered channels with what runs now, "
+                                      "the preview of the first channel, focused on arrival");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(1500ms);
+        co_await shot("control-live-down", "Control, Live: Down twice, the third channel focused and previewed");
+        key(Qt::Key_Right);
+        co_await settle(300ms);
+        co_await shot("control-live-preview-buttons", "Control, Live: Right from the rows to the pane's Watch button");
+        focusIn("live", "categoryColumn", 2);
+        key(Qt::Key_Return);
+        co_await settle(1500ms);
+        co_await shot("control-live-category", "Control, Live: the category Sport chosen by keys, the preview on "
+                                               "its first channel");
+        focusIn("live", "categoryColumn", 5);
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("control-live-empty-category", "Control, Live: an empty category (Radio, 0)");
+        focusIn("live", "categoryColumn", 0);
+        key(Qt::Key_Return);
+        app->setChannelFilter(ChannelFilter{}.copyWith({.text = QStringLiteral("zzz")}));
+        co_await settle(800ms);
+        co_await shot("control-live-no-match", "Control, Live: a filter that leaves no channel; All reads 0");
+        app->setChannelFilter(ChannelFilter{});
+        co_await settle(300ms);
+
+        selectTab(3);
+        co_await settle(1200ms);
+        focusIn("movie", "posterGrid", 1);
+        co_await settle(600ms);
+        co_await shot("control-movies", "Control, Movies: the poster grid, the second film focused and previewed "
+                                        "with its rating and Play");
+        selectTab(4);
+        co_await settle(1200ms);
+        focusIn("series", "posterGrid", 0);
+        co_await settle(600ms);
+        co_await shot("control-series", "Control, Series: the first series previewed with its rating, plot and "
+                                        "Episodes");
+
+        const QSize size = window()->size();
+        window()->resize(600, size.height());
+        selectTab(1);
+        co_await settle(1200ms);
+        focusIn("live", "channelList", 0);
+        co_await settle(400ms);
+        co_await shot("control-live-narrow", "Control, Live, window 600 px: filter bar, category chips, compact rows "
+                                             "without time left, no pane");
+        selectTab(3);
+        co_await settle(800ms);
+        focusIn("movie", "categoryChips", 1);
+        co_await settle(300ms);
+        co_await shot("control-movies-narrow", "Control, Movies, window 600 px: a chip focused above the grid");
+        window()->resize(size);
+        set("tvMode", QStringLiteral("on"));
+        selectTab(1);
+        co_await settle(1200ms);
+        focusIn("live", "channelList", 1);
+        co_await settle(1200ms);
+        co_await shot("control-live-tv", "Control, Live in TV mode: the second channel focused and glowing");
+        set("tvMode", QStringLiteral("off"));
+
+        QCoro::Task<> demo = app->activate(AppState::demoSource());
+        co_await demo;
+        co_await settle(1000ms);
+        selectTab(4);
+        co_await settle(800ms);
+        co_await shot("control-nothing", "Control, Series over the demo library (no series): only the note");
+        app->clearFavorites();
+        set("layout", QStringLiteral("marquee"));
+        selectTab(0);
+        co_await settle(500ms);
+    }
+
+    // A loopback Xtream provider for the control room: five channel categories (one empty), twelve
+    // channels with logos (one without) whose short guides run now and next (one channel has
+    // none), films with ratings and series with ratings and plots; pictures from `pictures`.
+    static void serveControlProvider(QTcpServer &server, const QByteArray &pictures) {
+        answerEach(server, [pictures](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            return Answer{controlProviderAnswer(query.queryItemValue(QStringLiteral("action")),
+                                                query.queryItemValue(QStringLiteral("stream_id")), pictures),
+                          "application/json"};
+        });
+    }
+
+    static QByteArray controlProviderAnswer(const QString &action, const QString &stream, const QByteArray &pictures) {
+        auto list = [](const QList<std::pair<const char *, const char *>> &categories) {
+            QJsonArray out;
+            for (const auto &[id, name] : categories)
+                out.append(QJsonObject{{QStringLiteral("category_id"), QString::fromLatin1(id)},
+                                       {QStringLiteral("category_name"), QString::fromUtf8(name)}});
+            return QJsonDocument(out).toJson(QJsonDocument::Compact);
+        };
+        struct Title {
+            const char *name;
+            const char *category;
+            const char *rating;
+            const char *plot;
+        };
+        static const QList<Title> channels{
+            {"Harbour News", "1", "", ""},         {"Alpine Sport", "2", "", ""},
+            {"City News 24", "1", "", ""},         {"Cinema Classics", "3", "", ""},
+            {"Kids Planet", "4", "", ""},          {"Goal TV HD", "2", "", ""},
+            {"Weather Now", "1", "", ""},          {"Motor Racing Live", "2", "", ""},
+            {"Film Noir Channel", "3", "", ""},    {"Cartoon Corner", "4", "", ""},
+            {"World Business Report Channel International", "1", "", ""},
+            {"Tennis Court", "2", "", ""}};
+        static const QList<Title> films{
+            {"The Long Road (2023)", "10", "7.4", ""}, {"Lanterns of Kyoto (2021)", "10", "8.1", ""},
+            {"Skyward Garden (2019)", "11", "0", ""},  {"Night Train (2018)", "11", "6.2", ""},
+            {"Harbour Lights (2020)", "10", "", ""},   {"Summer of Tomorrow (2016)", "11", "7.0", ""},
+            {"Paper Boats (2022)", "10", "5.9", ""},   {"Blue Meridian (2017)", "11", "6.8", ""}};
+        static const QList<Title> series{
+            {"Kestrel Bay", "20", "8.2",
+             "A coastal town keeps its secrets until a storm washes the past ashore. Two sisters return "
+             "home to settle their mother's estate and find the harbour changed beyond recognition."},
+            {"Clockwork Village", "20", "7.1", "Inventors race to finish a machine that could feed the valley."},
+            {"The Quiet Alchemist", "21", "", "A chemist in a mountain town keeps to herself."},
+            {"Spirit Courier", "21", "6.5", ""}};
+        auto titles = [&pictures](const QList<Title> &items, const char *idKey, const char *pictureKey, bool logos) {
+            QJsonArray out;
+            int n = 0;
+            for (const Title &t : items) {
+                ++n;
+                QJsonObject o{{QStringLiteral("num"), n},
+                              {QStringLiteral("name"), QString::fromUtf8(t.name)},
+                              {QString::fromLatin1(idKey), 700 + n},
+                              {QStringLiteral("category_id"), QString::fromLatin1(t.category)}};
+                if (!(logos && n == 7))
+                    o.insert(QString::fromLatin1(pictureKey),
+                             QString::fromLatin1(pictures + (logos ? "/logo-" : "/poster-") + QByteArray::number(n)));
+                if (*t.rating) o.insert(QStringLiteral("rating"), QString::fromLatin1(t.rating));
+                if (*t.plot) o.insert(QStringLiteral("plot"), QString::fromUtf8(t.plot));
+                if (qstrcmp(idKey, "stream_id") == 0 && !logos)
+                    o.insert(QStringLiteral("container_extension"), QStringLiteral("mkv"));
+                out.append(o);
+            }
+            return QJsonDocument(out).toJson(QJsonDocument::Compact);
+        };
+        if (action.isEmpty())
+            return R"({"user_info":{"username":"shots","password":"shots","auth":1,"status":"Active","exp_date":null,)"
+                   R"("active_cons":"0","max_connections":"1"},"server_info":{"url":"127.0.0.1","port":"80",)"
+                   R"("server_protocol":"http","timezone":"UTC"}})";
+        if (action == u"get_live_categories")
+            return list({{"1", "News"}, {"2", "Sport"}, {"3", "Movies"}, {"4", "Kids"}, {"5", "Radio"}});
+        if (action == u"get_live_streams") return titles(channels, "stream_id", "stream_icon", true);
+        if (action == u"get_vod_categories") return list({{"10", "Drama"}, {"11", "Adventure"}});
+        if (action == u"get_vod_streams") return titles(films, "stream_id", "stream_icon", false);
+        if (action == u"get_series_categories") return list({{"20", "Mystery"}, {"21", "Family"}});
+        if (action == u"get_series") return titles(series, "series_id", "cover", false);
+        if (action == u"get_short_epg") {
+            static const char *shows[] = {"Morning Report", "The Big Match", "Film: The Long Road", "Cartoon Hour",
+                                          "Forecast", "Late Jazz", "World Today", "Grand Prix Qualifying",
+                                          "Stand-up Night", "Quiz Time", "Evening News", "Wild Coasts"};
+            const int n = stream.toInt() - 700;
+            if (n == 5) return R"({"epg_listings":[]})"; // one channel without guide data
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            const qint64 started = now - 60 * (5 + (n * 17) % 50);
+            QJsonArray listings;
+            qint64 at = started;
+            for (int p = 0; p < 4; ++p) {
+                const qint64 length = 60 * (p == 0 ? 30 + (n * 23) % 70 : 30 + ((n + p) * 13) % 60);
+                const QByteArray title = QByteArray(shows[(n + p * 5) % 12]).toBase64();
+                listings.append(QJsonObject{{QStringLiteral("title"), QString::fromLatin1(title)},
+                                            {QStringLiteral("start_timestamp"), QString::number(at)},
+                                            {QStringLiteral("stop_timestamp"), QString::number(at + length)}});
+                at += length;
+            }
+            return QJsonDocument(QJsonObject{{QStringLiteral("epg_listings"), listings}}).toJson(QJsonDocument::Compact);
         }
         return "[]";
     }
