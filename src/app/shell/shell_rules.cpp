@@ -105,6 +105,8 @@ QList<int> homeMenuTabs(const QString &layout, bool wide, bool animeVisible, boo
             if (!(t == animeTab && !animeVisible) && !(t == companionTab && !companionVisible)) all << t;
         return all;
     }
+    // The prime home is the guide.
+    if (layout == u"prime") return {guideTab};
     // The cable box's soft keys, on a wide screen.
     if (layout == u"cable" && wide) return {guideTab, liveTab, filmsTab, seriesTab, searchTab, settingsTab};
     return {};

@@ -40,7 +40,8 @@ struct ShellBar {
     QString navLayout;
 };
 // The tabs a layout's own home leads to by itself: every tab from the launcher homes, which are
-// menus of the tabs; the soft keys of the wide cable box; none from the other homes.
+// menus of the tabs; the guide, which the prime home holds; the soft keys of the wide cable box;
+// none from the other homes.
 QList<int> homeMenuTabs(const QString &layout, bool wide, bool animeVisible, bool companionVisible);
 // The bar shown on a tab. No layout may leave a tab out of reach: the layout's own bars are used
 // when, from Home, they lead to every tab shown (together with the home's own menu while the

@@ -216,6 +216,7 @@ public:
         co_await pickerShots();
         co_await tileShots();
         co_await homeShots();
+        co_await spotlightShots();
         co_await listShots();
         co_await shellShots();
         // The full-screen player's pictures show that player: the watch page is off for them.
