@@ -115,9 +115,7 @@ void ControlViewModel::follow() {
 }
 
 void ControlViewModel::setKind(const QString &kind) {
-    const MediaKind k = kind == u"movie"    ? MediaKind::movie
-                        : kind == u"series" ? MediaKind::series
-                                            : MediaKind::live;
+    const MediaKind k = chips::tabKind(kind);
     if (k == m_kind) return;
     hideAll();
     m_kind = k;
@@ -128,15 +126,7 @@ void ControlViewModel::setKind(const QString &kind) {
 }
 
 QString ControlViewModel::noun() const {
-    switch (m_kind) {
-    case MediaKind::movie:
-        return QStringLiteral("movies");
-    case MediaKind::series:
-        return QStringLiteral("series");
-    case MediaKind::live:
-        break;
-    }
-    return {};
+    return chips::filterNoun(m_kind);
 }
 
 int ControlViewModel::chip() const {

@@ -29,9 +29,7 @@ void BrowseModel::follow() {
 }
 
 void BrowseModel::setKind(const QString &kind) {
-    const MediaKind k = kind == u"movie"    ? MediaKind::movie
-                        : kind == u"series" ? MediaKind::series
-                                            : MediaKind::live;
+    const MediaKind k = chips::tabKind(kind);
     if (k == m_kind) return;
     m_kind = k;
     m_category.reset();
@@ -40,15 +38,7 @@ void BrowseModel::setKind(const QString &kind) {
 }
 
 QString BrowseModel::noun() const {
-    switch (m_kind) {
-    case MediaKind::movie:
-        return QStringLiteral("movies");
-    case MediaKind::series:
-        return QStringLiteral("series");
-    case MediaKind::live:
-        break;
-    }
-    return {};
+    return chips::filterNoun(m_kind);
 }
 
 int BrowseModel::chip() const {

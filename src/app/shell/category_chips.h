@@ -11,6 +11,26 @@
 
 namespace kv::chips {
 
+// The kind of a browse tab's name ("live", "movie", "series"); any other name is live.
+inline MediaKind tabKind(const QString &name) {
+    if (name == u"movie") return MediaKind::movie;
+    if (name == u"series") return MediaKind::series;
+    return MediaKind::live;
+}
+
+// The noun of the film filter bar for a kind ("movies", "series"); none for live channels.
+inline QString filterNoun(MediaKind kind) {
+    switch (kind) {
+    case MediaKind::movie:
+        return QStringLiteral("movies");
+    case MediaKind::series:
+        return QStringLiteral("series");
+    case MediaKind::live:
+        break;
+    }
+    return {};
+}
+
 // "All" (translated) and the category names in their order.
 inline QStringList labels(const CategoryList &categories) {
     QStringList out{kv::tr(QStringLiteral("All"))};
