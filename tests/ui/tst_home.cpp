@@ -141,13 +141,26 @@ private Q_SLOTS:
                                                               "My list:1",   "Because you watched F 3:2",
                                                               "Weekend:1",   "Movies:30",
                                                               "Series:30"};
+        QTest::newRow("daylight, full") << "daylight"
+                                        << "full" << QStringList{"Continue watching:2", "My list:1",
+                                                                 "Because you watched F 3:2", "Weekend:1",
+                                                                 "Movies:30", "Series:30"};
+        QTest::newRow("daylight, channels only") << "daylight"
+                                                 << "live" << QStringList();
+        QTest::newRow("glass, full") << "glass"
+                                     << "full" << QStringList{"My list:1", "Because you watched F 3:2",
+                                                              "Weekend:1", "Movies:30", "Series:30"};
     }
     void shelfRows() {
         QFETCH(QString, home);
         QFETCH(QString, library);
         QFETCH(QStringList, rows);
         const HomeFacts f = facts(library);
-        QCOMPARE(described(home == u"dense" ? denseRows(f) : marqueeRows(f)), rows);
+        const QList<HomeRow> made = home == u"dense"      ? denseRows(f)
+                                    : home == u"daylight" ? daylightRows(f)
+                                    : home == u"glass"    ? glassRows(f)
+                                                          : marqueeRows(f);
+        QCOMPARE(described(made), rows);
         // Titles of the profile's own rows are shown as they are; the fixed ones are translated.
         for (const HomeRow &r : marqueeRows(f))
             QCOMPARE(r.fixedTitle, !r.id.startsWith(u"collection:") && r.id != u"recommended");

@@ -108,6 +108,8 @@ void HomeModel::setAppState(AppState *app) {
 QList<HomeRow> HomeModel::rowsFor(const HomeFacts &facts) const {
     if (m_home == u"dense") return denseRows(facts);
     if (m_home == u"spotlight") return spotlightSections(facts);
+    if (m_home == u"daylight") return daylightRows(facts);
+    if (m_home == u"glass") return glassRows(facts);
     return marqueeRows(facts);
 }
 

@@ -56,8 +56,9 @@ private:
 class HomeModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    // "marquee" (the featured title and the shelves), "dense" (the dense shelves) or "spotlight"
-    // (the sections handed to the spotlight view).
+    // "marquee" (the featured title and the shelves), "dense" (the dense shelves), "spotlight"
+    // (the sections handed to the spotlight view), or "daylight" and "glass" (the shelves below
+    // those homes' own cards and strips).
     Q_PROPERTY(QString home READ home WRITE setHome NOTIFY homeChanged FINAL)
     // The application state it shows; by default the application's.
     Q_PROPERTY(kv::AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged FINAL)

@@ -124,6 +124,27 @@ QList<HomeRow> denseRows(const HomeFacts &facts) {
     return out;
 }
 
+QList<HomeRow> daylightRows(const HomeFacts &facts) {
+    const Catalog &view = facts.shown ? *facts.shown : *emptyCatalog();
+    QList<HomeRow> out;
+    appendNonEmpty(out, {row("continue", "Continue watching", facts.recents),
+                         row("mylist", "My list", facts.favorites)});
+    appendNonEmpty(out, personalShelves(facts));
+    appendNonEmpty(out, {row("movies", "Movies", firstItems(view.movies, kShelfFilms)),
+                         row("series", "Series", firstItems(view.series, kShelfSeries))});
+    return out;
+}
+
+QList<HomeRow> glassRows(const HomeFacts &facts) {
+    const Catalog &view = facts.shown ? *facts.shown : *emptyCatalog();
+    QList<HomeRow> out;
+    appendNonEmpty(out, {row("mylist", "My list", facts.favorites)});
+    appendNonEmpty(out, personalShelves(facts));
+    appendNonEmpty(out, {row("movies", "Movies", firstItems(view.movies, kShelfFilms)),
+                         row("series", "Series", firstItems(view.series, kShelfSeries))});
+    return out;
+}
+
 QList<HomeRow> spotlightSections(const HomeFacts &facts) {
     const Catalog &view = facts.shown ? *facts.shown : *emptyCatalog();
     ItemList::Vector all;

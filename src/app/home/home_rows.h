@@ -56,6 +56,10 @@ QList<HomeRow> personalSections(const HomeFacts &facts);
 // rows that would draw nothing.
 QList<HomeRow> marqueeRows(const HomeFacts &facts);
 QList<HomeRow> denseRows(const HomeFacts &facts);
+// The shelves below the daylight home's live strip (continue, my list, personal, films, series) and
+// below the glass home's strips (the same without "Continue watching", which is a strip there).
+QList<HomeRow> daylightRows(const HomeFacts &facts);
+QList<HomeRow> glassRows(const HomeFacts &facts);
 // The sections the spotlight home hands on ("All" always, the others only when not empty).
 QList<HomeRow> spotlightSections(const HomeFacts &facts);
 
