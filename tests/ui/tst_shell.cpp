@@ -222,6 +222,11 @@ private Q_SLOTS:
         QTest::newRow("hub's own home: no bar") << "hub" << true << 0 << true << int(B::none) << "hub";
         QTest::newRow("cable's own home: the soft keys") << "cable" << true << 0 << true << int(B::none) << "cable";
         QTest::newRow("marquee") << "marquee" << true << 0 << true << int(B::rail) << "marquee";
+        QTest::newRow("easy's own home leads to three tabs: the rail")
+            << "easy" << true << 0 << true << int(B::rail) << "marquee";
+        QTest::newRow("easy's own home, narrow: the bottom bar")
+            << "easy" << false << 0 << true << int(B::phoneNav) << "marquee";
+        QTest::newRow("index's own home: no bar") << "indexList" << true << 0 << true << int(B::none) << "indexList";
     }
     void shownBars() {
         QFETCH(QString, layout);
@@ -233,6 +238,15 @@ private Q_SLOTS:
         const shell::ShellBar b = shell::shellBar(layout, wide, tab, ownHome, false, false);
         QCOMPARE(int(b.bar), bar);
         QCOMPARE(b.navLayout, navLayout);
+    }
+
+    // The hub's tiles lead everywhere but to the companion tab: with that tab shown, its wide Home
+    // gets the default rail.
+    void hubHomeWithTheCompanionTab() {
+        QCOMPARE(int(shell::shellBar("hub", true, shell::homeTab, true, true, false).bar), int(shell::Bar::none));
+        const shell::ShellBar b = shell::shellBar("hub", true, shell::homeTab, true, true, true);
+        QCOMPARE(int(b.bar), int(shell::Bar::rail));
+        QCOMPARE(b.navLayout, QStringLiteral("marquee"));
     }
 
     // The cable box's soft keys lead to six tabs: with the Anime tab shown, its wide Home gets the

@@ -98,13 +98,21 @@ bool leadsEverywhere(const QList<int> &offered, bool animeVisible, bool companio
 } // namespace
 
 QList<int> homeMenuTabs(const QString &layout, bool wide, bool animeVisible, bool companionVisible) {
-    if (layout == u"hub" || layout == u"indexList" || layout == u"easy" || layout == u"playground" ||
-        layout == u"mosaic") {
+    if (layout == u"indexList" || layout == u"playground" || layout == u"mosaic") {
         QList<int> all;
         for (int t = 0; t < tabCount; ++t)
             if (!(t == animeTab && !animeVisible) && !(t == companionTab && !companionVisible)) all << t;
         return all;
     }
+    // The hub's tiles: no companion tab, and no Search or Settings tile on a narrow screen.
+    if (layout == u"hub") {
+        QList<int> tiles{liveTab, filmsTab, seriesTab, guideTab};
+        if (wide) tiles << searchTab << settingsTab;
+        if (animeVisible) tiles << animeTab;
+        return tiles;
+    }
+    // The easy home's buttons (Watch TV opens a channel, not a tab).
+    if (layout == u"easy") return {filmsTab, searchTab, settingsTab};
     // The prime home is the guide.
     if (layout == u"prime") return {guideTab};
     // The cable box's soft keys, on a wide screen.
