@@ -1,6 +1,7 @@
 // The shelf home over a large library, in a real Quick window on the display of the caller (on a
-// virtual one of Xvfb when there is none): an Xtream account served from the loopback server with 100,000 channels, 150,000 films and 40,000 series (bench/common's
-// generator) is added the application's way, and the benchmark prints
+// virtual one of Xvfb when there is none): an Xtream account served from the loopback server with 100,000
+// channels, 150,000 films and 40,000 series (bench/common's generator) is added the application's way, and
+// the benchmark prints
 //   - the time from the catalogue's arrival (the state's notification with the new library) to the
 //     first frame of the home that shows it, for the first load and for each saved copy and
 //     refresh shown afterwards;
@@ -10,9 +11,10 @@
 //     shows the filtered list, in the shell's live and film tabs (the home made meanwhile, as in
 //     the shell);
 //   - for each of the layouts with their own home and browse views (KV_BENCH_LAYOUTS, by default
-//     control, spotlight, cable and prime), the Home tab and the browse tabs the layout draws its
-//     own way: the first frame after the catalogue arrives (the saved copy and its quiet refresh),
-//     the arrows along and across the rows (median, 95th percentile, worst) and the memory after.
+//     control, spotlight, cable, prime, hub, daylight, indexList, glass and easy), the Home tab and the
+//     browse tabs the layout draws its own way: the first frame after the catalogue arrives (the saved copy
+//     and its quiet refresh), the arrows along and across the rows (median, 95th percentile, worst) and the
+//     memory after.
 //
 //   bench_home [channels films series]     (default 100000 150000 40000)
 //   KV_BENCH_SLOW=1 also lists each keystroke that took over 35 ms, with the list sizes.
@@ -271,7 +273,8 @@ Window {
 }
 )"),
                              QUrl(QStringLiteral("bench_browse.qml")));
-        QObject *tabRoot = tabComponent.createWithInitialProperties({{QStringLiteral("kind"), QString::fromLatin1(kind)}});
+        QObject *tabRoot =
+            tabComponent.createWithInitialProperties({{QStringLiteral("kind"), QString::fromLatin1(kind)}});
         if (!tabRoot) {
             std::fprintf(stderr, "%s\n", qPrintable(tabComponent.errorString()));
             return false;
@@ -286,7 +289,9 @@ Window {
         std::vector<double> handleMs;
         QQuickItem *bar = findIn(tabWindow->contentItem(), QString::fromLatin1(barName));
         auto *model = qobject_cast<FilterBarModel *>(bar->property("model").value<QObject *>());
-        QObject *list = findIn(tabWindow->contentItem(), QStringLiteral("browseGrid"))->property("model").value<QObject *>();
+        QObject *list = findIn(tabWindow->contentItem(), QStringLiteral("browseGrid"))
+                            ->property("model")
+                            .value<QObject *>();
         std::vector<double> ms, counts;
         // The keystroke's work starts when the debounce runs out: the bar tells it is no longer
         // pending before it stores the text (and the lists are filtered).
@@ -308,9 +313,9 @@ Window {
                 }
                 counts.push_back(list->property("count").toDouble());
                 if (!ms.empty() && ms.back() > 35 && qEnvironmentVariableIsSet("KV_BENCH_SLOW"))
-                    std::printf("    slow: \"%s\" %.1f ms (heard %.1f), %.0f -> %.0f items\n", qPrintable(q.left(len)),
-                                ms.back(), handleMs.back(), counts.size() > 1 ? counts[counts.size() - 2] : -1.0,
-                                counts.back());
+                    std::printf("    slow: \"%s\" %.1f ms (heard %.1f), %.0f -> %.0f items\n",
+                                qPrintable(q.left(len)), ms.back(), handleMs.back(),
+                                counts.size() > 1 ? counts[counts.size() - 2] : -1.0, counts.back());
                 settle(20);
             }
         }
@@ -329,7 +334,8 @@ Window {
         delete tabRoot;
         return true;
     };
-    if (!typing("live", "channelFilterBar", "channel filter") || !typing("movie", "vodFilterBar", "film filter"))
+    if (!typing("live", "channelFilterBar", "channel filter") ||
+        !typing("movie", "vodFilterBar", "film filter"))
         return 1;
 
     // The layouts' own views: each made in a window of its own, then a new catalogue arrives (the
@@ -338,11 +344,16 @@ Window {
         const char *layout;
         const char *kind; // "" for the Home tab
     };
-    const View views[] = {{"control", ""},   {"control", "live"},   {"control", "movie"}, {"spotlight", ""},
-                          {"spotlight", "live"}, {"spotlight", "movie"}, {"cable", ""},      {"cable", "live"},
-                          {"prime", ""}};
-    const QStringList wanted = qEnvironmentVariable("KV_BENCH_LAYOUTS", QStringLiteral("control,spotlight,cable,prime"))
-                                   .split(u',', Qt::SkipEmptyParts);
+    const View views[] = {{"control", ""},   {"control", "live"},   {"control", "movie"},
+                          {"spotlight", ""}, {"spotlight", "live"}, {"spotlight", "movie"},
+                          {"cable", ""},     {"cable", "live"},     {"prime", ""},
+                          {"hub", ""},       {"daylight", ""},      {"indexList", ""},
+                          {"glass", ""},     {"easy", ""}};
+    const QStringList wanted =
+        qEnvironmentVariable(
+            "KV_BENCH_LAYOUTS",
+            QStringLiteral("control,spotlight,cable,prime,hub,daylight,indexList,glass,easy"))
+            .split(u',', Qt::SkipEmptyParts);
     for (const View &v : views) {
         if (!wanted.contains(QLatin1String(v.layout))) continue;
         settings.setOption(QStringLiteral("layout"), QString::fromLatin1(v.layout));
@@ -406,8 +417,8 @@ Window {
         waited.start();
         // Until the loads are over and nothing more arrived for a second (a minute at most).
         qint64 quietSince = waited.elapsed();
-        while (waited.elapsed() < 60000 &&
-               (next == before || state.loading() || state.refreshing() || waited.elapsed() - quietSince < 1000)) {
+        while (waited.elapsed() < 60000 && (next == before || state.loading() || state.refreshing() ||
+                                            waited.elapsed() - quietSince < 1000)) {
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
             while (next < arrivals.size()) {
                 const qint64 at = arrivals[next].at;
