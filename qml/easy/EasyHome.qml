@@ -32,7 +32,7 @@ FocusScope {
             ShellNav.select(tab)
     }
 
-    // Given the focus with nothing inside holding it: Watch TV.
+    // Given the focus with nothing inside holding it: the first control.
     onActiveFocusChanged: {
         if (activeFocus)
             focusSoon.restart()
@@ -101,7 +101,8 @@ FocusScope {
                     width: buttons.cell
                     height: buttons.tallest
                     wide: home.wide
-                    autofocus: TvScope.tv
+                    // The home's first control: it has the focus whenever the home is given it.
+                    focus: true
                     title: "Watch TV"
                     subtitle: "Opens your last channel"
                     icon: "tv"

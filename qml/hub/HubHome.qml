@@ -36,7 +36,7 @@ FocusScope {
             Pages.pushPage("qrc:/qt/qml/Kestrovane/Lists/MyListsScreen.qml")
     }
 
-    // Given the focus with nothing inside holding it: the first tile.
+    // Given the focus with nothing inside holding it (the focused shelf tile went): the first tile.
     onActiveFocusChanged: {
         if (activeFocus)
             focusSoon.restart()
@@ -127,7 +127,8 @@ FocusScope {
                     objectName: "hubTile-live"
                     info: vm.liveTile
                     narrow: !home.wide
-                    autofocus: TvScope.tv
+                    // The home's first control: it has the focus whenever the home is given it.
+                    focus: true
                     x: 0
                     y: 0
                     width: home.wide ? 3 * board.unit : board.width

@@ -245,6 +245,22 @@ private Q_SLOTS:
         QCOMPARE(subtitles, wide ? 1 : 0);
     }
 
+    // Watch TV has the focus when the home is given it, wide, narrow and in TV mode.
+    void arrival_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("tv");
+        QTest::newRow("wide") << 1280 << false;
+        QTest::newRow("narrow") << 600 << false;
+        QTest::newRow("TV mode") << 600 << true;
+    }
+    void arrival() {
+        QFETCH(int, width);
+        QFETCH(bool, tv);
+        LauncherView view(*m_account.f, QStringLiteral("easy"), tv, QSize(width, 720));
+        QVERIFY2(view.home, qPrintable(view.error));
+        QTRY_COMPARE(view.focused(), QStringLiteral("easyWatch"));
+    }
+
     // The keys: Watch TV has the focus on arrival; Left and Right move along the buttons and stop
     // at the ends, Down goes to the card, then to Settings; OK acts.
     void keys() {

@@ -284,6 +284,32 @@ private Q_SLOTS:
         QVERIFY(view.rect(u"hubShelf"_qs).top() > view.rect(u"hubBoard"_qs).bottom());
     }
 
+    // Live TV has the focus when the home is given it, wide, narrow and in TV mode.
+    void arrival_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("tv");
+        QTest::newRow("wide") << 1280 << false;
+        QTest::newRow("narrow") << 600 << false;
+        QTest::newRow("TV mode") << 600 << true;
+    }
+    void arrival() {
+        QFETCH(int, width);
+        QFETCH(bool, tv);
+        LauncherView view(*m_account.f, QStringLiteral("hub"), tv, QSize(width, 720));
+        QVERIFY2(view.home, qPrintable(view.error));
+        QTRY_COMPARE(view.focused(), QStringLiteral("hubTile-live"));
+        // Given back after it left: the tile that had it.
+        view.press(Qt::Key_Down);
+        const QString moved = view.focused();
+        QVERIFY(moved != u"hubTile-live");
+        QQuickItem elsewhere;
+        elsewhere.setParentItem(view.window.contentItem());
+        elsewhere.forceActiveFocus();
+        QVERIFY(!view.home->hasActiveFocus());
+        view.home->forceActiveFocus();
+        QTRY_COMPARE(view.focused(), moved);
+    }
+
     // The keys: Live TV has the focus on arrival; the arrows move between the tiles as they sit,
     // down to the shelf; OK on a tile asks the shell for its tab; Favorites opens the lists.
     void keys() {
@@ -333,8 +359,7 @@ private Q_SLOTS:
         Pages::instance().closeAll();
     }
 
-    // Narrow, the arrows go down the stacked tiles to Anime and the shelf; in TV mode Live TV takes
-    // the focus on its own.
+    // Narrow, the arrows go down the stacked tiles to Anime.
     void narrowKeys() {
         LauncherView view(*m_account.f, QStringLiteral("hub"), false, QSize(600, 720));
         QVERIFY2(view.home, qPrintable(view.error));
