@@ -222,12 +222,17 @@ Item {
     Component {
         id: hub
         Item {
+            // The greeting with the clock at the right, the tiles in four columns 3 : 2 : 2 : 1
+            // (Search and Settings in the last), the shelf below.
             MiniBox { gx: 6; gy: 6; gw: 50; gh: 6; color: "white" }
-            MiniGrad { gx: 6; gy: 16; gw: 56; gh: 44; from: "#ff1fc4af"; to: "#ff0b5f78" }
-            MiniGrad { gx: 66; gy: 16; gw: 42; gh: 20; from: "#ffff5d8f"; to: "#ffa3214f" }
-            MiniGrad { gx: 66; gy: 40; gw: 42; gh: 20; from: "#ff8c6bff"; to: "#ff43228f" }
-            MiniGrad { gx: 112; gy: 16; gw: 42; gh: 20; from: "#ff4c8dff"; to: "#ff1c3f96" }
-            MiniGrad { gx: 112; gy: 40; gw: 42; gh: 20; from: "#ffffb02e"; to: "#ffb25a0a" }
+            MiniBox { gx: 140; gy: 8; gw: 14; gh: 4; color: wire.neutral }
+            MiniGrad { gx: 6; gy: 16; gw: 51; gh: 44; from: "#ff1fc4af"; to: "#ff0b5f78" }
+            MiniGrad { gx: 61; gy: 16; gw: 34; gh: 20; from: "#ffff5d8f"; to: "#ffa3214f" }
+            MiniGrad { gx: 61; gy: 40; gw: 34; gh: 20; from: "#ff8c6bff"; to: "#ff43228f" }
+            MiniGrad { gx: 99; gy: 16; gw: 34; gh: 20; from: "#ff4c8dff"; to: "#ff1c3f96" }
+            MiniGrad { gx: 99; gy: 40; gw: 34; gh: 20; from: "#ffffb02e"; to: "#ffb25a0a" }
+            MiniBox { gx: 137; gy: 16; gw: 17; gh: 20; radius: 5; color: "#ff30334a" }
+            MiniBox { gx: 137; gy: 40; gw: 17; gh: 20; radius: 5; color: "#ff30334a" }
             Repeater {
                 model: 3
                 MiniBox {
@@ -641,6 +646,9 @@ Item {
     Component {
         id: easy
         Item {
+            // The greeting and the line under it, the three big buttons, Settings at the right.
+            MiniBox { gx: 6; gy: 6; gw: 44; gh: 6; color: pal.text }
+            MiniBox { gx: 6; gy: 15; gw: 32; gh: 3; color: pal.accent }
             Repeater {
                 model: 3
                 Item {
@@ -649,14 +657,15 @@ Item {
                     readonly property real colX: 6 + index * 49.33
                     anchors.fill: parent
                     MiniBox {
-                        gx: big.colX; gy: 20; gw: 45.33; gh: 50; radius: 6
+                        gx: big.colX; gy: 24; gw: 45.33; gh: 46; radius: 6
                         color: big.index === 0 ? pal.accent : big.index === 1 ? pal.text : pal.bg
-                        border.width: big.index === 0 ? 2 : 1
-                        border.color: big.index === 0 ? pal.accent2 : pal.text
+                        border.width: 1
+                        border.color: pal.text
                     }
-                    MiniBox { gx: big.colX + 12.67; gy: 43; gw: 20; gh: 4; color: big.index === 2 ? pal.text : pal.bg }
+                    MiniBox { gx: big.colX + 12.67; gy: 45; gw: 20; gh: 4; color: big.index === 2 ? pal.text : "black" }
                 }
             }
+            MiniBox { gx: 132; gy: 77; gw: 22; gh: 5; color: pal.muted }
         }
     }
 

@@ -307,7 +307,7 @@ TestCase {
     // the side rail (wide) or the bottom bar with every tab (narrow), so each tab can be reached by
     // keys and by the mouse, and the slim bar over the other tabs leads back Home.
     function test_launcherLayoutReachesEveryTab() {
-        ShellTest.setText("layout", "hub")
+        ShellTest.setText("layout", "playground")
         const root = make(0)
         const st = root.shell.shellState
         const rail = findChild(root.shell, "shellRail")

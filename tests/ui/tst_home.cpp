@@ -239,6 +239,12 @@ private Q_SLOTS:
         QTest::newRow("prime") << "prime"
                                << "PrimeHome"
                                << "PrimeHome";
+        QTest::newRow("hub") << "hub"
+                             << "HubHome"
+                             << "HubHome";
+        QTest::newRow("easy") << "easy"
+                              << "EasyHome"
+                              << "EasyHome";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
                                    << "marquee";

@@ -46,6 +46,8 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("spotlight"), QStringLiteral("qrc:/qt/qml/Kestrovane/Spotlight/SpotlightHome.qml")},
         {QStringLiteral("CableHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Cable/CableHome.qml")},
         {QStringLiteral("PrimeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Prime/PrimeHome.qml")},
+        {QStringLiteral("HubHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Hub/HubHome.qml")},
+        {QStringLiteral("EasyHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Easy/EasyHome.qml")},
     };
     return files;
 }

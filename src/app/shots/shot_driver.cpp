@@ -236,6 +236,8 @@ public:
         co_await discoverShots();
         co_await animeShots();
         co_await cableShots();
+        co_await hubShots();
+        co_await easyShots();
         co_await controlShots();
         co_await pellixShots();
         co_await pairingShots();
@@ -263,6 +265,8 @@ private:
             {"discover", &ShotDriver::discoverShots},
             {"anime", &ShotDriver::animeShots},
             {"cable", &ShotDriver::cableShots},
+            {"hub", &ShotDriver::hubShots},
+            {"easy", &ShotDriver::easyShots},
             {"control", &ShotDriver::controlShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
@@ -769,6 +773,146 @@ private:
         QCoro::Task<> removing = app->removeSource(source);
         co_await removing;
         co_await settle(500ms);
+    }
+
+    // The hub home on the demo catalogue: wide with the anime tile and without it, a tile focused,
+    // the shelf of what was watched, narrow, TV mode, an empty library, and its miniature.
+    QCoro::Task<> hubShots() {
+        AppState *app = QmlStates::objects().app;
+        SettingsState *settings = QmlStates::objects().settings;
+        if (!app || !settings) co_return;
+        co_await plainShell();
+        const QString savedAnimePage = settings->animePage();
+        const QSize wide = window()->size();
+        app->clearRecents();
+        set("animePage", QStringLiteral("on"));
+        set("layout", QStringLiteral("hub"));
+        selectTab(0);
+        co_await settle(1000ms);
+        co_await shot("hub", "Hub home, 1280 wide: the greeting and clock, the tiles 3 : 2 : 2 : 1 with Anime in the "
+                             "last column, Live now below; Live TV focused");
+        key(Qt::Key_Right);
+        co_await shot("hub-focus", "Hub home: Right, the Movies tile focused");
+        set("animePage", QStringLiteral("off"));
+        if (app->shown()->movies.size() > 1 && app->shown()->live.size() > 1) {
+            app->markWatched(app->shown()->live.at(1));
+            app->markWatched(app->shown()->movies.at(1));
+        }
+        co_await settle(500ms);
+        co_await shot("hub-no-anime", "Hub home without anime: Search and Settings share the last column; "
+                                      "Continue watching after a channel and a film were played");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(300ms);
+        co_await shot("hub-shelf", "Hub home: Down to the shelf, its first tile focused");
+        set("animePage", QStringLiteral("on"));
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        focus("hubTile-live");
+        co_await shot("hub-narrow", "Hub home, window 600 wide: the stacked tiles without Search and Settings, "
+                                    "with Anime; Live TV focused");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(300ms);
+        co_await shot("hub-narrow-scrolled", "Hub home, window 600 wide: down to the Anime tile");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("hubTile-live");
+        co_await shot("hub-tv", "Hub home in TV mode: Live TV focused, grown, with the ring and glow");
+        set("tvMode", QStringLiteral("off"));
+        app->clearRecents();
+
+        // An empty library: 0 channels, no extra line, no shelf.
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        answerEach(server, [](const QByteArray &) { return Answer{"#EXTM3U\n", "audio/x-mpegurl"}; });
+        if (server.listen(QHostAddress::LocalHost)) {
+            Source source;
+            source.name = QStringLiteral("Empty pictures");
+            source.type = SourceType::m3u;
+            source.url = QStringLiteral("http://127.0.0.1:%1/empty.m3u").arg(server.serverPort());
+            QCoro::Task<> adding = app->addSource(source);
+            co_await adding;
+            for (int i = 0; i < 100 && app->loading(); ++i)
+                co_await settle(100ms);
+            selectTab(0);
+            co_await settle(1000ms);
+            co_await shot("hub-empty", "Hub home on an empty library: 0 channels, no extra line, no shelf");
+            if (before) {
+                QCoro::Task<> back = app->activate(*before);
+                co_await back;
+            }
+            QCoro::Task<> removing = app->removeSource(source);
+            co_await removing;
+            co_await settle(800ms);
+        }
+
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-hub");
+        co_await shot("hub-picker", "Layout picker: the Hub card, its miniature (greeting, tiles, shelf)");
+        window()->setProperty("pickerPage", QString());
+        set("animePage", savedAnimePage);
+        set("layout", QStringLiteral("marquee"));
+        selectTab(0);
+        co_await settle(300ms);
+    }
+
+    // The easy home on the demo catalogue: wide without and with the card to keep watching,
+    // the focus moved, narrow, TV mode, and its miniature.
+    QCoro::Task<> easyShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const QSize wide = window()->size();
+        app->clearRecents();
+        set("layout", QStringLiteral("easy"));
+        selectTab(0);
+        co_await settle(1000ms);
+        co_await shot("easy", "Easy home, 1280 wide: the greeting, the three big buttons side by side, Settings at "
+                              "the right; Watch TV focused");
+        key(Qt::Key_Right);
+        co_await shot("easy-focus", "Easy home: Right, Movies and shows focused");
+        if (app->shown()->movies.size() > 1 && app->shown()->live.size() > 1) {
+            app->markWatched(app->shown()->movies.at(1));
+            app->markWatched(app->shown()->live.at(1));
+        }
+        co_await settle(500ms);
+        key(Qt::Key_Down);
+        co_await settle(300ms);
+        co_await shot("easy-keep", "Easy home: the card to keep watching the film played, focused (Down)");
+        key(Qt::Key_Down);
+        co_await settle(300ms);
+        co_await shot("easy-settings", "Easy home: Down again, the Settings button focused");
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        focus("easyWatch");
+        co_await shot("easy-narrow", "Easy home, window 600 wide: the buttons stacked without their subtitles; "
+                                     "Watch TV focused");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(300ms);
+        co_await shot("easy-narrow-scrolled", "Easy home, window 600 wide: down to the card to keep watching");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("easyWatch");
+        co_await shot("easy-tv", "Easy home in TV mode: Watch TV focused, with the ring and glow");
+        set("tvMode", QStringLiteral("off"));
+        app->clearRecents();
+        co_await settle(300ms);
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-easy");
+        co_await shot("easy-picker", "Layout picker: the Easy card, its miniature (greeting, three buttons, "
+                                     "Settings)");
+        window()->setProperty("pickerPage", QString());
+        set("layout", QStringLiteral("marquee"));
+        selectTab(0);
+        co_await settle(300ms);
     }
 
     // A loopback Xtream account of nine channels in four categories and one empty category, each
