@@ -241,7 +241,7 @@ private Q_SLOTS:
                                << "PrimeHome";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
-                                   << "marquee";
+                                   << "IndexHome";
         QTest::newRow("wall") << "wall"
                               << "WallHome"
                               << "marquee";
