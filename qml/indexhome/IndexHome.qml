@@ -147,11 +147,12 @@ FocusScope {
                                 row.focus = true
                         }
                     }
-                    Loader {
-                        active: !home.wide && entry.index === vm.continueRow && vm.inlineOpen
-                        visible: active
-                        width: entry.width
-                        sourceComponent: IndexInline {
+                    // The recent titles, only under "Continue".
+                    Repeater {
+                        model: entry.index === vm.continueRow ? 1 : 0
+                        delegate: IndexInline {
+                            visible: !home.wide && vm.inlineOpen
+                            width: entry.width
                             model: vm
                         }
                     }
