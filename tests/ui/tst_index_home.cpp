@@ -548,7 +548,8 @@ private Q_SLOTS:
         AppState &app = m_account.app();
         for (int n : {1, 2, 3, 4})
             app.markWatched(m_account.film(n));
-        View view(m_account, false, QSize(600, 720));
+        // Short enough that the list scrolls.
+        View view(m_account, false, QSize(600, 480));
         QVERIFY2(view.home, qPrintable(view.error));
         QTRY_COMPARE(view.focused(), QStringLiteral("indexRow1"));
         QVERIFY(!view.shown("indexInline"));
@@ -573,6 +574,9 @@ private Q_SLOTS:
         for (int i = 0; i < 8; ++i)
             QTest::keyClick(&view.window, Qt::Key_Down);
         QCOMPARE(view.focused(), QStringLiteral("indexResume"));
+        // The list scrolled the bar into the window.
+        QQuickItem *bar = view.find("indexResume");
+        QTRY_VERIFY(bar->mapToScene(QPointF(0, bar->height())).y() <= view.window.height());
         NavGuard::reset();
         QTest::keyClick(&view.window, Qt::Key_Return);
         QCOMPARE(m_routes.log, (QStringList{"film page Golf", "film page Hotel"}));

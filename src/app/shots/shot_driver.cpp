@@ -819,8 +819,9 @@ private:
         focus("indexRow1");
         key(Qt::Key_Return);
         co_await shot("index-narrow", "Index home, 600 wide: \"Continue\" activated, the three recent titles under it");
-        focus("indexResume");
-        co_await shot("index-narrow-resume", "Index home, 600 wide: scrolled to the resume bar, focused");
+        for (int i = 0; i < 10; ++i)
+            key(Qt::Key_Down);
+        co_await shot("index-narrow-resume", "Index home, 600 wide: Down to the resume bar, the list scrolled to it");
         window()->resize(400, wide.height());
         co_await settle(800ms);
         focus("indexRow0");
