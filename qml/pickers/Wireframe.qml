@@ -353,21 +353,25 @@ Item {
     Component {
         id: indexList
         Item {
-            MiniBox { gx: 4; gy: 22; gw: 92; gh: 12; color: pal.accent }
+            // The header: the name at the left, Search at the right.
+            MiniBox { gx: 6; gy: 4; gw: 26; gh: 3; color: "white" }
+            MiniBox { gx: 136; gy: 3.5; gw: 18; gh: 4; color: wire.white(0.54) }
+            MiniBox { gx: 4; gy: 25; gw: 92; gh: 12; color: pal.accent }
             Repeater {
                 model: [44, 50, 38, 34, 46]
                 MiniBox {
                     required property int index
                     required property int modelData
-                    gx: 8; gy: 10 + index * 14; gw: modelData * 1.5; gh: 8
+                    gx: 8; gy: 14 + index * 13; gw: modelData * 1.5; gh: 8
                     color: index === 1 ? pal.surfaceHi : wire.white(0.7)
                 }
             }
-            MiniBox { gx: 104; gy: 10; gw: 50; gh: 30; color: pal.surfaceHi }
-            MiniBox { gx: 104; gy: 44; gw: 20; gh: 4; color: pal.accent }
-            MiniBox { gx: 104; gy: 52; gw: 46; gh: 4; color: "white" }
-            MiniBox { gx: 104; gy: 60; gw: 38; gh: 4; color: wire.white(0.54) }
-            MiniBox { gx: 104; gy: 68; gw: 42; gh: 4; color: "white" }
+            // The panel: the 16:7 picture, the heading and three titles.
+            MiniBox { gx: 104; gy: 14; gw: 50; gh: 22; color: "#ff3a1d9e" }
+            MiniBox { gx: 104; gy: 40; gw: 20; gh: 4; color: pal.accent }
+            MiniBox { gx: 104; gy: 48; gw: 46; gh: 4; color: "white" }
+            MiniBox { gx: 104; gy: 56; gw: 38; gh: 4; color: wire.white(0.54) }
+            MiniBox { gx: 104; gy: 64; gw: 42; gh: 4; color: "white" }
         }
     }
 

@@ -247,7 +247,7 @@ private Q_SLOTS:
                               << "EasyHome";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
-                                   << "marquee";
+                                   << "IndexHome";
         QTest::newRow("wall") << "wall"
                               << "WallHome"
                               << "marquee";

@@ -48,6 +48,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("PrimeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Prime/PrimeHome.qml")},
         {QStringLiteral("HubHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Hub/HubHome.qml")},
         {QStringLiteral("EasyHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Easy/EasyHome.qml")},
+        {QStringLiteral("IndexHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Index/IndexHome.qml")},
     };
     return files;
 }

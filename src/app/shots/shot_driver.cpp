@@ -238,6 +238,7 @@ public:
         co_await cableShots();
         co_await hubShots();
         co_await easyShots();
+        co_await indexShots();
         co_await controlShots();
         co_await pellixShots();
         co_await pairingShots();
@@ -267,6 +268,7 @@ private:
             {"cable", &ShotDriver::cableShots},
             {"hub", &ShotDriver::hubShots},
             {"easy", &ShotDriver::easyShots},
+            {"index", &ShotDriver::indexShots},
             {"control", &ShotDriver::controlShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
@@ -833,6 +835,92 @@ private:
             source.name = QStringLiteral("Empty pictures");
             source.type = SourceType::m3u;
             source.url = QStringLiteral("http://127.0.0.1:%1/empty.m3u").arg(server.serverPort());
+    // The index home on the demo library: wide with nothing watched ("Live now" selected), the focus
+    // moved to "Continue", "Movies" and "Settings" with their panels; narrow (600 wide) with the
+    // recent titles unfolded under "Continue" and the resume bar; TV mode with the key hint; and an
+    // account without any title.
+    QCoro::Task<> indexShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        app->clearRecents();
+        app->clearPositions();
+        set("layout", QStringLiteral("indexList"));
+        selectTab(0);
+        co_await settle(1200ms);
+        if (!findIn(window()->contentItem(), QStringLiteral("indexHome"))) {
+            qCWarning(lcShots) << "no index home";
+            co_return;
+        }
+        co_await shot("index", "Index home, 1280 wide, nothing watched: \"Live now\" selected and focused, its panel "
+                               "with the first three channels");
+        const CatalogPtr shown = app->shown();
+        if (shown->movies.size() >= 2) {
+            app->savePosition(*shown->movies.at(1), std::chrono::milliseconds((95 * 60 + 40) * 1000),
+                              std::chrono::minutes(120));
+            app->markWatched(shown->movies.at(0));
+            app->markWatched(shown->movies.at(1));
+        }
+        if (!shown->live.isEmpty()) app->markWatched(shown->live.at(0));
+        co_await settle(400ms);
+        key(Qt::Key_Down);
+        co_await shot("index-continue", "Index home: Down, \"Continue\" focused, its panel with the recent titles "
+                                        "(one resumes at 95 min)");
+        key(Qt::Key_Down);
+        co_await shot("index-movies", "Index home: \"Movies\" focused, the first film's poster in the panel");
+        for (int i = 0; i < 6; ++i)
+            key(Qt::Key_Down);
+        co_await shot("index-settings", "Index home: the last word, \"Settings\", its sliders icon and notice");
+        for (int i = 0; i < 9; ++i)
+            key(Qt::Key_Up);
+        co_await shot("index-search", "Index home: Up from the first word, the Search button focused");
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        focus("indexRow1");
+        key(Qt::Key_Return);
+        co_await shot("index-narrow", "Index home, 600 wide: \"Continue\" activated, the three recent titles under it");
+        for (int i = 0; i < 10; ++i)
+            key(Qt::Key_Down);
+        co_await shot("index-narrow-resume", "Index home, 600 wide: Down to the resume bar, the list scrolled to it");
+        window()->resize(400, wide.height());
+        co_await settle(800ms);
+        focus("indexRow0");
+        co_await shot("index-400", "Index home, 400 wide: smaller words (15 % of the width)");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("indexRow1");
+        co_await shot("index-tv", "Index home in TV mode: \"Continue\" focused, the key hint below");
+        set("tvMode", QStringLiteral("off"));
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-indexList");
+        co_await shot("index-picker", "Layout picker: the Index card, its miniature (the words with the selected one "
+                                      "lit, the panel beside them)");
+        window()->setProperty("pickerPage", QString());
+        co_await settle(300ms);
+
+        // An account without any title and nothing watched.
+        app->clearRecents();
+        app->clearPositions();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        answerEach(server, [](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            return Answer{query.queryItemValue(QStringLiteral("action")).isEmpty()
+                              ? cableProviderAnswer(QString(), QString())
+                              : QByteArray("[]"),
+                          "application/json"};
+        });
+        if (server.listen(QHostAddress::LocalHost)) {
+            Source source;
+            source.name = QStringLiteral("Empty pictures");
+            source.type = SourceType::xtream;
+            source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+            source.user = QStringLiteral("shots");
+            source.pass = QStringLiteral("shots");
             QCoro::Task<> adding = app->addSource(source);
             co_await adding;
             for (int i = 0; i < 100 && app->loading(); ++i)
@@ -840,6 +928,18 @@ private:
             selectTab(0);
             co_await settle(1000ms);
             co_await shot("hub-empty", "Hub home on an empty library: 0 channels, no extra line, no shelf");
+            co_await settle(1200ms);
+            focus("indexRow0");
+            co_await shot("index-empty", "Index home on an empty library: no figures, \"Nothing here yet.\"");
+            key(Qt::Key_Down);
+            co_await shot("index-empty-continue", "Index home on an empty library: \"Continue\" and its notice");
+            window()->resize(600, wide.height());
+            co_await settle(800ms);
+            focus("indexRow1");
+            key(Qt::Key_Return);
+            co_await shot("index-empty-narrow", "Index home on an empty library, 600 wide: \"Continue\" activated "
+                                                "unfolds nothing; no resume bar");
+            window()->resize(wide);
             if (before) {
                 QCoro::Task<> back = app->activate(*before);
                 co_await back;
@@ -913,6 +1013,11 @@ private:
         set("layout", QStringLiteral("marquee"));
         selectTab(0);
         co_await settle(300ms);
+        }
+        set("layout", QStringLiteral("marquee"));
+        app->clearRecents();
+        app->clearPositions();
+        co_await settle(500ms);
     }
 
     // A loopback Xtream account of nine channels in four categories and one empty category, each
