@@ -18,7 +18,10 @@ Item {
     readonly property alias playButton: play
     readonly property alias listButton: listButton
 
-    height: card.height
+    // One of its buttons took the focus.
+    signal reached
+
+    height: visible ? card.height : 0
 
     function focusFirst() {
         play.forceActiveFocus(Qt.TabFocusReason)
@@ -39,7 +42,8 @@ Item {
         objectName: "daylightFeatureCard"
         x: 16
         width: feature.width - 32
-        height: feature.wide ? (feature.tv ? 300 : 260) : art.height + facts.implicitHeight + 2 * facts.pad
+        readonly property real wideHeight: feature.tv ? 300 : 260
+        height: feature.wide ? wideHeight : 150 + facts.implicitHeight + 2 * facts.pad
 
         // Everything inside is cut to the rounded corners.
         DaylightShape {
@@ -57,7 +61,7 @@ Item {
                 objectName: "daylightArt"
                 x: feature.wide ? card.width - width : 0
                 width: feature.wide ? Math.round(card.width * 4 / 9) : card.width
-                height: feature.wide ? card.height : 150
+                height: feature.wide ? card.wideHeight : 150
                 clip: true
                 // The gradient runs from the accent at the top right to deep blue at the bottom
                 // left: a vertical gradient on a square as wide as the diagonal, turned.
@@ -92,13 +96,13 @@ Item {
                 id: facts
                 readonly property real pad: feature.tv ? 26 : 20
                 x: pad
-                y: feature.wide ? Math.max(pad, (card.height - implicitHeight) / 2) : art.height + pad
+                y: feature.wide ? Math.max(pad, (card.wideHeight - implicitHeight) / 2) : 150 + pad
                 width: (feature.wide ? card.width - art.width : card.width) - 2 * pad
                 spacing: 8
 
                 Eyebrow {
                     objectName: "daylightEyebrow"
-                    width: Math.min(implicitWidth, parent.width)
+                    width: parent.width
                     text: feature.model ? feature.model.eyebrow : ""
                 }
                 Text {
@@ -149,6 +153,10 @@ Item {
                         icon: "play_arrow"
                         text: Tr.tr("Play")
                         onTapped: feature.model.play()
+                        onFocusChange: focused => {
+                            if (focused)
+                                feature.reached()
+                        }
                     }
                     FocusSurface {
                         id: listButton
@@ -159,6 +167,10 @@ Item {
                         width: listRow.implicitWidth + (feature.tv ? 52 : 40) + 2 * ringWidth
                         semanticsLabel: listLabel.text
                         onTapped: feature.model.toggleFavorite()
+                        onFocusChange: focused => {
+                            if (focused)
+                                feature.reached()
+                        }
 
                         Rectangle {
                             anchors.fill: parent

@@ -81,55 +81,70 @@ FocusScope {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
-        Column {
+        // Each part is placed under the one before by anchors (at once, not on the next layout
+        // pass), so that the first control in reading order is right as soon as the home shows.
+        Item {
             id: content
             y: 12
             width: flick.width
+            height: shelfColumn.y + shelfColumn.height
 
-            Column {
-                id: topParts
+            Text {
+                id: brand
+                objectName: "daylightBrand"
+                x: 16
+                width: parent.width - 32
+                height: visible ? 40 : 0
+                visible: !home.wide
+                verticalAlignment: Text.AlignVCenter
+                text: "Kestrovane"
+                color: Theme.text
+                font.family: Theme.textFont
+                font.weight: Font.Black
+                font.pixelSize: 30
+                elide: Text.ElideRight
+            }
+            DaylightSearchPill {
+                id: search
+                anchors.top: brand.bottom
+                anchors.topMargin: visible && brand.visible ? 12 : 0
+                x: 16
+                width: parent.width - 32
+                height: visible ? (home.tv ? 60 : 52) : 0
+                visible: !home.wide && ShellNav.present
+                // The first control: the list shows from its top (with the name above).
+                onFocusChange: focused => {
+                    if (focused)
+                        flick.contentY = 0
+                }
+            }
+            DaylightFeature {
+                id: feature
+                objectName: "daylightFeature"
+                anchors.top: search.bottom
+                anchors.topMargin: visible && (brand.visible || search.visible) ? 16 : 0
                 width: parent.width
-                spacing: 16
-                bottomPadding: 16
-
-                Text {
-                    objectName: "daylightBrand"
-                    x: 16
-                    width: parent.width - 32
-                    visible: !home.wide
-                    text: "Kestrovane"
-                    color: Theme.text
-                    font.family: Theme.textFont
-                    font.weight: Font.Black
-                    font.pixelSize: 30
-                    elide: Text.ElideRight
-                }
-                DaylightSearchPill {
-                    id: search
-                    x: 16
-                    width: parent.width - 32
-                    visible: !home.wide && ShellNav.present
-                }
-                DaylightFeature {
-                    id: feature
-                    objectName: "daylightFeature"
-                    width: parent.width
-                    visible: vm.hasFeature
-                    model: vm
-                    wide: home.wide
-                }
-                DaylightLiveNow {
-                    id: liveNow
-                    objectName: "daylightLiveNow"
-                    width: parent.width
-                    model: vm.live
-                    inView: liveNow.y + content.y + liveNow.height > flick.contentY
-                            && liveNow.y + content.y < flick.contentY + flick.height
-                }
+                visible: vm.hasFeature
+                model: vm
+                wide: home.wide
+                // The card's buttons show the card whole, from the top of the list.
+                onReached: flick.contentY = 0
+            }
+            DaylightLiveNow {
+                id: liveNow
+                objectName: "daylightLiveNow"
+                anchors.top: feature.bottom
+                anchors.topMargin: visible && (brand.visible || search.visible || feature.visible) ? 20 : 0
+                width: parent.width
+                model: vm.live
+                inView: liveNow.y + content.y + liveNow.height > flick.contentY
+                        && liveNow.y + content.y < flick.contentY + flick.height
             }
 
             Column {
                 id: shelfColumn
+                anchors.top: liveNow.bottom
+                anchors.topMargin: brand.visible || feature.visible || liveNow.visible ? 16 : 0
                 width: parent.width
                 Repeater {
                     model: shelfModel
