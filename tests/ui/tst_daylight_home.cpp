@@ -510,6 +510,13 @@ private Q_SLOTS:
         QCOMPARE(selected.at(0).at(0).toInt(), 5);
         QTest::keyClick(&view.window, Qt::Key_Down);
         QCOMPARE(view.focused(), QStringLiteral("daylightPlay"));
+        // Up to the pill again, then the window grows wide: the pill goes and Play takes the focus.
+        QTest::keyClick(&view.window, Qt::Key_Up);
+        QCOMPARE(view.focused(), QStringLiteral("daylightSearch"));
+        view.window.resize(1280, 700);
+        view.root->setProperty("width", 1280);
+        QTRY_VERIFY(!view.shown("daylightSearch"));
+        QTRY_COMPARE(view.focused(), QStringLiteral("daylightPlay"));
     }
 
     // Without a feature (an empty library) the first control is the first card when there are
