@@ -251,19 +251,27 @@ Item {
             MiniBox { gx: 17; gy: 8; gw: 22; gh: 4; color: "#ff111827" }
             MiniBox { gx: 120; gy: 7; gw: 14; gh: 6; radius: height / 2; color: "#ffcbd2dc" }
             MiniBox { gx: 138; gy: 7; gw: 14; gh: 6; radius: height / 2; color: "#ffcbd2dc" }
-            MiniBox { gx: 4; gy: 20; gw: 152; gh: 42; radius: 6; color: "white" }
-            MiniBox { gx: 10; gy: 27; gw: 50; gh: 6; color: "#ff111827" }
-            MiniBox { gx: 10; gy: 37; gw: 40; gh: 4; color: "#ffcbd2dc" }
-            MiniBox { gx: 10; gy: 48; gw: 20; gh: 7; radius: height / 2; color: pal.accent }
-            MiniGrad { gx: 84; gy: 24; gw: 68; gh: 34; from: "#ff2b6cff"; to: "#ff0d1b5c" }
+            // The feature card: eyebrow, name, kind, Play and My list beside the art (5 : 4), a
+            // gradient from the accent to deep blue.
+            MiniBox { gx: 4; gy: 20; gw: 152; gh: 40; radius: 6; color: "white" }
+            MiniGrad { gx: 88; gy: 20; gw: 68; gh: 40; from: "#ff0d1b5c"; to: pal.accent }
+            MiniBox { gx: 10; gy: 26; gw: 18; gh: 2; radius: 1; color: pal.accent2 }
+            MiniBox { gx: 10; gy: 30; gw: 50; gh: 6; color: "#ff111827" }
+            MiniBox { gx: 10; gy: 39; gw: 30; gh: 3; color: "#ffcbd2dc" }
+            MiniBox { gx: 10; gy: 47; gw: 18; gh: 7; radius: height / 2; color: pal.accent }
+            MiniBox { gx: 31; gy: 47; gw: 22; gh: 7; radius: height / 2; color: wire.fade(pal.accent, 0.2) }
+            // "Live now" and the live cards with their progress.
+            MiniBox { gx: 4; gy: 64; gw: 22; gh: 3; color: "#ff111827" }
             Repeater {
                 model: 4
                 Item {
                     id: smallCard
                     required property int index
                     anchors.fill: parent
-                    MiniBox { gx: 4 + smallCard.index * 39; gy: 66; gw: 35; gh: 20; color: "white" }
-                    MiniBox { gx: 7 + smallCard.index * 39; gy: 81; gw: 14; gh: 2; radius: 1; color: pal.accent }
+                    MiniBox { gx: 4 + smallCard.index * 39; gy: 70; gw: 35; gh: 17; color: "white" }
+                    MiniBox { gx: 7 + smallCard.index * 39; gy: 73; gw: 5; gh: 5; color: "#ffe2e7ee" }
+                    MiniBox { gx: 14 + smallCard.index * 39; gy: 74; gw: 16; gh: 3; color: "#ff111827" }
+                    MiniBox { gx: 7 + smallCard.index * 39; gy: 83; gw: 14; gh: 2; radius: 1; color: pal.accent }
                 }
             }
         }

@@ -245,6 +245,9 @@ private Q_SLOTS:
         QTest::newRow("easy") << "easy"
                               << "EasyHome"
                               << "EasyHome";
+        QTest::newRow("daylight") << "daylight"
+                                  << "DaylightHome"
+                                  << "DaylightHome";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
                                    << "IndexHome";
@@ -331,6 +334,10 @@ private Q_SLOTS:
         QVERIFY(!home.hasHero());
         home.setHome(QStringLiteral("spotlight"));
         QCOMPARE(rowIds(home), QStringList({"all", "movies", "live"}));
+        // The daylight shelves: no featured title and no live row (the home draws its own).
+        home.setHome(QStringLiteral("daylight"));
+        QCOMPARE(home.home(), QStringLiteral("daylight"));
+        QCOMPARE(rowIds(home), QStringList({"movies"}));
     }
 
     // A channel featured for want of films shows no picture, even with a logo; its info is "Live".

@@ -49,6 +49,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("HubHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Hub/HubHome.qml")},
         {QStringLiteral("EasyHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Easy/EasyHome.qml")},
         {QStringLiteral("IndexHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Index/IndexHome.qml")},
+        {QStringLiteral("DaylightHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Daylight/DaylightHome.qml")},
     };
     return files;
 }

@@ -239,6 +239,7 @@ public:
         co_await hubShots();
         co_await easyShots();
         co_await indexShots();
+        co_await daylightShots();
         co_await controlShots();
         co_await pellixShots();
         co_await pairingShots();
@@ -269,6 +270,7 @@ private:
             {"hub", &ShotDriver::hubShots},
             {"easy", &ShotDriver::easyShots},
             {"index", &ShotDriver::indexShots},
+            {"daylight", &ShotDriver::daylightShots},
             {"control", &ShotDriver::controlShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
@@ -1082,6 +1084,124 @@ private:
             return QJsonDocument(QJsonObject{{QStringLiteral("epg_listings"), out}}).toJson(QJsonDocument::Compact);
         }
         return "[]";
+    }
+
+    // The daylight home over an Xtream account served here (channels with short guides, films and
+    // series with pictures): nothing watched, wide with Play focused on arrival; the focus on a
+    // live card; a film watched (the resume card); a window 600 wide (the name and search pill);
+    // TV mode; an empty library; the layout picker's miniature.
+    QCoro::Task<> daylightShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const std::optional<Source> before = app->current();
+        startPictureServer();
+        const QByteArray pictures = "http://127.0.0.1:" + QByteArray::number(m_server.serverPort());
+        QTcpServer server;
+        serveControlProvider(server, pictures);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        Source source;
+        source.name = QStringLiteral("Daylight");
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        source.user = QStringLiteral("shots");
+        source.pass = QStringLiteral("shots");
+        QCoro::Task<> adding = app->addSource(source);
+        co_await adding;
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        if (app->shown()->live.isEmpty()) qCWarning(lcShots) << "the daylight library did not load";
+        app->clearRecents();
+        app->clearFavorites();
+        set("layout", QStringLiteral("daylight"));
+        selectTab(0);
+        co_await settle(1500ms);
+        if (!findIn(window()->contentItem(), QStringLiteral("daylightHome"))) {
+            qCWarning(lcShots) << "no daylight home";
+            co_return;
+        }
+        co_await shot("daylight", "Daylight home, 1280 wide, nothing watched: the first film featured (Play focused "
+                                  "on arrival), the live strip with running programmes, Movies and Series");
+        key(Qt::Key_Down);
+        key(Qt::Key_Right);
+        co_await settle(900ms);
+        co_await shot("daylight-card", "Daylight home: Down and Right, the second live card focused");
+        key(Qt::Key_Down);
+        co_await settle(600ms);
+        co_await shot("daylight-shelves", "Daylight home: Down again, the first shelf's tile focused");
+        app->markWatched(app->shown()->series.at(0));
+        app->toggleFavorite(*app->shown()->series.at(0));
+        co_await settle(900ms);
+        focus("daylightPlay");
+        co_await settle(600ms);
+        co_await shot("daylight-resume", "Daylight home: a series watched and in My list: \"Pick up where you left "
+                                         "off\", its plot, \"In My list\", Continue watching and My list shelves");
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(900ms);
+        focus("daylightSearch");
+        co_await settle(400ms);
+        co_await shot("daylight-narrow", "Daylight home, window 600 wide: the name, the search pill focused, the "
+                                         "card with its art above the text, no plot");
+        key(Qt::Key_Down);
+        co_await settle(500ms);
+        co_await shot("daylight-narrow-play", "Daylight home, window 600 wide: Down, Play focused");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(900ms);
+        focus("daylightPlay");
+        co_await settle(600ms);
+        co_await shot("daylight-tv", "Daylight home in TV mode: Play focused with the ring and glow");
+        key(Qt::Key_Down);
+        co_await settle(600ms);
+        co_await shot("daylight-tv-card", "Daylight home in TV mode: Down, the live card focused before");
+        set("tvMode", QStringLiteral("off"));
+        app->clearRecents();
+        app->clearFavorites();
+
+        // Its miniature in the layout picker, beside what it draws.
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-daylight");
+        co_await shot("daylight-picker", "Layout picker: the Daylight card, its miniature");
+        window()->setProperty("pickerPage", QString());
+
+        // An empty library.
+        QTcpServer emptyServer;
+        answerEach(emptyServer, [](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            return Answer{query.queryItemValue(QStringLiteral("action")).isEmpty()
+                              ? QByteArray(R"({"user_info":{"username":"shots","password":"shots","auth":1,)"
+                                           R"("status":"Active","exp_date":null,"active_cons":"0",)"
+                                           R"("max_connections":"1"},"server_info":{"url":"127.0.0.1",)"
+                                           R"("port":"80","server_protocol":"http","timezone":"UTC"}})")
+                              : QByteArray("[]"),
+                          "application/json"};
+        });
+        if (emptyServer.listen(QHostAddress::LocalHost)) {
+            Source empty = source;
+            empty.name = QStringLiteral("Daylight empty");
+            empty.url = QStringLiteral("http://127.0.0.1:%1").arg(emptyServer.serverPort());
+            QCoro::Task<> addingEmpty = app->addSource(empty);
+            co_await addingEmpty;
+            for (int i = 0; i < 100 && app->loading(); ++i)
+                co_await settle(100ms);
+            co_await settle(800ms);
+            co_await shot("daylight-empty", "Daylight home over an empty library: no card, no strip, no shelves");
+            QCoro::Task<> removingEmpty = app->removeSource(empty);
+            co_await removingEmpty;
+        }
+
+        set("layout", QStringLiteral("marquee"));
+        co_await settle(300ms);
+        if (before) {
+            QCoro::Task<> back = app->activate(*before);
+            co_await back;
+        }
+        QCoro::Task<> removing = app->removeSource(source);
+        co_await removing;
+        co_await settle(500ms);
     }
 
     // The control room (layout Control) over an Xtream account served here, whose channels have
