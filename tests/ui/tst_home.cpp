@@ -239,6 +239,9 @@ private Q_SLOTS:
         QTest::newRow("prime") << "prime"
                                << "PrimeHome"
                                << "PrimeHome";
+        QTest::newRow("glass") << "glass"
+                               << "GlassHome"
+                               << "GlassHome";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
                                    << "marquee";

@@ -88,7 +88,9 @@ HomeModel::HomeModel(QObject *parent) : QAbstractListModel(parent) {
 HomeModel::~HomeModel() = default;
 
 void HomeModel::setHome(const QString &home) {
-    const QString h = home == u"dense" || home == u"spotlight" ? home : QStringLiteral("marquee");
+    const QString h = home == u"dense" || home == u"spotlight" || home == u"daylight" || home == u"glass"
+                          ? home
+                          : QStringLiteral("marquee");
     if (h == m_home) return;
     m_home = h;
     Q_EMIT homeChanged();
