@@ -46,8 +46,9 @@ Item {
             objectName: "heroPicture"
             readonly property bool shaders: picture.GraphicsInfo.api !== GraphicsInfo.Software
             x: hero.wide ? parent.width - width : 0
-            width: hero.wide ? Math.round(height * 2 / 3) : parent.width
-            height: hero.wide ? parent.height : Math.round(width * 9 / 16)
+            readonly property real rowHeight: hero.tv ? 260 : 240
+            width: hero.wide ? Math.round(rowHeight * 2 / 3) : parent.width
+            height: hero.wide ? rowHeight : Math.round(parent.width * 9 / 16)
             // Cut to corners of radius 18 (to the rectangle without shader effects).
             clip: !shaders
             layer.enabled: shaders

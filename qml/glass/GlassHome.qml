@@ -85,6 +85,11 @@ FocusScope {
             row = row.parent
         if (row === null)
             return
+        // The hero shows whole, from the top of the list.
+        if (row === hero) {
+            flick.contentY = flick.originY
+            return
+        }
         var want = Math.min(column.y + row.y + row.height + 96 - flick.height, flick.contentHeight - flick.height)
         if (flick.contentY < want)
             flick.contentY = want
