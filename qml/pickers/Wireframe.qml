@@ -416,12 +416,14 @@ Item {
             MiniBox { gx: 18; gy: 14; gw: 60; gh: 6; color: "white" }
             MiniBox { gx: 18; gy: 24; gw: 44; gh: 4; color: wire.white(0.7) }
             MiniBox { gx: 18; gy: 31; gw: 20; gh: 5; radius: height / 2; color: pal.accent }
-            MiniBox { gx: 10; gy: 44; gw: 140; gh: 26; radius: 6; color: wire.white(0.16); border.width: 1; border.color: wire.white(0.3) }
+            MiniBox { gx: 130; gy: 11; gw: 16; gh: 24; radius: 3; color: pal.accent2 }
+            MiniBox { gx: 10; gy: 44; gw: 140; gh: 24; radius: 6; color: wire.white(0.16); border.width: 1; border.color: wire.white(0.3) }
+            MiniBox { gx: 16; gy: 48; gw: 24; gh: 4; color: "white" }
             Repeater {
-                model: 3
+                model: 4
                 MiniBox {
                     required property int index
-                    gx: 16 + index * 44; gy: 48; gw: 40; gh: 18; radius: 4; color: wire.white(0.22)
+                    gx: 16 + index * 30; gy: 56; gw: 26; gh: 8; radius: height / 2; color: wire.white(0.22)
                 }
             }
             MiniBox { gx: 56; gy: 76; gw: 48; gh: 9; radius: height / 2; color: wire.white(0.25); border.width: 1; border.color: wire.white(0.38) }

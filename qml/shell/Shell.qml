@@ -6,6 +6,7 @@ import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Shellnav
 import Kestrovane.Routing
+import Kestrovane.Glass
 import Kestrovane.Shell
 
 // The main screen once a library is loaded: nine tabs under the bar the layout calls for (the side
@@ -106,6 +107,11 @@ FocusScope {
         anchors.fill: parent
         visible: shell.layout === "spotlight"
     }
+    GlassBackdrop {
+        objectName: "glassBackdrop"
+        anchors.fill: parent
+        visible: shell.layout === "glass"
+    }
 
     ShellNav {
         id: nav
@@ -183,16 +189,40 @@ FocusScope {
                 id: bottom
                 anchors.bottom: parent.bottom
                 width: parent.width
-                height: phoneNav.visible ? phoneNav.height + (shell.bar === ShellState.GlassPhoneNav ? 8 : 0)
+                height: phoneNav.visible ? phoneNav.height + (phoneNav.inPanel ? 8 : 0)
+                      : dock.visible ? dock.height
                       : indexBar.visible ? indexBar.height : 0
 
+                // The glass layout's floating dock (wide) and the frosted panel its phone bar
+                // stands in (narrow).
+                GlassDock {
+                    id: dock
+                    objectName: "shellDock"
+                    visible: shell.bar === ShellState.Dock
+                    width: parent.width
+                    height: visible ? implicitHeight : 0
+                    layout: shell.navLayout
+                    tab: st.tab
+                    onSelect: t => st.select(t)
+                }
+                GlassPanel {
+                    id: phonePanel
+                    objectName: "shellPhonePanel"
+                    visible: phoneNav.inPanel
+                    x: 12
+                    width: parent.width - 24
+                    height: phoneNav.height
+                    radius: 30
+                    inset: 0
+                    clipContent: true
+                }
                 PhoneNav {
                     id: phoneNav
                     objectName: "shellPhoneNav"
                     readonly property bool inPanel: shell.bar === ShellState.GlassPhoneNav
-                    visible: shell.bar === ShellState.PhoneNav || shell.bar === ShellState.Dock || inPanel
-                    x: inPanel ? 12 : 0
-                    width: parent.width - 2 * x
+                    parent: inPanel ? phonePanel.contentItem : bottom
+                    visible: shell.bar === ShellState.PhoneNav || inPanel
+                    width: parent.width
                     height: implicitHeight
                     layout: shell.navLayout
                     tab: st.tab

@@ -248,6 +248,9 @@ private Q_SLOTS:
         QTest::newRow("daylight") << "daylight"
                                   << "DaylightHome"
                                   << "DaylightHome";
+        QTest::newRow("glass") << "glass"
+                               << "GlassHome"
+                               << "GlassHome";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
                                    << "IndexHome";

@@ -50,6 +50,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("EasyHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Easy/EasyHome.qml")},
         {QStringLiteral("IndexHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Index/IndexHome.qml")},
         {QStringLiteral("DaylightHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Daylight/DaylightHome.qml")},
+        {QStringLiteral("GlassHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Glass/GlassHome.qml")},
     };
     return files;
 }

@@ -241,6 +241,7 @@ public:
         co_await indexShots();
         co_await daylightShots();
         co_await controlShots();
+        co_await glassShots();
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
@@ -272,6 +273,7 @@ private:
             {"index", &ShotDriver::indexShots},
             {"daylight", &ShotDriver::daylightShots},
             {"control", &ShotDriver::controlShots},
+            {"glass", &ShotDriver::glassShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -907,6 +909,65 @@ private:
         // An account without any title and nothing watched.
         app->clearRecents();
         app->clearPositions();
+    // The glass layout on the demo catalogue: the home wide (Play focused), then with a film and a
+    // channel watched (the hero resumes, Continue watching), a pill and a dock tab focused, a narrow
+    // window with the frosted phone bar, TV mode (no blur), the Movies tab under the glass frame,
+    // the layout's miniature in the picker, and an account with an empty library.
+    QCoro::Task<> glassShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app || app->shown()->live.size() < 2 || app->shown()->movies.size() < 2) co_return;
+        co_await plainShell();
+        app->clearRecents();
+        set("layout", QStringLiteral("glass"));
+        selectTab(0);
+        co_await settle(1200ms);
+        co_await shot("glass-home", "Glass home, 1280 wide: the featured film with Play focused, Live now, the shelves; "
+                                    "the dock under the page");
+        app->markWatched(app->shown()->movies.at(1));
+        app->markWatched(app->shown()->live.at(1));
+        co_await settle(600ms);
+        focus("heroPlay");
+        co_await shot("glass-home-resume", "Glass home: a channel and a film watched, the hero resumes the channel; "
+                                           "Continue watching");
+        key(Qt::Key_Down);
+        key(Qt::Key_Right);
+        co_await settle(400ms);
+        co_await shot("glass-home-pill", "Glass home: Down and Right, the second pill of Live now focused");
+        for (int i = 0; i < 6; ++i) {
+            QQuickItem *focused = window()->activeFocusItem();
+            if (focused && focused->objectName().startsWith(QStringLiteral("dockTab"))) break;
+            key(Qt::Key_Down);
+            co_await settle(150ms);
+        }
+        co_await settle(400ms);
+        co_await shot("glass-dock-focus", "Glass home: Down to the end and on to the dock, a tab focused on the glass");
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(900ms);
+        focus("heroPlay");
+        co_await settle(300ms);
+        co_await shot("glass-narrow", "Glass home, window 600 wide: the picture above the text, the phone bar in a "
+                                      "frosted panel");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(900ms);
+        focus("heroPlay");
+        co_await settle(300ms);
+        co_await shot("glass-tv", "Glass home in TV mode: translucent panels without blur, Play focused");
+        set("tvMode", QStringLiteral("off"));
+        selectTab(3);
+        co_await settle(900ms);
+        co_await shot("glass-movies", "Glass layout, Movies tab: the browse view over the backdrop, the dock below");
+        selectTab(0);
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-glass");
+        co_await shot("glass-picker", "Layout picker: the Glass card, its miniature (hero card, strip, dock)");
+        window()->setProperty("pickerPage", QString());
+        app->clearRecents();
+
+        // An account whose library is empty.
         const std::optional<Source> before = app->current();
         QTcpServer server;
         answerEach(server, [](const QByteArray &head) {
@@ -919,6 +980,16 @@ private:
         if (server.listen(QHostAddress::LocalHost)) {
             Source source;
             source.name = QStringLiteral("Empty pictures");
+            if (query.queryItemValue(QStringLiteral("action")).isEmpty())
+                return Answer{R"({"user_info":{"username":"shots","password":"shots","auth":1,"status":"Active",)"
+                              R"("exp_date":null,"active_cons":"0","max_connections":"1"},"server_info":{)"
+                              R"("url":"127.0.0.1","port":"80","server_protocol":"http","timezone":"UTC"}})",
+                              "application/json"};
+            return Answer{"[]", "application/json"};
+        });
+        if (server.listen(QHostAddress::LocalHost)) {
+            Source source;
+            source.name = QStringLiteral("Empty glass");
             source.type = SourceType::xtream;
             source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
             source.user = QStringLiteral("shots");
@@ -942,6 +1013,8 @@ private:
             co_await shot("index-empty-narrow", "Index home on an empty library, 600 wide: \"Continue\" activated "
                                                 "unfolds nothing; no resume bar");
             window()->resize(wide);
+            co_await settle(900ms);
+            co_await shot("glass-empty", "Glass home on an empty library: no hero, no strips, no shelves");
             if (before) {
                 QCoro::Task<> back = app->activate(*before);
                 co_await back;
@@ -1019,6 +1092,8 @@ private:
         set("layout", QStringLiteral("marquee"));
         app->clearRecents();
         app->clearPositions();
+        }
+        set("layout", QStringLiteral("marquee"));
         co_await settle(500ms);
     }
 
