@@ -239,6 +239,12 @@ private Q_SLOTS:
         QTest::newRow("prime") << "prime"
                                << "PrimeHome"
                                << "PrimeHome";
+        QTest::newRow("bento") << "bento"
+                               << "BentoHome"
+                               << "BentoHome";
+        QTest::newRow("lounge") << "lounge"
+                                << "LoungeHome"
+                                << "LoungeHome";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
                                    << "marquee";

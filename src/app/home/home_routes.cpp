@@ -46,6 +46,8 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("spotlight"), QStringLiteral("qrc:/qt/qml/Kestrovane/Spotlight/SpotlightHome.qml")},
         {QStringLiteral("CableHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Cable/CableHome.qml")},
         {QStringLiteral("PrimeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Prime/PrimeHome.qml")},
+        {QStringLiteral("BentoHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Bento/BentoHome.qml")},
+        {QStringLiteral("LoungeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Lounge/LoungeHome.qml")},
     };
     return files;
 }

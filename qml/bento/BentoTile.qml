@@ -1,0 +1,27 @@
+import QtQuick
+import Kestrovane.Controls
+
+// One tile of the bento board: a focusable surface with square corners that fills its cell with
+// its colour and shows its content 18 pixels inside its edges; a tap or OK runs `tapped`.
+FocusSurface {
+    id: tile
+
+    property color color: "#F6F4F1"
+    property string label: ""
+    // The content, laid out inside the inset.
+    default property alias body: inset.data
+
+    radius: 0
+    semanticsLabel: tile.label
+
+    Rectangle {
+        anchors.fill: parent
+        color: tile.color
+    }
+    Item {
+        id: inset
+        anchors.fill: parent
+        // 18 from the tile's edge: the face already sits inside the ring.
+        anchors.margins: 18 - tile.ringWidth
+    }
+}
