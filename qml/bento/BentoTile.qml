@@ -11,6 +11,9 @@ FocusSurface {
     // The content, laid out inside the inset.
     default property alias body: inset.data
 
+    // Sized by its place; its content has no size of its own.
+    implicitWidth: 0
+    implicitHeight: 0
     radius: 0
     semanticsLabel: tile.label
 

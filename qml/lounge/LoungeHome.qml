@@ -28,7 +28,18 @@ FocusScope {
         wide: home.wide
         // Another list starts at its first tile.
         onReplaced: strip.positionViewAtBeginning()
+        // The strip's own current item follows the current channel, so that the arrows enter
+        // the strip on its tile.
+        onChanged: home.follow()
     }
+
+    function follow() {
+        if (vm.currentIndex < 0 || vm.currentIndex === strip.currentIndex)
+            return
+        strip.currentIndex = vm.currentIndex
+        strip.positionViewAtIndex(vm.currentIndex, ListView.Contain)
+    }
+    Component.onCompleted: home.follow()
 
     Text {
         objectName: "loungeEmpty"
@@ -69,6 +80,7 @@ FocusScope {
             count: vm.count
         }
         ChipRow {
+            id: chips
             objectName: "loungeChips"
             Layout.fillWidth: true
             Layout.leftMargin: home.side
@@ -121,6 +133,15 @@ FocusScope {
                     }
                     onTapped: vm.activate(tile.index)
                     onLongPressed: Sheets.itemMenu(tile.key)
+                    // Up goes to the chips right above (the nearest control by geometry may be
+                    // the wider filter bar); Down leaves as everywhere.
+                    Nav.ownKeys: Nav.Vertical
+                    Keys.onUpPressed: event => {
+                        event.accepted = Navigator.focusFirst(chips)
+                    }
+                    Keys.onDownPressed: event => {
+                        event.accepted = Navigator.move(tile, Navigator.Down)
+                    }
                 }
             }
         }

@@ -14,6 +14,9 @@ FocusSurface {
     required property LoungeHomeModel model
     property bool wide: true
 
+    // Sized by its place; its content has no size of its own.
+    implicitWidth: 0
+    implicitHeight: 0
     radius: panel.wide ? 18 : 14
     semanticsLabel: panel.model.label
     onTapped: panel.model.open()
