@@ -16,6 +16,8 @@ FocusSurface {
     implicitHeight: 0
     radius: 0
     semanticsLabel: tile.label
+    // The ring sets itself off from the tile's colour.
+    fill: tile.color
 
     Rectangle {
         anchors.fill: parent

@@ -236,6 +236,8 @@ public:
         co_await discoverShots();
         co_await animeShots();
         co_await cableShots();
+        co_await bentoShots();
+        co_await loungeShots();
         co_await controlShots();
         co_await pellixShots();
         co_await pairingShots();
@@ -263,6 +265,8 @@ private:
             {"discover", &ShotDriver::discoverShots},
             {"anime", &ShotDriver::animeShots},
             {"cable", &ShotDriver::cableShots},
+            {"bento", &ShotDriver::bentoShots},
+            {"lounge", &ShotDriver::loungeShots},
             {"control", &ShotDriver::controlShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
@@ -769,6 +773,262 @@ private:
         QCoro::Task<> removing = app->removeSource(source);
         co_await removing;
         co_await settle(500ms);
+    }
+
+    // Adds a loopback Xtream account served by `server` (its films and series from the home
+    // pictures' provider) and makes it the shown library; gives the source to remove afterwards.
+    QCoro::Task<Source> addHomeAccount(QTcpServer &server, const QString &name) {
+        AppState *app = QmlStates::objects().app;
+        Source source;
+        source.name = name;
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        source.user = QStringLiteral("shots");
+        source.pass = QStringLiteral("shots");
+        QCoro::Task<> adding = app->addSource(source);
+        co_await adding;
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        if (app->hasError()) qCWarning(lcShots) << "the" << name << "account:" << app->errorString();
+        co_return source;
+    }
+
+    // Back to the library shown before, without the account.
+    QCoro::Task<> dropHomeAccount(const std::optional<Source> &before, const Source &source) {
+        AppState *app = QmlStates::objects().app;
+        set("layout", QStringLiteral("marquee"));
+        app->clearRecents();
+        app->clearPositions();
+        app->clearFavorites();
+        co_await settle(300ms);
+        if (before) {
+            QCoro::Task<> back = app->activate(*before);
+            co_await back;
+        }
+        QCoro::Task<> removing = app->removeSource(source);
+        co_await removing;
+        co_await settle(500ms);
+    }
+
+    // The home pictures' provider: the cable pictures' channels (with or without short guides),
+    // a few films and series; `empty`: an account with nothing in it.
+    static void serveHomeProvider(QTcpServer &server, bool guides, bool empty) {
+        answerEach(server, [guides, empty](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            const QString action = query.queryItemValue(QStringLiteral("action"));
+            const QString stream = query.queryItemValue(QStringLiteral("stream_id"));
+            QByteArray body;
+            if (action.isEmpty())
+                body = cableProviderAnswer(action, stream);
+            else if (empty || (!guides && action == u"get_short_epg"))
+                body = action == u"get_short_epg" ? QByteArray(R"({"epg_listings":[]})") : QByteArray("[]");
+            else if (action == u"get_vod_categories" || action == u"get_series_categories")
+                body = R"([{"category_id":"1","category_name":"Favourites of the week"}])";
+            else if (action == u"get_vod_streams" || action == u"get_series") {
+                const bool films = action == u"get_vod_streams";
+                const char *const names[] = {"The Long Road Home", "Northern Lights", "Paper Dragons",
+                                             "A Quiet Harbour",    "Clockwork Village"};
+                QJsonArray out;
+                int n = 0;
+                for (const char *name : names) {
+                    ++n;
+                    if (!films && n > 3) break;
+                    QJsonObject o{{QStringLiteral("num"), n},
+                                  {QStringLiteral("name"), QString::fromLatin1(name)},
+                                  {QStringLiteral("category_id"), QStringLiteral("1")}};
+                    o.insert(films ? QStringLiteral("stream_id") : QStringLiteral("series_id"), (films ? 800 : 900) + n);
+                    if (films) o.insert(QStringLiteral("stream_type"), QStringLiteral("movie"));
+                    out.append(o);
+                }
+                body = QJsonDocument(out).toJson(QJsonDocument::Compact);
+            } else if (action == u"get_live_streams" && !guides) {
+                // Other ids than the guided account's: the shared guide queue keeps answers by item.
+                QJsonArray channels = QJsonDocument::fromJson(cableProviderAnswer(action, stream)).array();
+                for (qsizetype i = 0; i < channels.size(); ++i) {
+                    QJsonObject c = channels.at(i).toObject();
+                    c.insert(QStringLiteral("stream_id"), c.value(QStringLiteral("stream_id")).toInt() - 100);
+                    channels.replace(i, c);
+                }
+                body = QJsonDocument(channels).toJson(QJsonDocument::Compact);
+            } else
+                body = cableProviderAnswer(action, stream);
+            return Answer{body, "application/json"};
+        });
+    }
+
+    // The bento home on a loopback account: the board wide with a film to resume, the channel
+    // last played with its programme now and next and two favourites; the focus moved; no guide
+    // data; an empty library; a window 799 and 600 wide (scrolled down too); TV mode; its
+    // miniature in the layout picker.
+    QCoro::Task<> bentoShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        serveHomeProvider(server, true, false);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const Source source = co_await addHomeAccount(server, QStringLiteral("Bento pictures"));
+        app->clearRecents();
+        app->clearPositions();
+        app->clearFavorites();
+        const CatalogPtr shown = app->shown();
+        if (shown->live.size() < 3 || shown->movies.size() < 2) {
+            qCWarning(lcShots) << "the bento pictures' library did not load";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        app->markWatched(shown->live.at(2));
+        app->markWatched(shown->movies.at(1));
+        app->savePosition(*shown->movies.at(1), 23min + 10s, 104min);
+        app->toggleFavorite(*shown->movies.at(0));
+        app->toggleFavorite(*shown->live.at(0));
+        set("layout", QStringLiteral("bento"));
+        selectTab(0);
+        co_await settle(1500ms);
+        if (!findIn(window()->contentItem(), QStringLiteral("bentoHome"))) {
+            qCWarning(lcShots) << "no bento home";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        focus("bentoContinue");
+        co_await settle(600ms);
+        co_await shot("bento", "Bento home, 1280 wide: a film to resume, channel 3 with its programme now and "
+                               "next, the library, two favourites, what is on now; Continue focused");
+        key(Qt::Key_Right);
+        co_await settle(300ms);
+        co_await shot("bento-focus", "Bento home: Right, the live tile focused");
+
+        const QSize wide = window()->size();
+        window()->resize(799, wide.height());
+        co_await settle(800ms);
+        focus("bentoContinue");
+        co_await shot("bento-799", "Bento home, window 799 wide: the narrow form (a scrolling column, three guide cells)");
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        co_await shot("bento-narrow", "Bento home, window 600 wide");
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Down);
+        co_await settle(600ms);
+        co_await shot("bento-narrow-down", "Bento home, window 600 wide: Down three times, the guide tile focused");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("bentoContinue");
+        co_await shot("bento-tv", "Bento home in TV mode: Continue focused");
+        set("tvMode", QStringLiteral("off"));
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-bento");
+        co_await shot("bento-picker", "Layout picker: the Bento card, its miniature (continue, live over search, "
+                                      "library over my list, the guide strip)");
+        window()->setProperty("pickerPage", QString());
+        co_await dropHomeAccount(before, source);
+
+        // The same library without guide data, nothing played and nothing saved.
+        QTcpServer quiet;
+        serveHomeProvider(quiet, false, false);
+        if (!quiet.listen(QHostAddress::LocalHost)) co_return;
+        const Source plain = co_await addHomeAccount(quiet, QStringLiteral("Bento without guide"));
+        app->clearRecents();
+        set("layout", QStringLiteral("bento"));
+        selectTab(0);
+        co_await settle(1500ms);
+        focus("bentoContinue");
+        co_await shot("bento-no-guide", "Bento home without guide data: \"Start with\" the first film, \"Live\" "
+                                        "under every channel, no Next line, nothing saved");
+        co_await dropHomeAccount(before, plain);
+
+        QTcpServer none;
+        serveHomeProvider(none, false, true);
+        if (!none.listen(QHostAddress::LocalHost)) co_return;
+        const Source empty = co_await addHomeAccount(none, QStringLiteral("Bento empty"));
+        app->clearRecents();
+        set("layout", QStringLiteral("bento"));
+        selectTab(0);
+        co_await settle(1500ms);
+        focus("bentoContinue");
+        co_await shot("bento-empty", "Bento home on an empty library: nothing to continue, no live channels, no guide");
+        co_await dropHomeAccount(before, empty);
+    }
+
+    // The lounge home on a loopback account whose channels have short guides: wide with the
+    // current channel's programme, a tile focused and made current, a category, a filter that
+    // leaves nothing, a window 799 and 600 wide, TV mode with the focus on the strip, an empty
+    // library, and its miniature in the layout picker.
+    QCoro::Task<> loungeShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        serveHomeProvider(server, true, false);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const Source source = co_await addHomeAccount(server, QStringLiteral("Lounge pictures"));
+        app->clearRecents();
+        set("layout", QStringLiteral("lounge"));
+        selectTab(0);
+        co_await settle(1500ms);
+        QQuickItem *home = findIn(window()->contentItem(), QStringLiteral("loungeHome"));
+        QObject *model = home ? home->property("model").value<QObject *>() : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no lounge home";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        focus("loungePreview");
+        co_await settle(800ms);
+        co_await shot("lounge", "Lounge home, 1280 wide: channel 1 previewed with its programme on now, the filter "
+                                "bar, the category chips and the strip; the preview focused");
+        QMetaObject::invokeMethod(model, "activate", Q_ARG(int, 2));
+        focus("loungeTile2");
+        co_await settle(800ms);
+        co_await shot("lounge-tile", "Lounge home: the third tile tapped (now current) and focused");
+        key(Qt::Key_Right);
+        co_await settle(300ms);
+        co_await shot("lounge-tile-next", "Lounge home: Right, the fourth tile focused (outside TV mode the preview stays)");
+        QMetaObject::invokeMethod(model, "pickChip", Q_ARG(int, 2));
+        focus("chip2");
+        co_await settle(800ms);
+        co_await shot("lounge-category", "Lounge home: the category Sport chosen, its first channel");
+        QMetaObject::invokeMethod(model, "pickChip", Q_ARG(int, 0));
+        app->setChannelFilter(ChannelFilter{.text = QStringLiteral("zzz")});
+        co_await settle(800ms);
+        co_await shot("lounge-no-match", "Lounge home: a filter that leaves nothing (bar and chips stay, no channel)");
+        app->setChannelFilter(ChannelFilter{});
+
+        const QSize wide = window()->size();
+        window()->resize(799, wide.height());
+        co_await settle(800ms);
+        focus("loungePreview");
+        co_await shot("lounge-799", "Lounge home, window 799 wide: the narrow form");
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        co_await shot("lounge-narrow", "Lounge home, window 600 wide");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("loungeTile1");
+        co_await settle(800ms);
+        co_await shot("lounge-tv", "Lounge home in TV mode: the second tile focused, hence current and previewed");
+        set("tvMode", QStringLiteral("off"));
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-lounge");
+        co_await shot("lounge-picker", "Layout picker: the Lounge card, its miniature (preview with caption, filter "
+                                       "bar, chips, strip)");
+        window()->setProperty("pickerPage", QString());
+        co_await dropHomeAccount(before, source);
+
+        QTcpServer none;
+        serveHomeProvider(none, false, true);
+        if (!none.listen(QHostAddress::LocalHost)) co_return;
+        const Source empty = co_await addHomeAccount(none, QStringLiteral("Lounge empty"));
+        set("layout", QStringLiteral("lounge"));
+        selectTab(0);
+        co_await settle(1500ms);
+        co_await shot("lounge-empty", "Lounge home on a library without channels: only the notice");
+        co_await dropHomeAccount(before, empty);
     }
 
     // A loopback Xtream account of nine channels in four categories and one empty category, each
