@@ -232,6 +232,14 @@ private Q_SLOTS:
         QCOMPARE(m->chips().size(), 4);
         QCOMPARE(m->name(), strip.value(0));
         QCOMPARE(m->label(), strip.isEmpty() ? QStringLiteral("No channel") : QStringLiteral("Watch ") + strip.at(0));
+        // Another notice of the state (a channel played) leaves the strip as it is: not filtered again.
+        const ItemList before = m->items();
+        QSignalSpy replaced(m.get(), &LoungeHomeModel::replaced);
+        const int notices = m_account.f->notifications;
+        m_account.app().markWatched(m_account.channel(7));
+        QVERIFY(m_account.f->notifications > notices);
+        QVERIFY(m->items().sameAs(before));
+        QCOMPARE(replaced.count(), 0);
         filter(QString());
         QCOMPARE(m->count(), chip == 2 ? 2 : 7);
     }
