@@ -433,12 +433,12 @@ Item {
     Component {
         id: bento
         Item {
-            MiniBox { gx: 4; gy: 4; gw: 70; gh: 66; color: pal.accent }
-            MiniBox { gx: 76; gy: 4; gw: 40; gh: 32; color: pal.accent2 }
-            MiniBox { gx: 76; gy: 38; gw: 40; gh: 32; color: "#fff6f4f1" }
-            MiniBox { gx: 118; gy: 4; gw: 38; gh: 40; color: "#ff5fd36f" }
-            MiniBox { gx: 118; gy: 46; gw: 38; gh: 24; color: "#ffffa3d1" }
-            MiniBox { gx: 4; gy: 72; gw: 152; gh: 14; color: "#ff62b6ff" }
+            MiniBox { gx: 4; gy: 4; gw: 68; gh: 56; color: pal.accent }
+            MiniBox { gx: 74; gy: 4; gw: 46; gh: 32; color: pal.accent2 }
+            MiniBox { gx: 74; gy: 38; gw: 46; gh: 22; color: "#fff6f4f1" }
+            MiniBox { gx: 122; gy: 4; gw: 34; gh: 32; color: "#ff5fd36f" }
+            MiniBox { gx: 122; gy: 38; gw: 34; gh: 22; color: "#ffffa3d1" }
+            MiniBox { gx: 4; gy: 62; gw: 152; gh: 24; color: "#ff62b6ff" }
         }
     }
 
@@ -594,14 +594,24 @@ Item {
     Component {
         id: lounge
         Item {
-            MiniBox { gx: 4; gy: 4; gw: 152; gh: 60; radius: 5; color: pal.surfaceHi }
-            MiniBox { gx: 10; gy: 54; gw: 30; gh: 5; color: pal.accent }
+            MiniBox { gx: 6; gy: 4; gw: 148; gh: 44; radius: 5; color: pal.surfaceHi }
+            MiniBox { gx: 12; gy: 38; gw: 8; gh: 6; color: pal.accent }
+            MiniBox { gx: 23; gy: 38; gw: 36; gh: 4; color: wire.white(0.85) }
+            MiniBox { gx: 6; gy: 52; gw: 148; gh: 6; radius: height / 2; color: wire.white(0.12) }
+            Repeater {
+                model: 4
+                MiniBox {
+                    required property int index
+                    gx: 6 + index * 22; gy: 61; gw: 19; gh: 5; radius: height / 2
+                    color: index === 0 ? pal.accent : wire.white(0.18)
+                }
+            }
             Repeater {
                 model: 5
                 MiniBox {
                     required property int index
-                    gx: 4 + index * 31.2; gy: 68; gw: 27.2; gh: 18
-                    color: index === 1 ? pal.accent : pal.surface
+                    gx: 6 + index * 30; gy: 70; gw: 27; gh: 16; radius: 2
+                    color: index === 0 ? pal.accent : pal.surface
                 }
             }
         }

@@ -251,6 +251,12 @@ private Q_SLOTS:
         QTest::newRow("glass") << "glass"
                                << "GlassHome"
                                << "GlassHome";
+        QTest::newRow("bento") << "bento"
+                               << "BentoHome"
+                               << "BentoHome";
+        QTest::newRow("lounge") << "lounge"
+                                << "LoungeHome"
+                                << "LoungeHome";
         QTest::newRow("indexList") << "indexList"
                                    << "IndexHome"
                                    << "IndexHome";

@@ -51,6 +51,8 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("IndexHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Index/IndexHome.qml")},
         {QStringLiteral("DaylightHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Daylight/DaylightHome.qml")},
         {QStringLiteral("GlassHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Glass/GlassHome.qml")},
+        {QStringLiteral("BentoHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Bento/BentoHome.qml")},
+        {QStringLiteral("LoungeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Lounge/LoungeHome.qml")},
     };
     return files;
 }
