@@ -244,7 +244,7 @@ private Q_SLOTS:
                                    << "marquee";
         QTest::newRow("wall") << "wall"
                               << "WallHome"
-                              << "marquee";
+                              << "WallHome";
         QTest::newRow("unknown key") << "nope"
                                      << "marquee"
                                      << "marquee";

@@ -46,6 +46,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("spotlight"), QStringLiteral("qrc:/qt/qml/Kestrovane/Spotlight/SpotlightHome.qml")},
         {QStringLiteral("CableHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Cable/CableHome.qml")},
         {QStringLiteral("PrimeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Prime/PrimeHome.qml")},
+        {QStringLiteral("WallHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Wall/WallHome.qml")},
     };
     return files;
 }
