@@ -11,7 +11,7 @@
 //     shows the filtered list, in the shell's live and film tabs (the home made meanwhile, as in
 //     the shell);
 //   - for each of the layouts with their own home and browse views (KV_BENCH_LAYOUTS, by default
-//     control, spotlight, cable, prime, hub, daylight, indexList, glass and easy), the Home tab and the
+//     control, spotlight, cable, prime, hub, daylight, indexList, glass, easy and wall), the Home tab and the
 //     browse tabs the layout draws its own way: the first frame after the catalogue arrives (the saved copy
 //     and its quiet refresh), the arrows along and across the rows (median, 95th percentile, worst) and the
 //     memory after.
@@ -348,11 +348,11 @@ Window {
                           {"spotlight", ""}, {"spotlight", "live"}, {"spotlight", "movie"},
                           {"cable", ""},     {"cable", "live"},     {"prime", ""},
                           {"hub", ""},       {"daylight", ""},      {"indexList", ""},
-                          {"glass", ""},     {"easy", ""}};
+                          {"glass", ""},     {"easy", ""},      {"wall", ""}};
     const QStringList wanted =
         qEnvironmentVariable(
             "KV_BENCH_LAYOUTS",
-            QStringLiteral("control,spotlight,cable,prime,hub,daylight,indexList,glass,easy"))
+            QStringLiteral("control,spotlight,cable,prime,hub,daylight,indexList,glass,easy,wall"))
             .split(u',', Qt::SkipEmptyParts);
     for (const View &v : views) {
         if (!wanted.contains(QLatin1String(v.layout))) continue;

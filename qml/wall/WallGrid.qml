@@ -22,7 +22,9 @@ GridView {
     keyNavigationEnabled: false
     boundsBehavior: Flickable.StopAtBounds
     leftMargin: 12
-    rightMargin: 12
+    // The grid counts its columns in the width inside its margins, each cell with a gap after it:
+    // the margin at the right leaves room for the last gap, and half a pixel against rounding.
+    rightMargin: 12 - grid.wall.gap - 0.5
     topMargin: 12
     bottomMargin: 12
     cellWidth: grid.wall.tileWidth + grid.wall.gap

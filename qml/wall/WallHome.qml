@@ -18,14 +18,15 @@ FocusScope {
 
     signal exitUp
 
-    readonly property bool wide: TvScope.tv || (home.Window.width > 0 ? home.Window.width : home.width) >= 800
+    readonly property bool tv: TvScope.tv
+    readonly property bool wide: home.tv || (home.Window.width > 0 ? home.Window.width : home.width) >= 800
     readonly property alias model: vm
     readonly property alias grid: grid
 
     WallHomeModel {
         id: vm
         wide: home.wide
-        tv: TvScope.tv
+        tv: home.tv
         width: grid.width
         // Another kind shows from its start.
         onKindChanged: {

@@ -237,6 +237,7 @@ public:
         co_await animeShots();
         co_await cableShots();
         co_await controlShots();
+        co_await wallShots();
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
@@ -264,6 +265,7 @@ private:
             {"anime", &ShotDriver::animeShots},
             {"cable", &ShotDriver::cableShots},
             {"control", &ShotDriver::controlShots},
+            {"wall", &ShotDriver::wallShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -960,6 +962,125 @@ private:
         co_await settle(800ms);
         co_await shot("control-nothing", "Control, Series over the demo library (no series): only the note");
         app->clearFavorites();
+        set("layout", QStringLiteral("marquee"));
+        selectTab(0);
+        co_await settle(500ms);
+    }
+
+    // The wall home over the control room's provider: films at each zoom level with the details
+    // beside the wall, a tile chosen, series and live channels, a channel filter that leaves
+    // nothing, a window 600 wide (the details bar under the wall), TV mode, its miniature in the
+    // layout picker, and a library without series ("Nothing here yet."). Ends on the demo library.
+    QCoro::Task<> wallShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        startPictureServer();
+        const QByteArray pictures = "http://127.0.0.1:" + QByteArray::number(m_server.serverPort());
+        QTcpServer server;
+        serveControlProvider(server, pictures);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        Source source;
+        source.name = QStringLiteral("Wall pictures");
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        source.user = QStringLiteral("shots");
+        source.pass = QStringLiteral("shots");
+        QCoro::Task<> adding = app->addSource(source);
+        co_await adding;
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        if (app->shown()->movies.isEmpty()) qCWarning(lcShots) << "the wall's library did not load";
+        app->setChannelFilter(ChannelFilter{});
+        app->setVodFilter(QStringLiteral("movie"), VodFilter{});
+        app->setVodFilter(QStringLiteral("series"), VodFilter{});
+        app->clearFavorites();
+        set("layout", QStringLiteral("wall"));
+        selectTab(0);
+        co_await settle(1500ms);
+        QQuickItem *home = findIn(window()->contentItem(), QStringLiteral("wallHome"));
+        QObject *model = home ? home->property("model").value<QObject *>() : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no wall home";
+            co_return;
+        }
+        const auto call = [model](const char *method, int arg = -1) {
+            if (arg < 0)
+                QMetaObject::invokeMethod(model, method);
+            else
+                QMetaObject::invokeMethod(model, method, Q_ARG(int, arg));
+        };
+        focus("wallTile0");
+        co_await settle(800ms);
+        co_await shot("wall", "Wall home, 1280 wide: the Movies tab at normal zoom, the first film focused and its "
+                              "details in the panel beside the wall");
+        key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        co_await settle(600ms);
+        co_await shot("wall-chosen", "Wall home: Right and OK, the second film's details (year and rating)");
+        call("cycleZoom");
+        co_await settle(800ms);
+        co_await shot("wall-zoomed-out", "Wall home: zoomed out (smaller tiles, narrower gaps)");
+        call("cycleZoom");
+        co_await settle(800ms);
+        co_await shot("wall-close-up", "Wall home: close up (the largest tiles)");
+        call("cycleZoom");
+        call("chooseTab", 1);
+        co_await settle(1000ms);
+        co_await shot("wall-series", "Wall home: the Series tab, the first series' rating and plot beside the wall");
+        call("chooseTab", 2);
+        co_await settle(1000ms);
+        focus("wallTile0");
+        co_await settle(600ms);
+        co_await shot("wall-live", "Wall home: the Live tab, channel tiles 1.6 : 1 without a filter bar, the "
+                                   "channel's logo and \"Live\" beside");
+        app->setChannelFilter(ChannelFilter{}.copyWith({.text = QStringLiteral("zzz")}));
+        co_await settle(600ms);
+        co_await shot("wall-live-no-match", "Wall home: a channel filter set elsewhere leaves nothing on the Live tab");
+        app->setChannelFilter(ChannelFilter{});
+        call("chooseTab", 0);
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(1000ms);
+        focus("wallTile0");
+        co_await settle(400ms);
+        co_await shot("wall-narrow", "Wall home, window 600 wide: the details bar with the My List heart under the wall");
+        call("chooseTab", 1);
+        co_await settle(800ms);
+        focus("wallHeart");
+        co_await settle(400ms);
+        co_await shot("wall-narrow-series", "Wall home, window 600 wide: Series, the heart focused with its tooltip");
+        call("chooseTab", 0);
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(1000ms);
+        focus("wallTile0");
+        key(Qt::Key_Right);
+        co_await settle(800ms);
+        co_await shot("wall-tv", "Wall home in TV mode: the second film focused, the details follow the focus");
+        focus("wallZoom");
+        co_await settle(600ms);
+        co_await shot("wall-tv-zoom", "Wall home in TV mode: the zoom button focused with its tooltip");
+        set("tvMode", QStringLiteral("off"));
+        // Its miniature in the layout picker, beside what it draws.
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-wall");
+        co_await shot("wall-picker", "Layout picker: the Wall card, its miniature (tab row with the zoom button, "
+                                     "the wall, the details panel)");
+        window()->setProperty("pickerPage", QString());
+
+        QCoro::Task<> demo = app->activate(AppState::demoSource());
+        co_await demo;
+        co_await settle(1000ms);
+        selectTab(0);
+        co_await settle(800ms);
+        if (QQuickItem *again = findIn(window()->contentItem(), QStringLiteral("wallHome")))
+            if (QObject *m = again->property("model").value<QObject *>())
+                QMetaObject::invokeMethod(m, "chooseTab", Q_ARG(int, 1));
+        co_await settle(800ms);
+        co_await shot("wall-nothing", "Wall home over the demo library (no series): \"Nothing here yet.\" on Series");
         set("layout", QStringLiteral("marquee"));
         selectTab(0);
         co_await settle(500ms);
