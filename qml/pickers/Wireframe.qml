@@ -670,13 +670,13 @@ Item {
                 model: 3
                 MiniBox {
                     required property int index
-                    gx: 4 + index * 19; gy: 4; gw: 17; gh: 7; radius: 3.5
+                    gx: 4 + index * 19; gy: 4; gw: 17; gh: 7; radius: height / 2
                     color: index === 0 ? pal.accent : wire.fade(pal.text, 0.08)
                 }
             }
-            MiniBox { gx: 149; gy: 4; gw: 7; gh: 7; radius: 3.5; color: "transparent"; border.width: 1; border.color: pal.accent }
-            MiniBox { gx: 4; gy: 14; gw: 96; gh: 7; radius: 3.5; color: pal.surface }
-            MiniBox { gx: 103; gy: 14; gw: 18; gh: 7; radius: 3.5; color: wire.fade(pal.text, 0.08) }
+            MiniBox { gx: 149; gy: 4; gw: 7; gh: 7; radius: height / 2; color: "transparent"; border.width: 1; border.color: pal.accent }
+            MiniBox { gx: 4; gy: 14; gw: 134; gh: 7; radius: height / 2; color: pal.surface }
+            MiniBox { gx: 141; gy: 14; gw: 15; gh: 7; radius: height / 2; color: wire.fade(pal.text, 0.08) }
             Repeater {
                 model: 18
                 MiniBox {

@@ -5,10 +5,10 @@ import Kestrovane.Tiles
 import Kestrovane.Wall
 
 // The wall: a grid of tiles over the wall's model, made only around the visible part, 12 pixels
-// from its edges, as many columns as the model works out for the width and zoom level. In TV mode
-// the focus moves the details; a click or OK on a tile asks the model what to do (focus it or
-// open it); holding OK (until the key repeats) or pressing and holding zooms out or back in, as
-// do the menu keys.
+// from its edges (24 in TV mode), in as many columns as the model works out for the width and
+// zoom level. In TV mode the focus moves the details; a click or OK on a tile asks the model what
+// to do (focus it or open it); holding OK (until the key repeats) or pressing and holding zooms
+// out or back in, as do the menu keys.
 GridView {
     id: grid
     objectName: "wallGrid"
@@ -21,12 +21,12 @@ GridView {
     reuseItems: true
     keyNavigationEnabled: false
     boundsBehavior: Flickable.StopAtBounds
-    leftMargin: 12
+    leftMargin: grid.wall.margin
     // The grid counts its columns in the width inside its margins, each cell with a gap after it:
     // the margin at the right leaves room for the last gap, and half a pixel against rounding.
-    rightMargin: 12 - grid.wall.gap - 0.5
-    topMargin: 12
-    bottomMargin: 12
+    rightMargin: grid.wall.margin - grid.wall.gap - 0.5
+    topMargin: grid.wall.margin
+    bottomMargin: grid.wall.margin
     cellWidth: grid.wall.tileWidth + grid.wall.gap
     cellHeight: grid.wall.tileHeight + grid.wall.gap
 

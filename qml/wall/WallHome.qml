@@ -35,6 +35,8 @@ FocusScope {
         }
         // Another zoom level keeps the tile with the focus in sight, once the grid has its new cells.
         onZoomChanged: keepCurrent.restart()
+        // A wall that became shorter under the focus hands it on.
+        onListChanged: focusSoon.restart()
     }
     Timer {
         id: keepCurrent
@@ -45,7 +47,8 @@ FocusScope {
         }
     }
 
-    // Arriving: the shown item's tile takes the focus, else the current kind's tab.
+    // Arriving (or losing the focused tile with the wall's items): the shown item's tile takes the
+    // focus, else the current kind's tab.
     onActiveFocusChanged: {
         if (activeFocus)
             focusSoon.restart()
@@ -54,7 +57,8 @@ FocusScope {
         id: focusSoon
         interval: 0
         onTriggered: {
-            if (home.Window.activeFocusItem === home)
+            // A tile that lost its row (put aside, hidden) may still hold the focus.
+            if (home.Window.activeFocusItem === home || (grid.activeFocus && !home.Window.activeFocusItem.visible))
                 home.focusFirst()
         }
     }

@@ -41,16 +41,21 @@ Column {
         id: plot
         objectName: "wallPlot"
         width: block.width
-        height: block.room >= 0 ? Math.max(0, Math.min(implicitHeight, block.room - plot.y)) : implicitHeight
-        visible: text.length > 0
+        // Lines that fit in the room left (all that may show when the room is not bounded).
+        readonly property int fits: block.room < 0 ? 99 : Math.floor((block.room - plot.y) / (metrics.height * lineHeight))
+        visible: text.length > 0 && fits > 0
         text: block.wall.plot
         color: Theme.muted
         font.family: Theme.textFont
         font.pixelSize: block.wide ? 15 : 13
         lineHeight: 1.35
         wrapMode: Text.Wrap
-        maximumLineCount: block.wide ? 12 : 4
+        maximumLineCount: Math.max(1, Math.min(block.wide ? 12 : 4, fits))
         elide: Text.ElideRight
-        clip: true
+
+        FontMetrics {
+            id: metrics
+            font: plot.font
+        }
     }
 }

@@ -570,6 +570,19 @@ private Q_SLOTS:
         QVERIFY(!back.isAccepted());
     }
 
+    // A filter that empties the wall under the focus hands the focus to the current kind's tab;
+    // the text tells why the wall is empty.
+    void focusWhenEmptied() {
+        View view(m_account, false, QSize(1280, 720));
+        QVERIFY2(view.home, qPrintable(view.error));
+        QTRY_COMPARE(view.focused(), QStringLiteral("wallTile0"));
+        m_account.app().setVodFilter(QStringLiteral("movie"), VodFilter{}.copyWith({.text = QStringLiteral("zzz")}));
+        QTRY_COMPARE(view.focused(), QStringLiteral("wallTab0"));
+        QVERIFY(view.shown("wallEmpty"));
+        QCOMPARE(view.text("wallEmpty"), QStringLiteral("No titles match the filters."));
+        QVERIFY(!view.shown("wallPanel"));
+    }
+
     // In TV mode the focus carries the details along, and OK opens at once; in the narrow form the
     // heart under the wall is reached with Down and changes My List.
     void tvAndHeart() {

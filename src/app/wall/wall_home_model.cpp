@@ -16,9 +16,6 @@ namespace {
 
 constexpr MediaKind kTabKinds[] = {MediaKind::movie, MediaKind::series, MediaKind::live};
 
-// The wall's margin at each side.
-constexpr double kMargin = 12;
-
 } // namespace
 
 WallHomeModel::WallHomeModel(QObject *parent) : MarkedRowsModel(parent) {
@@ -62,6 +59,7 @@ void WallHomeModel::setTv(bool tv) {
     m_tv = tv;
     m_okIndex = -1;
     Q_EMIT tvChanged();
+    relayout();
 }
 
 void WallHomeModel::setWidth(double width) {
@@ -160,7 +158,7 @@ void WallHomeModel::rebuild() {
 void WallHomeModel::relayout() {
     SettingsState *s = settings();
     const double scale = s ? s->posterSize() : 1.0;
-    const double available = std::max(0.0, m_width - 2 * kMargin);
+    const double available = std::max(0.0, m_width - 2 * margin());
     m_columns = wall::columns(available, m_zoom, scale, live());
     m_tileWidth = wall::tileWidth(available, m_columns, m_zoom);
     Q_EMIT layoutChanged();

@@ -54,6 +54,8 @@ class WallHomeModel : public kv::MarkedRowsModel {
     // "Zoom: " and the level's name.
     Q_PROPERTY(QString zoomTip READ zoomTip NOTIFY zoomChanged FINAL)
 
+    // The room around the tiles: 12 pixels, in TV mode 24 (the focused tile grows and glows more).
+    Q_PROPERTY(double margin READ margin NOTIFY layoutChanged FINAL)
     Q_PROPERTY(int columns READ columns NOTIFY layoutChanged FINAL)
     Q_PROPERTY(double gap READ gap NOTIFY layoutChanged FINAL)
     Q_PROPERTY(double tileWidth READ tileWidth NOTIFY layoutChanged FINAL)
@@ -97,6 +99,7 @@ public:
     QString zoomIcon() const;
     QString zoomTip() const;
 
+    double margin() const { return m_tv ? 24 : 12; }
     int columns() const { return m_columns; }
     double gap() const;
     double tileWidth() const { return m_tileWidth; }
