@@ -4,13 +4,15 @@ import QtQuick.Window
 import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Filters
+import Kestrovane.Shellnav
 import Kestrovane.Wall
 
 // The Home tab of the wall layout: one wall of tiles of one kind at a time (films, series or live
 // channels) under a row of kind tabs with the zoom button at its end and, for films and series,
 // the filter bar. Wide (TV mode, or a window at least 800 wide) the details of the shown item sit
 // in a panel beside the wall; narrow in a bar under it, with the My List heart. The arrows move
-// across the wall; holding OK zooms out (and back). Up on the tab row leaves the home.
+// across the wall; holding OK zooms out (and back). Up on the tab row leaves the home. Another
+// shell tab ends what it remembers (kind, zoom, focused item).
 FocusScope {
     id: home
     objectName: "wallHome"
@@ -62,6 +64,14 @@ FocusScope {
                 home.focusFirst()
         }
     }
+    // What the home remembers lasts while the Home tab is shown: coming back starts on films at the
+    // normal zoom again.
+    readonly property int shellTab: ShellNav.tab
+    onShellTabChanged: {
+        if (ShellNav.present && shellTab !== 0)
+            vm.restart()
+    }
+
     function focusFirst() {
         const tile = vm.count > 0 ? grid.tileAt(Math.max(0, vm.shownIndex)) : null
         if (tile !== null) {

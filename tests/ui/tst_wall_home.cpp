@@ -431,6 +431,20 @@ private Q_SLOTS:
         QCOMPARE(model.columns(), wall::columns(1000, zoom, 1.0, false));
     }
 
+    // Leaving the Home tab starts the home again on films at the normal zoom, nothing focused.
+    void restart() {
+        WallHomeModel model;
+        model.setStates(&m_account.app(), m_account.f->settings.get());
+        model.chooseTab(1);
+        model.tap(1);
+        model.cycleZoom();
+        model.restart();
+        QCOMPARE(model.kind(), QStringLiteral("movie"));
+        QCOMPARE(model.zoom(), 1);
+        QVERIFY(!model.focusedItem());
+        QCOMPARE(model.shownIndex(), 0);
+    }
+
     // The zoom button's symbol and tooltip follow the level; the poster size widens the tiles.
     void zoomButtonAndPosterSize() {
         WallHomeModel model;
@@ -583,6 +597,18 @@ private Q_SLOTS:
         QVERIFY(!view.shown("wallPanel"));
     }
 
+    // Another shell tab ends what the home remembers: back on Home it shows films at the normal zoom.
+    void otherShellTab() {
+        View view(m_account, false, QSize(1280, 720));
+        QVERIFY2(view.home, qPrintable(view.error));
+        WallHomeModel *model = view.model();
+        model->chooseTab(2);
+        model->cycleZoom();
+        view.root->property("nav").value<QObject *>()->setProperty("tab", 3);
+        QCOMPARE(model->kind(), QStringLiteral("movie"));
+        QCOMPARE(model->zoom(), 1);
+    }
+
     // In TV mode the focus carries the details along, and OK opens at once; in the narrow form the
     // heart under the wall is reached with Down and changes My List.
     void tvAndHeart() {
@@ -626,9 +652,10 @@ private:
             QmlStates::set(states);
             engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
             QQmlComponent component(&engine);
-            component.setData(QByteArrayLiteral("import QtQuick\nimport Kestrovane.Theme\n"
-                                                "TvScope { property alias loader: loader\n"
-                                                "  Loader { id: loader; anchors.fill: parent; focus: true } }"),
+            component.setData(QByteArrayLiteral("import QtQuick\nimport Kestrovane.Theme\nimport Kestrovane.Shellnav\n"
+                                                "TvScope { property alias loader: loader; property alias nav: nav\n"
+                                                "  ShellNav { id: nav; anchors.fill: parent\n"
+                                                "    Loader { id: loader; anchors.fill: parent; focus: true } } }"),
                               QUrl(QStringLiteral("qrc:/tst_wall_home/Root.qml")));
             root.reset(component.create());
             auto *scope = qobject_cast<QQuickItem *>(root.get());

@@ -257,6 +257,14 @@ void WallHomeModel::okUp(int index, bool repeat) {
     if (pressed) tap(index);
 }
 
+void WallHomeModel::restart() {
+    if (m_zoom != wall::normal) {
+        m_zoom = wall::normal;
+        Q_EMIT zoomChanged();
+    }
+    chooseTab(0);
+}
+
 void WallHomeModel::toggleFavorite() {
     AppState *a = app();
     if (const MediaItemPtr item = shownItem(); item && a) a->toggleFavorite(*item);

@@ -132,6 +132,8 @@ public:
     Q_INVOKABLE void okUp(int index, bool repeat);
     // Makes the shown item a favourite, or no longer one.
     Q_INVOKABLE void toggleFavorite();
+    // Back to the start: films, normal zoom, nothing focused (the Home tab was left).
+    Q_INVOKABLE void restart();
 
 Q_SIGNALS:
     void wideChanged();
