@@ -578,6 +578,11 @@ private Q_SLOTS:
         QCOMPARE(view.focused(), QStringLiteral("wallZoom"));
         QTest::keyClick(&view.window, Qt::Key_Return);
         QCOMPARE(model->zoom(), 2);
+        // Up from the top row leaves the home.
+        QSignalSpy exits(view.home, SIGNAL(exitUp()));
+        QTest::keyClick(&view.window, Qt::Key_Up);
+        QCOMPARE(exits.count(), 1);
+        QCOMPARE(view.focused(), QStringLiteral("wallZoom"));
         // Back is not the home's: the key goes on to the shell.
         QKeyEvent back(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(&view.window, &back);
