@@ -16,6 +16,11 @@ namespace {
 
 constexpr MediaKind kTabKinds[] = {MediaKind::movie, MediaKind::series, MediaKind::live};
 
+// The same item by key (kind, source and id), without making the key text.
+bool sameKey(const MediaItem &a, const MediaItem &b) {
+    return a.kind == b.kind && a.id == b.id && a.src == b.src;
+}
+
 } // namespace
 
 WallHomeModel::WallHomeModel(QObject *parent) : MarkedRowsModel(parent) {
@@ -167,13 +172,12 @@ void WallHomeModel::relayout() {
 void WallHomeModel::updateShown(bool lookUp) {
     int index = -1;
     if (m_focused) {
-        if (hasRow(m_shown) && m_items.at(m_shown)->key() == m_focused->key()) {
+        if (hasRow(m_shown) && sameKey(*m_items.at(m_shown), *m_focused)) {
             index = m_shown;
         } else if (lookUp) {
-            const QString key = m_focused->key();
+            // Only a new wall looks for it (once), not a key move.
             for (int i = 0; i < count(); ++i) {
-                const MediaItemPtr &item = m_items.at(i);
-                if (item == m_focused || item->key() == key) {
+                if (sameKey(*m_items.at(i), *m_focused)) {
                     index = i;
                     break;
                 }
