@@ -696,15 +696,44 @@ Item {
     Component {
         id: wall
         Item {
+            // The kind tabs (the current one in the accent) with the zoom button at the row's end,
+            // the filter bar, the wall of posters (the first focused) and the details panel beside
+            // it: the poster on top, the name, the year and rating, the plot.
             Repeater {
-                model: 21
+                model: 3
                 MiniBox {
                     required property int index
-                    gx: 6 + (index % 7) * 21.57; gy: 6 + Math.floor(index / 7) * 27; gw: 18.57; gh: 24
-                    color: wire.fade(pal.surfaceHi, 0.7)
+                    gx: 4 + index * 19; gy: 4; gw: 17; gh: 7; radius: height / 2
+                    color: index === 0 ? pal.accent : wire.fade(pal.text, 0.08)
                 }
             }
-            MiniBox { gx: 62; gy: 18; gw: 36; gh: 54; radius: 4; color: pal.accent2; border.width: 2; border.color: pal.accent }
+            MiniBox { gx: 149; gy: 4; gw: 7; gh: 7; radius: height / 2; color: "transparent"; border.width: 1; border.color: pal.accent }
+            MiniBox { gx: 4; gy: 14; gw: 134; gh: 7; radius: height / 2; color: pal.surface }
+            MiniBox { gx: 141; gy: 14; gw: 15; gh: 7; radius: height / 2; color: wire.fade(pal.text, 0.08) }
+            Repeater {
+                model: 18
+                MiniBox {
+                    required property int index
+                    readonly property int row: Math.floor(index / 6)
+                    gx: 4 + (index % 6) * 18.5; gy: 24 + row * 26; gw: 16.5
+                    gh: row === 2 ? 10 : 24
+                    radius: row === 2 ? 0 : 2
+                    color: wire.fade(pal.surfaceHi, 0.9)
+                    border.width: index === 0 ? 1.5 : 0
+                    border.color: pal.accent
+                }
+            }
+            MiniBox { gx: 117; gy: 24; gw: 39; gh: 62; radius: 4; color: pal.surface; border.width: 1; border.color: pal.line }
+            MiniBox { gx: 127.5; gy: 27; gw: 18; gh: 27; radius: 2; color: wire.fade(pal.accent2, 0.55) }
+            MiniBox { gx: 120; gy: 58; gw: 30; gh: 3.5; radius: 1; color: pal.text }
+            MiniBox { gx: 120; gy: 64; gw: 18; gh: 2.5; radius: 1; color: pal.accent2 }
+            Repeater {
+                model: 3
+                MiniBox {
+                    required property int index
+                    gx: 120; gy: 70 + index * 4.5; gw: index === 2 ? 22 : 33; gh: 2; radius: 1; color: pal.muted
+                }
+            }
         }
     }
 }

@@ -117,7 +117,13 @@ TestCase {
     }
 
     function test_layoutsWithoutOwnViewShowMarquee() {
-        HomeTest.setLayout("wall")
+        // A layout whose own home view this build does not have yet.
+        const unbuilt = ["bento", "mosaic", "tonight", "globe", "playground", "console", "deck", "lounge",
+                         "madlib", "matchday", "hub", "daylight", "indexList", "glass", "easy"]
+            .filter(key => HomeRoutes.viewShown(key) === "marquee")
+        if (unbuilt.length === 0)
+            skip("every layout has its own home view")
+        HomeTest.setLayout(unbuilt[0])
         const root = open()
         compare(root.home.view, "marquee")
         tryVerify(() => focused(root) === "heroPlay")

@@ -262,7 +262,7 @@ private Q_SLOTS:
                                    << "IndexHome";
         QTest::newRow("wall") << "wall"
                               << "WallHome"
-                              << "marquee";
+                              << "WallHome";
         QTest::newRow("unknown key") << "nope"
                                      << "marquee"
                                      << "marquee";

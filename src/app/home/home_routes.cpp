@@ -53,6 +53,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("GlassHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Glass/GlassHome.qml")},
         {QStringLiteral("BentoHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Bento/BentoHome.qml")},
         {QStringLiteral("LoungeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Lounge/LoungeHome.qml")},
+        {QStringLiteral("WallHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Wall/WallHome.qml")},
     };
     return files;
 }
