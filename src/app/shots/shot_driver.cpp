@@ -238,10 +238,13 @@ public:
         co_await cableShots();
         co_await hubShots();
         co_await easyShots();
-        co_await indexShots();
-        co_await daylightShots();
         co_await controlShots();
         co_await glassShots();
+        co_await indexShots();
+        co_await daylightShots();
+        co_await bentoShots();
+        co_await loungeShots();
+        co_await wallShots();
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
@@ -270,10 +273,13 @@ private:
             {"cable", &ShotDriver::cableShots},
             {"hub", &ShotDriver::hubShots},
             {"easy", &ShotDriver::easyShots},
-            {"index", &ShotDriver::indexShots},
-            {"daylight", &ShotDriver::daylightShots},
             {"control", &ShotDriver::controlShots},
             {"glass", &ShotDriver::glassShots},
+            {"index", &ShotDriver::indexShots},
+            {"daylight", &ShotDriver::daylightShots},
+            {"bento", &ShotDriver::bentoShots},
+            {"lounge", &ShotDriver::loungeShots},
+            {"wall", &ShotDriver::wallShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -839,161 +845,6 @@ private:
             source.name = QStringLiteral("Empty pictures");
             source.type = SourceType::m3u;
             source.url = QStringLiteral("http://127.0.0.1:%1/empty.m3u").arg(server.serverPort());
-    // The index home on the demo library: wide with nothing watched ("Live now" selected), the focus
-    // moved to "Continue", "Movies" and "Settings" with their panels; narrow (600 wide) with the
-    // recent titles unfolded under "Continue" and the resume bar; TV mode with the key hint; and an
-    // account without any title.
-    QCoro::Task<> indexShots() {
-        AppState *app = QmlStates::objects().app;
-        if (!app) co_return;
-        co_await plainShell();
-        app->clearRecents();
-        app->clearPositions();
-        set("layout", QStringLiteral("indexList"));
-        selectTab(0);
-        co_await settle(1200ms);
-        if (!findIn(window()->contentItem(), QStringLiteral("indexHome"))) {
-            qCWarning(lcShots) << "no index home";
-            co_return;
-        }
-        co_await shot("index", "Index home, 1280 wide, nothing watched: \"Live now\" selected and focused, its panel "
-                               "with the first three channels");
-        const CatalogPtr shown = app->shown();
-        if (shown->movies.size() >= 2) {
-            app->savePosition(*shown->movies.at(1), std::chrono::milliseconds((95 * 60 + 40) * 1000),
-                              std::chrono::minutes(120));
-            app->markWatched(shown->movies.at(0));
-            app->markWatched(shown->movies.at(1));
-        }
-        if (!shown->live.isEmpty()) app->markWatched(shown->live.at(0));
-        co_await settle(400ms);
-        key(Qt::Key_Down);
-        co_await shot("index-continue", "Index home: Down, \"Continue\" focused, its panel with the recent titles "
-                                        "(one resumes at 95 min)");
-        key(Qt::Key_Down);
-        co_await shot("index-movies", "Index home: \"Movies\" focused, the first film's poster in the panel");
-        for (int i = 0; i < 6; ++i)
-            key(Qt::Key_Down);
-        co_await shot("index-settings", "Index home: the last word, \"Settings\", its sliders icon and notice");
-        for (int i = 0; i < 9; ++i)
-            key(Qt::Key_Up);
-        co_await shot("index-search", "Index home: Up from the first word, the Search button focused");
-
-        const QSize wide = window()->size();
-        window()->resize(600, wide.height());
-        co_await settle(800ms);
-        focus("indexRow1");
-        key(Qt::Key_Return);
-        co_await shot("index-narrow", "Index home, 600 wide: \"Continue\" activated, the three recent titles under it");
-        for (int i = 0; i < 10; ++i)
-            key(Qt::Key_Down);
-        co_await shot("index-narrow-resume", "Index home, 600 wide: Down to the resume bar, the list scrolled to it");
-        window()->resize(400, wide.height());
-        co_await settle(800ms);
-        focus("indexRow0");
-        co_await shot("index-400", "Index home, 400 wide: smaller words (15 % of the width)");
-        window()->resize(wide);
-        set("tvMode", QStringLiteral("on"));
-        co_await settle(800ms);
-        focus("indexRow1");
-        co_await shot("index-tv", "Index home in TV mode: \"Continue\" focused, the key hint below");
-        set("tvMode", QStringLiteral("off"));
-        window()->setProperty("pickerPage", QStringLiteral("layout"));
-        co_await settle(600ms);
-        focus("card-indexList");
-        co_await shot("index-picker", "Layout picker: the Index card, its miniature (the words with the selected one "
-                                      "lit, the panel beside them)");
-        window()->setProperty("pickerPage", QString());
-        co_await settle(300ms);
-
-        // An account without any title and nothing watched.
-        app->clearRecents();
-        app->clearPositions();
-    // The glass layout on the demo catalogue: the home wide (Play focused), then with a film and a
-    // channel watched (the hero resumes, Continue watching), a pill and a dock tab focused, a narrow
-    // window with the frosted phone bar, TV mode (no blur), the Movies tab under the glass frame,
-    // the layout's miniature in the picker, and an account with an empty library.
-    QCoro::Task<> glassShots() {
-        AppState *app = QmlStates::objects().app;
-        if (!app || app->shown()->live.size() < 2 || app->shown()->movies.size() < 2) co_return;
-        co_await plainShell();
-        app->clearRecents();
-        set("layout", QStringLiteral("glass"));
-        selectTab(0);
-        co_await settle(1200ms);
-        co_await shot("glass-home", "Glass home, 1280 wide: the featured film with Play focused, Live now, the shelves; "
-                                    "the dock under the page");
-        app->markWatched(app->shown()->movies.at(1));
-        app->markWatched(app->shown()->live.at(1));
-        co_await settle(600ms);
-        focus("heroPlay");
-        co_await shot("glass-home-resume", "Glass home: a channel and a film watched, the hero resumes the channel; "
-                                           "Continue watching");
-        key(Qt::Key_Down);
-        key(Qt::Key_Right);
-        co_await settle(400ms);
-        co_await shot("glass-home-pill", "Glass home: Down and Right, the second pill of Live now focused");
-        for (int i = 0; i < 6; ++i) {
-            QQuickItem *focused = window()->activeFocusItem();
-            if (focused && focused->objectName().startsWith(QStringLiteral("dockTab"))) break;
-            key(Qt::Key_Down);
-            co_await settle(150ms);
-        }
-        co_await settle(400ms);
-        co_await shot("glass-dock-focus", "Glass home: Down to the end and on to the dock, a tab focused on the glass");
-
-        const QSize wide = window()->size();
-        window()->resize(600, wide.height());
-        co_await settle(900ms);
-        focus("heroPlay");
-        co_await settle(300ms);
-        co_await shot("glass-narrow", "Glass home, window 600 wide: the picture above the text, the phone bar in a "
-                                      "frosted panel");
-        window()->resize(wide);
-        set("tvMode", QStringLiteral("on"));
-        co_await settle(900ms);
-        focus("heroPlay");
-        co_await settle(300ms);
-        co_await shot("glass-tv", "Glass home in TV mode: translucent panels without blur, Play focused");
-        set("tvMode", QStringLiteral("off"));
-        selectTab(3);
-        co_await settle(900ms);
-        co_await shot("glass-movies", "Glass layout, Movies tab: the browse view over the backdrop, the dock below");
-        selectTab(0);
-        window()->setProperty("pickerPage", QStringLiteral("layout"));
-        co_await settle(600ms);
-        focus("card-glass");
-        co_await shot("glass-picker", "Layout picker: the Glass card, its miniature (hero card, strip, dock)");
-        window()->setProperty("pickerPage", QString());
-        app->clearRecents();
-
-        // An account whose library is empty.
-        const std::optional<Source> before = app->current();
-        QTcpServer server;
-        answerEach(server, [](const QByteArray &head) {
-            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
-            return Answer{query.queryItemValue(QStringLiteral("action")).isEmpty()
-                              ? cableProviderAnswer(QString(), QString())
-                              : QByteArray("[]"),
-                          "application/json"};
-        });
-        if (server.listen(QHostAddress::LocalHost)) {
-            Source source;
-            source.name = QStringLiteral("Empty pictures");
-            if (query.queryItemValue(QStringLiteral("action")).isEmpty())
-                return Answer{R"({"user_info":{"username":"shots","password":"shots","auth":1,"status":"Active",)"
-                              R"("exp_date":null,"active_cons":"0","max_connections":"1"},"server_info":{)"
-                              R"("url":"127.0.0.1","port":"80","server_protocol":"http","timezone":"UTC"}})",
-                              "application/json"};
-            return Answer{"[]", "application/json"};
-        });
-        if (server.listen(QHostAddress::LocalHost)) {
-            Source source;
-            source.name = QStringLiteral("Empty glass");
-            source.type = SourceType::xtream;
-            source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
-            source.user = QStringLiteral("shots");
-            source.pass = QStringLiteral("shots");
             QCoro::Task<> adding = app->addSource(source);
             co_await adding;
             for (int i = 0; i < 100 && app->loading(); ++i)
@@ -1001,20 +852,6 @@ private:
             selectTab(0);
             co_await settle(1000ms);
             co_await shot("hub-empty", "Hub home on an empty library: 0 channels, no extra line, no shelf");
-            co_await settle(1200ms);
-            focus("indexRow0");
-            co_await shot("index-empty", "Index home on an empty library: no figures, \"Nothing here yet.\"");
-            key(Qt::Key_Down);
-            co_await shot("index-empty-continue", "Index home on an empty library: \"Continue\" and its notice");
-            window()->resize(600, wide.height());
-            co_await settle(800ms);
-            focus("indexRow1");
-            key(Qt::Key_Return);
-            co_await shot("index-empty-narrow", "Index home on an empty library, 600 wide: \"Continue\" activated "
-                                                "unfolds nothing; no resume bar");
-            window()->resize(wide);
-            co_await settle(900ms);
-            co_await shot("glass-empty", "Glass home on an empty library: no hero, no strips, no shelves");
             if (before) {
                 QCoro::Task<> back = app->activate(*before);
                 co_await back;
@@ -1088,13 +925,473 @@ private:
         set("layout", QStringLiteral("marquee"));
         selectTab(0);
         co_await settle(300ms);
+    }
+
+    // The index home on the demo library: wide with nothing watched ("Live now" selected), the focus
+    // moved to "Continue", "Movies" and "Settings" with their panels; narrow (600 wide) with the
+    // recent titles unfolded under "Continue" and the resume bar; TV mode with the key hint; and an
+    // account without any title.
+    QCoro::Task<> indexShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        app->clearRecents();
+        app->clearPositions();
+        set("layout", QStringLiteral("indexList"));
+        selectTab(0);
+        co_await settle(1200ms);
+        if (!findIn(window()->contentItem(), QStringLiteral("indexHome"))) {
+            qCWarning(lcShots) << "no index home";
+            co_return;
+        }
+        co_await shot("index", "Index home, 1280 wide, nothing watched: \"Live now\" selected and focused, its panel "
+                               "with the first three channels");
+        const CatalogPtr shown = app->shown();
+        if (shown->movies.size() >= 2) {
+            app->savePosition(*shown->movies.at(1), std::chrono::milliseconds((95 * 60 + 40) * 1000),
+                              std::chrono::minutes(120));
+            app->markWatched(shown->movies.at(0));
+            app->markWatched(shown->movies.at(1));
+        }
+        if (!shown->live.isEmpty()) app->markWatched(shown->live.at(0));
+        co_await settle(400ms);
+        key(Qt::Key_Down);
+        co_await shot("index-continue", "Index home: Down, \"Continue\" focused, its panel with the recent titles "
+                                        "(one resumes at 95 min)");
+        key(Qt::Key_Down);
+        co_await shot("index-movies", "Index home: \"Movies\" focused, the first film's poster in the panel");
+        for (int i = 0; i < 6; ++i)
+            key(Qt::Key_Down);
+        co_await shot("index-settings", "Index home: the last word, \"Settings\", its sliders icon and notice");
+        for (int i = 0; i < 9; ++i)
+            key(Qt::Key_Up);
+        co_await shot("index-search", "Index home: Up from the first word, the Search button focused");
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        focus("indexRow1");
+        key(Qt::Key_Return);
+        co_await shot("index-narrow", "Index home, 600 wide: \"Continue\" activated, the three recent titles under it");
+        for (int i = 0; i < 10; ++i)
+            key(Qt::Key_Down);
+        co_await shot("index-narrow-resume", "Index home, 600 wide: Down to the resume bar, the list scrolled to it");
+        window()->resize(400, wide.height());
+        co_await settle(800ms);
+        focus("indexRow0");
+        co_await shot("index-400", "Index home, 400 wide: smaller words (15 % of the width)");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("indexRow1");
+        co_await shot("index-tv", "Index home in TV mode: \"Continue\" focused, the key hint below");
+        set("tvMode", QStringLiteral("off"));
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-indexList");
+        co_await shot("index-picker", "Layout picker: the Index card, its miniature (the words with the selected one "
+                                      "lit, the panel beside them)");
+        window()->setProperty("pickerPage", QString());
+        co_await settle(300ms);
+
+        // An account without any title and nothing watched.
+        app->clearRecents();
+        app->clearPositions();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        answerEach(server, [](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            return Answer{query.queryItemValue(QStringLiteral("action")).isEmpty()
+                              ? cableProviderAnswer(QString(), QString())
+                              : QByteArray("[]"),
+                          "application/json"};
+        });
+        if (server.listen(QHostAddress::LocalHost)) {
+            Source source;
+            source.name = QStringLiteral("Empty pictures");
+            source.type = SourceType::xtream;
+            source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+            source.user = QStringLiteral("shots");
+            source.pass = QStringLiteral("shots");
+            QCoro::Task<> adding = app->addSource(source);
+            co_await adding;
+            for (int i = 0; i < 100 && app->loading(); ++i)
+                co_await settle(100ms);
+            selectTab(0);
+            co_await settle(1200ms);
+            focus("indexRow0");
+            co_await shot("index-empty", "Index home on an empty library: no figures, \"Nothing here yet.\"");
+            key(Qt::Key_Down);
+            co_await shot("index-empty-continue", "Index home on an empty library: \"Continue\" and its notice");
+            window()->resize(600, wide.height());
+            co_await settle(800ms);
+            focus("indexRow1");
+            key(Qt::Key_Return);
+            co_await shot("index-empty-narrow", "Index home on an empty library, 600 wide: \"Continue\" activated "
+                                                "unfolds nothing; no resume bar");
+            window()->resize(wide);
+            if (before) {
+                QCoro::Task<> back = app->activate(*before);
+                co_await back;
+            }
+            QCoro::Task<> removing = app->removeSource(source);
+            co_await removing;
         }
         set("layout", QStringLiteral("marquee"));
         app->clearRecents();
         app->clearPositions();
+        co_await settle(500ms);
+    }
+
+    // The glass layout on the demo catalogue: the home wide (Play focused), then with a film and a
+    // channel watched (the hero resumes, Continue watching), a pill and a dock tab focused, a narrow
+    // window with the frosted phone bar, TV mode (no blur), the Movies tab under the glass frame,
+    // the layout's miniature in the picker, and an account with an empty library.
+    QCoro::Task<> glassShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app || app->shown()->live.size() < 2 || app->shown()->movies.size() < 2) co_return;
+        co_await plainShell();
+        app->clearRecents();
+        set("layout", QStringLiteral("glass"));
+        selectTab(0);
+        co_await settle(1200ms);
+        co_await shot("glass-home", "Glass home, 1280 wide: the featured film with Play focused, Live now, the shelves; "
+                                    "the dock under the page");
+        app->markWatched(app->shown()->movies.at(1));
+        app->markWatched(app->shown()->live.at(1));
+        co_await settle(600ms);
+        focus("heroPlay");
+        co_await shot("glass-home-resume", "Glass home: a channel and a film watched, the hero resumes the channel; "
+                                           "Continue watching");
+        key(Qt::Key_Down);
+        key(Qt::Key_Right);
+        co_await settle(400ms);
+        co_await shot("glass-home-pill", "Glass home: Down and Right, the second pill of Live now focused");
+        for (int i = 0; i < 6; ++i) {
+            QQuickItem *focused = window()->activeFocusItem();
+            if (focused && focused->objectName().startsWith(QStringLiteral("dockTab"))) break;
+            key(Qt::Key_Down);
+            co_await settle(150ms);
+        }
+        co_await settle(400ms);
+        co_await shot("glass-dock-focus", "Glass home: Down to the end and on to the dock, a tab focused on the glass");
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(900ms);
+        focus("heroPlay");
+        co_await settle(300ms);
+        co_await shot("glass-narrow", "Glass home, window 600 wide: the picture above the text, the phone bar in a "
+                                      "frosted panel");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(900ms);
+        focus("heroPlay");
+        co_await settle(300ms);
+        co_await shot("glass-tv", "Glass home in TV mode: translucent panels without blur, Play focused");
+        set("tvMode", QStringLiteral("off"));
+        selectTab(3);
+        co_await settle(900ms);
+        co_await shot("glass-movies", "Glass layout, Movies tab: the browse view over the backdrop, the dock below");
+        selectTab(0);
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-glass");
+        co_await shot("glass-picker", "Layout picker: the Glass card, its miniature (hero card, strip, dock)");
+        window()->setProperty("pickerPage", QString());
+        app->clearRecents();
+
+        // An account whose library is empty.
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        answerEach(server, [](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            if (query.queryItemValue(QStringLiteral("action")).isEmpty())
+                return Answer{R"({"user_info":{"username":"shots","password":"shots","auth":1,"status":"Active",)"
+                              R"("exp_date":null,"active_cons":"0","max_connections":"1"},"server_info":{)"
+                              R"("url":"127.0.0.1","port":"80","server_protocol":"http","timezone":"UTC"}})",
+                              "application/json"};
+            return Answer{"[]", "application/json"};
+        });
+        if (server.listen(QHostAddress::LocalHost)) {
+            Source source;
+            source.name = QStringLiteral("Empty glass");
+            source.type = SourceType::xtream;
+            source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+            source.user = QStringLiteral("shots");
+            source.pass = QStringLiteral("shots");
+            QCoro::Task<> adding = app->addSource(source);
+            co_await adding;
+            for (int i = 0; i < 100 && app->loading(); ++i)
+                co_await settle(100ms);
+            selectTab(0);
+            co_await settle(900ms);
+            co_await shot("glass-empty", "Glass home on an empty library: no hero, no strips, no shelves");
+            if (before) {
+                QCoro::Task<> back = app->activate(*before);
+                co_await back;
+            }
+            QCoro::Task<> removing = app->removeSource(source);
+            co_await removing;
         }
         set("layout", QStringLiteral("marquee"));
         co_await settle(500ms);
+    }
+
+    // Adds a loopback Xtream account served by `server` (its films and series from the home
+    // pictures' provider) and makes it the shown library; gives the source to remove afterwards.
+    QCoro::Task<Source> addHomeAccount(QTcpServer &server, const QString &name) {
+        AppState *app = QmlStates::objects().app;
+        Source source;
+        source.name = name;
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        source.user = QStringLiteral("shots");
+        source.pass = QStringLiteral("shots");
+        QCoro::Task<> adding = app->addSource(source);
+        co_await adding;
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        if (app->hasError()) qCWarning(lcShots) << "the" << name << "account:" << app->errorString();
+        co_return source;
+    }
+
+    // Back to the library shown before, without the account.
+    QCoro::Task<> dropHomeAccount(const std::optional<Source> &before, const Source &source) {
+        AppState *app = QmlStates::objects().app;
+        set("layout", QStringLiteral("marquee"));
+        app->clearRecents();
+        app->clearPositions();
+        app->clearFavorites();
+        co_await settle(300ms);
+        if (before) {
+            QCoro::Task<> back = app->activate(*before);
+            co_await back;
+        }
+        QCoro::Task<> removing = app->removeSource(source);
+        co_await removing;
+        co_await settle(500ms);
+    }
+
+    // The home pictures' provider: the cable pictures' channels (with or without short guides),
+    // a few films and series; `empty`: an account with nothing in it.
+    static void serveHomeProvider(QTcpServer &server, bool guides, bool empty) {
+        answerEach(server, [guides, empty](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            const QString action = query.queryItemValue(QStringLiteral("action"));
+            const QString stream = query.queryItemValue(QStringLiteral("stream_id"));
+            QByteArray body;
+            if (action.isEmpty())
+                body = cableProviderAnswer(action, stream);
+            else if (empty || (!guides && action == u"get_short_epg"))
+                body = action == u"get_short_epg" ? QByteArray(R"({"epg_listings":[]})") : QByteArray("[]");
+            else if (action == u"get_vod_categories" || action == u"get_series_categories")
+                body = R"([{"category_id":"1","category_name":"Favourites of the week"}])";
+            else if (action == u"get_vod_streams" || action == u"get_series") {
+                const bool films = action == u"get_vod_streams";
+                const char *const names[] = {"The Long Road Home", "Northern Lights", "Paper Dragons",
+                                             "A Quiet Harbour",    "Clockwork Village"};
+                QJsonArray out;
+                int n = 0;
+                for (const char *name : names) {
+                    ++n;
+                    if (!films && n > 3) break;
+                    QJsonObject o{{QStringLiteral("num"), n},
+                                  {QStringLiteral("name"), QString::fromLatin1(name)},
+                                  {QStringLiteral("category_id"), QStringLiteral("1")}};
+                    o.insert(films ? QStringLiteral("stream_id") : QStringLiteral("series_id"), (films ? 800 : 900) + n);
+                    if (films) o.insert(QStringLiteral("stream_type"), QStringLiteral("movie"));
+                    out.append(o);
+                }
+                body = QJsonDocument(out).toJson(QJsonDocument::Compact);
+            } else if (action == u"get_live_streams" && !guides) {
+                // Other ids than the guided account's: the shared guide queue keeps answers by item.
+                QJsonArray channels = QJsonDocument::fromJson(cableProviderAnswer(action, stream)).array();
+                for (qsizetype i = 0; i < channels.size(); ++i) {
+                    QJsonObject c = channels.at(i).toObject();
+                    c.insert(QStringLiteral("stream_id"), c.value(QStringLiteral("stream_id")).toInt() - 100);
+                    channels.replace(i, c);
+                }
+                body = QJsonDocument(channels).toJson(QJsonDocument::Compact);
+            } else
+                body = cableProviderAnswer(action, stream);
+            return Answer{body, "application/json"};
+        });
+    }
+
+    // The bento home on a loopback account: the board wide with a film to resume, the channel
+    // last played with its programme now and next and two favourites; the focus moved; no guide
+    // data; an empty library; a window 799 and 600 wide (scrolled down too); TV mode; its
+    // miniature in the layout picker.
+    QCoro::Task<> bentoShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        serveHomeProvider(server, true, false);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const Source source = co_await addHomeAccount(server, QStringLiteral("Bento pictures"));
+        app->clearRecents();
+        app->clearPositions();
+        app->clearFavorites();
+        const CatalogPtr shown = app->shown();
+        if (shown->live.size() < 3 || shown->movies.size() < 2) {
+            qCWarning(lcShots) << "the bento pictures' library did not load";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        app->markWatched(shown->live.at(2));
+        app->markWatched(shown->movies.at(1));
+        app->savePosition(*shown->movies.at(1), 23min + 10s, 104min);
+        app->toggleFavorite(*shown->movies.at(0));
+        app->toggleFavorite(*shown->live.at(0));
+        set("layout", QStringLiteral("bento"));
+        selectTab(0);
+        co_await settle(1500ms);
+        if (!findIn(window()->contentItem(), QStringLiteral("bentoHome"))) {
+            qCWarning(lcShots) << "no bento home";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        focus("bentoContinue");
+        co_await settle(600ms);
+        co_await shot("bento", "Bento home, 1280 wide: a film to resume, channel 3 with its programme now and "
+                               "next, the library, two favourites, what is on now; Continue focused");
+        key(Qt::Key_Right);
+        co_await settle(300ms);
+        co_await shot("bento-focus", "Bento home: Right, the live tile focused");
+
+        const QSize wide = window()->size();
+        window()->resize(799, wide.height());
+        co_await settle(800ms);
+        focus("bentoContinue");
+        co_await shot("bento-799", "Bento home, window 799 wide: the narrow form (a scrolling column, three guide cells)");
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        co_await shot("bento-narrow", "Bento home, window 600 wide");
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Down);
+        co_await settle(600ms);
+        co_await shot("bento-narrow-down", "Bento home, window 600 wide: Down three times, the guide tile focused");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("bentoContinue");
+        co_await shot("bento-tv", "Bento home in TV mode: Continue focused");
+        set("tvMode", QStringLiteral("off"));
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-bento");
+        co_await shot("bento-picker", "Layout picker: the Bento card, its miniature (continue, live over search, "
+                                      "library over my list, the guide strip)");
+        window()->setProperty("pickerPage", QString());
+        co_await dropHomeAccount(before, source);
+
+        // The same library without guide data, nothing played and nothing saved.
+        QTcpServer quiet;
+        serveHomeProvider(quiet, false, false);
+        if (!quiet.listen(QHostAddress::LocalHost)) co_return;
+        const Source plain = co_await addHomeAccount(quiet, QStringLiteral("Bento without guide"));
+        app->clearRecents();
+        set("layout", QStringLiteral("bento"));
+        selectTab(0);
+        co_await settle(1500ms);
+        focus("bentoContinue");
+        co_await shot("bento-no-guide", "Bento home without guide data: \"Start with\" the first film, \"Live\" "
+                                        "under every channel, no Next line, nothing saved");
+        co_await dropHomeAccount(before, plain);
+
+        QTcpServer none;
+        serveHomeProvider(none, false, true);
+        if (!none.listen(QHostAddress::LocalHost)) co_return;
+        const Source empty = co_await addHomeAccount(none, QStringLiteral("Bento empty"));
+        app->clearRecents();
+        set("layout", QStringLiteral("bento"));
+        selectTab(0);
+        co_await settle(1500ms);
+        focus("bentoContinue");
+        co_await shot("bento-empty", "Bento home on an empty library: nothing to continue, no live channels, no guide");
+        co_await dropHomeAccount(before, empty);
+    }
+
+    // The lounge home on a loopback account whose channels have short guides: wide with the
+    // current channel's programme, a tile focused and made current, a category, a filter that
+    // leaves nothing, a window 799 and 600 wide, TV mode with the focus on the strip, an empty
+    // library, and its miniature in the layout picker.
+    QCoro::Task<> loungeShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        serveHomeProvider(server, true, false);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const Source source = co_await addHomeAccount(server, QStringLiteral("Lounge pictures"));
+        app->clearRecents();
+        set("layout", QStringLiteral("lounge"));
+        selectTab(0);
+        co_await settle(1500ms);
+        QQuickItem *home = findIn(window()->contentItem(), QStringLiteral("loungeHome"));
+        QObject *model = home ? home->property("model").value<QObject *>() : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no lounge home";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        focus("loungePreview");
+        co_await settle(800ms);
+        co_await shot("lounge", "Lounge home, 1280 wide: channel 1 previewed with its programme on now, the filter "
+                                "bar, the category chips and the strip; the preview focused");
+        QMetaObject::invokeMethod(model, "activate", Q_ARG(int, 2));
+        focus("loungeTile2");
+        co_await settle(800ms);
+        co_await shot("lounge-tile", "Lounge home: the third tile tapped (now current) and focused");
+        key(Qt::Key_Right);
+        co_await settle(300ms);
+        co_await shot("lounge-tile-next", "Lounge home: Right, the fourth tile focused (outside TV mode the preview stays)");
+        QMetaObject::invokeMethod(model, "pickChip", Q_ARG(int, 2));
+        focus("chip2");
+        co_await settle(800ms);
+        co_await shot("lounge-category", "Lounge home: the category Sport chosen, its first channel");
+        QMetaObject::invokeMethod(model, "pickChip", Q_ARG(int, 0));
+        app->setChannelFilter(ChannelFilter{.text = QStringLiteral("zzz")});
+        co_await settle(800ms);
+        co_await shot("lounge-no-match", "Lounge home: a filter that leaves nothing (bar and chips stay, no channel)");
+        app->setChannelFilter(ChannelFilter{});
+
+        const QSize wide = window()->size();
+        window()->resize(799, wide.height());
+        co_await settle(800ms);
+        focus("loungePreview");
+        co_await shot("lounge-799", "Lounge home, window 799 wide: the narrow form");
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        co_await shot("lounge-narrow", "Lounge home, window 600 wide");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("loungeTile1");
+        co_await settle(800ms);
+        co_await shot("lounge-tv", "Lounge home in TV mode: the second tile focused, hence current and previewed");
+        set("tvMode", QStringLiteral("off"));
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-lounge");
+        co_await shot("lounge-picker", "Layout picker: the Lounge card, its miniature (preview with caption, filter "
+                                       "bar, chips, strip)");
+        window()->setProperty("pickerPage", QString());
+        co_await dropHomeAccount(before, source);
+
+        QTcpServer none;
+        serveHomeProvider(none, false, true);
+        if (!none.listen(QHostAddress::LocalHost)) co_return;
+        const Source empty = co_await addHomeAccount(none, QStringLiteral("Lounge empty"));
+        set("layout", QStringLiteral("lounge"));
+        selectTab(0);
+        co_await settle(1500ms);
+        co_await shot("lounge-empty", "Lounge home on a library without channels: only the notice");
+        co_await dropHomeAccount(before, empty);
     }
 
     // A loopback Xtream account of nine channels in four categories and one empty category, each
@@ -1404,6 +1701,125 @@ private:
         co_await settle(800ms);
         co_await shot("control-nothing", "Control, Series over the demo library (no series): only the note");
         app->clearFavorites();
+        set("layout", QStringLiteral("marquee"));
+        selectTab(0);
+        co_await settle(500ms);
+    }
+
+    // The wall home over the control room's provider: films at each zoom level with the details
+    // beside the wall, a tile chosen, series and live channels, a channel filter that leaves
+    // nothing, a window 600 wide (the details bar under the wall), TV mode, its miniature in the
+    // layout picker, and a library without series ("Nothing here yet."). Ends on the demo library.
+    QCoro::Task<> wallShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        startPictureServer();
+        const QByteArray pictures = "http://127.0.0.1:" + QByteArray::number(m_server.serverPort());
+        QTcpServer server;
+        serveControlProvider(server, pictures);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        Source source;
+        source.name = QStringLiteral("Wall pictures");
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        source.user = QStringLiteral("shots");
+        source.pass = QStringLiteral("shots");
+        QCoro::Task<> adding = app->addSource(source);
+        co_await adding;
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        if (app->shown()->movies.isEmpty()) qCWarning(lcShots) << "the wall's library did not load";
+        app->setChannelFilter(ChannelFilter{});
+        app->setVodFilter(QStringLiteral("movie"), VodFilter{});
+        app->setVodFilter(QStringLiteral("series"), VodFilter{});
+        app->clearFavorites();
+        set("layout", QStringLiteral("wall"));
+        selectTab(0);
+        co_await settle(1500ms);
+        QQuickItem *home = findIn(window()->contentItem(), QStringLiteral("wallHome"));
+        QObject *model = home ? home->property("model").value<QObject *>() : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no wall home";
+            co_return;
+        }
+        const auto call = [model](const char *method, int arg = -1) {
+            if (arg < 0)
+                QMetaObject::invokeMethod(model, method);
+            else
+                QMetaObject::invokeMethod(model, method, Q_ARG(int, arg));
+        };
+        focus("wallTile0");
+        co_await settle(800ms);
+        co_await shot("wall", "Wall home, 1280 wide: the Movies tab at normal zoom, the first film focused and its "
+                              "details in the panel beside the wall");
+        key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        co_await settle(600ms);
+        co_await shot("wall-chosen", "Wall home: Right and OK, the second film's details (year and rating)");
+        call("cycleZoom");
+        co_await settle(800ms);
+        co_await shot("wall-zoomed-out", "Wall home: zoomed out (smaller tiles, narrower gaps)");
+        call("cycleZoom");
+        co_await settle(800ms);
+        co_await shot("wall-close-up", "Wall home: close up (the largest tiles)");
+        call("cycleZoom");
+        call("chooseTab", 1);
+        co_await settle(1000ms);
+        co_await shot("wall-series", "Wall home: the Series tab, the first series' rating and plot beside the wall");
+        call("chooseTab", 2);
+        co_await settle(1000ms);
+        focus("wallTile0");
+        co_await settle(600ms);
+        co_await shot("wall-live", "Wall home: the Live tab, channel tiles 1.6 : 1 without a filter bar, the "
+                                   "channel's logo and \"Live\" beside");
+        app->setChannelFilter(ChannelFilter{}.copyWith({.text = QStringLiteral("zzz")}));
+        co_await settle(600ms);
+        co_await shot("wall-live-no-match", "Wall home: a channel filter set elsewhere leaves nothing on the Live tab");
+        app->setChannelFilter(ChannelFilter{});
+        call("chooseTab", 0);
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(1000ms);
+        focus("wallTile0");
+        co_await settle(400ms);
+        co_await shot("wall-narrow", "Wall home, window 600 wide: the details bar with the My List heart under the wall");
+        call("chooseTab", 1);
+        co_await settle(800ms);
+        focus("wallHeart");
+        co_await settle(400ms);
+        co_await shot("wall-narrow-series", "Wall home, window 600 wide: Series, the heart focused with its tooltip");
+        call("chooseTab", 0);
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(1000ms);
+        focus("wallTile0");
+        key(Qt::Key_Right);
+        co_await settle(800ms);
+        co_await shot("wall-tv", "Wall home in TV mode: the second film focused, the details follow the focus");
+        focus("wallZoom");
+        co_await settle(600ms);
+        co_await shot("wall-tv-zoom", "Wall home in TV mode: the zoom button focused with its tooltip");
+        set("tvMode", QStringLiteral("off"));
+        // Its miniature in the layout picker, beside what it draws.
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-wall");
+        co_await shot("wall-picker", "Layout picker: the Wall card, its miniature (tab row with the zoom button, "
+                                     "the wall, the details panel)");
+        window()->setProperty("pickerPage", QString());
+
+        QCoro::Task<> demo = app->activate(AppState::demoSource());
+        co_await demo;
+        co_await settle(1000ms);
+        selectTab(0);
+        co_await settle(800ms);
+        if (QQuickItem *again = findIn(window()->contentItem(), QStringLiteral("wallHome")))
+            if (QObject *m = again->property("model").value<QObject *>())
+                QMetaObject::invokeMethod(m, "chooseTab", Q_ARG(int, 1));
+        co_await settle(800ms);
+        co_await shot("wall-nothing", "Wall home over the demo library (no series): \"Nothing here yet.\" on Series");
         set("layout", QStringLiteral("marquee"));
         selectTab(0);
         co_await settle(500ms);
