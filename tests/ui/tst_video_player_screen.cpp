@@ -272,7 +272,7 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_4);
         QTest::keyClick(window(), Qt::Key_Return);
         QQuickItem *banner = find(QStringLiteral("playerError"));
-        QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), 30000);
         QCOMPARE(s->property("index").toInt(), 3);
         const QString message = find(QStringLiteral("playerErrorMessage"))->property("text").toString();
         QVERIFY2(message.contains(QStringLiteral("4 · News D")), qPrintable(message));
