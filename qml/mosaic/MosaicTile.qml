@@ -24,6 +24,7 @@ FocusSurface {
     required property bool picture
     required property bool plays
     required property string label
+    required property string logo
     // A small tile of the narrow form: a pointer tap picks it, it does not open.
     property bool small: false
 
@@ -48,6 +49,17 @@ FocusSurface {
             GradientStop { position: 0; color: "#0E3B2A" }
             GradientStop { position: 1; color: "#10284F" }
         }
+    }
+    // The still picture: the channel's logo until a live picture runs.
+    NetImage {
+        objectName: "mosaicLogo" + (tile.slot - 1)
+        anchors.centerIn: parent
+        width: parent.width * 0.4
+        height: parent.height * 0.4
+        visible: tile.hasChannel && tile.logo.length > 0
+        url: tile.logo
+        fit: Image.PreserveAspectFit
+        cacheWidth: 320
     }
     LivePreview {
         objectName: "mosaicPreview"
@@ -150,9 +162,12 @@ FocusSurface {
         border.color: tile.sound ? Theme.accent : Theme.line
     }
 
-    // A pointer tap on a small tile gives it the sound without opening it.
+    // A pointer tap on a small tile gives it the sound without opening it (over the surface's own
+    // pointer area, which would open it).
     MouseArea {
         objectName: "mosaicPick" + (tile.slot - 1)
+        parent: tile
+        z: 1
         anchors.fill: parent
         enabled: tile.small
         visible: tile.small

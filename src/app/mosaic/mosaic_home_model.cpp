@@ -77,16 +77,18 @@ QVariant MosaicTileRows::data(const QModelIndex &index, int role) const {
         return t.plays;
     case LabelRole:
         return t.label;
+    case LogoRole:
+        return t.channel && t.channel->poster ? QString(*t.channel->poster) : QString();
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> MosaicTileRows::roleNames() const {
-    return {{TileRole, "tile"},      {HasChannelRole, "hasChannel"}, {NumberRole, "number"},
+    return {{TileRole, "item"},      {HasChannelRole, "hasChannel"}, {NumberRole, "number"},
             {SlotRole, "slot"},      {SoundRole, "sound"},           {BigRole, "big"},
             {CompactRole, "compact"}, {PictureRole, "picture"},      {PlaysRole, "plays"},
-            {LabelRole, "label"}};
+            {LabelRole, "label"},      {LogoRole, "logo"}};
 }
 
 void MosaicTileRows::set(const std::array<Tile, mosaic::kTiles> &tiles) {

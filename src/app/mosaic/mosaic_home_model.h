@@ -43,16 +43,17 @@ QList<bool> streamingTiles(const QList<MediaItemPtr> &channels, int sound,
                            const std::function<QString(const MediaItem &)> &account);
 } // namespace mosaic
 
-// The four tiles, one row per position: tile (the channel, invalid when empty), hasChannel,
+// The four tiles, one row per position: item (the channel, invalid when empty), hasChannel,
 // number (the channel index + 1), slot (position + 1), sound, big, compact, picture (may show a
-// live picture), plays (may run its stream now), label (the spoken label).
+// live picture), plays (may run its stream now), label (the spoken label), logo (the channel's
+// logo address, the still picture shown until a live picture runs).
 class MosaicTileRows : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by MosaicHomeModel")
 public:
     enum Role { TileRole = Qt::UserRole + 1, HasChannelRole, NumberRole, SlotRole, SoundRole, BigRole,
-                CompactRole, PictureRole, PlaysRole, LabelRole };
+                CompactRole, PictureRole, PlaysRole, LabelRole, LogoRole };
     struct Tile {
         MediaItemPtr channel;
         int number = 0;
