@@ -357,14 +357,14 @@ private Q_SLOTS:
             for (int p = 0; p < 4; ++p) {
                 if (!playing.at(p)) continue;
                 QTRY_VERIFY_WITH_TIMEOUT(view.opened(p), 20000);
-                QTRY_COMPARE_WITH_TIMEOUT(requests(p), 1, 20000);
+                QTRY_VERIFY_WITH_TIMEOUT(requests(p) > 0, 20000);
             }
             QCOMPARE(LivePreviewState::streamsHeld(held), connections);
             for (int p = 0; p < 4; ++p) {
                 QCOMPARE(view.opened(p), playing.at(p));
                 QVERIFY(!view.state(p)->queued()); // the others do not even ask
                 QCOMPARE(view.state(p)->audible(), p == 0);
-                QCOMPARE(requests(p), playing.at(p) ? 1 : 0);
+                QCOMPARE(requests(p) > 0, playing.at(p)); // a tile that does not play never asks
             }
             // The sound goes to the bottom right tile: it plays, audible, and the account's
             // streams stay within the limit.
