@@ -18,6 +18,7 @@
 #include "support/fake_xtream.h"
 #include "support/items.h"
 #include "support/media_fixtures.h"
+#include "util/clock.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -55,6 +56,22 @@ QByteArray streams(const char *type, const char *idField, int count, int first =
     return out + "]";
 }
 
+constexpr qint64 kMinute = 60'000;
+constexpr qint64 kHour = 60 * kMinute;
+
+// A short-guide answer: (title, start, stop) with times in epoch milliseconds.
+QByteArray shortEpg(std::initializer_list<std::tuple<const char *, qint64, qint64>> entries) {
+    QByteArray out = "{\"epg_listings\":[";
+    bool first = true;
+    for (const auto &[title, start, stop] : entries) {
+        out += QByteArray(first ? "" : ",") + "{\"title\":\"" + QByteArray(title).toBase64() +
+               "\",\"start_timestamp\":\"" + QByteArray::number(start / 1000) + "\",\"stop_timestamp\":\"" +
+               QByteArray::number(stop / 1000) + "\"}";
+        first = false;
+    }
+    return out + "]}";
+}
+
 // A loopback account of `channels` live channels and one film, allowing `connections` streams
 // (0: the sign-in does not tell), signed in on a state made as start-up makes it. Every channel's
 // stream is a short real clip.
@@ -76,6 +93,11 @@ struct Account {
             xt.server.route(QStringLiteral("/live/u/p/%1.m3u8").arg(id),
                             Reply::text(playlist, "application/vnd.apple.mpegurl"));
         xt.server.route(QStringLiteral("/clip.ts"), serveFile(MediaClips::shared().liveTs(), "video/mp2t"));
+        // Channels 1 and 2 have a short guide around the evening.
+        for (const char *id : {"1", "2"})
+            xt.setAnswer(QStringLiteral("get_short_epg"), QString::fromLatin1(id),
+                         Reply::json(shortEpg({{"Earlier", kEvening - kHour, kEvening},
+                                               {"Evening News", kEvening, kEvening + kHour}})));
     }
     Source source() const {
         return xtreamSource(QStringLiteral("Mosaic"), xt.serverAddress(), QStringLiteral("u"), QStringLiteral("p"));
@@ -418,6 +440,31 @@ private Q_SLOTS:
         if (!wide) {
             QCOMPARE(view.tile(1)->height(), 110.0);
             QVERIFY(view.tile(0)->width() > 2 * view.tile(1)->width());
+        }
+    }
+
+    // The programme line: the title on now, "Live" without one; compact tiles (narrow) have none.
+    void programmeLine_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("wide") << 1280 << QStringList{"Evening News", "Evening News", "Live", "Live"};
+        QTest::newRow("narrow") << 600 << QStringList{"Evening News", "", "", ""};
+    }
+    void programmeLine() {
+        QFETCH(int, width);
+        QFETCH(QStringList, lines);
+        m_account.f->settings->set(QStringLiteral("livePreview"), Json(false));
+        auto restore = qScopeGuard([this] { m_account.f->settings->set(QStringLiteral("livePreview"), Json(true)); });
+        ManualClock clock(kEvening + 15 * kMinute);
+        ScopedClock installed(clock);
+        View view(m_account, false, QSize(width, 600));
+        QVERIFY2(view.home, qPrintable(view.error));
+        for (int p = 0; p < 4; ++p) {
+            const QByteArray name = "mosaicNow" + QByteArray::number(p);
+            if (lines.at(p).isEmpty())
+                QVERIFY(!view.shown(name.constData()));
+            else
+                QTRY_COMPARE(view.text(name.constData()), lines.at(p));
         }
     }
 
