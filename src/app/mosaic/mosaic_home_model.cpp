@@ -13,17 +13,25 @@ namespace kv {
 namespace mosaic {
 
 QList<int> startingTiles(const ItemList &live, const ItemList &recents) {
+    // The live recents by key, then one walk through the list for the first place of each (a
+    // library may hold 100k channels: never one walk per recent).
+    QHash<QString, int> place;
+    for (const MediaItemPtr &recent : recents)
+        if (recent && recent->kind == MediaKind::live) place.insert(recent->key(), -1);
+    qsizetype unplaced = place.size();
+    for (qsizetype i = 0; i < live.size() && unplaced > 0; ++i) {
+        const auto found = place.find(live.at(i)->key());
+        if (found != place.end() && found.value() < 0) {
+            found.value() = int(i);
+            --unplaced;
+        }
+    }
     QList<int> out;
     for (const MediaItemPtr &recent : recents) {
         if (out.size() >= kTiles) break;
         if (!recent || recent->kind != MediaKind::live) continue;
-        const QString key = recent->key();
-        for (qsizetype i = 0; i < live.size(); ++i) {
-            if (live.at(i)->key() == key) {
-                if (!out.contains(int(i))) out << int(i);
-                break;
-            }
-        }
+        const int at = place.value(recent->key(), -1);
+        if (at >= 0 && !out.contains(at)) out << at;
     }
     for (qsizetype i = 0; i < live.size() && out.size() < kTiles; ++i)
         if (!out.contains(int(i))) out << int(i);
