@@ -450,18 +450,31 @@ Item {
                 model: 4
                 MiniBox {
                     required property int index
-                    gx: 8 + (index % 2) * 73; gy: 6 + Math.floor(index / 2) * 31; gw: 71; gh: 29
+                    gx: 8 + (index % 2) * 73; gy: 5 + Math.floor(index / 2) * 27; gw: 71; gh: 25
                     color: "#ff0b3a20"
                     border.width: index === 0 ? 2 : 0
                     border.color: pal.accent
                 }
             }
+            // The tray: the tile label, then the channels (the sound tile's filled).
+            MiniBox { gx: 8; gy: 63; gw: 10; gh: 8; color: pal.accent }
             Repeater {
                 model: 5
                 MiniBox {
                     required property int index
-                    gx: 8 + index * 29.6; gy: 72; gw: 25.6; gh: 12
+                    gx: 22 + index * 26.4; gy: 62; gw: 23; gh: 10
                     color: index === 1 ? pal.accent : wire.white(0.24)
+                }
+            }
+            // The soft keys.
+            Repeater {
+                model: 6
+                MiniBox {
+                    required property int index
+                    gx: 8 + index * 24.5; gy: 76; gw: 22; gh: 8
+                    color: "transparent"
+                    border.width: 1
+                    border.color: wire.white(0.4)
                 }
             }
         }

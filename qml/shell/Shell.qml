@@ -7,6 +7,7 @@ import Kestrovane.Controls
 import Kestrovane.Shellnav
 import Kestrovane.Routing
 import Kestrovane.Glass
+import Kestrovane.Mosaic
 import Kestrovane.Shell
 
 // The main screen once a library is loaded: nine tabs under the bar the layout calls for (the side
@@ -111,6 +112,11 @@ FocusScope {
         objectName: "glassBackdrop"
         anchors.fill: parent
         visible: shell.layout === "glass"
+    }
+    MosaicBackdrop {
+        objectName: "mosaicBackdrop"
+        anchors.fill: parent
+        visible: shell.layout === "mosaic"
     }
 
     ShellNav {

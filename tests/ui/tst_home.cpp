@@ -263,6 +263,9 @@ private Q_SLOTS:
         QTest::newRow("wall") << "wall"
                               << "WallHome"
                               << "WallHome";
+        QTest::newRow("mosaic") << "mosaic"
+                                << "MosaicHome"
+                                << "MosaicHome";
         QTest::newRow("unknown key") << "nope"
                                      << "marquee"
                                      << "marquee";

@@ -54,6 +54,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("BentoHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Bento/BentoHome.qml")},
         {QStringLiteral("LoungeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Lounge/LoungeHome.qml")},
         {QStringLiteral("WallHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Wall/WallHome.qml")},
+        {QStringLiteral("MosaicHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Mosaic/MosaicHome.qml")},
     };
     return files;
 }

@@ -245,6 +245,7 @@ public:
         co_await bentoShots();
         co_await loungeShots();
         co_await wallShots();
+        co_await mosaicShots();
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
@@ -280,6 +281,7 @@ private:
             {"bento", &ShotDriver::bentoShots},
             {"lounge", &ShotDriver::loungeShots},
             {"wall", &ShotDriver::wallShots},
+            {"mosaic", &ShotDriver::mosaicShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -1217,6 +1219,84 @@ private:
                 body = cableProviderAnswer(action, stream);
             return Answer{body, "application/json"};
         });
+    }
+
+    // The mosaic home on a loopback account whose channels have short guides: the grid wide with
+    // the channel last played first and the sound on it, the sound moved by the focus, the tray
+    // focused and a channel put into the sound tile, a window 600 wide (the big tile over three),
+    // TV mode, an empty library and its miniature in the layout picker.
+    QCoro::Task<> mosaicShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        serveHomeProvider(server, true, false);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const Source source = co_await addHomeAccount(server, QStringLiteral("Mosaic pictures"));
+        app->clearRecents();
+        const CatalogPtr shown = app->shown();
+        if (shown->live.size() < 4) {
+            qCWarning(lcShots) << "the mosaic pictures' library did not load";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        app->markWatched(shown->live.at(2));
+        set("layout", QStringLiteral("mosaic"));
+        selectTab(0);
+        co_await settle(1500ms);
+        if (!findIn(window()->contentItem(), QStringLiteral("mosaicHome"))) {
+            qCWarning(lcShots) << "no mosaic home";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        focus("mosaicTile0");
+        co_await settle(800ms);
+        co_await shot("mosaic", "Mosaic home, 1280 wide: channel 3 (played last) first with the sound, then "
+                                "channels 1, 2 and 4; the tray and the soft keys; the striped backdrop");
+        key(Qt::Key_Right);
+        key(Qt::Key_Down);
+        co_await settle(400ms);
+        co_await shot("mosaic-focus", "Mosaic home: Right, Down: the bottom right tile focused has the sound, "
+                                      "the tray reads TILE 4");
+        key(Qt::Key_Down);
+        key(Qt::Key_Right);
+        co_await settle(400ms);
+        co_await shot("mosaic-tray", "Mosaic home: the tray focused");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("mosaic-put", "Mosaic home: the focused channel put into tile 4");
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        focus("mosaicTile0");
+        co_await settle(400ms);
+        co_await shot("mosaic-narrow", "Mosaic home, window 600 wide: the sound tile big over the other three");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("mosaicTile0");
+        co_await shot("mosaic-tv", "Mosaic home in TV mode: the first tile focused");
+        set("tvMode", QStringLiteral("off"));
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-mosaic");
+        co_await shot("mosaic-picker", "Layout picker: the Mosaic card, its miniature (four tiles, the tray, "
+                                       "the soft keys)");
+        window()->setProperty("pickerPage", QString());
+        co_await dropHomeAccount(before, source);
+
+        QTcpServer none;
+        serveHomeProvider(none, false, true);
+        if (!none.listen(QHostAddress::LocalHost)) co_return;
+        const Source empty = co_await addHomeAccount(none, QStringLiteral("Mosaic empty"));
+        app->clearRecents();
+        set("layout", QStringLiteral("mosaic"));
+        selectTab(0);
+        co_await settle(1500ms);
+        co_await shot("mosaic-empty", "Mosaic home on an empty library: \"No live channels in this source.\"");
+        co_await dropHomeAccount(before, empty);
     }
 
     // The bento home on a loopback account: the board wide with a film to resume, the channel
