@@ -226,6 +226,8 @@ private Q_SLOTS:
             << "easy" << true << 0 << true << int(B::rail) << "marquee";
         QTest::newRow("easy's own home, narrow: the bottom bar")
             << "easy" << false << 0 << true << int(B::phoneNav) << "marquee";
+        QTest::newRow("mosaic's own home: the soft keys")
+            << "mosaic" << true << 0 << true << int(B::none) << "mosaic";
         QTest::newRow("index's own home: no bar") << "indexList" << true << 0 << true << int(B::none) << "indexList";
     }
     void shownBars() {

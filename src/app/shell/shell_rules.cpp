@@ -98,7 +98,7 @@ bool leadsEverywhere(const QList<int> &offered, bool animeVisible, bool companio
 } // namespace
 
 QList<int> homeMenuTabs(const QString &layout, bool wide, bool animeVisible, bool companionVisible) {
-    if (layout == u"indexList" || layout == u"playground" || layout == u"mosaic") {
+    if (layout == u"indexList" || layout == u"playground") {
         QList<int> all;
         for (int t = 0; t < tabCount; ++t)
             if (!(t == animeTab && !animeVisible) && !(t == companionTab && !companionVisible)) all << t;
@@ -115,8 +115,9 @@ QList<int> homeMenuTabs(const QString &layout, bool wide, bool animeVisible, boo
     if (layout == u"easy") return {filmsTab, searchTab, settingsTab};
     // The prime home is the guide.
     if (layout == u"prime") return {guideTab};
-    // The cable box's soft keys, on a wide screen.
-    if (layout == u"cable" && wide) return {guideTab, liveTab, filmsTab, seriesTab, searchTab, settingsTab};
+    // The soft keys of the cable box and of the mosaic, on a wide screen.
+    if ((layout == u"cable" || layout == u"mosaic") && wide)
+        return {guideTab, liveTab, filmsTab, seriesTab, searchTab, settingsTab};
     return {};
 }
 
