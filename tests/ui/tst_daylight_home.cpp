@@ -187,7 +187,7 @@ private Q_SLOTS:
         Catalog shown;
         shown.movies = list(films, MediaKind::movie);
         shown.live = list(channels, MediaKind::live);
-        const daylight::Feature f = daylight::featured(list(recents, MediaKind::movie), shown);
+        const FeaturedPick f = resumeOrFeatured(list(recents, MediaKind::movie), &shown);
         QCOMPARE(f.item ? f.item->name : QString(), name);
         QCOMPARE(f.resume, resume);
     }
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         const MediaItemPtr i = item(QStringLiteral("1"), QStringLiteral("X"), MediaKind(kind), QString(),
                                     rating == u"-" ? std::nullopt : std::optional<QString>(rating));
-        QCOMPARE(daylight::infoLine(*i), line);
+        QCOMPARE(kindAndRating(*i), line);
     }
 
     // Times in milliseconds from now (now = 0).

@@ -142,10 +142,10 @@ private Q_SLOTS:
         c.movies = ItemList(std::move(f));
         c.live = ItemList(std::move(l));
         const CatalogPtr shown = makeCatalog(std::move(c));
-        const glass::Hero h = glass::heroFor(ItemList(std::move(r)), shown.get());
+        const FeaturedPick h = resumeOrFeatured(ItemList(std::move(r)), shown.get());
         QCOMPARE(h.item ? h.item->name : QString(), hero);
         QCOMPARE(h.resume, resume);
-        QCOMPARE(glass::heroFor(ItemList(), nullptr).item, MediaItemPtr());
+        QCOMPARE(resumeOrFeatured(ItemList(), nullptr).item, MediaItemPtr());
     }
 
     void facts_data() {
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         const MediaItemPtr i = item(u"x"_qs, u"X"_qs, MediaKind(kind), {},
                                     rating == u"-" ? std::nullopt : std::optional<QString>(rating));
-        QCOMPARE(glass::factsLine(*i), line);
+        QCOMPARE(kindAndRating(*i), line);
     }
 
     // --- The view-model over a library ---

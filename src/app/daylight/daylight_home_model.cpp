@@ -15,35 +15,6 @@ namespace kv {
 
 namespace daylight {
 
-Feature featured(const ItemList &recents, const Catalog &shown) {
-    if (!recents.isEmpty()) return {recents.at(0), true};
-    if (!shown.movies.isEmpty()) return {shown.movies.at(0), false};
-    if (!shown.live.isEmpty()) return {shown.live.at(0), false};
-    return {};
-}
-
-QString kindWord(MediaKind kind) {
-    switch (kind) {
-    case MediaKind::live:
-        return QStringLiteral("Live");
-    case MediaKind::series:
-        return QStringLiteral("Series");
-    default:
-        return QStringLiteral("Movie");
-    }
-}
-
-QString shownRating(const MediaItem &item) {
-    const QString r = item.rating.value_or(QString()).trimmed();
-    return r == u"0" ? QString() : r;
-}
-
-QString infoLine(const MediaItem &item) {
-    const QString kind = L10n::instance().t(kindWord(item.kind));
-    const QString rating = shownRating(item);
-    return rating.isEmpty() ? kind : kind + QStringLiteral("  ·  ★ ") + rating;
-}
-
 std::optional<EpgEntry> running(const QList<EpgEntry> &entries, qint64 nowMs) {
     for (const EpgEntry &e : entries)
         if (e.isNow(nowMs)) return e;
@@ -127,7 +98,8 @@ void DaylightLiveStrip::hideAll() {
 void DaylightLiveStrip::answered(const QString &key) {
     if (!m_shown.contains(key)) return;
     for (int row = 0; row < m_rows && row < count(); ++row)
-        if (m_items.at(row)->key() == key) Q_EMIT dataChanged(index(row), index(row), {NowTitleRole, ProgressRole});
+        if (m_items.at(row)->key() == key)
+            Q_EMIT dataChanged(index(row), index(row), {NowTitleRole, ProgressRole});
 }
 
 QSet<QString> DaylightLiveStrip::shownToQueue() const {
@@ -208,7 +180,7 @@ QString DaylightHomeModel::eyebrow() const {
 }
 
 QString DaylightHomeModel::info() const {
-    return m_feature.item ? daylight::infoLine(*m_feature.item) : QString();
+    return m_feature.item ? kindAndRating(*m_feature.item) : QString();
 }
 
 QString DaylightHomeModel::plot() const {
@@ -235,7 +207,7 @@ void DaylightHomeModel::rebuild() {
     AppState *app = m_app.get();
     CatalogPtr shown = app ? app->shown() : emptyCatalog();
     if (!shown) shown = emptyCatalog();
-    const daylight::Feature feature = daylight::featured(app ? app->recents() : ItemList(), *shown);
+    const FeaturedPick feature = resumeOrFeatured(app ? app->recents() : ItemList(), shown.get());
     if (feature.item != m_feature.item || feature.resume != m_feature.resume || shown != m_catalog) {
         m_feature = feature;
         Q_EMIT featureChanged();

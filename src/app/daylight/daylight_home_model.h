@@ -17,6 +17,7 @@
 // goes. Texts and progress are worked out again when the state notifies or an answer arrives,
 // never on a timer.
 #include "guide/short_guide_queue.h"
+#include "home/home_rows.h"
 #include "state/followed_app.h"
 #include "tiles/item_rows_model.h"
 #include "tiles/tile_item.h"
@@ -36,18 +37,6 @@ namespace daylight {
 // How many live channels the strip shows.
 constexpr int kStripChannels = 20;
 
-struct Feature {
-    MediaItemPtr item;
-    bool resume = false; // it came from the recently watched list
-};
-
-Feature featured(const ItemList &recents, const Catalog &shown);
-// The English kind word: "Live", "Series" or "Movie".
-QString kindWord(MediaKind kind);
-// The rating to show: empty for none, blank or "0".
-QString shownRating(const MediaItem &item);
-// The line under the name: the translated kind word, then "  ·  ★ " and the rating when shown.
-QString infoLine(const MediaItem &item);
 // The first entry running at `nowMs`.
 std::optional<EpgEntry> running(const QList<EpgEntry> &entries, qint64 nowMs);
 double progress(const EpgEntry &entry, qint64 nowMs);
@@ -158,7 +147,7 @@ private:
 
     FollowedApp m_app;
     bool m_wide = true;
-    daylight::Feature m_feature;
+    FeaturedPick m_feature;
     CatalogPtr m_catalog;
     bool m_favorite = false;
     DaylightLiveStrip *m_live;

@@ -5,8 +5,8 @@
 #include "item_router.h"
 #include "l10n/l10n.h"
 #include "state/app_state.h"
-#include "state/settings_state.h"
 #include "state/qml_states.h"
+#include "state/settings_state.h"
 
 #include <QJSEngine>
 
@@ -21,21 +21,6 @@ QList<int> dockTabs(bool anime, bool companion) {
     if (companion) tabs << 8;
     tabs << 6;
     return tabs;
-}
-
-Hero heroFor(const ItemList &recents, const Catalog *shown) {
-    if (!recents.isEmpty()) return {recents.at(0), true};
-    if (shown && !shown->movies.isEmpty()) return {shown->movies.at(0), false};
-    if (shown && !shown->live.isEmpty()) return {shown->live.at(0), false};
-    return {};
-}
-
-QString factsLine(const MediaItem &item) {
-    const char *word = item.kind == MediaKind::live ? "Live" : item.kind == MediaKind::series ? "Series" : "Movie";
-    QString line = tr(QString::fromLatin1(word));
-    const QString rating = item.rating ? item.rating->trimmed() : QString();
-    if (!rating.isEmpty() && rating != u"0") line += QStringLiteral("  ·  ★ ") + rating;
-    return line;
 }
 
 } // namespace glass
@@ -124,7 +109,7 @@ void GlassHomeModel::rebuild() {
     AppState *app = m_app.data();
     const CatalogPtr shown = app ? app->shown() : CatalogPtr();
     const ItemList recents = app ? app->recents() : ItemList();
-    const glass::Hero hero = glass::heroFor(recents, shown.get());
+    const FeaturedPick hero = resumeOrFeatured(recents, shown.get());
     // A new library view may hold the same item anew (another poster, rating or plot).
     if (hero.item != m_hero.item || hero.resume != m_hero.resume || shown != m_shown) {
         m_hero = hero;
@@ -146,7 +131,7 @@ QString GlassHomeModel::name() const {
 }
 
 QString GlassHomeModel::facts() const {
-    return m_hero.item ? glass::factsLine(*m_hero.item) : QString();
+    return m_hero.item ? kindAndRating(*m_hero.item) : QString();
 }
 
 QString GlassHomeModel::plot() const {
@@ -155,7 +140,8 @@ QString GlassHomeModel::plot() const {
 
 QUrl GlassHomeModel::poster() const {
     const MediaItemPtr &item = m_hero.item;
-    if (!item || item->kind == MediaKind::live || !item->poster || item->poster->trimmed().isEmpty()) return {};
+    if (!item || item->kind == MediaKind::live || !item->poster || item->poster->trimmed().isEmpty())
+        return {};
     return netImageSource(*item->poster, item->hdr.value_or(Headers()));
 }
 

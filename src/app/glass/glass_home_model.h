@@ -8,6 +8,7 @@
 // first live channel, else none. The shelves below are HomeModel's ("glass").
 // It follows the application state; lists with the same items in the same order leave the rows
 // (and a focused pill) as they were.
+#include "home/home_rows.h"
 #include "models/media.h"
 #include "state/app_state.h"
 #include "tiles/item_rows_model.h"
@@ -22,7 +23,6 @@
 
 namespace kv {
 
-
 namespace glass {
 
 // Items in a strip at most.
@@ -31,16 +31,6 @@ constexpr qsizetype stripLength = 12;
 // The dock's tabs in order: Home, Live, Guide, Movies, Series, Anime when offered, Search, the
 // companion tab when offered, Settings.
 QList<int> dockTabs(bool anime, bool companion);
-
-struct Hero {
-    MediaItemPtr item;
-    bool resume = false;
-};
-Hero heroFor(const ItemList &recents, const Catalog *shown);
-
-// "Live", "Series" or "Movie" (translated), then "★ <rating>" when the item has a rating that is
-// neither empty nor "0", joined with "  ·  ".
-QString factsLine(const MediaItem &item);
 
 } // namespace glass
 
@@ -149,7 +139,7 @@ private:
     QPointer<AppState> m_app;
     QMetaObject::Connection m_connection;
     CatalogPtr m_shown;
-    glass::Hero m_hero;
+    FeaturedPick m_hero;
     bool m_favorite = false;
     GlassPillsModel *m_live;
     GlassPillsModel *m_continue;

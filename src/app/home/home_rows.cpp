@@ -1,5 +1,6 @@
 #include "home_rows.h"
 
+#include "l10n/l10n.h"
 #include "state/app_state.h"
 
 #include <QSet>
@@ -82,6 +83,21 @@ MediaItemPtr featuredItem(const Catalog &shown) {
     if (!shown.movies.isEmpty()) return shown.movies.at(0);
     if (!shown.live.isEmpty()) return shown.live.at(0);
     return nullptr;
+}
+
+FeaturedPick resumeOrFeatured(const ItemList &recents, const Catalog *shown) {
+    if (!recents.isEmpty()) return {recents.at(0), true};
+    return {shown ? featuredItem(*shown) : nullptr, false};
+}
+
+QString kindAndRating(const MediaItem &item) {
+    const char *word = item.kind == MediaKind::live     ? "Live"
+                       : item.kind == MediaKind::series ? "Series"
+                                                        : "Movie";
+    QString line = L10n::instance().t(QString::fromLatin1(word));
+    const QString rating = item.rating ? item.rating->trimmed() : QString();
+    if (!rating.isEmpty() && rating != u"0") line += QStringLiteral("  ·  ★ ") + rating;
+    return line;
 }
 
 QList<HomeRow> personalShelves(const HomeFacts &facts) {

@@ -44,6 +44,16 @@ ItemList uniqItems(const ItemList &items);
 ItemList firstItems(const ItemList &items, qsizetype n);
 // The featured item: the first film of the view, else its first live channel, else none.
 MediaItemPtr featuredItem(const Catalog &shown);
+// The title a home's large card offers: the most recently watched one (to resume), else the
+// featured item of the view (none without a view).
+struct FeaturedPick {
+    MediaItemPtr item;
+    bool resume = false; // it came from the recently watched list
+};
+FeaturedPick resumeOrFeatured(const ItemList &recents, const Catalog *shown);
+// The line under a card's name: the translated kind word ("Live", "Series", "Movie"), then
+// "  ·  ★ " and the rating unless it is none, blank or "0".
+QString kindAndRating(const MediaItem &item);
 
 // The profile's own rows: the recommendation, then one per collection in stored order (empty rows
 // included: a shelf without items draws nothing).
