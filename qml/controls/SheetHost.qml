@@ -24,12 +24,19 @@ Item {
     // Sheets of any kind, and promises, are script objects here.
 
     // Opens a sheet made from the component with the properties, above the others; the focus
-    // returns to where it is now when it closes.
+    // returns to where it is now when it closes. The sheet holds the focus from the start (keys
+    // never reach the screen under it), until it hands it to one of its controls.
     function open(component: Component, properties: var): var {
         var before = host.Window.activeFocusItem
         var sheet = component.createObject(stack, properties)
-        if (sheet)
+        if (sheet) {
             sheet.returnFocus = before
+            var inside = false
+            for (var p = host.Window.activeFocusItem; p && !inside; p = p.parent)
+                inside = p === sheet
+            if (!inside)
+                sheet.forceActiveFocus(Qt.OtherFocusReason)
+        }
         return sheet
     }
     // Closes the topmost sheet as dismissed; false when none is open.

@@ -112,6 +112,16 @@ TestCase {
         compare(UpdateTest.starts(), 0)
     }
 
+    // Back pressed at once, before the dialog has handed the focus to its button, is the
+    // dialog's: it closes, and the screen under it never sees the key.
+    function test_backAtOnce() {
+        const w = open(false, "")
+        keyClick(Qt.Key_Escape)
+        tryCompare(w.host, "count", 0)
+        compare(focusedName(w.root), "opener")
+        compare(UpdateTest.starts(), 0)
+    }
+
     function test_withoutNotes() {
         const w = open(false, "")
         tryVerify(() => focusedName(w.root) === "updateButton_update")
