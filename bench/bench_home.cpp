@@ -10,6 +10,7 @@
 //   - the time from a filter keystroke (once the bar's 200 ms debounce ran out) to the frame that
 //     shows the filtered list, in the shell's live and film tabs (the home made meanwhile, as in
 //     the shell);
+//   - the time the guide (2,000 channels of 40 programmes, served with the account) takes to load;
 //   - for each of the layouts with their own home and browse views (KV_BENCH_LAYOUTS, by default
 //     control, spotlight, cable, prime, hub, daylight, indexList, glass, easy, bento, lounge, wall and mosaic), the
 //     Home tab and the browse tabs the layout draws its own way: the first frame after the catalogue arrives
@@ -37,6 +38,7 @@
 #include "theme/theme.h"
 #include "util/wait.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -86,6 +88,11 @@ int main(int argc, char *argv[]) {
     }
     std::printf("library: %d channels, %d films, %d series (%.1f MB of Xtream lists)\n", channels, films,
                 series, double(bytes) / 1e6);
+    // Its guide: 2,000 channels of 40 half-hour programmes around the present time.
+    const int guideChannels = std::min(channels, 2000);
+    const QByteArray guide = bench::makeXtreamGuide(guideChannels, 40, QDateTime::currentMSecsSinceEpoch());
+    xtream.setGuide(test::Reply::text(guide, "application/xml"));
+    std::printf("guide: %d channels x 40 programmes (%.1f MB of XMLTV)\n", guideChannels, double(guide.size()) / 1e6);
 
     // The state objects as start-up makes them, on files in a temporary folder.
     CatalogCache::setBaseFolder(home.filePath(QStringLiteral("library")));
@@ -220,6 +227,14 @@ Window {
     for (size_t i = 1; i < firstFrames.size(); ++i)
         std::printf(" %.2f", firstFrames[i]);
     std::printf(" ms\n");
+
+    // The guide, as the guide-driven homes start it.
+    {
+        const double guideStart = bench::seconds();
+        waitTask(state.loadGuide(false));
+        std::printf("guide loaded in %.2f s (%s)\n", bench::seconds() - guideStart,
+                    state.guideLoaded() ? "ok" : qPrintable(state.guideErrorText()));
+    }
 
     // Focus along every shelf and up and down the shelves: key to the frame that shows it.
     settle(1000);

@@ -3,11 +3,13 @@
 //
 //   serve_library [channels films series]     (default 100000 150000 40000)
 //
+// Its guide (xmltv.php) holds 2,000 channels of 40 half-hour programmes around the present time.
 // It prints the server address, user and password to type into the setup screen's Xtream form.
 #include "common/xtream_gen.h"
 #include "support/fake_xtream.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QStringList>
 #include <cstdio>
 
@@ -25,6 +27,9 @@ int main(int argc, char **argv) {
     const QList<QByteArray> lists = bench::makeXtreamCatalog(channels, films, series, true);
     for (int i = 0; i < kXtreamListCount; ++i)
         xtream.setList(XtreamList(i), lists[i]);
+    xtream.setGuide(test::Reply::text(bench::makeXtreamGuide(std::min(channels, 2000), 40,
+                                                             QDateTime::currentMSecsSinceEpoch()),
+                                      "application/xml"));
     std::printf("%s walk walk (%d channels, %d films, %d series)\n", qPrintable(xtream.serverAddress()), channels,
                 films, series);
     return app.exec();

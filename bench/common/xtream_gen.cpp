@@ -2,6 +2,7 @@
 #include "common/bench_util.h"
 #include "common/name_mix.h"
 
+#include <QDateTime>
 #include <string>
 
 namespace kv::bench {
@@ -142,6 +143,42 @@ QList<QByteArray> makeXtreamCatalog(int channels, int films, int seriesCount, bo
         s += ']';
         out.append(QByteArray(s.data(), qsizetype(s.size())));
     }
+    return out;
+}
+
+QByteArray makeXtreamGuide(int channels, int programmes, qint64 nowMs) {
+    static const char *const sports[] = {"Football", "Tennis", "Basketball", "Ice hockey", "Formula 1", "Boxing"};
+    static const char *const sides[] = {"North", "South", "Harbour", "Valley", "City", "United", "Rovers", "Athletic"};
+    const qint64 half = 1'800'000;
+    const qint64 from = nowMs - nowMs % half - 4 * half;
+    auto stamp = [](qint64 ms) {
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+               " +0000";
+    };
+    QByteArray out;
+    out.reserve(qsizetype(channels) * programmes * 150 + 64);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tv>\n";
+    for (int c = 0; c < channels; ++c) {
+        const QByteArray id = "ch" + QByteArray::number(100000 + c) + ".example";
+        out += "<channel id=\"" + id + "\"><display-name>Channel " + QByteArray::number(c) + "</display-name></channel>\n";
+    }
+    for (int c = 0; c < channels; ++c) {
+        const QByteArray id = "ch" + QByteArray::number(100000 + c) + ".example";
+        for (int p = 0; p < programmes; ++p) {
+            const qint64 start = from + p * half;
+            QByteArray title;
+            if ((c + p) % 6 == 0) {
+                title = QByteArray(sports[(c + p) % 6]) + ": " + sides[(c * 3 + p) % 8] + " vs " + sides[(c + p * 5 + 1) % 8];
+            } else {
+                title = "Programme " + QByteArray::number(p) + " of channel " + QByteArray::number(c);
+            }
+            out += "<programme channel=\"" + id + "\" start=\"" + stamp(start) + "\" stop=\"" + stamp(start + half) +
+                   "\"><title>" + title + "</title>";
+            if (c % 3 == 0) out += "<desc>What happens in the half hour of " + title + ".</desc>";
+            out += "</programme>\n";
+        }
+    }
+    out += "</tv>\n";
     return out;
 }
 

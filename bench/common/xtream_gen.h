@@ -12,4 +12,10 @@ namespace kv::bench {
 // long logo addresses; otherwise the plain shape (ASCII bytes, a few escaped accents).
 QList<QByteArray> makeXtreamCatalog(int channels, int films, int series, bool realistic = false);
 
+// An XMLTV guide for the first `channels` channels of that catalogue (those of them that name a
+// guide id, about three in four, find their programmes): `programmes` half-hour programmes each,
+// from two hours before nowMs; one programme in six is a match ("Football: … vs …", "Tennis: …")
+// and every third channel's programmes have a description.
+QByteArray makeXtreamGuide(int channels, int programmes, qint64 nowMs);
+
 } // namespace kv::bench

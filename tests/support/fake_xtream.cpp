@@ -7,6 +7,15 @@ FakeXtream::FakeXtream(QString user, QString pass) : m_user(std::move(user)), m_
                            R"("active_cons":"0","max_connections":"1"},"server_info":{"timestamp_now":0}})");
     for (auto &l : m_lists) l = Reply::json("[]");
     server.route(QStringLiteral("/player_api.php"), [this](const RecordedRequest &r) { return answer(r); });
+    server.route(QStringLiteral("/xmltv.php"), [this](const RecordedRequest &r) { return guide(r); });
+}
+
+Reply FakeXtream::guide(const RecordedRequest &r) {
+    if (r.queryItem(QStringLiteral("username")) != m_user || r.queryItem(QStringLiteral("password")) != m_pass) {
+        ++m_wrongAccount;
+        return Reply::status(401);
+    }
+    return m_guide;
 }
 
 Reply FakeXtream::answer(const RecordedRequest &r) {

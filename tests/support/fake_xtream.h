@@ -28,6 +28,8 @@ public:
     void setList(XtreamList list, Reply reply) { m_lists[int(list)] = std::move(reply); }
     // The answer of an action whose id parameter ("vod_id", "series_id", "stream_id") has this value.
     void setAnswer(const QString &action, const QString &id, Reply reply) { m_answers.insert(action + u'/' + id, std::move(reply)); }
+    // The account's XMLTV guide at xmltv.php (default: 404, no guide).
+    void setGuide(Reply reply) { m_guide = std::move(reply); }
 
     // Requests for an action (empty: sign-in), and those with the right account.
     int count(const QString &action) const;
@@ -36,8 +38,10 @@ public:
 
 private:
     Reply answer(const RecordedRequest &r);
+    Reply guide(const RecordedRequest &r);
 
     QString m_user, m_pass;
+    Reply m_guide = Reply::status(404);
     Reply m_signIn;
     Reply m_lists[kXtreamListCount];
     QHash<QString, Reply> m_answers;
