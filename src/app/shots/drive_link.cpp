@@ -103,6 +103,13 @@ private:
             item->forceActiveFocus(Qt::OtherFocusReason);
             return QStringLiteral("ok");
         }
+        if (command == QLatin1String("where")) {
+            // The middle of the named item on the screen, for a pointer click: "x y".
+            QQuickItem *item = findNamed(w->contentItem(), rest);
+            if (!item || !item->isVisible()) return QStringLiteral("missing");
+            const QPoint at = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+            return QStringLiteral("%1 %2").arg(at.x()).arg(at.y());
+        }
         if (command == QLatin1String("key")) {
             key(rest.toInt());
             return QStringLiteral("ok");
