@@ -239,6 +239,7 @@ void MatchdayHomeModel::rebuild() {
         }
     }
     reshow();
+    askGuide();
 }
 
 void MatchdayHomeModel::reshow() {
@@ -357,7 +358,14 @@ void MatchdayHomeModel::openSportsChannel(int index) {
 void MatchdayHomeModel::requestGuide() {
     if (m_guideAsked) return;
     m_guideAsked = true;
-    if (AppState *a = app()) startDetached(a->loadGuide(false));
+    askGuide();
+}
+
+void MatchdayHomeModel::askGuide() {
+    AppState *a = app();
+    if (!m_guideAsked || !a || m_askedFor == m_catalog.get()) return;
+    m_askedFor = m_catalog.get();
+    startDetached(a->loadGuide(false));
 }
 
 } // namespace kv

@@ -161,8 +161,9 @@ public:
     Q_INVOKABLE void openPanelChannel(int index);
     Q_INVOKABLE void openSheetChannel(int index);
     Q_INVOKABLE void openSportsChannel(int index);
-    // After the first frame: asks for the guide once (a load starts only when the source has one,
-    // none runs and none has succeeded).
+    // After the first frame: asks for the guide (a load starts only when the source has one, none
+    // runs and none has succeeded); from then on once more for each other library shown, whose
+    // guide the state drops.
     Q_INVOKABLE void requestGuide();
     // What the minute timer does: the events again at the clock's time.
     void tick();
@@ -185,6 +186,7 @@ private:
     // What is shown, from the events worked out last.
     void reshow();
     void open(const QList<MediaItemPtr> &channels, int index);
+    void askGuide();
 
     QPointer<AppState> m_app;
     QPointer<SettingsState> m_settings;
@@ -196,6 +198,7 @@ private:
     bool m_tv = false;
     bool m_use24h = true;
     bool m_guideAsked = false;
+    const Catalog *m_askedFor = nullptr; // the library the guide was last asked for
     std::optional<Sport> m_selected;
     int m_selectedRow = 0;
 
