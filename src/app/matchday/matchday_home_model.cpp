@@ -234,6 +234,9 @@ void MatchdayHomeModel::rebuild() {
                                   ItemList(std::move(live)), [a](const MediaItem &item) { return a->isFavorite(item); },
                                   now, [a](const MediaItem &item) { return a->programmesFor(item); },
                                   matchdayFrameEnd(now));
+            // An event whose end is now is over (the events keep those whose stop is not before now).
+            const qint64 nowMs = now.toMSecsSinceEpoch();
+            m_all.removeIf([nowMs](const MatchEvent &e) { return e.stop <= nowMs; });
         } else {
             m_all.clear();
         }

@@ -116,7 +116,7 @@ QList<MatchEvent> buildMatchday(const CategoryNameOf &categoryName, const ItemLi
             const bool sportsChannel = anySport(category.toLower()) || anySport(ch->name);
             const QString context = sportsChannel ? category + u' ' + ch->name : QString();
             for (const Programme &p : programmesFor(*ch)) {
-                if (p.stop <= nowMs || p.start >= endMs) continue;
+                if (p.stop < nowMs || p.start >= endMs) continue;
                 // Off sports channels only head-to-head titles count; that test is the cheaper one.
                 if (!sportsChannel && !versusPattern().match(p.title).hasMatch()) continue;
                 const std::optional<Sport> sport = sportOf(p.title, context);
