@@ -77,8 +77,8 @@ FocusScope {
             if (row !== null)
                 row.forceActiveFocus()
         } else if (vm.page === "channels") {
-            const first = sports.itemAtIndex(0)
-            if (first !== null)
+            const first = sportRows.itemAt(0)
+            if (first)
                 first.forceActiveFocus()
         }
     }
@@ -112,25 +112,22 @@ FocusScope {
         wrapMode: Text.Wrap
     }
 
-    // --- The sports channels (no events) ---
-    ListView {
+    // --- The sports channels (no events): one scrolling list under the word on the guide ---
+    Flickable {
         id: sports
         objectName: "matchdaySports"
         anchors.fill: parent
         visible: vm.page === "channels"
-        leftMargin: home.side
-        rightMargin: home.side
-        bottomMargin: 16
-        spacing: 2
+        contentWidth: width
+        contentHeight: sportsColumn.implicitHeight + 16
         clip: true
-        keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
-        model: vm.page === "channels" ? vm.sportsChannels : null
-        header: Column {
-            width: sports.width - sports.leftMargin - sports.rightMargin
-            spacing: 10
+        Column {
+            id: sportsColumn
+            x: home.side
+            width: sports.width - 2 * home.side
+            spacing: 2
             topPadding: home.wide ? 20 : 14
-            bottomPadding: 12
             Text {
                 objectName: "matchdayWord"
                 text: Tr.tr("MATCHDAY")
@@ -143,6 +140,7 @@ FocusScope {
             Text {
                 objectName: "matchdayMessage"
                 width: parent.width
+                topPadding: 8
                 text: vm.message
                 color: Theme.muted
                 font.family: Theme.textFont
@@ -151,22 +149,27 @@ FocusScope {
             }
             Text {
                 objectName: "matchdaySportsHeading"
-                visible: vm.sportsChannels.count > 0
-                topPadding: 10
+                visible: sportRows.count > 0
+                topPadding: 20
+                bottomPadding: 8
                 text: Tr.tr("Sports channels")
                 color: Theme.text
                 font.family: Theme.textFont
                 font.pixelSize: 18
                 font.weight: Font.Bold
             }
-        }
-        delegate: ChannelEntry {
-            required property int index
-            required name
-            objectName: "matchdaySport" + index
-            width: sports.width - sports.leftMargin - sports.rightMargin
-            symbol: "sports_soccer"
-            onTapped: vm.openSportsChannel(index)
+            Repeater {
+                id: sportRows
+                model: vm.page === "channels" ? vm.sportsChannels : null
+                delegate: ChannelEntry {
+                    required property int index
+                    required name
+                    objectName: "matchdaySport" + index
+                    width: sportsColumn.width
+                    symbol: "sports_soccer"
+                    onTapped: vm.openSportsChannel(index)
+                }
+            }
         }
     }
 
@@ -175,27 +178,28 @@ FocusScope {
         anchors.fill: parent
         visible: vm.page === "events"
 
-        ListView {
+        // The header, one line that scrolls sideways: MATCH DAY, then the sport tabs.
+        Flickable {
             id: tabs
             objectName: "matchdayTabs"
             x: 0
             y: home.wide ? 8 : 4
             width: parent.width
             height: home.tv ? 60 : 54
-            orientation: ListView.Horizontal
-            leftMargin: home.side
-            rightMargin: home.side
-            spacing: 8
+            contentWidth: headRow.width + 2 * home.side
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
             clip: true
-            keyNavigationEnabled: false
             boundsBehavior: Flickable.StopAtBounds
-            model: vm.tabs
-            header: Item {
-                width: title.implicitWidth + (home.wide ? 28 : 18)
+            Row {
+                id: headRow
+                x: home.side
                 height: tabs.height
+                spacing: 8
                 Row {
-                    id: title
+                    objectName: "matchdayTitle"
                     anchors.verticalCenter: parent.verticalCenter
+                    rightPadding: home.wide ? 20 : 10
                     Text {
                         text: Tr.tr("MATCH")
                         color: Theme.text
@@ -213,15 +217,18 @@ FocusScope {
                         font.letterSpacing: 3
                     }
                 }
-            }
-            delegate: MatchdayTab {
-                required property int index
-                required property string modelData
-                objectName: "matchdayTab" + index
-                y: (tabs.height - height) / 2
-                text: modelData
-                current: index === vm.activeTab
-                onTapped: vm.pickTab(index)
+                Repeater {
+                    model: vm.tabs
+                    delegate: MatchdayTab {
+                        required property int index
+                        required property string modelData
+                        objectName: "matchdayTab" + index
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: modelData
+                        current: index === vm.activeTab
+                        onTapped: vm.pickTab(index)
+                    }
+                }
             }
         }
 
