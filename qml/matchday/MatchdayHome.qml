@@ -63,24 +63,22 @@ FocusScope {
     Timer {
         id: focusSoon
         interval: 0
-        onTriggered: {
-            const f = home.Window.activeFocusItem
-            if (home.activeFocus && (f === home || f === events || f === sports || f === tabs || !f.visible))
-                home.focusFirst()
-        }
+        onTriggered: home.keepFocus()
+    }
+
+    // The focus on the home itself, on a list or on a row that went gives way to the first control.
+    function keepFocus() {
+        const f = home.Window.activeFocusItem
+        if (home.activeFocus && (f === home || f === events || f === sports || f === tabs || !f.visible))
+            home.focusFirst()
     }
 
     function focusFirst() {
-        if (vm.page === "events") {
+        if (vm.page === "events")
             events.positionViewAtIndex(vm.currentIndex, ListView.Contain)
-            const row = events.itemAtIndex(vm.currentIndex)
-            if (row !== null)
-                row.forceActiveFocus()
-        } else if (vm.page === "channels") {
-            const first = sportRows.itemAt(0)
-            if (first)
-                first.forceActiveFocus()
-        }
+        const row = vm.page === "events" ? events.itemAtIndex(vm.currentIndex) : sportRows.itemAt(0)
+        if (row)
+            row.forceActiveFocus()
     }
 
     function openSheet() {

@@ -13,6 +13,13 @@ BottomSheet {
     maxWidth: 560
     maxHeightRatio: 0.85
 
+    function choose(index: int) {
+        const vm = sheet.model
+        sheet.close(undefined)
+        if (vm)
+            vm.openSheetChannel(index)
+    }
+
     Text {
         objectName: "matchdaySheetTitle"
         x: 16
@@ -36,13 +43,7 @@ BottomSheet {
             objectName: "matchdaySheetEntry" + index
             width: parent ? parent.width : 0
             autofocus: index === 0
-            onTapped: {
-                const chosen = index
-                const vm = sheet.model
-                sheet.close(undefined)
-                if (vm)
-                    vm.openSheetChannel(chosen)
-            }
+            onTapped: sheet.choose(index)
         }
     }
     Item {

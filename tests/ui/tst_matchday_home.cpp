@@ -405,6 +405,23 @@ private Q_SLOTS:
         QTRY_COMPARE(lib.web.requestCount(u"/guide.xml"_qs), 1);
     }
 
+    // The home asks for the guide of another library that comes while it lives (the state drops the
+    // guide of the library before).
+    void guideOfAnotherLibrary() {
+        Library lib(GuideMode::none);
+        MatchdayHomeModel home;
+        home.setStates(&lib.app(), lib.f->settings.get());
+        home.requestGuide();
+        QCOMPARE(home.page(), u"channels"_qs);
+        lib.web.route(u"/guide.xml"_qs, Reply::text(guideOf(evening()), "application/xml"));
+        lib.web.route(u"/guided.m3u"_qs, Reply::text(playlistOf(lib.web.base() + u"/guide.xml"_qs)));
+        waitTask(lib.app().addSource(m3uSource(u"Guided"_qs, lib.web.url(u"/guided.m3u"_qs))));
+        lib.f->settle();
+        QTRY_COMPARE(home.page(), u"events"_qs);
+        QCOMPARE(home.shownEvents().size(), 5);
+        QCOMPARE(lib.web.requestCount(u"/guide.xml"_qs), 1);
+    }
+
     // No live channels: only the note, whatever the guide holds.
     void noLiveChannels() {
         StateFixture f;

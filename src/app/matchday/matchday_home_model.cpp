@@ -50,9 +50,15 @@ QString mutedLine(const MatchEvent &event) {
 
 ItemList sportsChannels(const ItemList &live, const CategoryNameOf &categoryName) {
     ItemList::Vector out;
-    for (const MediaItemPtr &ch : live)
-        if (ch && ch->kind == MediaKind::live && categoryName && isSportCategory(categoryName(*ch)))
-            out.push_back(ch);
+    if (!categoryName) return ItemList(std::move(out));
+    QHash<QString, bool> sporty; // by category name: a library has far fewer categories than channels
+    for (const MediaItemPtr &ch : live) {
+        if (!ch || ch->kind != MediaKind::live) continue;
+        const QString name = categoryName(*ch);
+        auto it = sporty.constFind(name);
+        if (it == sporty.constEnd()) it = sporty.insert(name, isSportCategory(name));
+        if (*it) out.push_back(ch);
+    }
     return ItemList(std::move(out));
 }
 
@@ -225,11 +231,17 @@ void MatchdayHomeModel::rebuild() {
         m_inputs = inputs;
         m_catalog = shown;
         m_now = now;
+        // Only channels with guide data can carry an event: the others are left out before the
+        // sport patterns are tried on their names (a large library has few channels in its guide).
+        const bool guided = a && !a->guide().programmes.isEmpty();
         ItemList::Vector live;
-        for (const MediaItemPtr &item : shown->live)
-            if (item && item->kind == MediaKind::live) live.push_back(item);
-        m_hasLive = !live.empty();
-        if (a && m_hasLive) {
+        m_hasLive = false;
+        for (const MediaItemPtr &item : shown->live) {
+            if (!item || item->kind != MediaKind::live) continue;
+            m_hasLive = true;
+            if (guided && !a->programmesFor(*item).isEmpty()) live.push_back(item);
+        }
+        if (a && !live.empty()) {
             m_all = buildMatchday([a](const MediaItem &item) { return a->liveCategoryName(item); },
                                   ItemList(std::move(live)), [a](const MediaItem &item) { return a->isFavorite(item); },
                                   now, [a](const MediaItem &item) { return a->programmesFor(item); },
