@@ -519,6 +519,16 @@ private Q_SLOTS:
         QTRY_COMPARE(m_routes.log.size(), 2);
         QCOMPARE(m_routes.log.last(), u"Tennis TV opened 0"_qs);
         QCOMPARE(host->property("count").toInt(), 0);
+
+        // The header scrolls sideways: the last tab, reached by Right, comes into sight.
+        view.press(Qt::Key_Up);
+        view.press(Qt::Key_Up);
+        QTRY_COMPARE(view.focused(), u"matchdayTab0"_qs);
+        for (int i = 0; i < 5; ++i)
+            view.press(Qt::Key_Right);
+        QTRY_COMPARE(view.focused(), u"matchdayTab5"_qs);
+        QTRY_VERIFY(view.rect(u"matchdayTab5"_qs).right() <= 600);
+        QVERIFY(view.rect(u"matchdayTab5"_qs).left() >= 0);
     }
 
     // TV mode: the focused row becomes the selected one (the panel follows); OK opens its first
