@@ -364,12 +364,13 @@ Window {
                           {"cable", ""},     {"cable", "live"},     {"prime", ""},
                           {"hub", ""},       {"daylight", ""},      {"indexList", ""},
                           {"glass", ""},     {"easy", ""},          {"bento", ""},
-                          {"lounge", ""},    {"wall", ""},          {"mosaic", ""}};
+                          {"lounge", ""},    {"wall", ""},          {"mosaic", ""},
+                          {"matchday", ""}};
     const QStringList wanted =
         qEnvironmentVariable(
             "KV_BENCH_LAYOUTS",
             QStringLiteral(
-                "control,spotlight,cable,prime,hub,daylight,indexList,glass,easy,bento,lounge,wall,mosaic"))
+                "control,spotlight,cable,prime,hub,daylight,indexList,glass,easy,bento,lounge,wall,mosaic,matchday"))
             .split(u',', Qt::SkipEmptyParts);
     for (const View &v : views) {
         if (!wanted.contains(QLatin1String(v.layout))) continue;

@@ -657,26 +657,40 @@ Item {
     Component {
         id: matchday
         Item {
+            // The header: MATCH in the text colour, DAY in the accent, then the sport tabs (the
+            // first, "All sport", filled).
+            MiniBox { gx: 6; gy: 7; gw: 14; gh: 5; color: pal.text }
+            MiniBox { gx: 20; gy: 7; gw: 10; gh: 5; color: pal.accent }
+            Repeater {
+                model: 4
+                MiniBox {
+                    required property int index
+                    gx: 36 + index * 20; gy: 5; gw: 17; gh: 9; radius: 2
+                    color: index === 0 ? pal.accent : "transparent"
+                    border.width: index === 0 ? 0 : 1
+                    border.color: pal.line
+                }
+            }
+            // The event rows (three fifths): the time, the title and the muted line.
             Repeater {
                 model: 4
                 Item {
                     id: match
                     required property int index
-                    readonly property real rowY: 8 + index * 20
+                    readonly property real rowY: 20 + index * 17
                     anchors.fill: parent
-                    MiniBox {
-                        gx: 6; gy: match.rowY; gw: 90; gh: 16; color: pal.surface
-                        border.width: match.index === 0 ? 1.5 : 0
-                        border.color: pal.accent
-                    }
-                    MiniBox { gx: 10; gy: match.rowY + 6; gw: 10; gh: 4; color: match.index === 0 ? pal.accent2 : pal.muted }
-                    MiniBox { gx: 24; gy: match.rowY + 6; gw: 50; gh: 4; color: pal.text }
+                    MiniBox { gx: 6; gy: match.rowY; gw: 88; gh: 14; radius: 3; color: pal.surface }
+                    MiniBox { gx: 9; gy: match.rowY + 5; gw: 10; gh: 4; color: match.index === 0 ? pal.accent2 : pal.text }
+                    MiniBox { gx: 23; gy: match.rowY + 3; gw: 46; gh: 3; color: pal.text }
+                    MiniBox { gx: 23; gy: match.rowY + 8; gw: 30; gh: 2; color: pal.muted }
                 }
             }
-            MiniBox { gx: 100; gy: 8; gw: 54; gh: 76; radius: 5; color: pal.surface }
-            MiniBox { gx: 106; gy: 14; gw: 40; gh: 6; color: pal.text }
-            MiniBox { gx: 106; gy: 26; gw: 26; gh: 8; radius: height / 2; color: pal.accent }
-            MiniBox { gx: 106; gy: 38; gw: 26; gh: 8; radius: height / 2; color: pal.surfaceHi }
+            // The panel of the selected event: title, WATCH ON, one button per channel.
+            MiniBox { gx: 98; gy: 20; gw: 56; gh: 65; radius: 4; color: pal.surface; border.width: 1; border.color: pal.line }
+            MiniBox { gx: 103; gy: 25; gw: 40; gh: 6; color: pal.text }
+            MiniBox { gx: 103; gy: 34; gw: 20; gh: 3; color: pal.muted }
+            MiniBox { gx: 103; gy: 42; gw: 46; gh: 8; radius: 2; color: pal.accent }
+            MiniBox { gx: 103; gy: 53; gw: 46; gh: 8; radius: 2; color: pal.surfaceHi }
         }
     }
 

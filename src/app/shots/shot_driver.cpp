@@ -282,6 +282,7 @@ private:
             {"lounge", &ShotDriver::loungeShots},
             {"wall", &ShotDriver::wallShots},
             {"mosaic", &ShotDriver::mosaicShots},
+            {"matchday", &ShotDriver::matchdayShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -1784,6 +1785,191 @@ private:
         set("layout", QStringLiteral("marquee"));
         selectTab(0);
         co_await settle(500ms);
+    }
+
+    // The matchday home over a playlist with a sports guide served here (the events around the
+    // time of the run): wide with the first event focused and the panel, a row focused lower down,
+    // a sport tab chosen, TV mode with the selection following the focus, a window 600 wide and its
+    // channel sheet; then the sports-channel page with a guide that holds no sport and without a
+    // guide, an account without live channels, and the miniature in the layout picker.
+    QCoro::Task<> matchdayShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const QSize wide = window()->size();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        answerEach(server, [&server](const QByteArray &head) {
+            const QByteArray path = targetOf(head);
+            const QByteArray base = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
+            if (path == "/guide.xml") return Answer{matchdayGuide(true), "application/xml"};
+            if (path == "/quiet.xml") return Answer{matchdayGuide(false), "application/xml"};
+            if (path == "/sport.m3u") return Answer{matchdayPlaylist(base + "/guide.xml"), "audio/x-mpegurl"};
+            if (path == "/quiet.m3u") return Answer{matchdayPlaylist(base + "/quiet.xml"), "audio/x-mpegurl"};
+            if (path == "/plain.m3u") return Answer{matchdayPlaylist({}), "audio/x-mpegurl"};
+            return Answer{"", {}, "404 Not Found"};
+        });
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+        QList<Source> added;
+        auto addPlaylist = [&](const QString &name, const QString &path) -> QCoro::Task<> {
+            Source source;
+            source.name = name;
+            source.type = SourceType::m3u;
+            source.url = base + path;
+            QCoro::Task<> adding = app->addSource(source);
+            co_await adding;
+            for (int i = 0; i < 100 && app->loading(); ++i)
+                co_await settle(100ms);
+            added.append(source);
+        };
+
+        co_await addPlaylist(QStringLiteral("Matchday pictures"), QStringLiteral("/sport.m3u"));
+        set("layout", QStringLiteral("matchday"));
+        selectTab(0);
+        for (int i = 0; i < 50 && !app->guideLoaded(); ++i)
+            co_await settle(100ms);
+        co_await settle(800ms);
+        focus("matchdayEvent0");
+        co_await shot("matchday", "Matchday home, 1280 wide: MATCH DAY with the sport tabs, the events (live ones "
+                                  "first, NOW in the second accent), the panel of the first event with its channels");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(300ms);
+        co_await shot("matchday-focus", "Matchday home: Down twice, the third event focused; outside TV mode the "
+                                        "panel stays on the first");
+        focus("matchdayTab1");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("matchday-sport", "Matchday home: the Football tab chosen, only football listed");
+        focus("matchdayTab0");
+        key(Qt::Key_Return);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(900ms);
+        focus("matchdayEvent1");
+        co_await settle(300ms);
+        co_await shot("matchday-tv", "Matchday home in TV mode: the second event focused and selected (lighter row), "
+                                     "the panel shows it");
+        key(Qt::Key_Right);
+        co_await settle(300ms);
+        co_await shot("matchday-tv-watch", "Matchday home in TV mode: Right, the first \"Watch on\" button focused");
+        set("tvMode", QStringLiteral("off"));
+        window()->resize(600, wide.height());
+        co_await settle(900ms);
+        focus("matchdayEvent0");
+        co_await shot("matchday-narrow", "Matchday home, 600 wide: the header scrolls sideways, the list takes the "
+                                         "width, no panel");
+        key(Qt::Key_Return);
+        co_await settle(600ms);
+        co_await shot("matchday-sheet", "Matchday home, 600 wide: OK on an event with three channels opens the "
+                                        "channel sheet");
+        key(Qt::Key_Escape);
+        co_await settle(300ms);
+        window()->resize(wide);
+
+        co_await addPlaylist(QStringLiteral("Matchday quiet"), QStringLiteral("/quiet.m3u"));
+        selectTab(0);
+        for (int i = 0; i < 50 && !app->guideLoaded(); ++i)
+            co_await settle(100ms);
+        co_await settle(800ms);
+        co_await shot("matchday-no-sport", "Matchday home, a guide without sport: \"No sport found in today's "
+                                           "guide.\" and the sports channels found by category");
+        co_await addPlaylist(QStringLiteral("Matchday plain"), QStringLiteral("/plain.m3u"));
+        selectTab(0);
+        co_await settle(1000ms);
+        co_await shot("matchday-no-guide", "Matchday home, a source without a guide: the note on adding one and the "
+                                           "sports channels found by category");
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        co_await shot("matchday-no-guide-narrow", "Matchday home without a guide, 600 wide");
+        window()->resize(wide);
+
+        QTcpServer empty;
+        answerEach(empty, [](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            return Answer{query.queryItemValue(QStringLiteral("action")).isEmpty()
+                              ? cableProviderAnswer(QString(), QString())
+                              : QByteArray("[]"),
+                          "application/json"};
+        });
+        if (empty.listen(QHostAddress::LocalHost)) {
+            const Source source = co_await addHomeAccount(empty, QStringLiteral("Matchday empty"));
+            added.append(source);
+            selectTab(0);
+            co_await settle(1000ms);
+            co_await shot("matchday-no-channels", "Matchday home on a library without live channels: only the note");
+        }
+
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-matchday");
+        co_await shot("matchday-picker", "Layout picker: the Matchday card and its miniature");
+        window()->setProperty("pickerPage", QString());
+
+        set("layout", QStringLiteral("marquee"));
+        co_await settle(300ms);
+        if (before) {
+            QCoro::Task<> back = app->activate(*before);
+            co_await back;
+        }
+        for (const Source &source : std::as_const(added)) {
+            QCoro::Task<> removing = app->removeSource(source);
+            co_await removing;
+        }
+        selectTab(0);
+        co_await settle(500ms);
+    }
+
+    // The matchday pictures' channels: five on sports categories and a news channel; the guide's
+    // address when given.
+    static QByteArray matchdayPlaylist(const QByteArray &guide) {
+        QByteArray out = "#EXTM3U";
+        if (!guide.isEmpty()) out += " url-tvg=\"" + guide + "\"";
+        out += "\n";
+        const char *const channels[][3] = {{"s1", "Sports", "Sky Sports Main Event"}, {"s2", "Sports", "Arena Sport 1"},
+                                           {"s3", "Sports", "Arena Sport 2"},         {"s4", "Tennis", "Court TV"},
+                                           {"s5", "Basketball", "Hoops Channel"},     {"n1", "News", "World News"}};
+        for (const auto &c : channels)
+            out += "#EXTINF:-1 tvg-id=\"" + QByteArray(c[0]) + "\" group-title=\"" + c[1] + "\"," + c[2] +
+                   "\nhttp://127.0.0.1:9/" + c[0] + ".ts\n";
+        return out;
+    }
+
+    // The evening's sport around the time of the run (`sport` off: the same channels with no sport).
+    static QByteArray matchdayGuide(bool sport) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const qint64 quarter = 900'000;
+        const qint64 from = now - now % quarter;
+        auto stamp = [](qint64 ms) -> QByteArray {
+            return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+                   " +0000";
+        };
+        struct Item {
+            const char *channel;
+            int start; // quarters from now
+            int length;
+            const char *title;
+        };
+        static const Item sports[] = {
+            {"s1", -4, 8, "Premier League: Arsenal v Chelsea"}, {"s2", -4, 8, "Premier League: Arsenal v Chelsea"},
+            {"s3", -4, 8, "Premier League: Arsenal v Chelsea"}, {"s4", -2, 10, "ATP Finals: Sinner v Alcaraz"},
+            {"s5", 2, 9, "NBA: Lakers v Celtics"},               {"s2", 5, 8, "LaLiga: Real Madrid v Barcelona"},
+            {"n1", 6, 4, "Boxing: Fury v Usyk"},                 {"s1", 9, 6, "Formula 1: Qualifying - Monaco"},
+            {"s3", 11, 8, "Rugby: Wales v France"},              {"s4", 13, 6, "WTA: Swiatek v Gauff"}};
+        static const Item quiet[] = {{"n1", -1, 4, "World News"}, {"n1", 3, 4, "Weather"}};
+        QByteArray out = "<?xml version=\"1.0\"?>\n<tv>\n";
+        auto add = [&](const Item &p) {
+            out += "<programme channel=\"" + QByteArray(p.channel) + "\" start=\"" + stamp(from + p.start * quarter) +
+                   "\" stop=\"" + stamp(from + (p.start + p.length) * quarter) + "\"><title>" + p.title +
+                   "</title></programme>\n";
+        };
+        if (sport)
+            for (const Item &p : sports)
+                add(p);
+        else
+            for (const Item &p : quiet)
+                add(p);
+        return out + "</tv>\n";
     }
 
     // The wall home over the control room's provider: films at each zoom level with the details
