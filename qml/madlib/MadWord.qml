@@ -14,7 +14,7 @@ FocusSurface {
     radius: 18
     semanticsLabel: chip.face.spoken
     fill: chip.face.filled ? Theme.surfaceHi : "transparent"
-    width: word.implicitWidth + (chip.wide ? 36 : 24)
+    width: word.implicitWidth + (chip.wide ? 28 : 20)
     height: word.implicitHeight + (chip.wide ? 14 : 10)
 
     Rectangle {

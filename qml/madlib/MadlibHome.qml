@@ -24,8 +24,8 @@ FocusScope {
     readonly property alias strip: strip
     readonly property real side: home.wide ? 32 : 16
     readonly property real stripHeight: (home.wide ? 250 : 190) + (TvScope.tv ? 20 : 0)
-    // Room around the strip's tiles for a focused tile, which grows in TV mode.
-    readonly property real growRoom: TvScope.tv ? Math.ceil(home.stripHeight * 0.06) + 4 : 0
+    // Room around the strip's tiles for a focused tile, which grows (more in TV mode).
+    readonly property real growRoom: Math.ceil(home.stripHeight * (TvScope.tv ? 0.06 : 0.03)) + 2
 
     MadlibHomeModel {
         id: vm
@@ -116,6 +116,7 @@ FocusScope {
                 }
                 MadPiece {
                     wide: home.wide
+                    keepWithPrevious: true
                     text: ","
                 }
                 MadWord {
@@ -126,6 +127,7 @@ FocusScope {
                 }
                 MadPiece {
                     wide: home.wide
+                    keepWithPrevious: true
                     text: ", from"
                 }
                 MadWord {
@@ -136,6 +138,7 @@ FocusScope {
                 }
                 MadPiece {
                     wide: home.wide
+                    keepWithPrevious: true
                     text: "."
                 }
             }

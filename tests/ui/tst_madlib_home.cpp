@@ -358,30 +358,41 @@ private Q_SLOTS:
     }
 
     // The sentence's pieces: side by side 8 apart, wrapped when the next does not fit, each line
-    // centred; pieces centred on their line's height.
+    // centred; pieces centred on their line's height; punctuation never alone at a line's start.
     void flow_data() {
         QTest::addColumn<QList<QSizeF>>("sizes");
+        QTest::addColumn<QList<bool>>("glued");
         QTest::addColumn<qreal>("width");
         QTest::addColumn<QList<QPointF>>("places");
         QTest::addColumn<qreal>("height");
-        QTest::newRow("one line, centred") << QList<QSizeF>{{100, 40}, {50, 40}} << 400.0
+        QTest::newRow("one line, centred") << QList<QSizeF>{{100, 40}, {50, 40}} << QList<bool>{} << 400.0
                                            << QList<QPointF>{{121, 0}, {229, 0}} << 40.0;
-        QTest::newRow("exactly full") << QList<QSizeF>{{100, 40}, {92, 40}} << 200.0
+        QTest::newRow("exactly full") << QList<QSizeF>{{100, 40}, {92, 40}} << QList<bool>{} << 200.0
                                       << QList<QPointF>{{0, 0}, {108, 0}} << 40.0;
-        QTest::newRow("wrapped") << QList<QSizeF>{{100, 40}, {93, 40}, {60, 30}} << 200.0
+        QTest::newRow("wrapped") << QList<QSizeF>{{100, 40}, {93, 40}, {60, 30}} << QList<bool>{} << 200.0
                                  << QList<QPointF>{{50, 0}, {19.5, 44}, {120.5, 49}} << 84.0;
-        QTest::newRow("taller chip: text centred on it") << QList<QSizeF>{{50, 30}, {50, 50}} << 108.0
+        QTest::newRow("taller chip: text centred on it") << QList<QSizeF>{{50, 30}, {50, 50}} << QList<bool>{} << 108.0
                                                          << QList<QPointF>{{0, 10}, {58, 0}} << 50.0;
-        QTest::newRow("wider than the line") << QList<QSizeF>{{300, 40}, {20, 40}} << 200.0
+        QTest::newRow("wider than the line") << QList<QSizeF>{{300, 40}, {20, 40}} << QList<bool>{} << 200.0
                                              << QList<QPointF>{{0, 0}, {90, 44}} << 84.0;
-        QTest::newRow("nothing") << QList<QSizeF>{} << 200.0 << QList<QPointF>{} << 0.0;
+        QTest::newRow("a full stop moves down with its word")
+            << QList<QSizeF>{{100, 40}, {80, 40}, {10, 40}} << QList<bool>{false, false, true} << 200.0
+            << QList<QPointF>{{50, 0}, {51, 44}, {139, 44}} << 84.0;
+        QTest::newRow("glued pieces that fit stay") << QList<QSizeF>{{100, 40}, {80, 40}, {4, 40}}
+                                                   << QList<bool>{false, false, true} << 300.0
+                                                   << QList<QPointF>{{50, 0}, {158, 0}, {246, 0}} << 40.0;
+        QTest::newRow("a glued run wider than the line") << QList<QSizeF>{{150, 40}, {80, 40}}
+                                                        << QList<bool>{false, true} << 200.0
+                                                        << QList<QPointF>{{0, 0}, {158, 0}} << 40.0;
+        QTest::newRow("nothing") << QList<QSizeF>{} << QList<bool>{} << 200.0 << QList<QPointF>{} << 0.0;
     }
     void flow() {
         QFETCH(QList<QSizeF>, sizes);
+        QFETCH(QList<bool>, glued);
         QFETCH(qreal, width);
         QFETCH(QList<QPointF>, places);
         QFETCH(qreal, height);
-        const FlowPlaces got = centredFlow(sizes, width, 8, 4);
+        const FlowPlaces got = centredFlow(sizes, glued, width, 8, 4);
         QCOMPARE(got.positions, places);
         QCOMPARE(got.height, height);
     }

@@ -4,18 +4,34 @@
 
 namespace kv {
 
-FlowPlaces centredFlow(const QList<QSizeF> &sizes, qreal width, qreal spacing, qreal lineSpacing) {
+FlowPlaces centredFlow(const QList<QSizeF> &sizes, const QList<bool> &glued, qreal width, qreal spacing,
+                       qreal lineSpacing) {
     FlowPlaces out;
     out.positions.resize(sizes.size());
+    // The end of the group that starts at `first`: a piece and those glued after it.
+    const auto groupEnd = [&](qsizetype first) {
+        qsizetype end = first + 1;
+        while (end < sizes.size() && glued.value(end)) ++end;
+        return end;
+    };
+    const auto widthOf = [&](qsizetype first, qsizetype end) {
+        qreal w = 0;
+        for (qsizetype i = first; i < end; ++i)
+            w += (i > first ? spacing : 0) + sizes.at(i).width();
+        return w;
+    };
     qsizetype first = 0;
     qreal y = 0;
     while (first < sizes.size()) {
-        // The pieces of this line: as many as fit, at least one.
-        qsizetype end = first + 1;
-        qreal lineWidth = sizes.at(first).width();
-        while (end < sizes.size() && lineWidth + spacing + sizes.at(end).width() <= width) {
-            lineWidth += spacing + sizes.at(end).width();
-            ++end;
+        // The groups of this line: as many as fit, at least one.
+        qsizetype end = groupEnd(first);
+        qreal lineWidth = widthOf(first, end);
+        while (end < sizes.size()) {
+            const qsizetype next = groupEnd(end);
+            const qreal w = widthOf(end, next);
+            if (lineWidth + spacing + w > width) break;
+            lineWidth += spacing + w;
+            end = next;
         }
         qreal lineHeight = 0;
         for (qsizetype i = first; i < end; ++i)
@@ -78,11 +94,13 @@ void CentredFlow::componentComplete() {
 void CentredFlow::updatePolish() {
     QList<QQuickItem *> pieces;
     QList<QSizeF> sizes;
+    QList<bool> glued;
     for (QQuickItem *child : childItems()) {
         pieces << child;
         sizes << child->size();
+        glued << child->property("keepWithPrevious").toBool();
     }
-    const FlowPlaces places = centredFlow(sizes, width(), m_spacing, m_lineSpacing);
+    const FlowPlaces places = centredFlow(sizes, glued, width(), m_spacing, m_lineSpacing);
     for (qsizetype i = 0; i < pieces.size(); ++i)
         pieces.at(i)->setPosition(places.positions.at(i));
     setImplicitHeight(places.height);

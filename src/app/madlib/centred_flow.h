@@ -1,6 +1,8 @@
 #pragma once
 // Pieces laid out as words are: side by side with a gap, wrapped onto as many lines as the width
-// needs, each line centred; the pieces of a line are centred on the line's height.
+// needs, each line centred; the pieces of a line are centred on the line's height. A piece whose
+// `keepWithPrevious` property is true (punctuation) never starts a line: it moves with the piece
+// before it.
 //
 //   CentredFlow { width: 600; spacing: 8; lineSpacing: 4; Text {...} Chip {...} ... }
 //
@@ -18,9 +20,11 @@ struct FlowPlaces {
     qreal height = 0;
 };
 
-// Where pieces of these sizes go in a flow of this width. A piece wider than the width takes a
-// line of its own, starting at the left.
-FlowPlaces centredFlow(const QList<QSizeF> &sizes, qreal width, qreal spacing, qreal lineSpacing);
+// Where pieces of these sizes go in a flow of this width; `glued` tells which pieces stay on the
+// line of the piece before them (missing entries: none). A piece, or a glued run, wider than the
+// width takes a line of its own, starting at the left.
+FlowPlaces centredFlow(const QList<QSizeF> &sizes, const QList<bool> &glued, qreal width, qreal spacing,
+                       qreal lineSpacing);
 
 class CentredFlow : public QQuickItem {
     Q_OBJECT
