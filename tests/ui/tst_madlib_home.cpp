@@ -484,6 +484,40 @@ private Q_SLOTS:
                  qPrintable(view.focused()));
     }
 
+    // A narrow window: the sentence takes more lines; Down goes from the kind word to the words
+    // below and on to the strip, Up comes back and leaves the home from the top line; a picker
+    // opens and closes on Back.
+    void narrowKeys() {
+        LauncherView view(*m_account.f, QStringLiteral("madlib"), false, QSize(600, 720));
+        QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
+        const auto sheets = sheetLayer(view);
+        QSignalSpy exits(view.home, SIGNAL(exitUp()));
+        QTRY_COMPARE(view.focused(), QStringLiteral("madlibKind"));
+        QVERIFY(view.rect(QStringLiteral("madlibEra")).top() >= view.rect(QStringLiteral("madlibKind")).bottom());
+        const QStringList below{u"madlibMood"_qs, u"madlibRating"_qs, u"madlibEra"_qs};
+        view.press(Qt::Key_Down);
+        QVERIFY2(below.contains(view.focused()), qPrintable(view.focused()));
+        for (int i = 0; i < 3 && below.contains(view.focused()); ++i)
+            view.press(Qt::Key_Down);
+        QCOMPARE(view.focused(), QStringLiteral("madlibTile0"));
+        view.press(Qt::Key_Up);
+        QVERIFY2(below.contains(view.focused()), qPrintable(view.focused()));
+        for (int i = 0; i < 3 && below.contains(view.focused()); ++i)
+            view.press(Qt::Key_Up);
+        QCOMPARE(view.focused(), QStringLiteral("madlibKind"));
+        QCOMPARE(exits.size(), 0);
+        view.press(Qt::Key_Up);
+        QCOMPARE(exits.size(), 1);
+
+        view.press(Qt::Key_Return);
+        QTRY_COMPARE(view.focused(), QStringLiteral("madlibValue0"));
+        view.press(Qt::Key_Down);
+        view.press(Qt::Key_Escape);
+        QTRY_COMPARE(view.focused(), QStringLiteral("madlibKind"));
+        QCOMPARE(sheets->property("count").toInt(), 0);
+        QCOMPARE(view.home->property("model").value<MadlibHomeModel *>()->sentence().kind, MadKind::movie);
+    }
+
     // In TV mode the kind word holds the focus and OK opens its picker on the current value.
     void tvPicker() {
         LauncherView view(*m_account.f, QStringLiteral("madlib"), true, QSize(1280, 720));
