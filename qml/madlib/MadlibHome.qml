@@ -34,12 +34,22 @@ FocusScope {
         onReplaced: strip.positionViewAtBeginning()
     }
 
+    // The picker open now, if any: it belongs to this home and goes with it.
+    property MadlibPicker shownPicker: null
+
     // The picker of a word (0 kind, 1 mood, 2 rating, 3 era), in the window's sheet layer; null
     // where there is none.
     function openPicker(part: int): MadlibPicker {
         // qmllint disable compiler
-        return Kit.host ? Kit.host.open(picker, { home: vm, part: part }) as MadlibPicker : null
+        home.shownPicker = Kit.host ? Kit.host.open(picker, { home: vm, part: part }) as MadlibPicker : null
         // qmllint enable compiler
+        return home.shownPicker
+    }
+    Component.onDestruction: {
+        if (home.shownPicker) {
+            home.shownPicker.returnFocus = null
+            home.shownPicker.close(undefined)
+        }
     }
     Component {
         id: picker

@@ -71,9 +71,10 @@ Sheet {
                     autofocus: current
                     Accessible.checkable: true
                     Accessible.checked: current
+                    // The picker closes with the value; the home takes it if it is still there.
                     onTapped: {
-                        if (entries.choose(line.index))
-                            dialog.close(line.index)
+                        entries.choose(line.index)
+                        dialog.close(line.index)
                     }
 
                     Rectangle {

@@ -518,6 +518,25 @@ private Q_SLOTS:
         QCOMPARE(view.home->property("model").value<MadlibHomeModel *>()->sentence().kind, MadKind::movie);
     }
 
+    // A picker open when its home goes (another layout arrives by sync) goes with it and changes
+    // nothing; the window's sheet layer is left empty.
+    void pickerGoesWithItsHome() {
+        LauncherView view(*m_account.f, QStringLiteral("madlib"), false, QSize(1280, 720));
+        QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
+        const auto sheets = sheetLayer(view);
+        QTRY_COMPARE(view.focused(), QStringLiteral("madlibKind"));
+        view.press(Qt::Key_Return);
+        QTRY_COMPARE(view.focused(), QStringLiteral("madlibValue0"));
+        QCOMPARE(sheets->property("count").toInt(), 1);
+        QPointer<QQuickItem> home = view.home;
+        view.root->property("loader").value<QQuickItem *>()->setProperty("source", QUrl());
+        QTRY_VERIFY(!home);
+        QTRY_COMPARE(sheets->property("count").toInt(), 0);
+        view.press(Qt::Key_Down);
+        view.press(Qt::Key_Return);
+        QCOMPARE(sheets->property("count").toInt(), 0);
+    }
+
     // In TV mode the kind word holds the focus and OK opens its picker on the current value.
     void tvPicker() {
         LauncherView view(*m_account.f, QStringLiteral("madlib"), true, QSize(1280, 720));
