@@ -46,10 +46,8 @@ FocusScope {
         return home.shownPicker
     }
     Component.onDestruction: {
-        if (home.shownPicker) {
-            home.shownPicker.returnFocus = null
-            home.shownPicker.close(undefined)
-        }
+        if (home.shownPicker !== null)
+            home.shownPicker.dismiss()
     }
     Component {
         id: picker

@@ -19,6 +19,12 @@ Sheet {
 
     panelWidth: 460
 
+    // Closes without a choice and without handing the focus back (the home that opened it goes).
+    function dismiss() {
+        dialog.returnFocus = null
+        dialog.close(undefined)
+    }
+
     MadlibPickerModel {
         id: entries
         home: dialog.home
