@@ -12,7 +12,7 @@
 //     the shell);
 //   - the time the guide (2,000 channels of 40 programmes, served with the account) takes to load;
 //   - for each of the layouts with their own home and browse views (KV_BENCH_LAYOUTS, by default
-//     control, spotlight, cable, prime, hub, daylight, indexList, glass, easy, bento, lounge, wall and mosaic), the
+//     control, spotlight, cable, prime, hub, daylight, indexList, glass, easy, bento, lounge, wall, mosaic, matchday and madlib), the
 //     Home tab and the browse tabs the layout draws its own way: the first frame after the catalogue arrives
 //     (the saved copy and its quiet refresh), the arrows along and across the rows (median, 95th percentile,
 //     worst) and the memory after.
@@ -365,12 +365,12 @@ Window {
                           {"hub", ""},       {"daylight", ""},      {"indexList", ""},
                           {"glass", ""},     {"easy", ""},          {"bento", ""},
                           {"lounge", ""},    {"wall", ""},          {"mosaic", ""},
-                          {"matchday", ""}};
+                          {"matchday", ""},  {"madlib", ""}};
     const QStringList wanted =
         qEnvironmentVariable(
             "KV_BENCH_LAYOUTS",
             QStringLiteral(
-                "control,spotlight,cable,prime,hub,daylight,indexList,glass,easy,bento,lounge,wall,mosaic,matchday"))
+                "control,spotlight,cable,prime,hub,daylight,indexList,glass,easy,bento,lounge,wall,mosaic,matchday,madlib"))
             .split(u',', Qt::SkipEmptyParts);
     for (const View &v : views) {
         if (!wanted.contains(QLatin1String(v.layout))) continue;

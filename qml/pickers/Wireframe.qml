@@ -633,21 +633,29 @@ Item {
     Component {
         id: madlib
         Item {
-            MiniBox { gx: 6; gy: 10; gw: 24; gh: 6; color: pal.text }
-            MiniBox { gx: 34; gy: 8; gw: 30; gh: 10; radius: height / 2; color: pal.accent }
-            MiniBox { gx: 68; gy: 10; gw: 30; gh: 6; color: pal.text }
-            MiniBox { gx: 102; gy: 10; gw: 22; gh: 6; color: pal.text }
-            MiniBox { gx: 6; gy: 26; gw: 36; gh: 6; color: pal.text }
-            MiniBox { gx: 46; gy: 24; gw: 34; gh: 10; radius: height / 2; color: pal.surfaceHi }
-            MiniBox { gx: 84; gy: 26; gw: 20; gh: 6; color: pal.text }
-            MiniBox { gx: 6; gy: 42; gw: 28; gh: 6; color: pal.text }
-            MiniBox { gx: 38; gy: 40; gw: 38; gh: 10; radius: height / 2; color: pal.surfaceHi }
-            MiniBox { gx: 80; gy: 42; gw: 14; gh: 6; color: pal.text }
+            // The heading, the sentence centred over two lines (the kind word filled, the other
+            // words underlined), the result line and the strip of posters.
+            MiniBox { gx: 62; gy: 6; gw: 36; gh: 3; color: pal.muted }
+            MiniBox { gx: 16; gy: 16; gw: 32; gh: 6; color: pal.text }
+            MiniBox { gx: 52; gy: 13; gw: 26; gh: 12; radius: 4; color: pal.surfaceHi }
+            MiniBox { gx: 56; gy: 16; gw: 18; gh: 5; color: pal.accent2 }
+            MiniBox { gx: 56; gy: 22; gw: 18; gh: 1.5; color: pal.accent }
+            MiniBox { gx: 82; gy: 16; gw: 18; gh: 6; color: pal.text }
+            MiniBox { gx: 106; gy: 16; gw: 28; gh: 5; color: pal.accent2 }
+            MiniBox { gx: 106; gy: 22; gw: 28; gh: 1.5; color: pal.accent }
+            MiniBox { gx: 138; gy: 19; gw: 3; gh: 3; color: pal.text }
+            MiniBox { gx: 34; gy: 31; gw: 30; gh: 5; color: pal.accent2 }
+            MiniBox { gx: 34; gy: 37; gw: 30; gh: 1.5; color: pal.accent }
+            MiniBox { gx: 68; gy: 31; gw: 18; gh: 6; color: pal.text }
+            MiniBox { gx: 92; gy: 31; gw: 28; gh: 5; color: pal.accent2 }
+            MiniBox { gx: 92; gy: 37; gw: 28; gh: 1.5; color: pal.accent }
+            MiniBox { gx: 124; gy: 34; gw: 3; gh: 3; color: pal.text }
+            MiniBox { gx: 6; gy: 46; gw: 44; gh: 4; color: pal.accent2 }
             Repeater {
-                model: 5
+                model: 6
                 MiniBox {
                     required property int index
-                    gx: 6 + index * 30.4; gy: 60; gw: 26.4; gh: 26
+                    gx: 6 + index * 26; gy: 55; gw: 22; gh: 31; radius: 2
                     color: index === 0 ? pal.accent : pal.surfaceHi
                 }
             }

@@ -269,6 +269,9 @@ private Q_SLOTS:
         QTest::newRow("matchday") << "matchday"
                                   << "MatchdayHome"
                                   << "MatchdayHome";
+        QTest::newRow("madlib") << "madlib"
+                                << "MadlibHome"
+                                << "MadlibHome";
         QTest::newRow("unknown key") << "nope"
                                      << "marquee"
                                      << "marquee";

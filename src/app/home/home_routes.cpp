@@ -56,6 +56,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("WallHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Wall/WallHome.qml")},
         {QStringLiteral("MosaicHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Mosaic/MosaicHome.qml")},
         {QStringLiteral("MatchdayHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Matchday/MatchdayHome.qml")},
+        {QStringLiteral("MadlibHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Madlib/MadlibHome.qml")},
     };
     return files;
 }

@@ -56,6 +56,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <algorithm>
+#include <span>
 #include <chrono>
 #include <functional>
 
@@ -246,6 +247,8 @@ public:
         co_await loungeShots();
         co_await wallShots();
         co_await mosaicShots();
+        co_await matchdayShots();
+        co_await madlibShots();
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
@@ -283,6 +286,7 @@ private:
             {"wall", &ShotDriver::wallShots},
             {"mosaic", &ShotDriver::mosaicShots},
             {"matchday", &ShotDriver::matchdayShots},
+            {"madlib", &ShotDriver::madlibShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -1394,6 +1398,147 @@ private:
         focus("bentoContinue");
         co_await shot("bento-empty", "Bento home on an empty library: nothing to continue, no live channels, no guide");
         co_await dropHomeAccount(before, empty);
+    }
+
+    // The madlib pictures' provider: the cable pictures' channels, films and series with years,
+    // ratings and categories that the moods recognise.
+    static void serveMadlibProvider(QTcpServer &server) {
+        answerEach(server, [](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            const QString action = query.queryItemValue(QStringLiteral("action"));
+            const QString stream = query.queryItemValue(QStringLiteral("stream_id"));
+            QByteArray body;
+            if (action == u"get_short_epg")
+                body = R"({"epg_listings":[]})";
+            else if (action == u"get_vod_categories" || action == u"get_series_categories")
+                body = R"([{"category_id":"1","category_name":"Comedy"},{"category_id":"2","category_name":"Horror"},)"
+                       R"({"category_id":"3","category_name":"Drama"},{"category_id":"4","category_name":"Documentary"}])";
+            else if (action == u"get_vod_streams" || action == u"get_series") {
+                const bool films = action == u"get_vod_streams";
+                struct Title {
+                    const char *name, *cat, *rating;
+                };
+                const Title filmTitles[] = {
+                    {"The Long Road Home (2021)", "3", "8.4"},  {"Northern Lights (2016)", "4", "8.9"},
+                    {"Paper Dragons (2012)", "1", "7.2"},       {"A Quiet Harbour (1994)", "3", "7.8"},
+                    {"Clockwork Village (2005)", "1", "6.1"},   {"The Hollow Stair (2019)", "2", "5.9"},
+                    {"Laughing Matters (2023)", "1", "6.8"},    {"Salt and Stone (2001)", "4", "7.5"},
+                    {"Night Visitors (1987)", "2", "6.6"},      {"Summer of Kites (2022)", "3", "7.1"},
+                    {"Grand Larceny Club", "1", "6.4"},         {"Deep Blue Atlas (2018)", "4", "8.2"},
+                };
+                const Title seriesTitles[] = {
+                    {"Harbour Town (2017)", "3", "8.1"}, {"Big Laughs (2009)", "1", "7.0"}, {"Ghost Lines (2020)", "2", "6.9"}};
+                QJsonArray out;
+                int n = 0;
+                for (const Title &t : films ? std::span<const Title>(filmTitles) : std::span<const Title>(seriesTitles)) {
+                    ++n;
+                    QJsonObject o{{QStringLiteral("num"), n},
+                                  {QStringLiteral("name"), QString::fromLatin1(t.name)},
+                                  {QStringLiteral("category_id"), QString::fromLatin1(t.cat)},
+                                  {QStringLiteral("rating"), QString::fromLatin1(t.rating)}};
+                    o.insert(films ? QStringLiteral("stream_id") : QStringLiteral("series_id"), (films ? 800 : 900) + n);
+                    if (films) o.insert(QStringLiteral("stream_type"), QStringLiteral("movie"));
+                    out.append(o);
+                }
+                body = QJsonDocument(out).toJson(QJsonDocument::Compact);
+            } else
+                body = cableProviderAnswer(action, stream);
+            return Answer{body, "application/json"};
+        });
+    }
+
+    // The madlib home over an account served here: wide with the starting sentence, each picker
+    // open once, live channels as the matches, a sentence that finds nothing, a window 600 wide,
+    // TV mode, and its miniature in the layout picker.
+    QCoro::Task<> madlibShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        serveMadlibProvider(server);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const Source source = co_await addHomeAccount(server, QStringLiteral("Madlib pictures"));
+        set("layout", QStringLiteral("madlib"));
+        selectTab(0);
+        co_await settle(1500ms);
+        QQuickItem *home = findIn(window()->contentItem(), QStringLiteral("madlibHome"));
+        QObject *model = home ? home->property("model").value<QObject *>() : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no madlib home";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        focus("madlibKind");
+        co_await settle(500ms);
+        co_await shot("madlib", "Madlib home, 1280 wide: the starting sentence (movie, anything, any rating, any "
+                                "year), the result line and the strip of films, best rated first; the kind word "
+                                "focused");
+        const std::pair<const char *, const char *> pickers[] = {
+            {"madlibKind", "madlib-picker-kind"},
+            {"madlibMood", "madlib-picker-mood"},
+            {"madlibRating", "madlib-picker-rating"},
+            {"madlibEra", "madlib-picker-era"},
+        };
+        for (const auto &[chip, name] : pickers) {
+            focus(chip);
+            key(Qt::Key_Return);
+            co_await settle(500ms);
+            co_await shot(name, "Madlib home: a word's picker, its values with the number of titles each would "
+                                "find (none: disabled), the current value marked and focused");
+            key(Qt::Key_Escape);
+            co_await settle(300ms);
+        }
+        QMetaObject::invokeMethod(model, "choose", Q_ARG(int, 1), Q_ARG(int, 1));
+        focus("madlibMood");
+        co_await settle(500ms);
+        co_await shot("madlib-funny", "Madlib home: a funny movie (the mood word filled), fewer matches");
+        QMetaObject::invokeMethod(model, "choose", Q_ARG(int, 1), Q_ARG(int, 0));
+        QMetaObject::invokeMethod(model, "choose", Q_ARG(int, 0), Q_ARG(int, 2));
+        co_await settle(800ms);
+        focus("madlibKind");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(500ms);
+        co_await shot("madlib-live", "Madlib home: live channels as the matches (wide logo tiles), Down to the strip");
+        QMetaObject::invokeMethod(model, "choose", Q_ARG(int, 2), Q_ARG(int, 1));
+        focus("madlibRating");
+        co_await settle(500ms);
+        co_await shot("madlib-none", "Madlib home: well rated live channels: nothing matches, no strip");
+        QMetaObject::invokeMethod(model, "choose", Q_ARG(int, 2), Q_ARG(int, 0));
+        QMetaObject::invokeMethod(model, "choose", Q_ARG(int, 0), Q_ARG(int, 3));
+        QMetaObject::invokeMethod(model, "choose", Q_ARG(int, 3), Q_ARG(int, 2));
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        focus("madlibKind");
+        co_await shot("madlib-narrow", "Madlib home, window 600 wide: anything from the 2010s, the sentence wrapped "
+                                       "over several centred lines, the smaller strip");
+        focus("madlibEra");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("madlib-narrow-picker", "Madlib home, window 600 wide: the era picker");
+        key(Qt::Key_Escape);
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("madlibKind");
+        co_await settle(500ms);
+        co_await shot("madlib-tv", "Madlib home in TV mode: the kind word focused, with the ring and glow");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("madlib-tv-picker", "Madlib home in TV mode: the kind picker");
+        key(Qt::Key_Escape);
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-madlib");
+        co_await shot("madlib-card", "Layout picker: the Madlib card, its miniature (heading, centred sentence with "
+                                     "its words, result line, strip)");
+        window()->setProperty("pickerPage", QString());
+        co_await dropHomeAccount(before, source);
     }
 
     // The lounge home on a loopback account whose channels have short guides: wide with the
