@@ -11,7 +11,8 @@
 //     shows the filtered list, in the shell's live and film tabs (the home made meanwhile, as in
 //     the shell);
 //   - for each of the layouts with their own home and browse views (KV_BENCH_LAYOUTS, by default
-//     control, spotlight, cable, prime, hub, daylight, indexList, glass, easy, bento, lounge, wall and mosaic), the
+//     control, spotlight, cable, prime, hub, daylight, indexList, glass, easy, bento, lounge, wall, mosaic and
+//     playground), the
 //     Home tab and the browse tabs the layout draws its own way: the first frame after the catalogue arrives
 //     (the saved copy and its quiet refresh), the arrows along and across the rows (median, 95th percentile,
 //     worst) and the memory after.
@@ -349,12 +350,14 @@ Window {
                           {"cable", ""},     {"cable", "live"},     {"prime", ""},
                           {"hub", ""},       {"daylight", ""},      {"indexList", ""},
                           {"glass", ""},     {"easy", ""},          {"bento", ""},
-                          {"lounge", ""},    {"wall", ""},          {"mosaic", ""}};
+                          {"lounge", ""},    {"wall", ""},          {"mosaic", ""},
+                          {"playground", ""}};
     const QStringList wanted =
         qEnvironmentVariable(
             "KV_BENCH_LAYOUTS",
             QStringLiteral(
-                "control,spotlight,cable,prime,hub,daylight,indexList,glass,easy,bento,lounge,wall,mosaic"))
+                "control,spotlight,cable,prime,hub,daylight,indexList,glass,easy,bento,lounge,wall,mosaic,"
+                "playground"))
             .split(u',', Qt::SkipEmptyParts);
     for (const View &v : views) {
         if (!wanted.contains(QLatin1String(v.layout))) continue;
