@@ -38,7 +38,11 @@ FocusScope {
     function grownUps() {
         const asked = ProfilesState ? Pin.askPin(home, Tr.tr("Grown-ups only"), "") : Promise.resolve(true)
         asked.then(ok => {
-            if (ok && home.open)
+            if (!home.open)
+                return
+            // The closed PIN pad leaves the focus nowhere: back on "Grown-ups".
+            grownUpsPill.forceActiveFocus()
+            if (ok)
                 ShellNav.select(6)
         })
     }
@@ -52,20 +56,67 @@ FocusScope {
         const first = tiles.itemAt(0)
         if (vm.body === "tiles" && first)
             first.forceActiveFocus()
+        else if (vm.body === "tiles")
+            home.startPending = true // the tiles are being made
         else
             grownUpsPill.forceActiveFocus()
     }
+    property bool startPending: false
+    // Whether the focus rests on the home itself or on a control that is no longer shown.
+    function focusLost(held: Item): bool {
+        return held === home || (held !== null && !held.visible)
+    }
 
-    // Given the focus with nothing inside holding it: the first control.
+    // Arriving from outside (the shell gives the focus to the first control in reading order,
+    // "Grown-ups"): back to the control that had it last, else the first tile. Coming back from a
+    // page or a dialog to the control that opened it keeps it there.
+    readonly property Item held: home.Window.activeFocusItem
+    property Item lastInside: null
+    property Item returnTo: null
+    property bool heldInside: false
+    onHeldChanged: home.focusMoved(home.holds(home.held))
+    function focusMoved(inside: bool) {
+        if (inside && !home.heldInside && home.held !== home.lastInside) {
+            home.returnTo = home.lastInside
+            arrival.restart()
+        }
+        home.heldInside = inside
+        if (inside && home.held !== home)
+            home.lastInside = home.held
+    }
+    function holds(item: Item): bool {
+        for (var p = item; p !== null; p = p.parent) {
+            if (p === home)
+                return true
+        }
+        return false
+    }
+    Timer {
+        id: arrival
+        interval: 0
+        onTriggered: {
+            if (!home.activeFocus)
+                return
+            if (home.returnTo !== null && home.returnTo.visible)
+                home.returnTo.forceActiveFocus()
+            else
+                home.focusStart()
+        }
+    }
+
+    // Given the focus with nothing inside holding it, or when the control that held it went (the
+    // tiles hidden at bedtime): the first control.
     onActiveFocusChanged: {
         if (activeFocus)
             focusSoon.restart()
     }
+    readonly property string body: vm.body
+    onBodyChanged: focusSoon.restart()
     Timer {
         id: focusSoon
         interval: 0
         onTriggered: {
-            if (home.activeFocus && home.Window.activeFocusItem === home)
+            if (home.activeFocus && home.focusLost(home.Window.activeFocusItem))
                 home.focusStart()
         }
     }
@@ -211,6 +262,12 @@ FocusScope {
                     Repeater {
                         id: tiles
                         model: vm.tiles
+                        onItemAdded: (index, item) => {
+                            if (index === 0 && home.startPending) {
+                                home.startPending = false
+                                item.forceActiveFocus()
+                            }
+                        }
                         delegate: PlaygroundTile {
                             required property int index
                             required property int tile
@@ -222,6 +279,10 @@ FocusScope {
                             width: grid.cell
                             height: home.wide ? 118 : 104
                             wide: home.wide
+                            text: label
+                            symbol: icon
+                            face: tileColor
+                            darkText: darkInk
                             onTapped: home.openShelf(tile)
                         }
                     }
@@ -241,10 +302,14 @@ FocusScope {
                     font.pixelSize: 22
                     font.bold: true
                 }
+                // Scrolls sideways out to the window's edges.
                 ListView {
                     id: picks
                     objectName: "playgroundPickTiles"
-                    width: parent.width
+                    x: -home.pad
+                    width: page.width
+                    leftMargin: home.pad
+                    rightMargin: home.pad
                     height: 150
                     orientation: ListView.Horizontal
                     spacing: 14

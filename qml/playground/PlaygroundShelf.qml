@@ -113,7 +113,7 @@ Rectangle {
             readonly property real edge: page.tv ? 24 : 16
             readonly property real gap: 14
             leftMargin: edge
-            topMargin: page.tv ? 12 : 0
+            topMargin: page.tv ? 16 : 8
             bottomMargin: edge
             // As many columns as fit with tiles at most 200 (TV) or 160 pixels wide.
             readonly property real maxTile: page.tv ? 200 : 160

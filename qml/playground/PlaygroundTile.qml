@@ -8,17 +8,17 @@ import Kestrovane.Controls
 FocusSurface {
     id: tile
 
-    property string label
-    property string icon
-    property color tileColor
-    property bool darkInk: false
+    property string text
+    property string symbol
+    property color face
+    property bool darkText: false
     property bool wide: true
     readonly property color ink: "#2B2350"
-    readonly property color inkOnTile: darkInk ? ink : "white"
+    readonly property color inkOnTile: darkText ? ink : "white"
 
     radius: 22
-    semanticsLabel: tile.label
-    fill: tile.tileColor
+    semanticsLabel: tile.text
+    fill: tile.face
     scale: tile.tv && tile.focused ? 1.04 : 1
     z: tile.focused ? 1 : 0
 
@@ -41,7 +41,7 @@ FocusSurface {
     Rectangle {
         anchors.fill: parent
         radius: tile.innerRadius
-        color: tile.tileColor
+        color: tile.face
     }
     Column {
         anchors.centerIn: parent
@@ -49,14 +49,14 @@ FocusSurface {
         spacing: 4
         Icon {
             anchors.horizontalCenter: parent.horizontalCenter
-            name: tile.icon
+            name: tile.symbol
             size: tile.wide ? 44 : 36
             color: tile.inkOnTile
         }
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: tile.label
+            text: tile.text
             color: tile.inkOnTile
             font.family: Theme.textFont
             font.pixelSize: tile.wide ? 22 : 18

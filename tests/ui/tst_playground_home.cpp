@@ -535,6 +535,34 @@ private Q_SLOTS:
         QCOMPARE(view.tabs(), QList<int>{6});
     }
 
+    // Arriving from outside on "Grown-ups" (the shell gives the first control in reading order):
+    // the first tile the first time, the control last focused after that; the PIN pad closed
+    // gives the focus back to "Grown-ups".
+    void arrivalFromOutside() {
+        LauncherView view(*m_account.f, QStringLiteral("playground"), false, QSize(1280, 720));
+        QVERIFY2(view.home, qPrintable(view.error));
+        QTRY_COMPARE(view.focused(), QStringLiteral("playTile0"));
+        QQuickItem *outside = view.root->property("loader").value<QQuickItem *>()->parentItem();
+        outside->setProperty("focus", true);
+        outside->forceActiveFocus();
+        item(view, u"playgroundGrownUps"_qs)->forceActiveFocus();
+        QTRY_COMPARE(view.focused(), QStringLiteral("playTile0"));
+        view.press(Qt::Key_Right);
+        QCOMPARE(view.focused(), QStringLiteral("playTile1"));
+        outside->forceActiveFocus();
+        item(view, u"playgroundGrownUps"_qs)->forceActiveFocus();
+        QTRY_COMPARE(view.focused(), QStringLiteral("playTile1"));
+
+        profiles().setPin(u"1234"_qs);
+        item(view, u"playgroundGrownUps"_qs)->forceActiveFocus();
+        view.press(Qt::Key_Return);
+        QTRY_VERIFY(pinDialog(view));
+        view.press(Qt::Key_Escape);
+        QTRY_VERIFY(!pinDialog(view));
+        QTest::qWait(50);
+        QCOMPARE(view.focused(), QStringLiteral("playgroundGrownUps"));
+    }
+
     // "Grown-ups": at once to Settings without a PIN; with one, the PIN pad titled "Grown-ups
     // only": closing it stays on the home, the right PIN switches to Settings. Outside a shell it
     // ends after the PIN.
@@ -568,6 +596,7 @@ private Q_SLOTS:
         profiles().setPin(u"1234"_qs);
         LauncherView view(*m_account.f, QStringLiteral("playground"), false, QSize(1280, 720));
         QVERIFY2(view.home, qPrintable(view.error));
+        QTRY_COMPARE(view.focused(), QStringLiteral("playTile0"));
         item(view, u"playgroundGrownUps"_qs)->forceActiveFocus();
         view.press(Qt::Key_Return);
         QTRY_VERIFY(pinDialog(view));
@@ -583,6 +612,7 @@ private Q_SLOTS:
     void grownUpsOutsideShell() {
         LauncherView view(*m_account.f, QStringLiteral("playground"), false, QSize(1280, 720), false);
         QVERIFY2(view.home, qPrintable(view.error));
+        QTRY_COMPARE(view.focused(), QStringLiteral("playTile0"));
         item(view, u"playgroundGrownUps"_qs)->forceActiveFocus();
         view.press(Qt::Key_Return);
         QTest::qWait(50);
