@@ -4,8 +4,9 @@ import Kestrovane.Controls
 import Kestrovane.Tiles
 
 // The last children's title played: a gradient from the second accent to ink with the poster over
-// it, a shade towards the bottom, the yellow "Keep watching" capsule, a play button and the name.
-FocusSurface {
+// it, a shade towards the bottom, the yellow "Keep watching" capsule, a play button and the name,
+// all cut to the card's rounded corners.
+FocusCard {
     id: card
 
     property tileItem item
@@ -25,8 +26,6 @@ FocusSurface {
     Item {
         id: face
         anchors.fill: parent
-        anchors.margins: card.ringWidth
-        clip: true
 
         // Top left to bottom right: a vertical gradient on a square as wide as the diagonal,
         // turned along it.

@@ -1333,10 +1333,10 @@ private:
         key(Qt::Key_Right);
         key(Qt::Key_Down);
         co_await settle(300ms);
-        co_await shot("playground-focus", "Playground home: Right, Down: the Learn tile focused");
+        co_await shot("playground-focus", "Playground home: Right, Down: the Sleepy time tile focused");
         key(Qt::Key_Down);
         co_await settle(400ms);
-        co_await shot("playground-picks", "Playground home: Down to the picks, the page scrolled");
+        co_await shot("playground-picks", "Playground home: Down to the picks, the first pick focused");
         focus("playTile0");
         key(Qt::Key_Return);
         co_await settle(800ms);
