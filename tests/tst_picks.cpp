@@ -662,6 +662,16 @@ private Q_SLOTS:
         QCOMPARE(ids(playgroundItems(PlayTile::learn, c, favorites)), QStringList());
         QCOMPARE(ids(playgroundItems(PlayTile::favorites, c, favorites)), QStringList({"l2"}));
         QCOMPARE(ids(playgroundItems(PlayTile::sleepy, c, favorites)), QStringList({"f5"}));
+        // The tiles with titles, worked out from the kids items: "Favorites" only with a kids
+        // favourite (the grown-up film is no kids item), never "Learn" here.
+        auto tiles = [&](const QSet<QString> &keys) {
+            QStringList out;
+            for (PlayTile t : playTilesWithItems(c, kidsItems(c), keys))
+                out << playTileLabel(t);
+            return out;
+        };
+        QCOMPARE(tiles(favorites), QStringList({"Cartoons", "Movies", "Songs", "Favorites", "Sleepy time"}));
+        QCOMPARE(tiles({"movie:f2"}), QStringList({"Cartoons", "Movies", "Songs", "Sleepy time"}));
 
         Catalog grownUps;
         grownUps.movieCategories = {{"a", "Action"}};
@@ -681,11 +691,14 @@ private Q_SLOTS:
         }
     }
 
+    // The bedtime setting at several times of day: whether the home is locked, and the pill's
+    // text (of untilBedtime; empty when there is none). The lock runs from bedtime to 05:00; a
+    // bedtime before 05:00, or anything that is not a time of day, is no bedtime at all.
     void bedtime_data() {
         QTest::addColumn<QTime>("at");
         QTest::addColumn<QString>("bedtime");
         QTest::addColumn<bool>("past");
-        QTest::addColumn<QString>("label"); // of untilBedtime; empty when none
+        QTest::addColumn<QString>("label");
         QTest::newRow("21:00, bed 19:30") << QTime(21, 0) << "19:30" << true << "";
         QTest::newRow("03:00, bed 19:30") << QTime(3, 0) << "19:30" << true << "";
         QTest::newRow("06:00, bed 19:30") << QTime(6, 0) << "19:30" << false << "Bedtime in 13 h 30 min";
@@ -693,13 +706,51 @@ private Q_SLOTS:
         QTest::newRow("30 s before") << QTime(19, 29, 30) << "19:30" << false << "Bedtime now";
         QTest::newRow("one digit hour") << QTime(6, 0) << "7:05" << false << "Bedtime in 1 h 5 min";
         QTest::newRow("45 min") << QTime(18, 45) << "19:30" << false << "Bedtime in 45 min";
-        QTest::newRow("small hours before an early bedtime") << QTime(0, 10) << "00:30" << true << "";
         QTest::newRow("7pm is no bedtime") << QTime(21, 0) << "7pm" << false << "";
         QTest::newRow("19.30 is no bedtime") << QTime(21, 0) << "19.30" << false << "";
         QTest::newRow("spaces are no bedtime") << QTime(21, 0) << " 19:30" << false << "";
         QTest::newRow("no such hour") << QTime(21, 0) << "24:00" << false << "";
         QTest::newRow("no such minute") << QTime(21, 0) << "19:60" << false << "";
         QTest::newRow("empty") << QTime(3, 0) << "" << false << "";
+        // Every offered value, each side of its edges.
+        QTest::newRow("off at noon") << QTime(12, 0) << "off" << false << "";
+        QTest::newRow("off at 02:00") << QTime(2, 0) << "off" << false << "";
+        QTest::newRow("18:00 at 17:59") << QTime(17, 59) << "18:00" << false << "Bedtime in 1 min";
+        QTest::newRow("18:00 at 18:00") << QTime(18, 0) << "18:00" << true << "";
+        QTest::newRow("19:00 at 04:59") << QTime(4, 59) << "19:00" << true << "";
+        QTest::newRow("19:00 at 05:00") << QTime(5, 0) << "19:00" << false << "Bedtime in 14 h 0 min";
+        QTest::newRow("20:00 at 19:35") << QTime(19, 35) << "20:00" << false << "Bedtime in 25 min";
+        QTest::newRow("20:00 at 18:55") << QTime(18, 55) << "20:00" << false << "Bedtime in 1 h 5 min";
+        QTest::newRow("20:00 at 23:59") << QTime(23, 59) << "20:00" << true << "";
+        QTest::newRow("20:00 at 00:00") << QTime(0, 0) << "20:00" << true << "";
+        QTest::newRow("21:00 at 20:59:59") << QTime(20, 59, 59) << "21:00" << false << "Bedtime now";
+        // A morning bedtime is still a bedtime: the home is open from 05:00 until then.
+        QTest::newRow("7:30 at 06:00") << QTime(6, 0) << "7:30" << false << "Bedtime in 1 h 30 min";
+        QTest::newRow("7:30 at 12:00") << QTime(12, 0) << "7:30" << true << "";
+        QTest::newRow("7:30 at 04:00") << QTime(4, 0) << "7:30" << true << "";
+        QTest::newRow("05:00 at 04:59") << QTime(4, 59) << "05:00" << true << "";
+        QTest::newRow("05:00 at 05:00") << QTime(5, 0) << "05:00" << true << "";
+        QTest::newRow("5:00 at 12:00") << QTime(12, 0) << "5:00" << true << "";
+        // Before 05:00: no bedtime, at any time of day (it would lock the home all day).
+        QTest::newRow("04:59 at 12:00") << QTime(12, 0) << "04:59" << false << "";
+        QTest::newRow("04:59 at 04:59") << QTime(4, 59) << "04:59" << false << "";
+        QTest::newRow("04:59 at 02:00") << QTime(2, 0) << "04:59" << false << "";
+        QTest::newRow("00:00 at 00:00") << QTime(0, 0) << "00:00" << false << "";
+        QTest::newRow("00:00 at 20:00") << QTime(20, 0) << "00:00" << false << "";
+        QTest::newRow("00:30 at 00:10") << QTime(0, 10) << "00:30" << false << "";
+        QTest::newRow("0:30 at 18:00") << QTime(18, 0) << "0:30" << false << "";
+        // Not a time of day.
+        QTest::newRow("24:00 at 23:00") << QTime(23, 0) << "24:00" << false << "";
+        QTest::newRow("20:60 at 21:00") << QTime(21, 0) << "20:60" << false << "";
+        QTest::newRow("2000 at 21:00") << QTime(21, 0) << "2000" << false << "";
+        QTest::newRow("leading space at 21:00") << QTime(21, 0) << " 20:00" << false << "";
+        QTest::newRow("trailing space at 21:00") << QTime(21, 0) << "20:00 " << false << "";
+        QTest::newRow("three-digit hour") << QTime(21, 0) << "020:00" << false << "";
+        QTest::newRow("one-digit minute") << QTime(21, 0) << "20:0" << false << "";
+        QTest::newRow("seconds") << QTime(21, 0) << "20:00:00" << false << "";
+        QTest::newRow("final line break") << QTime(21, 0) << "20:00\n" << false << "";
+        QTest::newRow("negative") << QTime(21, 0) << "-1:00" << false << "";
+        QTest::newRow("other digits") << QTime(21, 0) << "\u0662\u0660:\u0660\u0660" << false << "";
     }
     void bedtime() {
         QFETCH(QTime, at);
@@ -710,6 +761,8 @@ private Q_SLOTS:
         QCOMPARE(pastBedtime(t, bedtime), past);
         const auto until = untilBedtime(t, bedtime);
         QCOMPARE(until ? bedtimeLabel(*until) : QString(), label);
+        // Never a pill and the lock at once.
+        QVERIFY(!(until && past));
     }
 
     void bedtimeLabels_data() {
@@ -728,13 +781,15 @@ private Q_SLOTS:
     }
 
     void bedtimeInSkippedHour() {
-        // Madrid, 31 March 2024: the clocks skip 02:00-03:00; a bedtime of 02:30 falls to 03:30.
-        ScopedTz tz("Europe/Madrid");
+        // A zone whose clocks skip 20:00-21:00 on the last Sunday of March (31 March 2024): a
+        // bedtime of 20:30 falls to 21:30 (UTC+2 by then).
+        ScopedTz tz("XST-1XDT,M3.5.0/20,M10.5.0/3");
         const QDateTime noon(QDate(2024, 3, 31), QTime(12, 0));
-        const auto bed = _bed(noon, QStringLiteral("02:30"));
+        const auto bed = _bed(noon, QStringLiteral("20:30"));
         QVERIFY(bed && bed->isValid());
-        QCOMPARE(bed->toUTC(), QDateTime(QDate(2024, 3, 31), QTime(1, 30), Qt::UTC));
-        QVERIFY(pastBedtime(noon, QStringLiteral("02:30")));
+        QCOMPARE(bed->toUTC(), QDateTime(QDate(2024, 3, 31), QTime(19, 30), Qt::UTC));
+        QVERIFY(!pastBedtime(noon, QStringLiteral("20:30")));
+        QVERIFY(pastBedtime(QDateTime(QDate(2024, 3, 31), QTime(21, 30)), QStringLiteral("20:30")));
     }
 
     // ---- Console ----

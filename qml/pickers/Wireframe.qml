@@ -546,17 +546,32 @@ Item {
     Component {
         id: playground
         Item {
-            MiniBox { gx: 6; gy: 6; gw: 8; gh: 8; radius: width / 2; color: pal.accent }
-            MiniBox { gx: 18; gy: 8; gw: 40; gh: 5; color: pal.text }
-            MiniBox { gx: 6; gy: 20; gw: 56; gh: 64; radius: 10; color: pal.accent2 }
+            // The header: avatar, greeting, the bedtime pill and "Grown-ups".
+            MiniBox { gx: 6; gy: 5; gw: 9; gh: 9; radius: width / 2; color: pal.accent }
+            MiniBox { gx: 19; gy: 7.5; gw: 36; gh: 4; color: pal.text }
+            MiniBox { gx: 104; gy: 5; gw: 22; gh: 9; radius: height / 2; color: "white" }
+            MiniBox { gx: 129; gy: 5; gw: 25; gh: 9; radius: height / 2; color: "white" }
+            // The keep-watching card beside three columns of tiles.
+            MiniBox { gx: 6; gy: 19; gw: 68; gh: 33; radius: 6; color: pal.accent2 }
             Repeater {
-                model: ["#ffff5a5f", "#ff7c5cff", "#ff2fb8cc", "#ff3fc46a", "#ffffd23f", "#ffff9f45"]
+                model: ["#ffff7a59", "#ff5b6cff", "#ffffc93c", "#ff2ec4b6", "#ffff5d8f", "#ff3d348b"]
                 MiniBox {
                     required property int index
                     required property color modelData
-                    gx: 66 + (index % 3) * 30.67; gy: 20 + Math.floor(index / 3) * 34; gw: 26.67; gh: 30
-                    radius: 6
+                    gx: 78 + (index % 3) * 26; gy: 19 + Math.floor(index / 3) * 17.5; gw: 24; gh: 15.5
+                    radius: 4
                     color: modelData
+                }
+            }
+            // "Today's picks".
+            MiniBox { gx: 6; gy: 58; gw: 26; gh: 3.5; color: pal.text }
+            Repeater {
+                model: 6
+                MiniBox {
+                    required property int index
+                    gx: 6 + index * 25; gy: 65; gw: 22.5; gh: 17
+                    radius: 3
+                    color: pal.surfaceHi
                 }
             }
         }

@@ -62,7 +62,10 @@ struct LauncherView {
     QQuickItem *home = nullptr;
     QString error;
 
-    LauncherView(StateFixture &f, const QString &layout, bool tv, QSize size, bool shell = true) {
+    // pages: the window also shows the pages of the navigation stack over the home, as the
+    // application's window does.
+    LauncherView(StateFixture &f, const QString &layout, bool tv, QSize size, bool shell = true,
+                 bool pages = false) {
         QmlStateObjects states;
         states.app = f.app.get();
         states.settings = f.settings.get();
@@ -78,7 +81,9 @@ struct LauncherView {
                    inner + " } }";
         else
             body = "  " + inner + " }";
+        if (pages) body.insert(body.lastIndexOf('}'), "  PageHost { anchors.fill: parent }\n");
         component.setData("import QtQuick\nimport Kestrovane.Theme\nimport Kestrovane.Shellnav\n"
+                          "import Kestrovane.Routing\n"
                           "TvScope { id: scope; property alias loader: loader; property var tabs: []\n" +
                               body,
                           QUrl(QStringLiteral("qrc:/tst_launcher_homes/Root.qml")));

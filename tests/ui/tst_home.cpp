@@ -272,6 +272,9 @@ private Q_SLOTS:
         QTest::newRow("madlib") << "madlib"
                                 << "MadlibHome"
                                 << "MadlibHome";
+        QTest::newRow("playground") << "playground"
+                                    << "PlaygroundHome"
+                                    << "PlaygroundHome";
         QTest::newRow("unknown key") << "nope"
                                      << "marquee"
                                      << "marquee";

@@ -229,6 +229,12 @@ private Q_SLOTS:
         QTest::newRow("mosaic's own home: the soft keys")
             << "mosaic" << true << 0 << true << int(B::none) << "mosaic";
         QTest::newRow("index's own home: no bar") << "indexList" << true << 0 << true << int(B::none) << "indexList";
+        QTest::newRow("playground's own home leads only to Settings: the rail")
+            << "playground" << true << 0 << true << int(B::rail) << "marquee";
+        QTest::newRow("playground narrow: the bottom bar")
+            << "playground" << false << 0 << true << int(B::phoneNav) << "marquee";
+        QTest::newRow("playground, live: the way back")
+            << "playground" << true << 1 << true << int(B::hubBar) << "marquee";
     }
     void shownBars() {
         QFETCH(QString, layout);

@@ -57,6 +57,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("MosaicHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Mosaic/MosaicHome.qml")},
         {QStringLiteral("MatchdayHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Matchday/MatchdayHome.qml")},
         {QStringLiteral("MadlibHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Madlib/MadlibHome.qml")},
+        {QStringLiteral("PlaygroundHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Playground/PlaygroundHome.qml")},
     };
     return files;
 }

@@ -98,7 +98,9 @@ bool leadsEverywhere(const QList<int> &offered, bool animeVisible, bool companio
 } // namespace
 
 QList<int> homeMenuTabs(const QString &layout, bool wide, bool animeVisible, bool companionVisible) {
-    if (layout == u"indexList" || layout == u"playground") {
+    // The children's home leads only to Settings, behind the family PIN ("Grown-ups").
+    if (layout == u"playground") return {settingsTab};
+    if (layout == u"indexList") {
         QList<int> all;
         for (int t = 0; t < tabCount; ++t)
             if (!(t == animeTab && !animeVisible) && !(t == companionTab && !companionVisible)) all << t;

@@ -9,6 +9,7 @@
 #include "mini_player.h"
 #include "nav_guard.h"
 #include "page_stack.h"
+#include "util/clock.h"
 #include "play_options.h"
 #include "player/engine_settings.h"
 #include "player_session.h"
@@ -249,6 +250,7 @@ public:
         co_await mosaicShots();
         co_await matchdayShots();
         co_await madlibShots();
+        co_await playgroundShots();
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
@@ -287,6 +289,7 @@ private:
             {"mosaic", &ShotDriver::mosaicShots},
             {"matchday", &ShotDriver::matchdayShots},
             {"madlib", &ShotDriver::madlibShots},
+            {"playground", &ShotDriver::playgroundShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -1224,6 +1227,182 @@ private:
                 body = cableProviderAnswer(action, stream);
             return Answer{body, "application/json"};
         });
+    }
+
+    // The playground pictures' provider: grown-up and children's categories of every kind, with
+    // drawn posters and logos.
+    static void serveKidsProvider(QTcpServer &server) {
+        answerEach(server, [&server](const QByteArray &head) {
+            const QUrl url(QString::fromLatin1("http://x" + targetOf(head)));
+            const QString path = url.path();
+            if (path.startsWith(u"/poster-") || path.startsWith(u"/logo-"))
+                return Answer{drawnPicture(path.startsWith(u"/logo-"), path.mid(path.indexOf(u'-') + 1).toInt()),
+                              "image/png"};
+            const QString action = QUrlQuery(url).queryItemValue(QStringLiteral("action"));
+            const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+            auto categories = [](const QStringList &names) {
+                QJsonArray out;
+                for (int i = 0; i < names.size(); ++i)
+                    out.append(QJsonObject{{QStringLiteral("category_id"), QString::number(i + 1)},
+                                           {QStringLiteral("category_name"), names.at(i)}});
+                return QJsonDocument(out).toJson(QJsonDocument::Compact);
+            };
+            auto list = [&](const char *idKey, const char *pictureKey, const QString &picture, int first,
+                            const QList<std::pair<const char *, int>> &entries) {
+                QJsonArray out;
+                int id = first;
+                for (const auto &[name, cat] : entries) {
+                    QJsonObject o{{QString::fromLatin1(idKey), id},
+                                  {QStringLiteral("name"), QString::fromUtf8(name)},
+                                  {QStringLiteral("category_id"), QString::number(cat)},
+                                  {QStringLiteral("container_extension"), QStringLiteral("mp4")},
+                                  {QString::fromLatin1(pictureKey), QString(base + picture + QString::number(id % 8))}};
+                    if (QLatin1String(idKey) == QLatin1String("stream_id") && picture == u"logo-")
+                        o.insert(QStringLiteral("stream_type"), QStringLiteral("live"));
+                    out.append(o);
+                    ++id;
+                }
+                return QJsonDocument(out).toJson(QJsonDocument::Compact);
+            };
+            QByteArray body;
+            if (action.isEmpty())
+                body = cableProviderAnswer(action, QString());
+            else if (action == u"get_live_categories")
+                body = categories({QStringLiteral("News"), QStringLiteral("Kids TV")});
+            else if (action == u"get_vod_categories")
+                body = categories({QStringLiteral("Drama"), QStringLiteral("Kids Movies"), QStringLiteral("Family Songs")});
+            else if (action == u"get_series_categories")
+                body = categories({QStringLiteral("Crime"), QStringLiteral("Kids Shows")});
+            else if (action == u"get_live_streams")
+                body = list("stream_id", "stream_icon", QStringLiteral("logo-"), 700,
+                            {{"World News", 1}, {"Baby Songs TV", 2}, {"Cartoon Live", 2}});
+            else if (action == u"get_vod_streams")
+                body = list("stream_id", "stream_icon", QStringLiteral("poster-"), 710,
+                            {{"Drama One", 1},
+                             {"Toon Time", 2},
+                             {"Frozen Fun", 2},
+                             {"Animal School", 2},
+                             {"Sleepy Stories", 2},
+                             {"Sing Along", 3},
+                             {"Space Friends", 2},
+                             {"Robot Pals", 2},
+                             {"The Great Big Balloon Adventure", 2}});
+            else if (action == u"get_series")
+                body = list("series_id", "cover", QStringLiteral("poster-"), 730, {{"Crime One", 1}, {"Paw Pals", 2}});
+            else
+                body = "[]";
+            return Answer{body, "application/json"};
+        });
+    }
+
+    // The playground home on a loopback account with children's categories, on a clock set to
+    // 18:55 with the bedtime at 20:00: wide with the keep-watching card, the tiles, the picks and
+    // the bedtime pill; the focus moved; a shelf page; a window 600 wide; TV mode; the good-night
+    // card at bedtime (wide and narrow); the profile "Mia"; a source without children's categories;
+    // and its miniature in the layout picker.
+    QCoro::Task<> playgroundShots() {
+        AppState *app = QmlStates::objects().app;
+        ProfilesState *profiles = QmlStates::objects().profiles;
+        if (!app) co_return;
+        co_await plainShell();
+        const QSize wide = window()->size();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        serveKidsProvider(server);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const Source source = co_await addHomeAccount(server, QStringLiteral("Playground pictures"));
+        const CatalogPtr shown = app->shown();
+        if (shown->movies.size() < 9) {
+            qCWarning(lcShots) << "the playground pictures' library did not load";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        ManualClock clock(QDateTime(QDate::currentDate(), QTime(18, 55)).toMSecsSinceEpoch());
+        setClock(&clock);
+        app->clearRecents();
+        app->clearFavorites();
+        app->markWatched(shown->movies.at(2)); // Frozen Fun
+        set("bedtime", QStringLiteral("20:00"));
+        set("layout", QStringLiteral("playground"));
+        selectTab(0);
+        co_await settle(1500ms);
+        if (!findIn(window()->contentItem(), QStringLiteral("playgroundHome"))) {
+            qCWarning(lcShots) << "no playground home";
+            setClock(nullptr);
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        co_await shot("playground", "Playground home, 1280 wide at 18:55, bedtime 20:00: the header with the pill "
+                                    "\"Bedtime in 1 h 5 min\", the keep-watching card beside the tiles, the picks; "
+                                    "the first tile focused");
+        key(Qt::Key_Right);
+        key(Qt::Key_Down);
+        co_await settle(300ms);
+        co_await shot("playground-focus", "Playground home: Right, Down: the Sleepy time tile focused");
+        key(Qt::Key_Down);
+        co_await settle(400ms);
+        co_await shot("playground-picks", "Playground home: Down to the picks, the first pick focused");
+        focus("playTile0");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        co_await shot("playground-shelf", "Playground shelf page of Cartoons: the Back button in the tile's "
+                                          "colour, the titles; the first focused");
+        Pages::instance().closeAll();
+        co_await settle(300ms);
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        focus("playTile0");
+        co_await shot("playground-narrow", "Playground home, window 600 wide: the card above two columns of tiles, "
+                                           "no picks; the pill reads \"65 min\"");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("playTile0");
+        co_await shot("playground-tv", "Playground home in TV mode: the first tile focused, with the ring and glow");
+        set("tvMode", QStringLiteral("off"));
+        clock.setNow(QDateTime(QDate::currentDate(), QTime(20, 15)));
+        set("bedtime", QStringLiteral("20:00")); // a rebuild on the new time
+        app->markWatched(shown->movies.at(2));
+        co_await settle(800ms);
+        co_await shot("playground-night", "Playground home at 20:15, bedtime 20:00: the good-night card; the header "
+                                          "keeps Grown-ups (focused)");
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        co_await shot("playground-night-narrow", "Playground home at bedtime, window 600 wide");
+        window()->resize(wide);
+        clock.setNow(QDateTime(QDate::currentDate(), QTime(18, 55)));
+        set("bedtime", QStringLiteral("off"));
+        QString mia;
+        if (profiles) {
+            mia = profiles->addProfile(QStringLiteral("Mia"), true).value(QStringLiteral("id")).toString();
+            profiles->select(mia);
+            set("layout", QStringLiteral("playground"));
+            selectTab(0);
+            co_await settle(1000ms);
+            co_await shot("playground-profile", "Playground home for the profile Mia, no bedtime: \"Hi Mia!\", the "
+                                                "avatar M, no pill, nothing played yet");
+            profiles->select(QStringLiteral("main"));
+            profiles->remove(mia);
+            co_await settle(500ms);
+        }
+        if (before) {
+            QCoro::Task<> back = app->activate(*before);
+            co_await back;
+        }
+        set("layout", QStringLiteral("playground"));
+        selectTab(0);
+        co_await settle(1000ms);
+        co_await shot("playground-no-kids", "Playground home on a source without children's categories: the notice");
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-playground");
+        co_await shot("playground-picker", "Layout picker: the Playground card, its miniature");
+        window()->setProperty("pickerPage", QString());
+        setClock(nullptr);
+        set("bedtime", QStringLiteral("off"));
+        co_await dropHomeAccount(std::nullopt, source);
+        selectTab(0);
+        co_await settle(300ms);
     }
 
     // The mosaic home on a loopback account whose channels have short guides: the grid wide with

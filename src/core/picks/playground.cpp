@@ -54,6 +54,8 @@ QSet<QString> kidsIds(const CategoryList &categories) {
 }
 
 constexpr qint64 kMinuteMs = 60'000;
+// The hour the bedtime lock ends.
+constexpr int kMorningHour = 5;
 } // namespace
 
 const QList<PlayTile> &allPlayTiles() {
@@ -93,67 +95,84 @@ ItemList kidsItems(const Catalog &catalog) {
     return ItemList(std::move(out));
 }
 
-ItemList playgroundItems(PlayTile tile, const Catalog &catalog, const QSet<QString> &favoriteKeys) {
-    const ItemList kids = kidsItems(catalog);
-    const QRegularExpression *pattern = nullptr;
-    switch (tile) {
-    case PlayTile::cartoons:
-        pattern = &cartoonPattern();
-        break;
-    case PlayTile::songs:
-        pattern = &songsPattern();
-        break;
-    case PlayTile::learn:
-        pattern = &learnPattern();
-        break;
-    case PlayTile::sleepy:
-        pattern = &sleepyPattern();
-        break;
-    case PlayTile::movies:
-    case PlayTile::favorites:
-        break;
-    }
-    // Category names by id; where ids repeat across kinds, series over films over live.
-    QHash<QString, QString> names;
-    if (pattern) {
+namespace {
+
+// Which kids items belong to which tile: the patterns of the tiles and the category names by id.
+class TileMatcher {
+public:
+    explicit TileMatcher(const Catalog &catalog) {
+        // Where ids repeat across kinds, series over films over live.
         for (const CategoryList *list :
              {&catalog.liveCategories, &catalog.movieCategories, &catalog.seriesCategories})
             for (const Category &c : *list)
-                names.insert(c.id, c.name);
+                m_names.insert(c.id, c.name);
     }
-    ItemList::Vector out;
-    for (const MediaItemPtr &item : kids) {
-        bool in = false;
+
+    bool belongs(PlayTile tile, const MediaItem &item, const QSet<QString> &favoriteKeys) const {
+        const QRegularExpression *pattern = nullptr;
         switch (tile) {
         case PlayTile::movies:
-            in = item->kind == MediaKind::movie;
-            break;
+            return item.kind == MediaKind::movie;
         case PlayTile::favorites:
-            in = favoriteKeys.contains(item->key());
-            break;
+            return favoriteKeys.contains(item.key());
         case PlayTile::cartoons:
-            if (item->kind == MediaKind::series) {
-                in = true;
-                break;
-            }
-            [[fallthrough]];
+            if (item.kind == MediaKind::series) return true;
+            pattern = &cartoonPattern();
+            break;
         case PlayTile::songs:
+            pattern = &songsPattern();
+            break;
         case PlayTile::learn:
+            pattern = &learnPattern();
+            break;
         case PlayTile::sleepy:
-            in = pattern->match(names.value(item->cat)).hasMatch() || pattern->match(item->name).hasMatch();
+            pattern = &sleepyPattern();
             break;
         }
-        if (in) out.push_back(item);
+        return pattern->match(m_names.value(item.cat)).hasMatch() || pattern->match(item.name).hasMatch();
     }
+
+private:
+    QHash<QString, QString> m_names;
+};
+
+} // namespace
+
+ItemList playgroundItems(PlayTile tile, const Catalog &catalog, const QSet<QString> &favoriteKeys) {
+    return playgroundItems(tile, catalog, kidsItems(catalog), favoriteKeys);
+}
+
+ItemList playgroundItems(PlayTile tile, const Catalog &catalog, const ItemList &kids,
+                         const QSet<QString> &favoriteKeys) {
+    const TileMatcher matcher(catalog);
+    ItemList::Vector out;
+    for (const MediaItemPtr &item : kids)
+        if (matcher.belongs(tile, *item, favoriteKeys)) out.push_back(item);
     return ItemList(std::move(out));
 }
 
+QList<PlayTile> playTilesWithItems(const Catalog &catalog, const ItemList &kids,
+                                   const QSet<QString> &favoriteKeys) {
+    const TileMatcher matcher(catalog);
+    QList<PlayTile> out;
+    for (PlayTile tile : allPlayTiles())
+        for (const MediaItemPtr &item : kids)
+            if (matcher.belongs(tile, *item, favoriteKeys)) {
+                out << tile;
+                break;
+            }
+    return out;
+}
+
 std::optional<QDateTime> _bed(const QDateTime &now, const QString &bedtime) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{1,2}):([0-9]{2})")));
     const QRegularExpressionMatch m = re.match(bedtime);
     if (!m.hasMatch()) return std::nullopt;
     const int hour = m.captured(1).toInt(), minute = m.captured(2).toInt();
     if (hour > 23 || minute > 59) return std::nullopt; // not a time of day
+    // The lock lasts from bedtime until 05:00: a bedtime before 05:00 would keep the home locked
+    // from midnight on, all day long, so it counts as none.
+    if (hour < kMorningHour) return std::nullopt;
     const QDateTime bed(now.toLocalTime().date(), QTime(hour, minute));
     // A time that the clocks skip on the night they go forward falls to the moment after the gap.
     if (!bed.isValid()) return QDateTime::fromMSecsSinceEpoch(bed.toMSecsSinceEpoch());
@@ -163,7 +182,7 @@ std::optional<QDateTime> _bed(const QDateTime &now, const QString &bedtime) {
 bool pastBedtime(const QDateTime &now, const QString &bedtime) {
     const std::optional<QDateTime> bed = _bed(now, bedtime);
     if (!bed) return false;
-    return now >= *bed || now.toLocalTime().time().hour() < 5;
+    return now >= *bed || now.toLocalTime().time().hour() < kMorningHour;
 }
 
 std::optional<qint64> untilBedtime(const QDateTime &now, const QString &bedtime) {

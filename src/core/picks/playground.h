@@ -29,9 +29,17 @@ ItemList kidsItems(const Catalog &catalog);
 
 // The kids items on a tile, in the order of kidsItems.
 ItemList playgroundItems(PlayTile tile, const Catalog &catalog, const QSet<QString> &favoriteKeys);
+// The same, from the catalogue's kids items worked out before (kidsItems of that catalogue).
+ItemList playgroundItems(PlayTile tile, const Catalog &catalog, const ItemList &kids,
+                         const QSet<QString> &favoriteKeys);
+// The tiles, in tile order, whose playgroundItems are not empty, from the catalogue's kids items
+// worked out before; stops looking at a tile's first item.
+QList<PlayTile> playTilesWithItems(const Catalog &catalog, const ItemList &kids,
+                                   const QSet<QString> &favoriteKeys);
 
-// Today's bedtime for a setting of the form "H:MM" or "HH:MM" (hours 0-23, minutes 0-59), or
-// none for any other text.
+// Today's bedtime for a setting of the form "H:MM" or "HH:MM" (hours 5-23, minutes 0-59), or
+// none for any other text. A time before 05:00 (from an old file, a backup or another device) is
+// no bedtime: the lock runs from bedtime until 05:00, and such a bedtime would never let go.
 std::optional<QDateTime> _bed(const QDateTime &now, const QString &bedtime);
 
 // Past bedtime: at or after today's bedtime, or in the small hours (before 05:00). Never without
