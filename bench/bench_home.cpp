@@ -354,7 +354,8 @@ Window {
         qEnvironmentVariable(
             "KV_BENCH_LAYOUTS",
             QStringLiteral(
-                "control,spotlight,cable,prime,hub,daylight,indexList,glass,easy,bento,lounge,wall,mosaic"))
+                "control,spotlight,cable,prime,hub,daylight,indexList,glass,easy,bento,lounge,wall,mosaic,"
+                "tonight"))
             .split(u',', Qt::SkipEmptyParts);
     for (const View &v : views) {
         if (!wanted.contains(QLatin1String(v.layout))) continue;

@@ -266,6 +266,9 @@ private Q_SLOTS:
         QTest::newRow("mosaic") << "mosaic"
                                 << "MosaicHome"
                                 << "MosaicHome";
+        QTest::newRow("tonight") << "tonight"
+                                 << "TonightHome"
+                                 << "TonightHome";
         QTest::newRow("unknown key") << "nope"
                                      << "marquee"
                                      << "marquee";

@@ -55,6 +55,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("LoungeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Lounge/LoungeHome.qml")},
         {QStringLiteral("WallHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Wall/WallHome.qml")},
         {QStringLiteral("MosaicHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Mosaic/MosaicHome.qml")},
+        {QStringLiteral("TonightHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Tonight/TonightHome.qml")},
     };
     return files;
 }
