@@ -16,6 +16,10 @@ FocusSurface {
     width: label.length > 0 ? content.implicitWidth + 32 + 2 * ringWidth : height
     radius: 10
     semanticsLabel: label
+    // The panel moves along its buttons by its own keys; Up and Down stay.
+    Nav.ownKeys: Nav.AllArrows
+    Keys.onUpPressed: event => event.accepted = true
+    Keys.onDownPressed: event => event.accepted = true
 
     Rectangle {
         anchors.fill: parent

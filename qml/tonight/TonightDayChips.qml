@@ -24,7 +24,7 @@ Flickable {
     clip: true
 
     function chip(index: int): Item {
-        return chips.children[index] as Item
+        return index >= 0 && index < chipRepeater.count ? chipRepeater.itemAt(index) : null
     }
     // The chosen day's chip takes the focus.
     function focusChosen() {
@@ -39,6 +39,7 @@ Flickable {
         spacing: 10
 
         Repeater {
+            id: chipRepeater
             model: row.labels
             FocusSurface {
                 id: chip
@@ -51,6 +52,7 @@ Flickable {
                 height: 40
                 radius: 20
                 semanticsLabel: modelData
+                Nav.ownKeys: Nav.AllArrows
                 onTapped: row.chosen(index)
                 onFocusChange: focused => {
                     if (focused) {

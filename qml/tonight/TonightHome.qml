@@ -22,6 +22,10 @@ FocusScope {
     readonly property bool wide: TvScope.tv || (home.Window.width > 0 ? home.Window.width : home.width) >= 800
     readonly property alias model: vm
     readonly property real pad: wide ? 32 : 16
+    // The item the home last gave the focus to on its own, and whether the next check takes the
+    // focus back to the first control.
+    property Item autoFocused: null
+    property bool retake: false
 
     TonightHomeModel {
         id: vm
@@ -32,8 +36,10 @@ FocusScope {
     }
     Connections {
         target: vm.lines
-        // New lines replace the delegates: the focus goes on to the current line.
+        // New lines replace the delegates: the focus goes on to the current line. A focus that the
+        // home placed itself (on the chip while the guide was loading) moves to the first line.
         function onModelReset() {
+            home.retake = home.autoFocused !== null && home.Window.activeFocusItem === home.autoFocused
             focusSoon.restart()
         }
     }
@@ -51,6 +57,7 @@ FocusScope {
             card.forceActiveFocus()
         else
             days.focusChosen()
+        home.autoFocused = home.Window.activeFocusItem
     }
     function reveal(item: Item) {
         const top = item.mapToItem(content, 0, 0).y
@@ -70,10 +77,12 @@ FocusScope {
         id: focusSoon
         interval: 0
         onTriggered: {
+            const retake = home.retake
+            home.retake = false
             if (!home.activeFocus)
                 return
             const f = home.Window.activeFocusItem
-            if (f === null || f === home || !f.visible || !f.objectName.startsWith("tonight"))
+            if (retake || f === null || f === home || !f.visible || !f.objectName.startsWith("tonight"))
                 home.focusFirst()
         }
     }

@@ -102,6 +102,8 @@ Item {
         height: Math.max(line.thumbHeight + 20, texts.implicitHeight + 20)
         radius: 12
         longPressable: line.timed
+        // The timeline moves by its own keys (see TonightHome).
+        Nav.ownKeys: Nav.AllArrows
         semanticsLabel: line.spoken
         onTapped: line.activated()
         onLongPressed: line.held()

@@ -282,6 +282,7 @@ private:
             {"lounge", &ShotDriver::loungeShots},
             {"wall", &ShotDriver::wallShots},
             {"mosaic", &ShotDriver::mosaicShots},
+            {"tonight", &ShotDriver::tonightShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -3649,6 +3650,98 @@ private:
         focus("card-prime");
         co_await shot("prime-picker", "Layout picker: the Prime Time card focused, its miniature");
         window()->setProperty("pickerPage", QString());
+        set("layout", QStringLiteral("marquee"));
+        co_await settle(300ms);
+        if (before) co_await app->activate(*before);
+        co_await app->removeSource(source);
+        co_await settle(300ms);
+    }
+
+    // The tonight home over the playlist and guide of the prime pictures (logos, programmes from two
+    // hours ago): each day wide with the first line's details, the focus moved down the timeline, a
+    // saved title with the check mark, a narrow window, TV mode, and a source without a guide.
+    QCoro::Task<> tonightShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        startPictureServer();
+        if (!m_primeServer.isListening()) {
+            answerEach(m_primeServer, [this](const QByteArray &head) {
+                const QByteArray path = targetOf(head);
+                if (path == "/prime.m3u") return Answer{primePlaylist()};
+                if (path == "/guide.xml") return Answer{guideXml()};
+                return Answer{{}, {}, "404 Not Found"};
+            });
+            if (!m_primeServer.listen(QHostAddress::LocalHost)) qCWarning(lcShots) << "no prime server";
+        }
+        const std::optional<Source> before = app->current();
+        app->clearRecents();
+        app->clearFavorites();
+        set("layout", QStringLiteral("tonight"));
+        selectTab(0);
+        co_await settle(1000ms);
+        co_await shot("tonight-no-guide", "Tonight home, a source without a TV guide: the message, the panel "
+                                          "asking to pick a line");
+        Source source;
+        source.name = QStringLiteral("Tonight pictures");
+        source.type = SourceType::m3u;
+        source.url = QStringLiteral("http://127.0.0.1:%1/prime.m3u").arg(m_primeServer.serverPort());
+        app->setChannelFilter(ChannelFilter{});
+        co_await app->addSource(source);
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        for (int i = 0; i < 100 && !app->guideLoading() && !app->guideLoaded(); ++i)
+            co_await settle(20ms);
+        co_await shot("tonight-loading", "Tonight home while the guide loads: \"Loading the TV guide...\"");
+        for (int i = 0; i < 100 && app->guideLoading(); ++i)
+            co_await settle(100ms);
+        const CatalogPtr shown = app->shown();
+        if (shown->live.size() > 2) {
+            app->toggleFavorite(*shown->live.at(2));
+            app->markWatched(shown->live.at(0));
+        }
+        co_await settle(1500ms);
+        co_await shot("tonight", "Tonight home, 1280 wide, Tonight: the timeline, the first line current and "
+                                 "focused, its details and buttons");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(400ms);
+        co_await shot("tonight-focus", "Tonight home: Down twice, the third line current, the panel follows");
+        key(Qt::Key_Right);
+        co_await settle(300ms);
+        co_await shot("tonight-panel", "Tonight home: Right, the panel's main button focused");
+        const char *const days[] = {"now", "tomorrow", "catchup"};
+        const int chips[] = {0, 2, 3};
+        for (int d = 0; d < 3; ++d) {
+            focus(QByteArray("tonightDay" + QByteArray::number(chips[d])).constData());
+            key(Qt::Key_Return);
+            co_await settle(600ms);
+            co_await shot(QStringLiteral("tonight-day-%1").arg(QLatin1String(days[d])),
+                          "Tonight home: the day chip chosen, its lines or its message");
+        }
+        focus("tonightDay1");
+        key(Qt::Key_Return);
+        const QSize size = window()->size();
+        window()->resize(600, size.height());
+        co_await settle(800ms);
+        focus("tonightLine0");
+        co_await settle(300ms);
+        co_await shot("tonight-narrow", "Tonight home, window 600 wide: the product label, the column alone, "
+                                        "subtitles with the length");
+        window()->resize(size);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("tonightLine1");
+        co_await settle(300ms);
+        co_await shot("tonight-tv", "Tonight home in TV mode: the second line focused with the ring and glow");
+        set("tvMode", QStringLiteral("off"));
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(500ms);
+        focus("card-tonight");
+        co_await shot("tonight-picker", "Layout picker: the Tonight card focused, its miniature");
+        window()->setProperty("pickerPage", QString());
+        app->clearFavorites();
+        app->clearRecents();
         set("layout", QStringLiteral("marquee"));
         co_await settle(300ms);
         if (before) co_await app->activate(*before);
