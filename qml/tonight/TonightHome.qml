@@ -26,6 +26,7 @@ FocusScope {
     // focus back to the first control.
     property Item autoFocused: null
     property bool retake: false
+    property bool linesSeen: false
 
     TonightHomeModel {
         id: vm
@@ -36,14 +37,24 @@ FocusScope {
     }
     Connections {
         target: vm.lines
-        // New lines replace the delegates: the focus goes on to the current line. A focus that the
-        // home placed itself (on the chip while the guide was loading) moves to the first line.
+        // New lines replace the delegates: the focus goes on to the current line. When the first
+        // lines arrive (the guide was loading) a focus on the chips or where the home put it
+        // moves to the first line. (Read before the old delegates go, as the focus leaves them.)
+        function onModelAboutToBeReset() {
+            const f = home.Window.activeFocusItem
+            home.retake = f !== null && (f === home.autoFocused || f.objectName.startsWith("tonightLine")
+                                         || (!home.linesSeen && f.objectName.startsWith("tonightDay")))
+        }
         function onModelReset() {
-            home.retake = home.autoFocused !== null && home.Window.activeFocusItem === home.autoFocused
+            if (vm.count > 0)
+                home.linesSeen = true
             focusSoon.restart()
         }
     }
-    Component.onCompleted: vm.attach(home)
+    Component.onCompleted: {
+        home.linesSeen = vm.count > 0
+        vm.attach(home)
+    }
 
     // The current line's card, or null.
     function lineCard(index: int): Item {

@@ -574,6 +574,13 @@ private Q_SLOTS:
         auto *home = qobject_cast<TonightHomeModel *>(view.home->property("model").value<QObject *>());
         QVERIFY(home);
         QSignalSpy exits(view.home, SIGNAL(exitUp()));
+        // New lines (a saved title adds one) keep the focus on the timeline.
+        app().toggleFavorite(*m_account.shown().movies.at(0));
+        QCOMPARE(home->count(), 4);
+        QTRY_COMPARE(view.focused(), QStringLiteral("tonightLine0"));
+        app().toggleFavorite(*m_account.shown().movies.at(0));
+        QTRY_COMPARE(home->count(), 3);
+        QTRY_COMPARE(view.focused(), QStringLiteral("tonightLine0"));
         const QList<std::pair<Qt::Key, const char *>> walk{
             {Qt::Key_Down, "tonightLine1"},    {Qt::Key_Down, "tonightLine2"},  {Qt::Key_Down, "tonightLine2"},
             {Qt::Key_Right, "tonightMain"},    {Qt::Key_Right, "tonightFavorite"},
