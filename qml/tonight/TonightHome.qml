@@ -41,9 +41,7 @@ FocusScope {
         // lines arrive (the guide was loading) a focus on the chips or where the home put it
         // moves to the first line. (Read before the old delegates go, as the focus leaves them.)
         function onModelAboutToBeReset() {
-            const f = home.Window.activeFocusItem
-            home.retake = f !== null && (f === home.autoFocused || f.objectName.startsWith("tonightLine")
-                                         || (!home.linesSeen && f.objectName.startsWith("tonightDay")))
+            home.retake = home.retakeFrom(home.Window.activeFocusItem)
         }
         function onModelReset() {
             if (vm.count > 0)
@@ -56,6 +54,23 @@ FocusScope {
         vm.attach(home)
     }
 
+    // Whether the focus on this item goes on to the current line once new lines are there.
+    function retakeFrom(f: Item): bool {
+        if (f === null)
+            return false
+        const name = String(f.objectName)
+        return f === home.autoFocused || name.startsWith("tonightLine") || (!home.linesSeen && name.startsWith("tonightDay"))
+    }
+    // After a change: the focus goes to the current line when asked to or when it was lost.
+    function settleFocus() {
+        if (home.activeFocus && (home.retake || home.lost(home.Window.activeFocusItem)))
+            home.focusFirst()
+        home.retake = false
+    }
+    // Whether the focus has to be given again: it is nowhere in the home's controls.
+    function lost(f: Item): bool {
+        return f === null || f === home || !f.visible || !String(f.objectName).startsWith("tonight")
+    }
     // The current line's card, or null.
     function lineCard(index: int): Item {
         const line = lines.itemAt(index) as TonightLine
@@ -87,15 +102,7 @@ FocusScope {
     Timer {
         id: focusSoon
         interval: 0
-        onTriggered: {
-            const retake = home.retake
-            home.retake = false
-            if (!home.activeFocus)
-                return
-            const f = home.Window.activeFocusItem
-            if (retake || f === null || f === home || !f.visible || !f.objectName.startsWith("tonight"))
-                home.focusFirst()
-        }
+        onTriggered: home.settleFocus()
     }
 
     Rectangle {

@@ -145,8 +145,7 @@ Rectangle {
                 objectName: "tonightPanelReason"
                 width: parent.width
                 textFormat: Text.StyledText
-                text: "<b>" + Tr.tr("Why it is here. ") + "</b>" + "<font color=\"#e9a58f\">"
-                      + panel.model.panelReason.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</font>"
+                text: panel.model.panelReasonRich
                 color: panel.cream
                 font.family: Theme.textFont
                 font.pixelSize: 13

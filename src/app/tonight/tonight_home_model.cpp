@@ -328,6 +328,11 @@ QString TonightHomeModel::panelReason() const {
     return e ? e->reason : QString();
 }
 
+QString TonightHomeModel::panelReasonRich() const {
+    return u"<b>"_qs + kv::tr(QStringLiteral("Why it is here. ")).toHtmlEscaped() + u"</b><font color=\"#e9a58f\">"_qs +
+           panelReason().toHtmlEscaped() + u"</font>"_qs;
+}
+
 QString TonightHomeModel::panelCorner() const {
     const TonightEntry *e = entryAt(currentLine());
     if (!e) return {};

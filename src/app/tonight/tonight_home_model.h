@@ -97,6 +97,8 @@ class TonightHomeModel : public QObject {
     Q_PROPERTY(QString panelSubtitle READ panelSubtitle NOTIFY changed FINAL)
     Q_PROPERTY(QString panelDescription READ panelDescription NOTIFY changed FINAL)
     Q_PROPERTY(QString panelReason READ panelReason NOTIFY changed FINAL)
+    // "Why it is here. " in bold, then the reason in salmon, as styled text.
+    Q_PROPERTY(QString panelReasonRich READ panelReasonRich NOTIFY changed FINAL)
     // "LIVE", or the time label in capitals.
     Q_PROPERTY(QString panelCorner READ panelCorner NOTIFY changed FINAL)
     Q_PROPERTY(QString panelPoster READ panelPoster NOTIFY changed FINAL)
@@ -132,6 +134,7 @@ public:
     QString panelSubtitle() const;
     QString panelDescription() const;
     QString panelReason() const;
+    QString panelReasonRich() const;
     QString panelCorner() const;
     QString panelPoster() const;
     QString mainLabel() const;
