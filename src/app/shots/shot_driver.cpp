@@ -3658,8 +3658,8 @@ private:
     }
 
     // The tonight home over the playlist and guide of the prime pictures (logos, programmes from two
-    // hours ago): each day wide with the first line's details, the focus moved down the timeline, a
-    // saved title with the check mark, a narrow window, TV mode, and a source without a guide.
+    // hours ago): each day wide with the first line's details, the focus moved down the timeline and
+    // into the panel, a narrow window, TV mode, and a source without a guide.
     QCoro::Task<> tonightShots() {
         AppState *app = QmlStates::objects().app;
         if (!app) co_return;
@@ -3690,9 +3690,6 @@ private:
         co_await app->addSource(source);
         for (int i = 0; i < 100 && app->loading(); ++i)
             co_await settle(100ms);
-        for (int i = 0; i < 100 && !app->guideLoading() && !app->guideLoaded(); ++i)
-            co_await settle(20ms);
-        co_await shot("tonight-loading", "Tonight home while the guide loads: \"Loading the TV guide...\"");
         for (int i = 0; i < 100 && app->guideLoading(); ++i)
             co_await settle(100ms);
         const CatalogPtr shown = app->shown();
