@@ -3716,6 +3716,7 @@ private:
             co_await shot(QStringLiteral("tonight-day-%1").arg(QLatin1String(days[d])),
                           "Tonight home: the day chip chosen, its lines or its message");
         }
+        co_await tonightArchiveShot();
         focus("tonightDay1");
         key(Qt::Key_Return);
         const QSize size = window()->size();
@@ -3744,6 +3745,63 @@ private:
         if (before) co_await app->activate(*before);
         co_await app->removeSource(source);
         co_await settle(300ms);
+    }
+
+    // The Catch-up day over an Xtream account whose channels keep three days of archive (the
+    // prime pictures' guide, served as its xmltv.php): the second archive line selected, with
+    // "From the start" in the panel. The tonight source is current again afterwards.
+    QCoro::Task<> tonightArchiveShot() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        if (!m_archiveServer.isListening()) {
+            answerEach(m_archiveServer, [](const QByteArray &head) {
+                const QUrl url(QString::fromLatin1("http://x" + targetOf(head)));
+                if (url.path() == u"/xmltv.php") return Answer{guideXml(), "application/xml"};
+                if (url.path() != u"/player_api.php") return Answer{{}, {}, "404 Not Found"};
+                const QString action = QUrlQuery(url).queryItemValue(QStringLiteral("action"));
+                if (action.isEmpty())
+                    return Answer{R"({"user_info":{"auth":1,"status":"Active","exp_date":null,"is_trial":"0",)"
+                                  R"("active_cons":"0","max_connections":"1"},"server_info":{"timestamp_now":0}})",
+                                  "application/json"};
+                if (action == u"get_live_categories")
+                    return Answer{R"([{"category_id":"1","category_name":"News"}])", "application/json"};
+                if (action != u"get_live_streams") return Answer{"[]", "application/json"};
+                QByteArray live = "[";
+                const QStringList names = guideNames();
+                for (int i = 0; i < names.size(); ++i)
+                    live += QByteArray(i ? "," : "") + "{\"num\":" + QByteArray::number(i + 1) + ",\"name\":\"" +
+                            names.at(i).toUtf8() + "\",\"stream_type\":\"live\",\"stream_id\":" +
+                            QByteArray::number(i + 1) + ",\"category_id\":\"1\",\"epg_channel_id\":\"g" +
+                            QByteArray::number(i) + "\",\"tv_archive\":1,\"tv_archive_duration\":3}";
+                return Answer{live + "]", "application/json"};
+            });
+            if (!m_archiveServer.listen(QHostAddress::LocalHost)) qCWarning(lcShots) << "no archive server";
+        }
+        const std::optional<Source> before = app->current();
+        Source source;
+        source.name = QStringLiteral("Archive pictures");
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(m_archiveServer.serverPort());
+        source.user = QStringLiteral("viewer");
+        source.pass = QStringLiteral("secret");
+        co_await app->addSource(source);
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        for (int i = 0; i < 100 && !app->guideLoaded(); ++i) {
+            if (!app->guideLoading()) startDetached(app->loadGuide(false));
+            co_await settle(100ms);
+        }
+        focus("tonightDay3");
+        key(Qt::Key_Return);
+        co_await settle(600ms);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(400ms);
+        co_await shot("tonight-archive", "Tonight home, Catch-up over an account with archive: the second line "
+                                         "selected, Details and From the start in the panel");
+        if (before) co_await app->activate(*before);
+        co_await app->removeSource(source);
+        co_await settle(600ms);
     }
 
     QByteArray primePlaylist() const {
@@ -5037,6 +5095,7 @@ private:
     QTcpServer m_guideServer;
     bool m_guideFails = false;
     QTcpServer m_primeServer;
+    QTcpServer m_archiveServer;
     QTcpServer m_searchServer;
     QTcpServer m_syncServer;
     QList<QPointer<QTcpSocket>> m_syncHeld;
