@@ -151,8 +151,8 @@ void TranslationTableTest::agreedKeyList()
 {
     QVERIFY2(m_keysError.isEmpty(), qPrintable(m_keysError));
     const QStringList &keys = m_keys;
-    QCOMPARE(keys.size(), 944);
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 944);
+    QCOMPARE(keys.size(), 946);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 946);
     int withPlaceholders = 0, withBreaks = 0;
     for (const QString &k : keys) {
         withPlaceholders += placeholders(k).isEmpty() ? 0 : 1;

@@ -485,12 +485,23 @@ Item {
         Item {
             MiniBox { gx: 6; gy: 6; gw: 60; gh: 7; color: pal.text }
             MiniBox { gx: 6; gy: 16; gw: 40; gh: 4; color: wire.fade(pal.accent, 0.7) }
+            // The day chips, the chosen one filled.
+            Repeater {
+                model: 4
+                MiniBox {
+                    required property int index
+                    gx: 6 + index * 16; gy: 23; gw: 13; gh: 5; radius: height / 2
+                    color: index === 1 ? pal.text : "transparent"
+                    border.width: 1
+                    border.color: pal.text
+                }
+            }
             Repeater {
                 model: 4
                 Item {
                     id: slot
                     required property int index
-                    readonly property real rowY: 26 + index * 14
+                    readonly property real rowY: 32 + index * 13
                     anchors.fill: parent
                     MiniBox { gx: 6; gy: slot.rowY + 3; gw: 12; gh: 4; color: pal.muted }
                     MiniBox {

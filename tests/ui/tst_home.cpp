@@ -275,6 +275,9 @@ private Q_SLOTS:
         QTest::newRow("playground") << "playground"
                                     << "PlaygroundHome"
                                     << "PlaygroundHome";
+        QTest::newRow("tonight") << "tonight"
+                                 << "TonightHome"
+                                 << "TonightHome";
         QTest::newRow("unknown key") << "nope"
                                      << "marquee"
                                      << "marquee";

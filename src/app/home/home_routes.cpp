@@ -58,6 +58,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("MatchdayHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Matchday/MatchdayHome.qml")},
         {QStringLiteral("MadlibHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Madlib/MadlibHome.qml")},
         {QStringLiteral("PlaygroundHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Playground/PlaygroundHome.qml")},
+        {QStringLiteral("TonightHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Tonight/TonightHome.qml")},
     };
     return files;
 }

@@ -251,6 +251,7 @@ public:
         co_await matchdayShots();
         co_await madlibShots();
         co_await playgroundShots();
+        co_await tonightShots();
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
@@ -290,6 +291,7 @@ private:
             {"matchday", &ShotDriver::matchdayShots},
             {"madlib", &ShotDriver::madlibShots},
             {"playground", &ShotDriver::playgroundShots},
+            {"tonight", &ShotDriver::tonightShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -4166,6 +4168,153 @@ private:
         co_await settle(300ms);
     }
 
+    // The tonight home over the playlist and guide of the prime pictures (logos, programmes from two
+    // hours ago): each day wide with the first line's details, the focus moved down the timeline and
+    // into the panel, a narrow window, TV mode, and a source without a guide.
+    QCoro::Task<> tonightShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        startPictureServer();
+        if (!m_primeServer.isListening()) {
+            answerEach(m_primeServer, [this](const QByteArray &head) {
+                const QByteArray path = targetOf(head);
+                if (path == "/prime.m3u") return Answer{primePlaylist()};
+                if (path == "/guide.xml") return Answer{guideXml()};
+                return Answer{{}, {}, "404 Not Found"};
+            });
+            if (!m_primeServer.listen(QHostAddress::LocalHost)) qCWarning(lcShots) << "no prime server";
+        }
+        const std::optional<Source> before = app->current();
+        app->clearRecents();
+        app->clearFavorites();
+        set("layout", QStringLiteral("tonight"));
+        selectTab(0);
+        co_await settle(1000ms);
+        co_await shot("tonight-no-guide", "Tonight home, a source without a TV guide: the message, the panel "
+                                          "asking to pick a line");
+        Source source;
+        source.name = QStringLiteral("Tonight pictures");
+        source.type = SourceType::m3u;
+        source.url = QStringLiteral("http://127.0.0.1:%1/prime.m3u").arg(m_primeServer.serverPort());
+        app->setChannelFilter(ChannelFilter{});
+        co_await app->addSource(source);
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        for (int i = 0; i < 100 && app->guideLoading(); ++i)
+            co_await settle(100ms);
+        const CatalogPtr shown = app->shown();
+        if (shown->live.size() > 2) {
+            app->toggleFavorite(*shown->live.at(2));
+            app->markWatched(shown->live.at(0));
+        }
+        co_await settle(1500ms);
+        co_await shot("tonight", "Tonight home, 1280 wide, Tonight: the timeline, the first line current and "
+                                 "focused, its details and buttons");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(400ms);
+        co_await shot("tonight-focus", "Tonight home: Down twice, the third line current, the panel follows");
+        key(Qt::Key_Right);
+        co_await settle(300ms);
+        co_await shot("tonight-panel", "Tonight home: Right, the panel's main button focused");
+        const char *const days[] = {"now", "tomorrow", "catchup"};
+        const int chips[] = {0, 2, 3};
+        for (int d = 0; d < 3; ++d) {
+            focus(QByteArray("tonightDay" + QByteArray::number(chips[d])).constData());
+            key(Qt::Key_Return);
+            co_await settle(600ms);
+            co_await shot(QStringLiteral("tonight-day-%1").arg(QLatin1String(days[d])),
+                          "Tonight home: the day chip chosen, its lines or its message");
+        }
+        co_await tonightArchiveShot();
+        focus("tonightDay1");
+        key(Qt::Key_Return);
+        const QSize size = window()->size();
+        window()->resize(600, size.height());
+        co_await settle(800ms);
+        focus("tonightLine0");
+        co_await settle(300ms);
+        co_await shot("tonight-narrow", "Tonight home, window 600 wide: the product label, the column alone, "
+                                        "subtitles with the length");
+        window()->resize(size);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("tonightLine1");
+        co_await settle(300ms);
+        co_await shot("tonight-tv", "Tonight home in TV mode: the second line focused with the ring and glow");
+        set("tvMode", QStringLiteral("off"));
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(500ms);
+        focus("card-tonight");
+        co_await shot("tonight-picker", "Layout picker: the Tonight card focused, its miniature");
+        window()->setProperty("pickerPage", QString());
+        app->clearFavorites();
+        app->clearRecents();
+        set("layout", QStringLiteral("marquee"));
+        co_await settle(300ms);
+        if (before) co_await app->activate(*before);
+        co_await app->removeSource(source);
+        co_await settle(300ms);
+    }
+
+    // The Catch-up day over an Xtream account whose channels keep three days of archive (the
+    // prime pictures' guide, served as its xmltv.php): the second archive line selected, with
+    // "From the start" in the panel. The tonight source is current again afterwards.
+    QCoro::Task<> tonightArchiveShot() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        if (!m_archiveServer.isListening()) {
+            answerEach(m_archiveServer, [](const QByteArray &head) {
+                const QUrl url(QString::fromLatin1("http://x" + targetOf(head)));
+                if (url.path() == u"/xmltv.php") return Answer{guideXml(), "application/xml"};
+                if (url.path() != u"/player_api.php") return Answer{{}, {}, "404 Not Found"};
+                const QString action = QUrlQuery(url).queryItemValue(QStringLiteral("action"));
+                if (action.isEmpty())
+                    return Answer{R"({"user_info":{"auth":1,"status":"Active","exp_date":null,"is_trial":"0",)"
+                                  R"("active_cons":"0","max_connections":"1"},"server_info":{"timestamp_now":0}})",
+                                  "application/json"};
+                if (action == u"get_live_categories")
+                    return Answer{R"([{"category_id":"1","category_name":"News"}])", "application/json"};
+                if (action != u"get_live_streams") return Answer{"[]", "application/json"};
+                QByteArray live = "[";
+                const QStringList names = guideNames();
+                for (int i = 0; i < names.size(); ++i)
+                    live += QByteArray(i ? "," : "") + "{\"num\":" + QByteArray::number(i + 1) + ",\"name\":\"" +
+                            names.at(i).toUtf8() + "\",\"stream_type\":\"live\",\"stream_id\":" +
+                            QByteArray::number(i + 1) + ",\"category_id\":\"1\",\"epg_channel_id\":\"g" +
+                            QByteArray::number(i) + "\",\"tv_archive\":1,\"tv_archive_duration\":3}";
+                return Answer{live + "]", "application/json"};
+            });
+            if (!m_archiveServer.listen(QHostAddress::LocalHost)) qCWarning(lcShots) << "no archive server";
+        }
+        const std::optional<Source> before = app->current();
+        Source source;
+        source.name = QStringLiteral("Archive pictures");
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(m_archiveServer.serverPort());
+        source.user = QStringLiteral("viewer");
+        source.pass = QStringLiteral("secret");
+        co_await app->addSource(source);
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        for (int i = 0; i < 100 && !app->guideLoaded(); ++i) {
+            if (!app->guideLoading()) startDetached(app->loadGuide(false));
+            co_await settle(100ms);
+        }
+        focus("tonightDay3");
+        key(Qt::Key_Return);
+        co_await settle(600ms);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(400ms);
+        co_await shot("tonight-archive", "Tonight home, Catch-up over an account with archive: the second line "
+                                         "selected, Details and From the start in the panel");
+        if (before) co_await app->activate(*before);
+        co_await app->removeSource(source);
+        co_await settle(600ms);
+    }
+
     QByteArray primePlaylist() const {
         QByteArray out = "#EXTM3U url-tvg=\"http://127.0.0.1:" + QByteArray::number(m_primeServer.serverPort()) +
                          "/guide.xml\"\n";
@@ -5457,6 +5606,7 @@ private:
     QTcpServer m_guideServer;
     bool m_guideFails = false;
     QTcpServer m_primeServer;
+    QTcpServer m_archiveServer;
     QTcpServer m_searchServer;
     QTcpServer m_syncServer;
     QList<QPointer<QTcpSocket>> m_syncHeld;
