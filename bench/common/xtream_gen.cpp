@@ -151,7 +151,7 @@ QByteArray makeXtreamGuide(int channels, int programmes, qint64 nowMs) {
     static const char *const sides[] = {"North", "South", "Harbour", "Valley", "City", "United", "Rovers", "Athletic"};
     const qint64 half = 1'800'000;
     const qint64 from = nowMs - nowMs % half - 4 * half;
-    auto stamp = [](qint64 ms) {
+    auto stamp = [](qint64 ms) -> QByteArray {
         return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
                " +0000";
     };

@@ -221,7 +221,7 @@ FocusScope {
                         required property int index
                         required property string modelData
                         objectName: "matchdayTab" + index
-                        anchors.verticalCenter: parent.verticalCenter
+                        y: (headRow.height - height) / 2
                         text: modelData
                         current: index === vm.activeTab
                         onTapped: vm.pickTab(index)
