@@ -1,8 +1,7 @@
 #pragma once
-// What the tests of the launcher homes (hub, easy) share: a loopback Xtream account signed in on a
-// state made as start-up makes it, and a home view loaded from its registered file into a window
-// of its own, inside a TV scope and, when asked, under a shell marker that records the tabs asked
-// for.
+// What the tests of the home layouts share: a loopback Xtream account signed in on a state made as
+// start-up makes it, and a home view loaded from its registered file into a window of its own,
+// inside a TV scope and, when asked, under a shell marker that records the tabs asked for.
 #include "app_state_fixture.h"
 #include "home/home_routes.h"
 #include "qml_states.h"
@@ -54,16 +53,26 @@ struct LauncherAccount {
     const Catalog &shown() { return *f->app->shown(); }
 };
 
+// How LauncherView::find looks for a named item under the home.
+enum class LauncherFind {
+    Objects,          // the home's object children
+    Items,            // the item tree (the delegates of views and repeaters have no object parent)
+    ItemsThenObjects, // each item, then its item children, then its object children
+};
+
 // A home view in a window of its own, loaded from the file its layout is registered with.
 struct LauncherView {
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QObject> root;
     QQuickItem *home = nullptr;
+    QQuickItem *shell = nullptr; // the shell marker, when there is one
     QString error;
+    LauncherFind search = LauncherFind::Objects;
 
     // pages: the window also shows the pages of the navigation stack over the home, as the
-    // application's window does.
+    // application's window does. The shell marker records the tabs asked of it in `tabs` and the
+    // last one in `selected` (-1 before any).
     LauncherView(StateFixture &f, const QString &layout, bool tv, QSize size, bool shell = true,
                  bool pages = false) {
         QmlStateObjects states;
@@ -76,8 +85,9 @@ struct LauncherView {
         const QByteArray inner = "Loader { id: loader; anchors.fill: parent; focus: true }";
         QByteArray body;
         if (shell)
-            body = "ShellNav { anchors.fill: parent; focus: true\n"
-                   "  onSelectRequested: t => scope.tabs = scope.tabs.concat([t])\n  " +
+            body = "property alias shell: shell; property int selected: -1\n"
+                   "ShellNav { id: shell; anchors.fill: parent; focus: true\n"
+                   "  onSelectRequested: t => { scope.tabs = scope.tabs.concat([t]); scope.selected = t }\n  " +
                    inner + " } }";
         else
             body = "  " + inner + " }";
@@ -94,6 +104,7 @@ struct LauncherView {
             return;
         }
         scope->setProperty("tv", tv);
+        if (shell) this->shell = root->property("shell").value<QQuickItem *>();
         window.resize(size);
         scope->setParentItem(window.contentItem());
         scope->setSize(size);
@@ -113,11 +124,36 @@ struct LauncherView {
         QmlStates::clear();
     }
     QQuickItem *find(const QString &name) const {
-        return home ? home->findChild<QQuickItem *>(name) : nullptr;
+        if (!home) return nullptr;
+        switch (search) {
+        case LauncherFind::Items: return findIn(home, name);
+        case LauncherFind::ItemsThenObjects: return findInThenObjects(home, name);
+        case LauncherFind::Objects: break;
+        }
+        return home->findChild<QQuickItem *>(name);
+    }
+    // The named item under `top` in the item tree (delegates included).
+    static QQuickItem *findIn(QQuickItem *top, const QString &name) {
+        if (!top) return nullptr;
+        if (top->objectName() == name) return top;
+        for (QQuickItem *child : top->childItems())
+            if (QQuickItem *found = findIn(child, name)) return found;
+        return nullptr;
+    }
+    static QQuickItem *findInThenObjects(QQuickItem *top, const QString &name) {
+        if (top->objectName() == name) return top;
+        for (QQuickItem *child : top->childItems())
+            if (QQuickItem *found = findInThenObjects(child, name)) return found;
+        return top->findChild<QQuickItem *>(name);
     }
     bool shown(const QString &name) const {
         QQuickItem *item = find(name);
         return item && item->isVisible();
+    }
+    // The `text` of the named item ("<none>" when there is no such item).
+    QString text(const QString &name) const {
+        QQuickItem *item = find(name);
+        return item ? item->property("text").toString() : QStringLiteral("<none>");
     }
     QString focused() const {
         QQuickItem *f = window.activeFocusItem();

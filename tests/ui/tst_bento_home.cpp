@@ -8,6 +8,7 @@
 #include "home/home_routes.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
+#include "launcher_home_fixture.h"
 #include "nav_guard.h"
 #include "nownext/now_and_next.h"
 #include "nownext/now_next.h"
@@ -546,73 +547,10 @@ private Q_SLOTS:
 
 private:
     // The home view in a window of its own, loaded from its registered file inside a TV scope and
-    // a shell marker that records the tab asked for.
-    struct View {
-        QQmlEngine engine;
-        QQuickWindow window;
-        std::unique_ptr<QObject> root;
-        QQuickItem *home = nullptr;
-        QString error;
-
-        View(Account &account, bool tv, QSize size) {
-            QmlStateObjects states;
-            states.app = account.f->app.get();
-            states.settings = account.f->settings.get();
-            states.profiles = account.f->profiles.get();
-            QmlStates::set(states);
-            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-            QQmlComponent component(&engine);
-            component.setData(QByteArrayLiteral("import QtQuick\nimport Kestrovane.Theme\nimport Kestrovane.Shellnav\n"
-                                                "TvScope { id: scope; property alias loader: loader\n"
-                                                "  property int selected: -1\n"
-                                                "  ShellNav { anchors.fill: parent\n"
-                                                "    onSelectRequested: t => scope.selected = t\n"
-                                                "    Loader { id: loader; anchors.fill: parent; focus: true } } }"),
-                              QUrl(QStringLiteral("qrc:/tst_bento_home/Root.qml")));
-            root.reset(component.create());
-            auto *scope = qobject_cast<QQuickItem *>(root.get());
-            if (!scope) {
-                error = component.errorString();
-                return;
-            }
-            scope->setProperty("tv", tv);
-            window.resize(size);
-            scope->setParentItem(window.contentItem());
-            scope->setSize(size);
-            auto *loader = root->property("loader").value<QQuickItem *>();
-            loader->setProperty("source", homeViewFile(QStringLiteral("bento")));
-            home = loader->property("item").value<QQuickItem *>();
-            if (!home) {
-                error = QStringLiteral("the bento home did not load");
-                return;
-            }
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window)) error = QStringLiteral("no window");
-            home->forceActiveFocus();
-        }
-        ~View() {
-            root.reset();
-            QmlStates::clear();
-        }
-        // By object name, among the visual children too (the items a Repeater or a view makes).
-        QQuickItem *find(const char *name) const { return home ? findIn(home, QString::fromLatin1(name)) : nullptr; }
-        static QQuickItem *findIn(QQuickItem *item, const QString &name) {
-            if (item->objectName() == name) return item;
-            for (QQuickItem *child : item->childItems())
-                if (QQuickItem *found = findIn(child, name)) return found;
-            return item->findChild<QQuickItem *>(name);
-        }
-        bool shown(const char *name) const {
-            QQuickItem *item = find(name);
-            return item && item->isVisible();
-        }
-        QString text(const char *name) const {
-            QQuickItem *item = find(name);
-            return item ? item->property("text").toString() : QStringLiteral("<none>");
-        }
-        QString focused() const {
-            QQuickItem *f = window.activeFocusItem();
-            return f ? f->objectName() : QString();
+    // a shell marker that records the tab asked for (`selected`).
+    struct View : LauncherView {
+        View(Account &account, bool tv, QSize size) : LauncherView(*account.f, QStringLiteral("bento"), tv, size) {
+            search = LauncherFind::ItemsThenObjects;
         }
     };
 };

@@ -9,6 +9,7 @@
 #include "home/home_routes.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
+#include "launcher_home_fixture.h"
 #include "nav_guard.h"
 #include "qml_states.h"
 #include "shared_short_guides.h"
@@ -574,61 +575,9 @@ private Q_SLOTS:
 
 private:
     // The home view in a window of its own, loaded from its registered file inside a TV scope.
-    struct View {
-        QQmlEngine engine;
-        QQuickWindow window;
-        std::unique_ptr<QObject> root;
-        QQuickItem *home = nullptr;
-        QString error;
-
-        View(Account &account, bool tv, QSize size) {
-            QmlStateObjects states;
-            states.app = account.f->app.get();
-            states.settings = account.f->settings.get();
-            states.profiles = account.f->profiles.get();
-            QmlStates::set(states);
-            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-            QQmlComponent component(&engine);
-            component.setData(QByteArrayLiteral("import QtQuick\nimport Kestrovane.Theme\n"
-                                                "TvScope { property alias loader: loader\n"
-                                                "  Loader { id: loader; anchors.fill: parent; focus: true } }"),
-                              QUrl(QStringLiteral("qrc:/tst_cable_home/Root.qml")));
-            root.reset(component.create());
-            auto *scope = qobject_cast<QQuickItem *>(root.get());
-            if (!scope) {
-                error = component.errorString();
-                return;
-            }
-            scope->setProperty("tv", tv);
-            window.resize(size);
-            scope->setParentItem(window.contentItem());
-            scope->setSize(size);
-            auto *loader = root->property("loader").value<QQuickItem *>();
-            loader->setProperty("source", homeViewFile(QStringLiteral("cable")));
-            home = loader->property("item").value<QQuickItem *>();
-            if (!home) {
-                error = QStringLiteral("the cable home did not load");
-                return;
-            }
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window)) error = QStringLiteral("no window");
-            home->forceActiveFocus();
-        }
-        ~View() {
-            root.reset();
-            QmlStates::clear();
-        }
-        QQuickItem *find(const char *name) const {
-            return home ? home->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
-        }
-        bool shown(const char *name) const {
-            QQuickItem *item = find(name);
-            return item && item->isVisible();
-        }
-        QString focused() const {
-            QQuickItem *f = window.activeFocusItem();
-            return f ? f->objectName() : QString();
-        }
+    struct View : LauncherView {
+        View(Account &account, bool tv, QSize size)
+            : LauncherView(*account.f, QStringLiteral("cable"), tv, size, /*shell=*/false) {}
     };
 };
 

@@ -8,6 +8,7 @@
 #include "home/home_routes.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
+#include "launcher_home_fixture.h"
 #include "nav_guard.h"
 #include "qml_states.h"
 #include "shared_short_guides.h"
@@ -534,69 +535,9 @@ private Q_SLOTS:
 private:
     // The home view in a window of its own, loaded from its registered file inside a TV scope and
     // a shell marker.
-    struct View {
-        QQmlEngine engine;
-        QQuickWindow window;
-        std::unique_ptr<QObject> root;
-        QQuickItem *home = nullptr;
-        QObject *shell = nullptr;
-        QString error;
-
-        View(StateFixture *f, bool tv, QSize size) {
-            QmlStateObjects states;
-            states.app = f->app.get();
-            states.settings = f->settings.get();
-            states.profiles = f->profiles.get();
-            QmlStates::set(states);
-            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-            QQmlComponent component(&engine);
-            component.setData(QByteArrayLiteral("import QtQuick\nimport Kestrovane.Theme\nimport Kestrovane.Shellnav\n"
-                                                "TvScope { property alias loader: loader; property alias shell: shell\n"
-                                                "  ShellNav { id: shell; anchors.fill: parent\n"
-                                                "    Loader { id: loader; anchors.fill: parent; focus: true } } }"),
-                              QUrl(QStringLiteral("qrc:/tst_daylight_home/Root.qml")));
-            root.reset(component.create());
-            auto *scope = qobject_cast<QQuickItem *>(root.get());
-            if (!scope) {
-                error = component.errorString();
-                return;
-            }
-            scope->setProperty("tv", tv);
-            shell = root->property("shell").value<QObject *>();
-            window.resize(size);
-            scope->setParentItem(window.contentItem());
-            scope->setSize(size);
-            auto *loader = root->property("loader").value<QQuickItem *>();
-            loader->setProperty("source", homeViewFile(QStringLiteral("daylight")));
-            home = loader->property("item").value<QQuickItem *>();
-            if (!home) {
-                error = QStringLiteral("the daylight home did not load");
-                return;
-            }
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window)) error = QStringLiteral("no window");
-            home->forceActiveFocus();
-        }
-        ~View() {
-            root.reset();
-            QmlStates::clear();
-        }
-        // Through the item tree (the delegates of views and repeaters have no object parent).
-        static QQuickItem *findIn(QQuickItem *item, const QString &name) {
-            if (!item) return nullptr;
-            if (item->objectName() == name) return item;
-            for (QQuickItem *child : item->childItems())
-                if (QQuickItem *found = findIn(child, name)) return found;
-            return nullptr;
-        }
-        QQuickItem *find(const char *name) const { return findIn(home, QString::fromLatin1(name)); }
-        bool shown(const char *name) const {
-            QQuickItem *item = find(name);
-            return item && item->isVisible();
-        }
-        QString focused() const {
-            QQuickItem *f = window.activeFocusItem();
-            return f ? f->objectName() : QString();
+    struct View : LauncherView {
+        View(StateFixture *f, bool tv, QSize size) : LauncherView(*f, QStringLiteral("daylight"), tv, size) {
+            search = LauncherFind::Items;
         }
     };
 };

@@ -10,6 +10,7 @@
 #include "indexhome/index_rules.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
+#include "launcher_home_fixture.h"
 #include "nav_guard.h"
 #include "qml_states.h"
 #include "support/factories.h"
@@ -586,84 +587,19 @@ private Q_SLOTS:
 private:
     // The home view in a window of its own, loaded from its registered file inside a TV scope under
     // a shell marker that records the tabs asked for.
-    struct View {
-        QQmlEngine engine;
-        QQuickWindow window;
-        std::unique_ptr<QObject> root;
-        QQuickItem *home = nullptr;
-        QString error;
-
-        View(Account &account, bool tv, QSize size) {
-            QmlStateObjects states;
-            states.app = account.f->app.get();
-            states.settings = account.f->settings.get();
-            states.profiles = account.f->profiles.get();
-            QmlStates::set(states);
-            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-            QQmlComponent component(&engine);
-            component.setData(QByteArrayLiteral("import QtQuick\nimport Kestrovane.Theme\nimport Kestrovane.Shellnav\n"
-                                                "ShellNav { id: nav; property alias loader: loader\n"
-                                                "  property alias scope: scope; property var asked: []\n"
-                                                "  onSelectRequested: t => nav.asked = nav.asked.concat([t])\n"
-                                                "  TvScope { id: scope; anchors.fill: parent\n"
-                                                "    Loader { id: loader; anchors.fill: parent; focus: true } } }"),
-                              QUrl(QStringLiteral("qrc:/tst_index_home/Root.qml")));
-            root.reset(component.create());
-            auto *nav = qobject_cast<QQuickItem *>(root.get());
-            if (!nav) {
-                error = component.errorString();
-                return;
-            }
-            root->property("scope").value<QQuickItem *>()->setProperty("tv", tv);
-            window.resize(size);
-            nav->setParentItem(window.contentItem());
-            nav->setSize(size);
-            auto *loader = root->property("loader").value<QQuickItem *>();
-            loader->setProperty("source", homeViewFile(QStringLiteral("indexList")));
-            home = loader->property("item").value<QQuickItem *>();
-            if (!home) {
-                error = QStringLiteral("the index home did not load");
-                return;
-            }
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window)) error = QStringLiteral("no window");
-            home->forceActiveFocus();
-        }
-        ~View() {
-            root.reset();
-            QmlStates::clear();
+    struct View : LauncherView {
+        View(Account &account, bool tv, QSize size)
+            : LauncherView(*account.f, QStringLiteral("indexList"), tv, size) {
+            search = LauncherFind::Items;
         }
         IndexHomeModel *model() const {
             return qobject_cast<IndexHomeModel *>(home->property("model").value<QObject *>());
         }
-        // Through the visual tree (a repeater's items are not the QObject children of the view).
-        static QQuickItem *findIn(QQuickItem *item, const QString &name) {
-            if (item->objectName() == name) return item;
-            for (QQuickItem *child : item->childItems())
-                if (QQuickItem *found = findIn(child, name)) return found;
-            return nullptr;
-        }
-        QQuickItem *find(const char *name) const {
-            return home ? findIn(home, QString::fromLatin1(name)) : nullptr;
-        }
-        bool shown(const char *name) const {
-            QQuickItem *item = find(name);
-            return item && item->isVisible();
-        }
         QString text(const char *name) const {
-            QQuickItem *item = find(name);
+            QQuickItem *item = find(QString::fromLatin1(name));
             return item ? item->property("shown").toString() : QString();
         }
-        QString focused() const {
-            QQuickItem *f = window.activeFocusItem();
-            return f ? f->objectName() : QString();
-        }
-        QList<int> asked() const {
-            QList<int> out;
-            for (const QVariant &v : root->property("asked").toList())
-                out << v.toInt();
-            return out;
-        }
+        QList<int> asked() const { return tabs(); }
     };
 };
 

@@ -6,6 +6,7 @@
 #include "home/home_routes.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
+#include "launcher_home_fixture.h"
 #include "lounge/lounge_home_model.h"
 #include "nav_guard.h"
 #include "qml_states.h"
@@ -424,69 +425,11 @@ private Q_SLOTS:
     }
 
 private:
-    struct View {
-        QQmlEngine engine;
-        QQuickWindow window;
-        std::unique_ptr<QObject> root;
-        QQuickItem *home = nullptr;
-        QString error;
-
-        View(Account &account, bool tv, QSize size) {
-            QmlStateObjects states;
-            states.app = account.f->app.get();
-            states.settings = account.f->settings.get();
-            states.profiles = account.f->profiles.get();
-            QmlStates::set(states);
-            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-            QQmlComponent component(&engine);
-            component.setData(QByteArrayLiteral("import QtQuick\nimport Kestrovane.Theme\n"
-                                                "TvScope { property alias loader: loader\n"
-                                                "  Loader { id: loader; anchors.fill: parent; focus: true } }"),
-                              QUrl(QStringLiteral("qrc:/tst_lounge_home/Root.qml")));
-            root.reset(component.create());
-            auto *scope = qobject_cast<QQuickItem *>(root.get());
-            if (!scope) {
-                error = component.errorString();
-                return;
-            }
-            scope->setProperty("tv", tv);
-            window.resize(size);
-            scope->setParentItem(window.contentItem());
-            scope->setSize(size);
-            auto *loader = root->property("loader").value<QQuickItem *>();
-            loader->setProperty("source", homeViewFile(QStringLiteral("lounge")));
-            home = loader->property("item").value<QQuickItem *>();
-            if (!home) {
-                error = QStringLiteral("the lounge home did not load");
-                return;
-            }
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window)) error = QStringLiteral("no window");
-            home->forceActiveFocus();
-        }
-        ~View() {
-            root.reset();
-            QmlStates::clear();
-        }
-        // By object name, among the visual children too (the items a Repeater or a view makes).
-        QQuickItem *find(const char *name) const { return home ? findIn(home, QString::fromLatin1(name)) : nullptr; }
-        static QQuickItem *findIn(QQuickItem *item, const QString &name) {
-            if (item->objectName() == name) return item;
-            for (QQuickItem *child : item->childItems())
-                if (QQuickItem *found = findIn(child, name)) return found;
-            return item->findChild<QQuickItem *>(name);
-        }
-        bool shown(const char *name) const {
-            QQuickItem *item = find(name);
-            return item && item->isVisible();
-        }
-        QString text(const char *name) const {
-            QQuickItem *item = find(name);
-            return item ? item->property("text").toString() : QStringLiteral("<none>");
-        }
-        QString focused() const {
-            QQuickItem *f = window.activeFocusItem();
-            return f ? f->objectName() : QString();
+    // The home view in a window of its own, loaded from its registered file inside a TV scope.
+    struct View : LauncherView {
+        View(Account &account, bool tv, QSize size)
+            : LauncherView(*account.f, QStringLiteral("lounge"), tv, size, /*shell=*/false) {
+            search = LauncherFind::ItemsThenObjects;
         }
         QString focusedPath() const {
             QString out;

@@ -8,6 +8,7 @@
 #include "home/home_routes.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
+#include "launcher_home_fixture.h"
 #include "live_preview.h"
 #include "mosaic/mosaic_home_model.h"
 #include "nav_guard.h"
@@ -530,64 +531,14 @@ private Q_SLOTS:
 
 private:
     // The home view in a window of its own, loaded from its registered file inside a TV scope and
-    // a shell marker that records the tab asked for.
-    struct View {
-        QQmlEngine engine;
-        QQuickWindow window;
-        std::unique_ptr<QObject> root;
-        QQuickItem *home = nullptr;
-        QString error;
-
-        View(Account &account, bool tv, QSize size) {
-            QmlStateObjects states;
-            states.app = account.f->app.get();
-            states.settings = account.f->settings.get();
-            states.profiles = account.f->profiles.get();
-            QmlStates::set(states);
-            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-            QQmlComponent component(&engine);
-            component.setData(QByteArrayLiteral("import QtQuick\nimport Kestrovane.Theme\nimport Kestrovane.Shellnav\n"
-                                                "TvScope { id: scope; property alias loader: loader\n"
-                                                "  property int selected: -1\n"
-                                                "  ShellNav { anchors.fill: parent\n"
-                                                "    onSelectRequested: t => scope.selected = t\n"
-                                                "    Loader { id: loader; anchors.fill: parent; focus: true } } }"),
-                              QUrl(QStringLiteral("qrc:/tst_mosaic_home/Root.qml")));
-            root.reset(component.create());
-            auto *scope = qobject_cast<QQuickItem *>(root.get());
-            if (!scope) {
-                error = component.errorString();
-                return;
-            }
-            scope->setProperty("tv", tv);
-            window.resize(size);
-            scope->setParentItem(window.contentItem());
-            scope->setSize(size);
-            auto *loader = root->property("loader").value<QQuickItem *>();
-            loader->setProperty("source", homeViewFile(QStringLiteral("mosaic")));
-            home = loader->property("item").value<QQuickItem *>();
-            if (!home) {
-                error = QStringLiteral("the mosaic home did not load");
-                return;
-            }
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window)) error = QStringLiteral("no window");
-            home->forceActiveFocus();
-        }
-        ~View() {
-            root.reset();
-            QmlStates::clear();
+    // a shell marker that records the tab asked for (`selected`).
+    struct View : LauncherView {
+        View(Account &account, bool tv, QSize size) : LauncherView(*account.f, QStringLiteral("mosaic"), tv, size) {
+            search = LauncherFind::ItemsThenObjects;
         }
         MosaicHomeModel *model() const { return home->property("model").value<MosaicHomeModel *>(); }
-        QQuickItem *find(const char *name) const { return home ? findIn(home, QString::fromLatin1(name)) : nullptr; }
-        static QQuickItem *findIn(QQuickItem *item, const QString &name) {
-            if (item->objectName() == name) return item;
-            for (QQuickItem *child : item->childItems())
-                if (QQuickItem *found = findIn(child, name)) return found;
-            return item->findChild<QQuickItem *>(name);
-        }
-        QQuickItem *tile(int position) const { return find(QByteArray("mosaicTile" + QByteArray::number(position)).constData()); }
-        QQuickItem *preview(int position) const { return findIn(tile(position), QStringLiteral("mosaicPreview")); }
+        QQuickItem *tile(int position) const { return find(u"mosaicTile"_qs + QString::number(position)); }
+        QQuickItem *preview(int position) const { return findInThenObjects(tile(position), QStringLiteral("mosaicPreview")); }
         LivePreviewState *state(int position) const {
             return preview(position)->property("previewState").value<LivePreviewState *>();
         }
@@ -595,18 +546,6 @@ private:
         bool opened(int position) const {
             const MosaicTileRows &rows = *model()->tiles();
             return rows.at(position).channel && state(position)->openedKey() == rows.at(position).channel->key();
-        }
-        bool shown(const char *name) const {
-            QQuickItem *item = find(name);
-            return item && item->isVisible();
-        }
-        QString text(const char *name) const {
-            QQuickItem *item = find(name);
-            return item ? item->property("text").toString() : QStringLiteral("<none>");
-        }
-        QString focused() const {
-            QQuickItem *f = window.activeFocusItem();
-            return f ? f->objectName() : QString();
         }
     };
 };

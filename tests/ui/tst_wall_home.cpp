@@ -7,6 +7,7 @@
 #include "home/home_routes.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
+#include "launcher_home_fixture.h"
 #include "nav_guard.h"
 #include "qml_states.h"
 #include "support/factories.h"
@@ -609,7 +610,7 @@ private Q_SLOTS:
         WallHomeModel *model = view.model();
         model->chooseTab(2);
         model->cycleZoom();
-        view.root->property("nav").value<QObject *>()->setProperty("tab", 3);
+        view.shell->setProperty("tab", 3);
         QCOMPARE(model->kind(), QStringLiteral("movie"));
         QCOMPARE(model->zoom(), 1);
     }
@@ -641,76 +642,19 @@ private Q_SLOTS:
     }
 
 private:
-    // The home view in a window of its own, loaded from its registered file inside a TV scope.
-    struct View {
-        QQmlEngine engine;
-        QQuickWindow window;
-        std::unique_ptr<QObject> root;
-        QQuickItem *home = nullptr;
-        QString error;
-
-        View(Account &account, bool tv, QSize size) {
-            QmlStateObjects states;
-            states.app = account.f->app.get();
-            states.settings = account.f->settings.get();
-            states.profiles = account.f->profiles.get();
-            QmlStates::set(states);
-            engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-            QQmlComponent component(&engine);
-            component.setData(QByteArrayLiteral("import QtQuick\nimport Kestrovane.Theme\nimport Kestrovane.Shellnav\n"
-                                                "TvScope { property alias loader: loader; property alias nav: nav\n"
-                                                "  ShellNav { id: nav; anchors.fill: parent\n"
-                                                "    Loader { id: loader; anchors.fill: parent; focus: true } } }"),
-                              QUrl(QStringLiteral("qrc:/tst_wall_home/Root.qml")));
-            root.reset(component.create());
-            auto *scope = qobject_cast<QQuickItem *>(root.get());
-            if (!scope) {
-                error = component.errorString();
-                return;
-            }
-            scope->setProperty("tv", tv);
-            window.resize(size);
-            scope->setParentItem(window.contentItem());
-            scope->setSize(size);
-            auto *loader = root->property("loader").value<QQuickItem *>();
-            loader->setProperty("source", homeViewFile(QStringLiteral("wall")));
-            home = loader->property("item").value<QQuickItem *>();
-            if (!home) {
-                error = QStringLiteral("the wall home did not load");
-                return;
-            }
-            window.show();
-            if (!QTest::qWaitForWindowExposed(&window)) error = QStringLiteral("no window");
-            home->forceActiveFocus();
-        }
-        ~View() {
-            root.reset();
-            QmlStates::clear();
-        }
+    // The home view in a window of its own, loaded from its registered file inside a TV scope and
+    // a shell marker.
+    struct View : LauncherView {
+        View(Account &account, bool tv, QSize size) : LauncherView(*account.f, QStringLiteral("wall"), tv, size) {}
         WallHomeModel *model() const {
             return qobject_cast<WallHomeModel *>(home->property("model").value<QObject *>());
         }
-        QQuickItem *find(const char *name) const {
-            return home ? home->findChild<QQuickItem *>(QString::fromLatin1(name)) : nullptr;
-        }
-        bool shown(const char *name) const {
-            QQuickItem *item = find(name);
-            return item && item->isVisible();
-        }
-        QString text(const char *name) const {
-            QQuickItem *item = find(name);
-            return item ? item->property("text").toString() : QStringLiteral("<none>");
-        }
         QQuickItem *tile(int index) const {
-            QQuickItem *grid = find("wallGrid");
+            QQuickItem *grid = find(QStringLiteral("wallGrid"));
             QQuickItem *at = nullptr;
             if (grid)
                 QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, at), Q_ARG(int, index));
             return at;
-        }
-        QString focused() const {
-            QQuickItem *f = window.activeFocusItem();
-            return f ? f->objectName() : QString();
         }
     };
 };
