@@ -31,7 +31,7 @@ FocusScope {
         id: vm
         wide: home.wide
         // Other matches start at the first tile.
-        onReplaced: strip.positionViewAtBeginning()
+        onReplaced: strip.contentX = strip.originX - strip.leftMargin
     }
 
     // The picker open now, if any: it belongs to this home and goes with it.

@@ -482,6 +482,12 @@ private Q_SLOTS:
         view.press(Qt::Key_Up);
         QVERIFY2(view.focused().startsWith(u"madlib"_qs) && !view.focused().startsWith(u"madlibTile"_qs),
                  qPrintable(view.focused()));
+
+        // Other matches, more than the window holds, start at their first tile inside the margin.
+        home->choose(int(MadPart::kind), int(MadKind::movie));
+        QQuickItem *strip = view.find(QStringLiteral("madlibStrip"));
+        QTRY_COMPARE(strip->property("count").toInt(), 30);
+        QTRY_COMPARE(strip->property("contentX").toReal(), -strip->property("leftMargin").toReal());
     }
 
     // A narrow window: the sentence takes more lines; Down goes from the kind word to the words
