@@ -12,6 +12,7 @@
 #include "page_stack.h"
 #include "playground/playground_home_model.h"
 #include "playground/playground_shelf_model.h"
+#include "support/recording_routes.h"
 #include "util/clock.h"
 
 #include <QTimer>
@@ -26,20 +27,6 @@ qint64 at(const QString &time) {
     const QTime t = QTime::fromString(time, time.size() > 5 ? u"HH:mm:ss"_qs : u"HH:mm"_qs);
     return QDateTime(QDate(2026, 3, 1), t, Qt::UTC).toMSecsSinceEpoch();
 }
-
-// Routes that write down each item opened: its name, the page and the size of its queue.
-struct Opened : ItemRoutes {
-    QStringList log;
-    void openPage(ItemPage page, const MediaItem &item, const ItemList &queue) override {
-        const char *pages[] = {"series", "film", "opened", "opened"};
-        log << item.name + u' ' + QLatin1String(pages[int(page)]) + u' ' + QString::number(queue.size());
-    }
-    void openChannelPage(const MediaItem &) override {}
-    void play(const PlayRequest &r) override {
-        log << r.item.name + u" opened "_qs + QString::number(r.queue.size());
-    }
-    void message(const QString &) override {}
-};
 
 QByteArray jsonList(const QList<QByteArray> &entries) {
     QByteArray out = "[";
@@ -142,7 +129,7 @@ class TstPlaygroundHome : public QObject {
     Q_OBJECT
 
     KidsAccount m_account;
-    Opened m_routes;
+    RecordingRoutes m_routes;
 
     AppState &app() { return m_account.app(); }
     SettingsState &settings() { return *m_account.f->settings; }
@@ -177,7 +164,7 @@ private Q_SLOTS:
         settings().setOption(QStringLiteral("tvMode"), QStringLiteral("off"));
         profiles().select(QStringLiteral("main"));
         profiles().clearPin();
-        m_routes.log.clear();
+        m_routes.opened.clear();
         NavGuard::reset();
         Pages::instance().closeAll();
     }
@@ -328,7 +315,7 @@ private Q_SLOTS:
         QCOMPARE(home.keepWatching().name(), card);
         if (!card.isEmpty()) {
             home.openKeepWatching();
-            QCOMPARE(m_routes.log.last(), card + (card == u"Paw Pals" ? u" series 0"_qs : u" film 0"_qs));
+            QCOMPARE(m_routes.opened.last(), card + (card == u"Paw Pals" ? u" series 0"_qs : u" film 0"_qs));
         }
     }
 
@@ -341,7 +328,7 @@ private Q_SLOTS:
                               "Space Friends"};
         QCOMPARE(names(home.picks()->items()), six);
         home.openPick(2);
-        QCOMPARE(m_routes.log, QStringList{"Animal School film 0"});
+        QCOMPARE(m_routes.opened, QStringList{"Animal School film 0"});
         home.togglePick(1);
         QVERIFY(app().isFavorite(*m_account.named(u"Frozen Fun"_qs)));
         QCOMPARE(home.picks()->data(home.picks()->index(1), ShelfModel::FavoriteRole).toBool(), true);
@@ -483,12 +470,12 @@ private Q_SLOTS:
         view.press(Qt::Key_Down);
         QVERIFY2(view.focused().startsWith(u"pick"), qPrintable(view.focused()));
         view.press(Qt::Key_Return);
-        QCOMPARE(m_routes.log.size(), 1);
-        QVERIFY(m_routes.log.last().endsWith(u" film 0"));
+        QCOMPARE(m_routes.opened.size(), 1);
+        QVERIFY(m_routes.opened.last().endsWith(u" film 0"));
         NavGuard::reset();
         item(view, u"playgroundKeepWatching"_qs)->forceActiveFocus();
         view.press(Qt::Key_Return);
-        QCOMPARE(m_routes.log.last(), QStringLiteral("Paw Pals series 0"));
+        QCOMPARE(m_routes.opened.last(), QStringLiteral("Paw Pals series 0"));
         // The menu key on a pick marks it a favourite.
         item(view, u"pick0"_qs)->forceActiveFocus();
         view.press(Qt::Key_Menu);
@@ -688,11 +675,11 @@ private Q_SLOTS:
 
         itemIn(page, u"shelfTile2"_qs)->forceActiveFocus();
         view.press(Qt::Key_Return);
-        QCOMPARE(m_routes.log, QStringList{"Cartoon Live opened 0"}); // the only channel: no queue
+        QCOMPARE(m_routes.opened, QStringList{"Cartoon Live opened 0"}); // the only channel: no queue
         NavGuard::reset();
         itemIn(page, u"shelfTile0"_qs)->forceActiveFocus();
         view.press(Qt::Key_Return);
-        QCOMPARE(m_routes.log.last(), QStringLiteral("Toon Time film 0"));
+        QCOMPARE(m_routes.opened.last(), QStringLiteral("Toon Time film 0"));
         view.press(Qt::Key_Menu);
         QVERIFY(app().isFavorite(*m_account.named(u"Toon Time"_qs)));
         QTRY_VERIFY(itemIn(page, u"shelfTile0"_qs)->property("favorite").toBool());

@@ -104,26 +104,10 @@ QString CableHomeModel::label() const {
            QStringLiteral(", press to watch");
 }
 
-void CableNeighbours::setRows(const QList<Row> &rows) {
-    if (rows == m_rows) return;
-    if (rows.size() == m_rows.size()) {
-        m_rows = rows;
-        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));
-        return;
-    }
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-    Q_EMIT countChanged();
-}
-
-int CableNeighbours::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant CableNeighbours::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const Row &r = m_rows.at(index.row());
+    const Row *row = rowAt(m_rows, index);
+    if (!row) return {};
+    const Row &r = *row;
     switch (role) {
     case PositionRole:
         return r.index;

@@ -14,6 +14,7 @@
 // when another channel takes its place or the model goes. Clock, elapsed share and minutes left
 // are worked out on each rebuild (a change of the state, of the settings, of the language or of
 // the model's own choices), not on a timer.
+#include "row_list_model.h"
 #include "guide/short_guide_queue.h"
 #include "tiles/item_rows_model.h"
 #include "tiles/tile_item.h"
@@ -28,33 +29,30 @@ namespace kv {
 class AppState;
 class SettingsState;
 
+struct CableNeighbour {
+    int index = 0;
+    QString name;
+    bool current = false;
+    bool operator==(const CableNeighbour &o) const = default;
+};
+
 // The channels beside the current one, at most five, in ascending order. Roles: `position` (the
 // position in the channel list), `number`, `name`, `current`. The same number of rows updates the
 // rows in place, so that the tiles (and a focused one) stay.
-class CableNeighbours : public QAbstractListModel {
+class CableNeighbours : public kv::RowListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by CableHomeModel")
-    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 public:
     enum Role { PositionRole = Qt::UserRole + 1, NumberRole, NameRole, CurrentRole };
-    struct Row {
-        int index = 0;
-        QString name;
-        bool current = false;
-        bool operator==(const Row &o) const = default;
-    };
-    using QAbstractListModel::QAbstractListModel;
+    using Row = CableNeighbour;
+    using RowListModel::RowListModel;
 
-    void setRows(const QList<Row> &rows);
+    void setRows(const QList<Row> &rows) { replaceRows(m_rows, rows); }
     const QList<Row> &rows() const { return m_rows; }
-    int count() const { return int(m_rows.size()); }
-    int rowCount(const QModelIndex &parent = {}) const override;
+    int rowCount(const QModelIndex &parent = {}) const override { return sizeOf(m_rows, parent); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     QList<Row> m_rows;

@@ -14,10 +14,10 @@
 // the rows shown. Events are worked out again on the minute timer and when the library, the guide
 // (a load starting or ending), the favourites or the channel edits change; the labels also follow
 // the 24-hour setting and the language.
+#include "row_list_model.h"
 #include "guide/matchday.h"
 #include "tiles/item_rows_model.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -46,36 +46,33 @@ ItemList sportsChannels(const ItemList &live, const CategoryNameOf &categoryName
 constexpr int shownSportsChannels = 40;
 } // namespace matchday
 
+struct MatchdayEvent {
+    QString time;
+    bool live = false;
+    QString title;
+    QString line;
+    int channels = 0;
+    bool current = false;
+    bool operator==(const MatchdayEvent &o) const = default;
+};
+
 // The rows of the event list. Roles: `time` (the time label), `live`, `title`, `line` (the muted
 // line), `label` (the spoken label), `channels` (how many carry it), `current` (the selected row).
 // The same number of rows updates them in place, so that the delegates (and a focused one) stay.
-class MatchdayEvents : public QAbstractListModel {
+class MatchdayEvents : public kv::RowListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by MatchdayHomeModel")
-    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 public:
     enum Role { TimeRole = Qt::UserRole + 1, LiveRole, TitleRole, LineRole, LabelRole, ChannelsRole, CurrentRole };
-    struct Row {
-        QString time;
-        bool live = false;
-        QString title;
-        QString line;
-        int channels = 0;
-        bool current = false;
-        bool operator==(const Row &o) const = default;
-    };
-    using QAbstractListModel::QAbstractListModel;
+    using Row = MatchdayEvent;
+    using RowListModel::RowListModel;
 
-    void setRows(const QList<Row> &rows);
+    void setRows(const QList<Row> &rows) { replaceRows(m_rows, rows); }
     const QList<Row> &rows() const { return m_rows; }
-    int count() const { return int(m_rows.size()); }
-    int rowCount(const QModelIndex &parent = {}) const override;
+    int rowCount(const QModelIndex &parent = {}) const override { return sizeOf(m_rows, parent); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     QList<Row> m_rows;

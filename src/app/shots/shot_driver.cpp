@@ -314,9 +314,7 @@ private:
         source.url = QStringLiteral("http://127.0.0.1:%1").arg(m_searchServer.serverPort());
         source.user = QStringLiteral("viewer");
         source.pass = QStringLiteral("secret");
-        co_await app->addSource(source);
-        for (int i = 0; i < 100 && app->loading(); ++i)
-            co_await settle(100ms);
+        co_await addAndLoad(source);
         if (app->hasError()) qCWarning(lcShots) << "the search pictures' account:" << app->errorString();
         app->clearSearches();
         co_await settle(800ms);
@@ -640,16 +638,8 @@ private:
         QTcpServer server;
         serveAnimeProvider(server, pictures);
         if (!server.listen(QHostAddress::LocalHost)) co_return;
-        Source source;
-        source.name = QStringLiteral("Anime club");
-        source.type = SourceType::xtream;
-        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
-        source.user = QStringLiteral("shots");
-        source.pass = QStringLiteral("shots");
-        QCoro::Task<> adding = app->addSource(source);
-        co_await adding;
-        for (int i = 0; i < 100 && app->loading(); ++i)
-            co_await settle(100ms);
+        Source source = loopbackAccount(server, QStringLiteral("Anime club"));
+        co_await addAndLoad(source);
         if (app->animeCount() == 0) qCWarning(lcShots) << "the anime library did not load";
         app->setVodFilter(QStringLiteral("anime"), VodFilter{});
 
@@ -723,16 +713,8 @@ private:
         QTcpServer server;
         serveCableProvider(server);
         if (!server.listen(QHostAddress::LocalHost)) co_return;
-        Source source;
-        source.name = QStringLiteral("Cable pictures");
-        source.type = SourceType::xtream;
-        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
-        source.user = QStringLiteral("shots");
-        source.pass = QStringLiteral("shots");
-        QCoro::Task<> adding = app->addSource(source);
-        co_await adding;
-        for (int i = 0; i < 100 && app->loading(); ++i)
-            co_await settle(100ms);
+        Source source = loopbackAccount(server, QStringLiteral("Cable pictures"));
+        co_await addAndLoad(source);
         if (app->hasError()) qCWarning(lcShots) << "the cable pictures' account:" << app->errorString();
         app->clearRecents();
         set("layout", QStringLiteral("cable"));
@@ -857,10 +839,7 @@ private:
             source.name = QStringLiteral("Empty pictures");
             source.type = SourceType::m3u;
             source.url = QStringLiteral("http://127.0.0.1:%1/empty.m3u").arg(server.serverPort());
-            QCoro::Task<> adding = app->addSource(source);
-            co_await adding;
-            for (int i = 0; i < 100 && app->loading(); ++i)
-                co_await settle(100ms);
+            co_await addAndLoad(source);
             selectTab(0);
             co_await settle(1000ms);
             co_await shot("hub-empty", "Hub home on an empty library: 0 channels, no extra line, no shelf");
@@ -1019,16 +998,8 @@ private:
                           "application/json"};
         });
         if (server.listen(QHostAddress::LocalHost)) {
-            Source source;
-            source.name = QStringLiteral("Empty pictures");
-            source.type = SourceType::xtream;
-            source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
-            source.user = QStringLiteral("shots");
-            source.pass = QStringLiteral("shots");
-            QCoro::Task<> adding = app->addSource(source);
-            co_await adding;
-            for (int i = 0; i < 100 && app->loading(); ++i)
-                co_await settle(100ms);
+            Source source = loopbackAccount(server, QStringLiteral("Empty pictures"));
+            co_await addAndLoad(source);
             selectTab(0);
             co_await settle(1200ms);
             focus("indexRow0");
@@ -1126,16 +1097,8 @@ private:
             return Answer{"[]", "application/json"};
         });
         if (server.listen(QHostAddress::LocalHost)) {
-            Source source;
-            source.name = QStringLiteral("Empty glass");
-            source.type = SourceType::xtream;
-            source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
-            source.user = QStringLiteral("shots");
-            source.pass = QStringLiteral("shots");
-            QCoro::Task<> adding = app->addSource(source);
-            co_await adding;
-            for (int i = 0; i < 100 && app->loading(); ++i)
-                co_await settle(100ms);
+            Source source = loopbackAccount(server, QStringLiteral("Empty glass"));
+            co_await addAndLoad(source);
             selectTab(0);
             co_await settle(900ms);
             co_await shot("glass-empty", "Glass home on an empty library: no hero, no strips, no shelves");
@@ -1150,20 +1113,32 @@ private:
         co_await settle(500ms);
     }
 
-    // Adds a loopback Xtream account served by `server` (its films and series from the home
-    // pictures' provider) and makes it the shown library; gives the source to remove afterwards.
-    QCoro::Task<Source> addHomeAccount(QTcpServer &server, const QString &name) {
+    // Adds a source and waits (up to ten seconds) until its library has loaded.
+    QCoro::Task<> addAndLoad(const Source &source) {
         AppState *app = QmlStates::objects().app;
+        QCoro::Task<> adding = app->addSource(source);
+        co_await adding;
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+    }
+
+    // A loopback Xtream account served by `server`.
+    static Source loopbackAccount(const QTcpServer &server, const QString &name) {
         Source source;
         source.name = name;
         source.type = SourceType::xtream;
         source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
         source.user = QStringLiteral("shots");
         source.pass = QStringLiteral("shots");
-        QCoro::Task<> adding = app->addSource(source);
-        co_await adding;
-        for (int i = 0; i < 100 && app->loading(); ++i)
-            co_await settle(100ms);
+        return source;
+    }
+
+    // Adds a loopback Xtream account served by `server` (its films and series from the home
+    // pictures' provider) and makes it the shown library; gives the source to remove afterwards.
+    QCoro::Task<Source> addHomeAccount(QTcpServer &server, const QString &name) {
+        AppState *app = QmlStates::objects().app;
+        const Source source = loopbackAccount(server, name);
+        co_await addAndLoad(source);
         if (app->hasError()) qCWarning(lcShots) << "the" << name << "account:" << app->errorString();
         co_return source;
     }
@@ -1879,16 +1854,8 @@ private:
         QTcpServer server;
         serveControlProvider(server, pictures);
         if (!server.listen(QHostAddress::LocalHost)) co_return;
-        Source source;
-        source.name = QStringLiteral("Daylight");
-        source.type = SourceType::xtream;
-        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
-        source.user = QStringLiteral("shots");
-        source.pass = QStringLiteral("shots");
-        QCoro::Task<> adding = app->addSource(source);
-        co_await adding;
-        for (int i = 0; i < 100 && app->loading(); ++i)
-            co_await settle(100ms);
+        Source source = loopbackAccount(server, QStringLiteral("Daylight"));
+        co_await addAndLoad(source);
         if (app->shown()->live.isEmpty()) qCWarning(lcShots) << "the daylight library did not load";
         app->clearRecents();
         app->clearFavorites();
@@ -1962,10 +1929,7 @@ private:
             Source empty = source;
             empty.name = QStringLiteral("Daylight empty");
             empty.url = QStringLiteral("http://127.0.0.1:%1").arg(emptyServer.serverPort());
-            QCoro::Task<> addingEmpty = app->addSource(empty);
-            co_await addingEmpty;
-            for (int i = 0; i < 100 && app->loading(); ++i)
-                co_await settle(100ms);
+            co_await addAndLoad(empty);
             co_await settle(800ms);
             co_await shot("daylight-empty", "Daylight home over an empty library: no card, no strip, no shelves");
             QCoro::Task<> removingEmpty = app->removeSource(empty);
@@ -1997,16 +1961,8 @@ private:
         QTcpServer server;
         serveControlProvider(server, pictures);
         if (!server.listen(QHostAddress::LocalHost)) co_return;
-        Source source;
-        source.name = QStringLiteral("Control room");
-        source.type = SourceType::xtream;
-        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
-        source.user = QStringLiteral("shots");
-        source.pass = QStringLiteral("shots");
-        QCoro::Task<> adding = app->addSource(source);
-        co_await adding;
-        for (int i = 0; i < 100 && app->loading(); ++i)
-            co_await settle(100ms);
+        Source source = loopbackAccount(server, QStringLiteral("Control room"));
+        co_await addAndLoad(source);
         if (app->shown()->live.isEmpty()) qCWarning(lcShots) << "the control room's library did not load";
         app->setChannelFilter(ChannelFilter{});
         app->setVodFilter(QStringLiteral("movie"), VodFilter{});
@@ -2143,10 +2099,7 @@ private:
             source.name = name;
             source.type = SourceType::m3u;
             source.url = base + path;
-            QCoro::Task<> adding = app->addSource(source);
-            co_await adding;
-            for (int i = 0; i < 100 && app->loading(); ++i)
-                co_await settle(100ms);
+            co_await addAndLoad(source);
             added.append(source);
         };
 
@@ -2311,16 +2264,8 @@ private:
         QTcpServer server;
         serveControlProvider(server, pictures);
         if (!server.listen(QHostAddress::LocalHost)) co_return;
-        Source source;
-        source.name = QStringLiteral("Wall pictures");
-        source.type = SourceType::xtream;
-        source.url = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
-        source.user = QStringLiteral("shots");
-        source.pass = QStringLiteral("shots");
-        QCoro::Task<> adding = app->addSource(source);
-        co_await adding;
-        for (int i = 0; i < 100 && app->loading(); ++i)
-            co_await settle(100ms);
+        Source source = loopbackAccount(server, QStringLiteral("Wall pictures"));
+        co_await addAndLoad(source);
         if (app->shown()->movies.isEmpty()) qCWarning(lcShots) << "the wall's library did not load";
         app->setChannelFilter(ChannelFilter{});
         app->setVodFilter(QStringLiteral("movie"), VodFilter{});
@@ -4121,9 +4066,7 @@ private:
         source.type = SourceType::m3u;
         source.url = QStringLiteral("http://127.0.0.1:%1/prime.m3u").arg(m_primeServer.serverPort());
         app->setChannelFilter(ChannelFilter{});
-        co_await app->addSource(source);
-        for (int i = 0; i < 100 && app->loading(); ++i)
-            co_await settle(100ms);
+        co_await addAndLoad(source);
         set("layout", QStringLiteral("prime"));
         selectTab(0);
         co_await settle(2500ms);
@@ -4198,9 +4141,7 @@ private:
         source.type = SourceType::m3u;
         source.url = QStringLiteral("http://127.0.0.1:%1/prime.m3u").arg(m_primeServer.serverPort());
         app->setChannelFilter(ChannelFilter{});
-        co_await app->addSource(source);
-        for (int i = 0; i < 100 && app->loading(); ++i)
-            co_await settle(100ms);
+        co_await addAndLoad(source);
         for (int i = 0; i < 100 && app->guideLoading(); ++i)
             co_await settle(100ms);
         const CatalogPtr shown = app->shown();
@@ -4295,9 +4236,7 @@ private:
         source.url = QStringLiteral("http://127.0.0.1:%1").arg(m_archiveServer.serverPort());
         source.user = QStringLiteral("viewer");
         source.pass = QStringLiteral("secret");
-        co_await app->addSource(source);
-        for (int i = 0; i < 100 && app->loading(); ++i)
-            co_await settle(100ms);
+        co_await addAndLoad(source);
         for (int i = 0; i < 100 && !app->guideLoaded(); ++i) {
             if (!app->guideLoading()) startDetached(app->loadGuide(false));
             co_await settle(100ms);
@@ -4971,9 +4910,7 @@ private:
             source.name = QStringLiteral("Coast playlist");
             source.type = SourceType::m3u;
             source.url = QString::fromLatin1(address + "/list.m3u");
-            co_await app->addSource(source);
-            for (int i = 0; i < 100 && app->loading(); ++i)
-                co_await settle(100ms);
+            co_await addAndLoad(source);
         }
         MediaItemPtr channel;
         for (const MediaItemPtr &item : app->shown()->live)

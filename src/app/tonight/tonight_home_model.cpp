@@ -43,27 +43,10 @@ QString titleOf(const TonightEntry &e) {
 
 // --- TonightLines ---
 
-void TonightLines::setRows(const QList<Row> &rows) {
-    if (rows.size() != m_rows.size()) {
-        beginResetModel();
-        m_rows = rows;
-        endResetModel();
-        return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.at(i) == m_rows.at(i)) continue;
-        m_rows[i] = rows.at(i);
-        Q_EMIT dataChanged(index(int(i)), index(int(i)));
-    }
-}
-
-int TonightLines::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant TonightLines::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
-    const Row &r = m_rows.at(index.row());
+    const Row *row = rowAt(m_rows, index);
+    if (!row) return {};
+    const Row &r = *row;
     switch (role) {
     case TimeRole:
         return r.time;

@@ -17,9 +17,9 @@
 //   guide:     after the view's first frame, one guide load without force.
 //
 // Times come from kv::clock(), so tests can put the home at any instant.
+#include "row_list_model.h"
 #include "guide/tonight.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -33,8 +33,22 @@ namespace kv {
 class AppState;
 class SettingsState;
 
+struct TonightLine {
+    QString time;
+    bool timed = false;
+    bool now = false;
+    QString title;
+    QString subtitle;
+    QString tag;
+    QString tagStyle;
+    double progress = -1;
+    QString poster;
+    QString spoken;
+    bool operator==(const TonightLine &o) const = default;
+};
+
 // The lines of the timeline.
-class TonightLines : public QAbstractListModel {
+class TonightLines : public kv::RowListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by TonightHomeModel")
@@ -51,24 +65,12 @@ public:
         PosterRole,
         SpokenRole,
     };
-    struct Row {
-        QString time;
-        bool timed = false;
-        bool now = false;
-        QString title;
-        QString subtitle;
-        QString tag;
-        QString tagStyle;
-        double progress = -1;
-        QString poster;
-        QString spoken;
-        bool operator==(const Row &o) const = default;
-    };
-    using QAbstractListModel::QAbstractListModel;
+    using Row = TonightLine;
+    using RowListModel::RowListModel;
 
-    void setRows(const QList<Row> &rows);
+    void setRows(const QList<Row> &rows) { replaceRows(m_rows, rows); }
     const QList<Row> &rows() const { return m_rows; }
-    int rowCount(const QModelIndex &parent = {}) const override;
+    int rowCount(const QModelIndex &parent = {}) const override { return sizeOf(m_rows, parent); }
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
