@@ -29,7 +29,12 @@ FocusScope {
 
     ConsoleHomeModel {
         id: vm
-        onTabAsked: tab => ShellNav.select(tab)
+        onTabAsked: tab => home.selectTab(tab)
+    }
+
+    // Through the shell above the home (nothing without one).
+    function selectTab(tab: int) {
+        ShellNav.select(tab)
     }
 
     Keys.onPressed: event => {

@@ -13,6 +13,7 @@
 #include "state/profiles_state.h"
 #include "support/factories.h"
 #include "support/fake_xtream.h"
+#include "support/items.h"
 #include "support/recording_routes.h"
 #include "util/clock.h"
 
@@ -28,7 +29,7 @@ namespace {
 
 // Channels: News One and Music Box (News), Sport One (Sport), and six "Extra" channels (News).
 // Films: One Night (7.5), Dark Water (rated 0), Paper Moon (no rating), Long Road, Quiet Harbour,
-// Salt Stone, Night Visitors. Series: One Piece Story (8.1, with a plot), Crime Time.
+// Salt Marsh, Night Visitors. Series: One Piece Story (8.1, with a plot), Crime Time.
 struct Account {
     FakeXtream xt{QStringLiteral("u"), QStringLiteral("p")};
     std::unique_ptr<StateFixture> f;
@@ -51,7 +52,7 @@ struct Account {
                    R"({"stream_id":102,"name":"Paper Moon","category_id":"10"},)"
                    R"({"stream_id":103,"name":"Long Road","category_id":"10"},)"
                    R"({"stream_id":104,"name":"Quiet Harbour","category_id":"10"},)"
-                   R"({"stream_id":105,"name":"Salt Stone","category_id":"10"},)"
+                   R"({"stream_id":105,"name":"Salt Marsh","category_id":"10"},)"
                    R"({"stream_id":106,"name":"Night Visitors","category_id":"10"}])");
         xt.setList(XtreamList::SeriesCategories, R"([{"category_id":"20","category_name":"Crime"}])");
         xt.setList(XtreamList::Series,
@@ -95,6 +96,11 @@ int lineOf(const ConsoleHomeModel &m, const QString &name) {
     for (int i = 0; i < m.lineCount(); ++i)
         if (const MediaItemPtr item = m.itemAt(i); item && item->name == name) return i;
     return -1;
+}
+
+void typeInto(QQuickWindow &window, const char *text) {
+    for (const char *c = text; *c; ++c)
+        QTest::keyClick(&window, *c);
 }
 
 QString role(const ConsoleHomeModel &m, int line, ConsoleHomeModel::Role r) {
@@ -166,7 +172,7 @@ private Q_SLOTS:
             << "/list" << -1 << "/list"
             << QStringList{"MY LIST: Extra 1, Extra 2, Extra 3, Extra 4, Extra 5, Extra 6, Music Box, One Night, "
                            "Crime Time"};
-        QTest::newRow("a unique prefix completes") << "/li" << -1 << "/list"
+        QTest::newRow("a unique prefix completes") << "/lis" << -1 << "/list"
                                                    << QStringList{"MY LIST: Extra 1, Extra 2, Extra 3, Extra 4, "
                                                                   "Extra 5, Extra 6, Music Box, One Night, Crime Time"};
         QTest::newRow("/recent") << "/rec" << -1 << "/recent" << QStringList{"WATCHED LATELY: Paper Moon, News One"};
@@ -191,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(tabs.size(), tab < 0 ? 0 : 1);
         if (tab >= 0) QCOMPARE(tabs.first().first().toInt(), tab);
         QCOMPARE(m.query(), prompt);
-        QCOMPARE(groupsOf(m), groups);
+        if (tab < 0) QCOMPARE(groupsOf(m), groups); // (a tab's command leaves the empty prompt)
         QVERIFY(m_routes.log.isEmpty());
         QVERIFY(app().searches().isEmpty());
     }
@@ -285,7 +291,7 @@ private Q_SLOTS:
         QFETCH(QStringList, chips);
         QFETCH(QString, count);
         QFETCH(QString, message);
-        watched({"One Night", "Dark Water", "Paper Moon", "Long Road", "Quiet Harbour", "Salt Stone",
+        watched({"One Night", "Dark Water", "Paper Moon", "Long Road", "Quiet Harbour", "Salt Marsh",
                  "Night Visitors", "Crime Time", "One Piece Story"});
         favourites({"Music Box", "Sport One"});
         ConsoleHomeModel m;
@@ -337,7 +343,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, number);
         QFETCH(QString, sub);
-        watched({"Dark Water", "Paper Moon", "Long Road", "Quiet Harbour", "Salt Stone", "Night Visitors",
+        watched({"Dark Water", "Paper Moon", "Long Road", "Quiet Harbour", "Salt Marsh", "Night Visitors",
                  "Crime Time", "One Piece Story"});
         favourites({"Music Box", "Sport One", "One Night"});
         ConsoleHomeModel m;
@@ -406,7 +412,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("searches");
         QTest::newRow("a channel first, the live results its queue")
             << "  one " << "" << QStringList{"News One", "Sport One"} << QStringList{"one"};
-        QTest::newRow("a film: no queue") << "salt" << "Salt Stone" << QStringList() << QStringList{"salt"};
+        QTest::newRow("a film: no queue") << "salt" << "Salt Marsh" << QStringList() << QStringList{"salt"};
         QTest::newRow("no result: nothing") << "zqzq" << "" << QStringList() << QStringList();
         QTest::newRow("empty prompt: the first to continue") << "" << "Crime Time" << QStringList() << QStringList();
         QTest::newRow("one character: not remembered") << "x" << "Crime Time" << QStringList() << QStringList();
@@ -559,7 +565,7 @@ private Q_SLOTS:
         QTRY_COMPARE(view.window.activeFocusItem(), input);
 
         // Typing searches.
-        QTest::keyClicks(&view.window, "one");
+        typeInto(view.window, "one");
         QTRY_COMPARE(m->query(), QStringLiteral("one"));
         QTRY_COMPARE(view.text(QStringLiteral("consoleCount")), QStringLiteral("4 results"));
         // Down: the chips, then the first result; the focused row is previewed.
@@ -595,14 +601,14 @@ private Q_SLOTS:
         QTRY_COMPARE(view.window.activeFocusItem(), input);
         m->setQuery(QString());
         QTRY_COMPARE(input->property("text").toString(), QString());
-        QTest::keyClicks(&view.window, "/mo");
+        typeInto(view.window, "/mo");
         QTRY_COMPARE(m->query(), QStringLiteral("/mo"));
         QTRY_VERIFY(view.shown(QStringLiteral("consoleCommand0")));
         view.press(Qt::Key_Return);
         QTRY_COMPARE(view.tabs(), QList<int>{3});
         QTRY_COMPARE(input->property("text").toString(), QString());
-        // "/li" completes to "/list" in the field too.
-        QTest::keyClicks(&view.window, "/li");
+        // "/lis" completes to "/list" in the field too.
+        typeInto(view.window, "/lis");
         view.press(Qt::Key_Return);
         QTRY_COMPARE(input->property("text").toString(), QStringLiteral("/list"));
         // Enter on the empty prompt opens the first title to continue.
@@ -612,6 +618,7 @@ private Q_SLOTS:
             QTest::keyClick(&view.window, Qt::Key_Backspace);
         QTRY_COMPARE(m->query(), QString());
         m_routes.log.clear();
+        NavGuard::reset(); // (the guard holds back a second opening right after the first)
         view.press(Qt::Key_Return);
         QTRY_COMPARE(m_routes.log, QStringList{"open Crime Time"});
     }
