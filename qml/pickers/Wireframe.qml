@@ -591,30 +591,42 @@ Item {
     Component {
         id: consoleView
         Item {
-            MiniBox { gx: 6; gy: 6; gw: 148; gh: 16; color: "transparent"; border.width: 1; border.color: pal.accent }
-            MiniBox { gx: 10; gy: 11; gw: 5; gh: 6; radius: 1; color: pal.accent }
-            MiniBox { gx: 19; gy: 12; gw: 48; gh: 4; color: pal.text }
-            MiniBox { gx: 70; gy: 10; gw: 4; gh: 8; radius: 0; color: pal.accent }
+            MiniBox { gx: 6; gy: 5; gw: 148; gh: 15; color: "transparent"; border.width: 1; border.color: pal.accent }
+            MiniBox { gx: 10; gy: 10; gw: 4; gh: 5; radius: 1; color: pal.accent }
+            MiniBox { gx: 18; gy: 11; gw: 44; gh: 3; color: pal.muted }
+            MiniBox { gx: 18; gy: 9; gw: 3; gh: 7; radius: 0; color: pal.accent }
             Repeater {
-                model: 3
+                model: 4
                 MiniBox {
                     required property int index
-                    gx: 6 + index * 23; gy: 26; gw: 20; gh: 7; radius: height / 2
-                    color: index === 0 ? pal.accent : pal.line
+                    gx: 6 + index * 19; gy: 24; gw: 16; gh: 6; radius: 2
+                    color: index === 0 ? pal.accent : "transparent"
+                    border.width: index === 0 ? 0 : 1
+                    border.color: pal.line
                 }
             }
-            MiniBox { gx: 4; gy: 57; gw: 152; gh: 10; color: pal.accent }
+            MiniBox { gx: 6; gy: 35; gw: 30; gh: 3; color: pal.accent }
+            MiniBox { gx: 6; gy: 40; gw: 88; gh: 1; radius: 0; color: pal.line }
+            MiniBox { gx: 6; gy: 52; gw: 88; gh: 8; color: pal.accent }
             Repeater {
-                model: 5
+                model: 4
                 Item {
                     id: result
                     required property int index
-                    readonly property real rowY: 38 + index * 10
+                    readonly property real rowY: 43 + index * 9
                     anchors.fill: parent
-                    MiniBox { gx: 8; gy: result.rowY + 2; gw: 5; gh: 4; radius: 1; color: result.index === 2 ? pal.bg : pal.muted }
-                    MiniBox { gx: 16; gy: result.rowY + 2; gw: 30 + 14 * result.index; gh: 4; color: result.index === 2 ? pal.bg : pal.text }
+                    MiniBox { gx: 9; gy: result.rowY + 2; gw: 4; gh: 3; radius: 1; color: result.index === 1 ? pal.bg : pal.muted }
+                    MiniBox { gx: 16; gy: result.rowY + 2; gw: 26 + 10 * result.index; gh: 3; color: result.index === 1 ? pal.bg : pal.text }
+                    MiniBox { gx: 74; gy: result.rowY + 2; gw: 16; gh: 3; color: result.index === 1 ? pal.bg : pal.muted }
                 }
             }
+            MiniBox { gx: 100; gy: 35; gw: 54; gh: 42; radius: 2; color: "transparent"; border.width: 1; border.color: pal.line }
+            MiniBox { gx: 103; gy: 38; gw: 48; gh: 25; radius: 1; color: pal.surfaceHi }
+            MiniBox { gx: 103; gy: 66; gw: 34; gh: 3; color: pal.text }
+            MiniBox { gx: 103; gy: 71; gw: 22; gh: 2; color: pal.muted }
+            MiniBox { gx: 0; gy: 82; gw: 160; gh: 8; radius: 0; color: pal.surface }
+            MiniBox { gx: 6; gy: 85; gw: 56; gh: 2; color: pal.muted }
+            MiniBox { gx: 118; gy: 85; gw: 36; gh: 2; color: pal.muted }
         }
     }
 

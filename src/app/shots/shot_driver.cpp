@@ -250,6 +250,7 @@ public:
         co_await mosaicShots();
         co_await matchdayShots();
         co_await madlibShots();
+        co_await consoleShots();
         co_await playgroundShots();
         co_await tonightShots();
         co_await pellixShots();
@@ -290,6 +291,7 @@ private:
             {"mosaic", &ShotDriver::mosaicShots},
             {"matchday", &ShotDriver::matchdayShots},
             {"madlib", &ShotDriver::madlibShots},
+            {"console", &ShotDriver::consoleShots},
             {"playground", &ShotDriver::playgroundShots},
             {"tonight", &ShotDriver::tonightShots},
             {"pellix", &ShotDriver::pellixShots},
@@ -1694,6 +1696,110 @@ private:
         co_await shot("madlib-card", "Layout picker: the Madlib card, its miniature (heading, centred sentence with "
                                      "its words, result line, strip)");
         window()->setProperty("pickerPage", QString());
+        co_await dropHomeAccount(before, source);
+    }
+
+    // The console home over the madlib pictures' account: the empty prompt with what to continue
+    // and the user's list, a search in three groups with a film focused and previewed, "/" with
+    // the command list, "/list", an unknown command with the help and the remembered searches, a
+    // window 600 wide, TV mode, and its miniature in the layout picker.
+    QCoro::Task<> consoleShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        serveMadlibProvider(server);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const Source source = co_await addHomeAccount(server, QStringLiteral("Console pictures"));
+        const CatalogPtr shown = app->shown();
+        app->clearRecents();
+        app->clearFavorites();
+        app->clearSearches();
+        if (shown) {
+            const auto named = [&](const QString &name) -> MediaItemPtr {
+                for (const ItemList *list : {&shown->live, &shown->movies, &shown->series})
+                    for (const MediaItemPtr &i : *list)
+                        if (i->name == name) return i;
+                return {};
+            };
+            for (const char *n : {"Ghost Lines (2020)", "Alpine Sport HD", "Paper Dragons (2012)",
+                                  "The Long Road Home (2021)"})
+                if (const MediaItemPtr i = named(QString::fromLatin1(n))) app->markWatched(i);
+            for (const char *n : {"Harbour News HD", "Northern Lights (2016)", "Big Laughs (2009)"})
+                if (const MediaItemPtr i = named(QString::fromLatin1(n))) app->toggleFavorite(*i);
+        }
+        for (const char *s : {"cartoon", "north", "laughs", "news", "harbour town", "kids", "sport extra"})
+            app->rememberSearch(QString::fromLatin1(s));
+        set("layout", QStringLiteral("console"));
+        selectTab(0);
+        co_await settle(1500ms);
+        QQuickItem *home = findIn(window()->contentItem(), QStringLiteral("consoleHome"));
+        QObject *model = home ? home->property("model").value<QObject *>() : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no console home";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        const auto prompt = [&](const QString &text) { model->setProperty("query", text); };
+        focus("consolePrompt");
+        co_await settle(500ms);
+        co_await shot("console", "Console home, 1280 wide: the empty prompt focused (block cursor, hint), the kind "
+                                 "chips, CONTINUE WATCHING and MY LIST with the first title previewed, the status "
+                                 "line with the key hint");
+        prompt(QStringLiteral("harbour"));
+        co_await settle(600ms);
+        co_await shot("console-search", "Console home: \"harbour\" in three groups (channels numbered, a film, a "
+                                        "series), the result count, the chips with their counts");
+        focus("consolePrompt");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(600ms);
+        co_await shot("console-focus", "Console home: Down to the film row (accent background), previewed beside");
+        prompt(QStringLiteral("/"));
+        focus("consolePrompt");
+        co_await settle(500ms);
+        co_await shot("console-commands", "Console home: \"/\" lists the nine commands with what they do");
+        prompt(QStringLiteral("/list"));
+        co_await settle(500ms);
+        co_await shot("console-list", "Console home: \"/list\" shows the command and the whole of MY LIST");
+        prompt(QStringLiteral("/x"));
+        co_await settle(500ms);
+        co_await shot("console-help", "Console home: an unknown command: the help text and six remembered searches");
+        prompt(QStringLiteral("harbour"));
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(800ms);
+        focus("consolePrompt");
+        co_await shot("console-narrow", "Console home, window 600 wide: smaller type, the list alone (no preview), "
+                                        "no key hint");
+        prompt(QString());
+        co_await settle(500ms);
+        co_await shot("console-narrow-empty", "Console home, window 600 wide: the empty prompt");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("consolePrompt");
+        co_await settle(500ms);
+        co_await shot("console-tv", "Console home in TV mode: the prompt's display focused with the ring and glow");
+        prompt(QStringLiteral("north"));
+        focus("consolePrompt");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await settle(600ms);
+        co_await shot("console-tv-row", "Console home in TV mode: \"north\", the first channel focused and previewed");
+        prompt(QString());
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-console");
+        co_await shot("console-card", "Layout picker: the Console card, its miniature (prompt, chips, result rows, a "
+                                      "focused row, status line)");
+        window()->setProperty("pickerPage", QString());
+        app->clearSearches();
         co_await dropHomeAccount(before, source);
     }
 
