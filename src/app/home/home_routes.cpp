@@ -59,6 +59,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("MadlibHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Madlib/MadlibHome.qml")},
         {QStringLiteral("PlaygroundHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Playground/PlaygroundHome.qml")},
         {QStringLiteral("TonightHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Tonight/TonightHome.qml")},
+        {QStringLiteral("DeckHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Deck/DeckHome.qml")},
     };
     return files;
 }
