@@ -17,7 +17,7 @@ Item {
     required property string poster
     required property string rating
     required property bool favorite
-    required property bool top
+    required property bool topCard
     required property bool drawn
     required property real cardX
     required property real cardY
@@ -29,7 +29,7 @@ Item {
 
     readonly property color ink: "#10142E"
     readonly property bool effects: GraphicsInfo.api !== GraphicsInfo.Software
-    readonly property real corner: card.top ? 22 : 18
+    readonly property real corner: card.topCard ? 22 : 18
 
     objectName: "deckCard-" + card.key
     visible: card.drawn
@@ -61,7 +61,7 @@ Item {
     }
     RectangularGlow {
         anchors.fill: parent
-        visible: card.effects && card.top
+        visible: card.effects && card.topCard
         glowRadius: 28
         spread: 0.1
         cornerRadius: card.corner + 28
@@ -72,7 +72,7 @@ Item {
         anchors.fill: parent
         radius: card.corner
         color: Theme.text
-        border.width: card.top ? 4 : 0
+        border.width: card.topCard ? 4 : 0
         border.color: Theme.accent
         antialiasing: true
     }
@@ -83,7 +83,7 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: nameText.top
-        anchors.margins: card.top ? 10 : 8
+        anchors.margins: card.topCard ? 10 : 8
         anchors.bottomMargin: 6
         layer.enabled: card.effects
         layer.smooth: true
@@ -162,11 +162,11 @@ Item {
         anchors.bottom: parent.bottom
         anchors.leftMargin: 14
         anchors.rightMargin: 14
-        anchors.bottomMargin: card.top ? 12 : 10
+        anchors.bottomMargin: card.topCard ? 12 : 10
         text: card.name
         color: card.ink
         font.family: Theme.textFont
-        font.pixelSize: card.top ? 18 : 14
+        font.pixelSize: card.topCard ? 18 : 14
         font.bold: true
         elide: Text.ElideRight
         maximumLineCount: 1

@@ -151,7 +151,7 @@ QVariant DeckCards::data(const QModelIndex &index, int role) const {
 
 QHash<int, QByteArray> DeckCards::roleNames() const {
     return {{KeyRole, "key"},           {NameRole, "name"},         {PosterRole, "poster"},
-            {RatingRole, "rating"},     {FavoriteRole, "favorite"}, {TopRole, "top"},
+            {RatingRole, "rating"},     {FavoriteRole, "favorite"}, {TopRole, "topCard"},
             {DrawnRole, "drawn"},       {XRole, "cardX"},           {YRole, "cardY"},
             {WidthRole, "cardWidth"},   {HeightRole, "cardHeight"}, {RotationRole, "cardRotation"},
             {OpacityRole, "cardOpacity"}, {ZRole, "cardZ"}};

@@ -64,7 +64,7 @@ Move swipeMove(double velocity);
 } // namespace deck
 
 // The cards of the deck, one row per card in dealing order. Roles: `key`, `name`, `poster`,
-// `rating` (empty when none or "0"), `favorite`, `top`, `drawn`, `cardX`, `cardY`, `cardWidth`,
+// `rating` (empty when none or "0"), `favorite`, `topCard`, `drawn`, `cardX`, `cardY`, `cardWidth`,
 // `cardHeight`, `cardRotation`, `cardOpacity`, `cardZ`.
 class DeckCards : public QAbstractListModel {
     Q_OBJECT
