@@ -16,6 +16,8 @@ FocusSurface {
     implicitHeight: 52
     implicitWidth: 190
     keyActivation: false
+    // The arrows too are the view's (Left skips, Up saves ...); it hands the others to the traversal.
+    Nav.ownKeys: Nav.AllArrows
     semanticsLabel: key.label
     fill: key.primary ? Theme.accent : "transparent"
 

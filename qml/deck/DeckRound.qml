@@ -16,6 +16,8 @@ FocusSurface {
     implicitHeight: round.size
     radius: round.size / 2
     keyActivation: false
+    // The arrows too are the view's (Left skips, Up saves ...); it hands the others to the traversal.
+    Nav.ownKeys: Nav.AllArrows
     semanticsLabel: round.label
     fill: round.primary ? Theme.accent : "transparent"
 

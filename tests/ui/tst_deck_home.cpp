@@ -607,6 +607,7 @@ private Q_SLOTS:
         QCOMPARE(view.find(u"deckMessage"_qs)->childItems().value(0)->property("text").toString(),
                  u"Series A is in My List"_qs);
         view.press(Qt::Key_Down);
+        NavGuard::reset(); // the guard lets one navigation through in its window
         view.press(Qt::Key_Return);
         QCOMPARE(m_routes.log, QStringList({u"open Film 02"_qs, u"open Film 02"_qs}));
         QCOMPARE(m_routes.where, QStringList({u"film page"_qs, u"player from the start"_qs}));
@@ -614,6 +615,7 @@ private Q_SLOTS:
         m_routes.where.clear();
 
         // With a key button focused the view still takes its keys: Enter plays, Left skips.
+        NavGuard::reset();
         view.find(u"deckSaveKey"_qs)->forceActiveFocus();
         QCOMPARE(view.focused(), u"deckSaveKey"_qs);
         view.press(Qt::Key_Return);
@@ -681,12 +683,14 @@ private Q_SLOTS:
         QCOMPARE(m->index(), 12);
         view.press(Qt::Key_Down);
         QVERIFY2(view.focused() == u"deckNewKey" || view.focused() == u"deckForgetKey", qPrintable(view.focused()));
-        if (view.focused() == u"deckForgetKey") view.press(Qt::Key_Left);
-        QCOMPARE(view.focused(), u"deckNewKey"_qs);
+        // Left stays the view's (taken, nothing) also on the end card's buttons.
+        const QString landed = view.focused();
+        view.press(Qt::Key_Left);
+        QCOMPARE(view.focused(), landed);
+        view.find(u"deckNewKey"_qs)->forceActiveFocus();
         view.press(Qt::Key_Right);
         QCOMPARE(view.focused(), u"deckForgetKey"_qs);
-        view.press(Qt::Key_Left);
-        QCOMPARE(view.focused(), u"deckNewKey"_qs);
+        view.find(u"deckNewKey"_qs)->forceActiveFocus();
         // New deck: the seven titles not skipped.
         view.press(Qt::Key_Return);
         QTRY_VERIFY(view.shown(u"deckWide"_qs));
