@@ -633,12 +633,33 @@ Item {
     Component {
         id: deck
         Item {
-            MiniBox { gx: 6; gy: 20; gw: 16; gh: 4; color: pal.accent2 }
-            MiniBox { gx: 6; gy: 30; gw: 56; gh: 7; color: pal.text }
-            MiniBox { gx: 6; gy: 42; gw: 44; gh: 4; color: pal.muted }
-            MiniBox { gx: 106; gy: 16; gw: 40; gh: 58; radius: 5; rotation: 0.2 * 180 / Math.PI; color: wire.fade(pal.text, 0.7) }
-            MiniBox { gx: 98; gy: 16; gw: 40; gh: 58; radius: 5; rotation: 0.1 * 180 / Math.PI; color: wire.fade(pal.text, 0.85) }
-            MiniBox { gx: 90; gy: 16; gw: 40; gh: 58; radius: 5; color: pal.text; border.width: 2; border.color: pal.accent }
+            // The info panel (heading, name, line, reason chip), the fanned cards in the middle
+            // with the top card in front, the column of four key buttons (Play filled) and the
+            // progress row under the cards.
+            MiniBox { gx: 6; gy: 24; gw: 16; gh: 3; color: pal.accent2 }
+            MiniBox { gx: 6; gy: 31; gw: 32; gh: 6; color: pal.text }
+            MiniBox { gx: 6; gy: 41; gw: 22; gh: 3; color: pal.muted }
+            MiniBox { gx: 6; gy: 48; gw: 26; gh: 6; radius: 3; color: wire.fade(pal.text, 0.14) }
+            MiniBox { gx: 76; gy: 14; gw: 33; gh: 57; radius: 4; rotation: 12; color: wire.fade(pal.text, 0.55) }
+            MiniBox { gx: 66; gy: 12; gw: 36; gh: 61; radius: 4; rotation: 6; color: wire.fade(pal.text, 0.8) }
+            MiniBox { gx: 58; gy: 8; gw: 38; gh: 66; radius: 5; color: pal.text; border.width: 2; border.color: pal.accent }
+            MiniBox { gx: 62; gy: 12; gw: 30; gh: 50; radius: 3; color: pal.accent }
+            Repeater {
+                model: 4
+                MiniBox {
+                    required property int index
+                    gx: 120; gy: 24 + index * 11; gw: 34; gh: 8; radius: 3
+                    color: index === 1 ? pal.accent : wire.fade(pal.text, 0.14)
+                }
+            }
+            Repeater {
+                model: 6
+                MiniBox {
+                    required property int index
+                    gx: 60 + index * 5 + (index > 0 ? 4 : 0); gy: 82; gw: index === 0 ? 8 : 3; gh: 3; radius: 1.5
+                    color: index === 0 ? pal.accent : wire.fade(pal.text, 0.35)
+                }
+            }
         }
     }
 

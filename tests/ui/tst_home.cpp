@@ -281,6 +281,9 @@ private Q_SLOTS:
         QTest::newRow("console") << "console"
                                  << "ConsoleHome"
                                  << "ConsoleHome";
+        QTest::newRow("deck") << "deck"
+                              << "DeckHome"
+                              << "DeckHome";
         QTest::newRow("unknown key") << "nope"
                                      << "marquee"
                                      << "marquee";

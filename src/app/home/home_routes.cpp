@@ -60,6 +60,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("PlaygroundHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Playground/PlaygroundHome.qml")},
         {QStringLiteral("TonightHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Tonight/TonightHome.qml")},
         {QStringLiteral("ConsoleHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Console/ConsoleHome.qml")},
+        {QStringLiteral("DeckHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Deck/DeckHome.qml")},
     };
     return files;
 }

@@ -253,6 +253,7 @@ public:
         co_await consoleShots();
         co_await playgroundShots();
         co_await tonightShots();
+        co_await deckShots();
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
@@ -294,6 +295,7 @@ private:
             {"console", &ShotDriver::consoleShots},
             {"playground", &ShotDriver::playgroundShots},
             {"tonight", &ShotDriver::tonightShots},
+            {"deck", &ShotDriver::deckShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -1801,6 +1803,94 @@ private:
         window()->setProperty("pickerPage", QString());
         app->clearSearches();
         co_await dropHomeAccount(before, source);
+    }
+
+    // The deck home over the madlib pictures' titles (films and series with ratings): wide with the
+    // first card, after a skip, the message after a save, a window 600 wide, TV mode, the end card
+    // with "Forget my skips" and, once they are forgotten and the deck used up by saving, without
+    // it; an empty library; and its miniature in the layout picker.
+    QCoro::Task<> deckShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const std::optional<Source> before = app->current();
+        app->clearDeckSkips();
+        QTcpServer server;
+        serveMadlibProvider(server);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const Source source = co_await addHomeAccount(server, QStringLiteral("Deck pictures"));
+        app->clearRecents();
+        set("layout", QStringLiteral("deck"));
+        selectTab(0);
+        co_await settle(1500ms);
+        QQuickItem *home = findIn(window()->contentItem(), QStringLiteral("deckHome"));
+        QObject *model = home ? home->property("model").value<QObject *>() : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no deck home";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        focus("deckHome");
+        co_await settle(600ms);
+        co_await shot("deck", "Deck home, 1280 wide: the info panel (PICKED FOR YOU, name, Movie · rating, the "
+                              "reason chip), the fanned cards with the top card's accent border, the four key "
+                              "buttons, the progress row 1 of 12");
+        key(Qt::Key_Left);
+        co_await settle(800ms);
+        co_await shot("deck-skipped", "Deck home after Left: the skipped card lies to the left, faded; the next "
+                                      "card on top; 2 of 12");
+        key(Qt::Key_Up);
+        co_await settle(500ms);
+        co_await shot("deck-saved", "Deck home after Up: the message pill \"<name> is in My List\" at the top");
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(2200ms);
+        focus("deckHome");
+        co_await shot("deck-narrow", "Deck home, window 600 wide: the cards, the reason, three round buttons "
+                                     "(skip, play, save)");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(800ms);
+        focus("deckHome");
+        co_await shot("deck-tv", "Deck home in TV mode");
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(500ms);
+
+        focus("deckHome");
+        for (int i = 0; i < 12; ++i)
+            key(Qt::Key_Left);
+        co_await settle(800ms);
+        focus("deckNewKey");
+        co_await shot("deck-end", "Deck home at the end of the deck: \"That was the deck.\", New deck focused "
+                                  "and Forget my skips (skips are stored)");
+        QMetaObject::invokeMethod(model, "forgetSkips");
+        co_await settle(500ms);
+        focus("deckHome");
+        for (int i = 0; i < 12; ++i)
+            key(Qt::Key_Up);
+        co_await settle(2500ms);
+        focus("deckNewKey");
+        co_await shot("deck-end-saved", "Deck home at the end of a deck of saved titles: no skips stored, so only "
+                                        "New deck");
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-deck");
+        co_await shot("deck-picker", "Layout picker: the Deck card, its miniature (info panel, fanned cards, key "
+                                     "buttons)");
+        window()->setProperty("pickerPage", QString());
+        app->clearDeckSkips();
+        co_await dropHomeAccount(before, source);
+
+        QTcpServer none;
+        serveHomeProvider(none, false, true);
+        if (!none.listen(QHostAddress::LocalHost)) co_return;
+        const Source empty = co_await addHomeAccount(none, QStringLiteral("Deck empty"));
+        set("layout", QStringLiteral("deck"));
+        selectTab(0);
+        co_await settle(1500ms);
+        co_await shot("deck-empty", "Deck home on an empty library: \"Nothing to pick from yet.\" and New deck");
+        co_await dropHomeAccount(before, empty);
     }
 
     // The lounge home on a loopback account whose channels have short guides: wide with the
