@@ -278,6 +278,9 @@ private Q_SLOTS:
         QTest::newRow("tonight") << "tonight"
                                  << "TonightHome"
                                  << "TonightHome";
+        QTest::newRow("globe") << "globe"
+                               << "GlobeHome"
+                               << "GlobeHome";
         QTest::newRow("unknown key") << "nope"
                                      << "marquee"
                                      << "marquee";

@@ -59,6 +59,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("MadlibHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Madlib/MadlibHome.qml")},
         {QStringLiteral("PlaygroundHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Playground/PlaygroundHome.qml")},
         {QStringLiteral("TonightHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Tonight/TonightHome.qml")},
+        {QStringLiteral("GlobeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Globe/GlobeHome.qml")},
     };
     return files;
 }
