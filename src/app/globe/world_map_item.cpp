@@ -117,7 +117,9 @@ void WorldMap::paint(QPainter *painter) {
             const QString label = g.country->name + u' ' + QString::number(g.channels.size());
             const double w = selectedMetrics.horizontalAdvance(label);
             painter->setFont(selectedFont);
-            painter->setPen(Qt::white);
+            // White over the dark map; the palette's text where a light background was chosen,
+            // on which white would not show.
+            painter->setPen(p.isDark() ? QColor(Qt::white) : QColor::fromRgba(p.text));
             const QPointF topLeft(c.x() - w - 1.4 * r, c.y() + 0.9 * r);
             painter->drawText(QPointF(topLeft.x(), topLeft.y() + selectedMetrics.ascent()), label);
         } else {
