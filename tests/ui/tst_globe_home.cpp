@@ -11,7 +11,7 @@
 #include "launcher_home_fixture.h"
 #include "library/country.h"
 #include "qml_states.h"
-#include "routing/nav_guard.h"
+#include "nav_guard.h"
 #include "shared_short_guides.h"
 #include "support/factories.h"
 #include "support/fake_xtream.h"
@@ -466,9 +466,11 @@ private Q_SLOTS:
             m->setRowsOnScreen(3, 4);
             QVERIFY(!queue->isShown(paris));
             QVERIFY(queue->isShown(mystery));
-            // Another country: its rows take the places on screen.
+            // Another country: the rows of the one before leave the queue, and its own come on
+            // screen as the list tells.
             m->selectCountry(QStringLiteral("JP"));
             QVERIFY(!queue->isShown(mystery));
+            m->setRowsOnScreen(0, 0);
             QVERIFY(queue->isShown(m_world.channel(QStringLiteral("Tokyo Anime"))->key()));
             QCOMPARE(m->subtitleAt(0), QStringLiteral("Anime"));
         }
