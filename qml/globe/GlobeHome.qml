@@ -101,6 +101,7 @@ FocusScope {
             objectName: "globeMap"
             model: vm
             compact: !home.wide
+            below: chips
             width: top.width
             height: home.wide ? Math.max(120, Math.min(leftColumn.width / 2, leftColumn.height - 140)) : 170
             focus: !vm.fallback
@@ -154,6 +155,17 @@ FocusScope {
                 y: (chips.height - height) / 2
                 onActiveFocusChanged: if (activeFocus) home.reveal()
                 onTapped: vm.pickChip(index)
+                // Up to the map above, Down into the channels (on a narrow window the list lies
+                // under the whole column, so the nearest control by geometry is not the one meant).
+                Nav.ownKeys: Nav.Vertical
+                Keys.onUpPressed: event => {
+                    event.accepted = true
+                    map.forceActiveFocus()
+                }
+                Keys.onDownPressed: event => {
+                    event.accepted = true
+                    home.enterList()
+                }
             }
         }
     }

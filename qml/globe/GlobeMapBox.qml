@@ -12,6 +12,8 @@ FocusScope {
 
     required property GlobeHomeModel model
     property bool compact: false
+    // The controls right under the map, which Down without a country below moves to.
+    property Item below: null
 
     signal enterList
     signal leave(int direction)
@@ -58,6 +60,8 @@ FocusScope {
             return
         event.accepted = true
         if (box.model.moveOnMap(event.key))
+            return
+        if (action === RemoteKeys.MoveDown && box.below && Navigator.focusFirst(box.below))
             return
         if (!Navigator.move(box, along[at]))
             box.leave(along[at])

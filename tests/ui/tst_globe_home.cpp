@@ -52,6 +52,8 @@ const QByteArray kCategories = R"([{"category_id":"1","category_name":"IT | News
                                R"({"category_id":"40","category_name":"[JP] Anime"},)"
                                R"({"category_id":"50","category_name":"NZ | Rugby"}])";
 
+const char *const kItalianCats[] = {"1", "2", "3", "4", "5", "6", "7"};
+
 QList<Channel> worldChannels() {
     static QList<QByteArray> names; // the names live as long as the process
     QList<Channel> out;
@@ -63,13 +65,7 @@ QList<Channel> worldChannels() {
     int at = 0;
     for (int cat = 1; cat <= 7; ++cat)
         for (int i = 0; i < 8 - cat; ++i)
-            out.append({names.at(at++).constData(), cat == 1   ? "1"
-                                                     : cat == 2 ? "2"
-                                                     : cat == 3 ? "3"
-                                                     : cat == 4 ? "4"
-                                                     : cat == 5 ? "5"
-                                                     : cat == 6 ? "6"
-                                                                : "7"});
+            out.append(Channel{names.at(at++).constData(), kItalianCats[cat - 1]});
     out += QList<Channel>{{"Paris News", "10"},  {"Lyon News", "10"},   {"Paris Sport", "11"},
                           {"Nice News", "10"},   {"France Mystery", "99"}, {"Berlin One", "20"},
                           {"Berlin Two", "20"},  {"Munich One", "20"},  {"Boston News", "30"},
