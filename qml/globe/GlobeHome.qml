@@ -29,7 +29,7 @@ FocusScope {
     GlobeHomeModel {
         id: vm
         wide: home.wide
-        onReplaced: list.positionViewAtBeginning()
+        onReplaced: home.reveal()
     }
 
     Rectangle {
@@ -271,8 +271,8 @@ FocusScope {
     // The map or a chip took the focus: on a narrow window the list scrolls back to its top, where
     // they stand.
     function reveal() {
-        if (!home.wide)
-            list.positionViewAtBeginning()
+        // (positionViewAtBeginning would stop at the first row, past the header)
+        list.contentY = list.originY
     }
 
     // OK on the map: the focus goes to the first channel on screen.
