@@ -83,16 +83,16 @@ FocusScope {
         height: home.height - 32
     }
 
-    // On a narrow window the column scrolls with the channel list: it stands over the list's
-    // (empty) header, outside the list, so that the arrows treat the map and the chips as controls
-    // of their own and not as rows.
+    // On a narrow window the column scrolls with the channel list: it stands in the list's top
+    // margin, outside the list, so that the arrows treat the map and the chips as controls of
+    // their own and not as rows.
     Column {
         id: top
         objectName: "globeTop"
         visible: !vm.fallback
         z: 1
         x: home.wide ? leftColumn.x : home.side
-        y: home.wide ? leftColumn.y : list.y + (list.headerItem ? list.headerItem.y : 0) - list.contentY
+        y: home.wide ? leftColumn.y : list.y - list.topMargin - list.contentY
         width: home.wide ? leftColumn.width : home.width - 2 * home.side
         spacing: 10
 
@@ -223,10 +223,9 @@ FocusScope {
         keyNavigationEnabled: false
         model: vm
         currentIndex: -1
-        header: Item {
-            width: list.width
-            height: home.wide ? 0 : top.height + 12
-        }
+        // Narrow: the room of the map, the header and the chips above the first row.
+        topMargin: home.wide ? 0 : top.height + 12
+        onTopMarginChanged: home.reveal()
         delegate: GlobeRow {
             id: row
             required property int index
@@ -255,8 +254,7 @@ FocusScope {
                 vm.setRowsOnScreen(0, -1)
                 return
             }
-            const head = headerItem ? headerItem.height : 0
-            const from = contentY - originY - head
+            const from = contentY - originY
             const first = Math.max(0, Math.floor(from / rowStep))
             const last = Math.min(count - 1, Math.floor((from + height - 1) / rowStep))
             vm.setRowsOnScreen(first, last)
@@ -271,16 +269,15 @@ FocusScope {
     // The map or a chip took the focus: on a narrow window the list scrolls back to its top, where
     // they stand.
     function reveal() {
-        // (positionViewAtBeginning would stop at the first row, past the header)
-        list.contentY = list.originY
+        // (positionViewAtBeginning would stop at the first row, past the top margin)
+        list.contentY = list.originY - list.topMargin
     }
 
     // OK on the map: the focus goes to the first channel on screen.
     function enterList() {
         if (list.count === 0)
             return
-        const head = list.headerItem ? list.headerItem.height : 0
-        const first = Math.max(0, Math.floor((list.contentY - list.originY - head) / list.rowStep))
+        const first = Math.max(0, Math.floor((list.contentY - list.originY) / list.rowStep))
         list.positionViewAtIndex(Math.min(first, list.count - 1), ListView.Contain)
         list.currentIndex = Math.min(first, list.count - 1)
         const item = list.itemAtIndex(list.currentIndex)

@@ -512,20 +512,27 @@ private Q_SLOTS:
 
     void forms_data() {
         QTest::addColumn<int>("width");
+        QTest::addColumn<int>("narrowTo"); // the window's width after it opened (0: unchanged)
         QTest::addColumn<bool>("tv");
         QTest::addColumn<bool>("wide");
-        QTest::newRow("1280 wide") << 1280 << false << true;
-        QTest::newRow("600 wide") << 600 << false << false;
-        QTest::newRow("600 wide in TV mode") << 600 << true << true;
+        QTest::newRow("1280 wide") << 1280 << 0 << false << true;
+        QTest::newRow("600 wide") << 600 << 0 << false << false;
+        QTest::newRow("1280 wide, narrowed to 600") << 1280 << 600 << false << false;
+        QTest::newRow("600 wide in TV mode") << 600 << 0 << true << true;
     }
     void forms() {
         QFETCH(int, width);
+        QFETCH(int, narrowTo);
         QFETCH(bool, tv);
         QFETCH(bool, wide);
         LauncherView view(*m_world.f, QStringLiteral("globe"), tv, QSize(width, 720));
         view.search = LauncherFind::Items;
         QVERIFY2(view.home, qPrintable(view.error));
-        QCOMPARE(view.home->property("wide").toBool(), wide);
+        if (narrowTo > 0) {
+            view.window.resize(narrowTo, 720);
+            qobject_cast<QQuickItem *>(view.root.get())->setSize(QSizeF(narrowTo, 720));
+        }
+        QTRY_COMPARE(view.home->property("wide").toBool(), wide);
         QCOMPARE(view.shown(QStringLiteral("globePanel")), wide);
         QVERIFY(view.shown(QStringLiteral("globeMap")));
         QVERIFY(!view.shown(QStringLiteral("globeNote")));
@@ -537,6 +544,17 @@ private Q_SLOTS:
             QCOMPARE(map.height(), 170.0);
         QTRY_COMPARE(view.focused(), QStringLiteral("globeMap"));
         QCOMPARE(view.shown(QStringLiteral("globeMapBorder")), tv);
+        // Narrow: one column, the map over the header over the chips over the rows.
+        QTRY_VERIFY(view.find(QStringLiteral("globeRow0")));
+        const QRectF country = view.rect(QStringLiteral("globeCountry"));
+        const QRectF chips = view.rect(QStringLiteral("globeChips"));
+        const QRectF row = view.rect(QStringLiteral("globeRow0"));
+        if (!wide) {
+            QVERIFY2(map.bottom() <= country.top(), qPrintable(u"map to %1, name from %2"_qs.arg(map.bottom()).arg(country.top())));
+            QVERIFY2(country.bottom() <= chips.top(), qPrintable(u"name to %1, chips from %2"_qs.arg(country.bottom()).arg(chips.top())));
+            QTRY_VERIFY2(view.rect(QStringLiteral("globeRow0")).top() >= chips.bottom(),
+                         qPrintable(u"chips to %1, first row from %2"_qs.arg(chips.bottom()).arg(row.top())));
+        }
     }
 
     void keys_data() {
