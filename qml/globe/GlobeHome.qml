@@ -116,8 +116,8 @@ FocusScope {
             spacing: 12
             width: top.width
             Text {
+                id: country
                 objectName: "globeCountry"
-                anchors.baseline: count.baseline
                 text: vm.countryName
                 color: Theme.text
                 font.family: Theme.textFont
@@ -129,6 +129,7 @@ FocusScope {
             Text {
                 id: count
                 objectName: "globeCount"
+                anchors.baseline: country.baseline
                 text: vm.countText
                 color: Theme.muted
                 font.family: Theme.textFont

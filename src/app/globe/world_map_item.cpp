@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QQuickWindow>
 
 namespace kv {
@@ -101,6 +102,7 @@ void WorldMap::paint(QPainter *painter) {
     countFont.setWeight(QFont::DemiBold);
     const QFontMetricsF selectedMetrics(selectedFont);
     const QFontMetricsF countMetrics(countFont);
+    QPainterPath label; // the selected country's, drawn over every pin
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const CountryGroup &g = groups.at(i);
         const QPointF c = f.map(worldmap::pos(*g.country));
@@ -114,14 +116,14 @@ void WorldMap::paint(QPainter *painter) {
             painter->drawEllipse(c, r, r);
             painter->setBrush(QColor::fromRgba(p.bg));
             painter->drawEllipse(c, 0.38 * r, 0.38 * r);
-            const QString label = g.country->name + u' ' + QString::number(g.channels.size());
-            const double w = selectedMetrics.horizontalAdvance(label);
-            painter->setFont(selectedFont);
-            // White over the dark map; the palette's text where a light background was chosen,
-            // on which white would not show.
-            painter->setPen(p.isDark() ? QColor(Qt::white) : QColor::fromRgba(p.text));
-            const QPointF topLeft(c.x() - w - 1.4 * r, c.y() + 0.9 * r);
-            painter->drawText(QPointF(topLeft.x(), topLeft.y() + selectedMetrics.ascent()), label);
+            const QString text = g.country->name + u' ' + QString::number(g.channels.size());
+            const double w = selectedMetrics.horizontalAdvance(text);
+            // Below and to the left of the pin; to its right where the left would run off the
+            // map (a country in the far west), and never past the right edge.
+            double x = c.x() - w - 1.4 * r;
+            if (x < 0) x = std::max(0.0, std::min(c.x() + 1.4 * r, width() - w));
+            const QPointF topLeft(x, c.y() + 0.9 * r);
+            label.addText(QPointF(topLeft.x(), topLeft.y() + selectedMetrics.ascent()), selectedFont, text);
         } else {
             painter->setBrush(withAlpha(p.text, 0.85));
             painter->drawEllipse(c, r, r);
@@ -133,6 +135,14 @@ void WorldMap::paint(QPainter *painter) {
                                   QString::number(g.channels.size()));
             }
         }
+    }
+    if (!label.isEmpty()) {
+        // Over the pins and numbers of the crowded regions, edged in the background so that it
+        // reads over them: white over the dark map, the palette's text on a light background.
+        QPen edge(QColor::fromRgba(p.bg), std::max(2.0, 0.7 * f.s));
+        edge.setJoinStyle(Qt::RoundJoin);
+        painter->strokePath(label, edge);
+        painter->fillPath(label, p.isDark() ? QColor(Qt::white) : QColor::fromRgba(p.text));
     }
 }
 
