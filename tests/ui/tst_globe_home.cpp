@@ -284,6 +284,25 @@ private Q_SLOTS:
         QCOMPARE(worldmap::labelled(index, compact), labelled);
     }
 
+    // The chosen country's label: left of its pin, right of it where the left would be cut off.
+    void selectedLabel_data() {
+        QTest::addColumn<double>("centre");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("x");
+        // radius 10, box 400 wide
+        QTest::newRow("room on the left") << 300.0 << 100.0 << 186.0;
+        QTest::newRow("just room on the left") << 114.0 << 100.0 << 0.0;
+        QTest::newRow("far west: on the right") << 50.0 << 100.0 << 64.0;
+        QTest::newRow("wider than either side: against the right edge") << 200.0 << 250.0 << 150.0;
+        QTest::newRow("wider than the box: from its left edge") << 100.0 << 500.0 << 0.0;
+    }
+    void selectedLabel() {
+        QFETCH(double, centre);
+        QFETCH(double, width);
+        QFETCH(double, x);
+        QCOMPARE(worldmap::selectedLabelX(centre, 10, width, 400), x);
+    }
+
     // The pin under a tap: the nearest one closer than 28 pixels.
     void pinAt_data() {
         QTest::addColumn<QPointF>("tap");

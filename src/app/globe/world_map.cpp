@@ -112,6 +112,12 @@ bool labelled(int index, bool compact) {
     return index >= 0 && index < (compact ? 8 : 14);
 }
 
+double selectedLabelX(double centreX, double r, double labelWidth, double boxWidth) {
+    const double left = centreX - labelWidth - 1.4 * r;
+    if (left >= 0) return left;
+    return std::max(0.0, std::min(centreX + 1.4 * r, boxWidth - labelWidth));
+}
+
 int pinAt(const QList<QPointF> &centres, QPointF tap, double reach) {
     int best = -1;
     double bestDistance = std::numeric_limits<double>::infinity();

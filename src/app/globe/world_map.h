@@ -59,6 +59,11 @@ double pinRadius(bool selected, qsizetype channels, double s);
 // the first 8 on a compact map, the first 14 otherwise.
 bool labelled(int index, bool compact);
 
+// The left edge of the selected country's label, `labelWidth` wide, beside a pin at `centreX` of
+// radius `r` in a box `boxWidth` wide: to the left of the pin (1.4 r away); to its right where
+// the left would run off the box, and never past the box's right edge.
+double selectedLabelX(double centreX, double r, double labelWidth, double boxWidth);
+
 // The pin of `centres` (box pixels) nearest to `tap` when it is closer than `reach`; -1 otherwise.
 int pinAt(const QList<QPointF> &centres, QPointF tap, double reach = kTapReach);
 

@@ -118,11 +118,7 @@ void WorldMap::paint(QPainter *painter) {
             painter->drawEllipse(c, 0.38 * r, 0.38 * r);
             const QString text = g.country->name + u' ' + QString::number(g.channels.size());
             const double w = selectedMetrics.horizontalAdvance(text);
-            // Below and to the left of the pin; to its right where the left would run off the
-            // map (a country in the far west), and never past the right edge.
-            double x = c.x() - w - 1.4 * r;
-            if (x < 0) x = std::max(0.0, std::min(c.x() + 1.4 * r, width() - w));
-            const QPointF topLeft(x, c.y() + 0.9 * r);
+            const QPointF topLeft(worldmap::selectedLabelX(c.x(), r, w, width()), c.y() + 0.9 * r);
             label.addText(QPointF(topLeft.x(), topLeft.y() + selectedMetrics.ascent()), selectedFont, text);
         } else {
             painter->setBrush(withAlpha(p.text, 0.85));
