@@ -13,7 +13,7 @@
 //   - the time the guide (2,000 channels of 40 programmes, served with the account) takes to load;
 //   - for each of the layouts with their own home and browse views (KV_BENCH_LAYOUTS, by default
 //     control, spotlight, cable, prime, hub, daylight, indexList, glass, easy, bento, lounge, wall, mosaic,
-//     matchday, madlib, playground, tonight, console and deck), the Home tab and the browse tabs the layout draws its
+//     matchday, madlib, playground, tonight, console, deck and globe), the Home tab and the browse tabs the layout draws its
 //     own way: the first frame after the catalogue arrives
 //     (the saved copy and its quiet refresh), the arrows along and across the rows (median, 95th percentile,
 //     worst) and the memory after.
@@ -368,13 +368,13 @@ Window {
                           {"lounge", ""},    {"wall", ""},          {"mosaic", ""},
                           {"matchday", ""},  {"madlib", ""},      {"playground", ""},
                           {"tonight", ""},   {"console", ""},
-                          {"deck", ""}};
+                          {"deck", ""},      {"globe", ""}};
     const QStringList wanted =
         qEnvironmentVariable(
             "KV_BENCH_LAYOUTS",
             QStringLiteral(
                 "control,spotlight,cable,prime,hub,daylight,indexList,glass,easy,bento,lounge,wall,mosaic,"
-                "matchday,madlib,playground,tonight,console,deck"))
+                "matchday,madlib,playground,tonight,console,deck,globe"))
             .split(u',', Qt::SkipEmptyParts);
     for (const View &v : views) {
         if (!wanted.contains(QLatin1String(v.layout))) continue;

@@ -284,6 +284,9 @@ private Q_SLOTS:
         QTest::newRow("deck") << "deck"
                               << "DeckHome"
                               << "DeckHome";
+        QTest::newRow("globe") << "globe"
+                               << "GlobeHome"
+                               << "GlobeHome";
         QTest::newRow("unknown key") << "nope"
                                      << "marquee"
                                      << "marquee";

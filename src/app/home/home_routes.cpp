@@ -61,6 +61,7 @@ const QHash<QString, QString> &viewFiles() {
         {QStringLiteral("TonightHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Tonight/TonightHome.qml")},
         {QStringLiteral("ConsoleHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Console/ConsoleHome.qml")},
         {QStringLiteral("DeckHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Deck/DeckHome.qml")},
+        {QStringLiteral("GlobeHome"), QStringLiteral("qrc:/qt/qml/Kestrovane/Globe/GlobeHome.qml")},
     };
     return files;
 }

@@ -254,6 +254,7 @@ public:
         co_await playgroundShots();
         co_await tonightShots();
         co_await deckShots();
+        co_await globeShots();
         co_await pellixShots();
         co_await pairingShots();
         co_await syncShots();
@@ -296,6 +297,7 @@ private:
             {"playground", &ShotDriver::playgroundShots},
             {"tonight", &ShotDriver::tonightShots},
             {"deck", &ShotDriver::deckShots},
+            {"globe", &ShotDriver::globeShots},
             {"pellix", &ShotDriver::pellixShots},
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
@@ -1970,6 +1972,158 @@ private:
         co_await settle(1500ms);
         co_await shot("lounge-empty", "Lounge home on a library without channels: only the notice");
         co_await dropHomeAccount(before, empty);
+    }
+
+    // The globe pictures' provider: live channels of twenty countries (the countries named by
+    // their categories, "UK | News"), the largest with seven categories, most channels with a
+    // programme on now; `oneCountry`: every channel French.
+    static void serveGlobeProvider(QTcpServer &server, bool oneCountry) {
+        struct Land {
+            const char *code;
+            const char *city;
+            int channels;
+            int labels;
+        };
+        static const Land lands[] = {
+            {"UK", "London", 34, 7}, {"US", "Boston", 26, 4}, {"FR", "Paris", 18, 3},  {"DE", "Berlin", 14, 3},
+            {"ES", "Madrid", 11, 3}, {"IT", "Roma", 10, 3},   {"BR", "Rio", 8, 2},     {"IN", "Mumbai", 7, 2},
+            {"JP", "Tokyo", 6, 2},   {"AU", "Sydney", 5, 2},  {"CA", "Toronto", 5, 2}, {"MX", "Puebla", 4, 2},
+            {"ZA", "Durban", 3, 1},  {"SE", "Malmo", 3, 1},   {"TR", "Izmir", 3, 1},   {"EG", "Cairo", 2, 1},
+            {"KR", "Seoul", 2, 1},   {"AR", "Rosario", 2, 1}, {"NZ", "Auckland", 1, 1}, {"NG", "Lagos", 1, 1},
+        };
+        static const char *const labels[] = {"News", "Sport", "Movies", "Kids", "Music", "Documentaries", "Comedy"};
+        static const char *const shows[] = {"Evening Bulletin", "Match of the Week", "The Late Film", "Cartoon Hour",
+                                            "Top Forty",        "Wild Oceans",       "Stand-up Night"};
+        answerEach(server, [oneCountry](const QByteArray &head) {
+            const QUrlQuery query(QUrl::fromEncoded(targetOf(head)).query());
+            const QString action = query.queryItemValue(QStringLiteral("action"));
+            QJsonArray categories;
+            QJsonArray channels;
+            QHash<int, int> labelOf; // stream id -> label
+            int stream = 0;
+            for (const Land &land : lands) {
+                if (oneCountry && QLatin1String(land.code) != QLatin1String("FR")) continue;
+                for (int l = 0; l < land.labels; ++l)
+                    categories.append(QJsonObject{
+                        {QStringLiteral("category_id"), QStringLiteral("%1-%2").arg(QLatin1String(land.code)).arg(l)},
+                        {QStringLiteral("category_name"),
+                         QStringLiteral("%1 | %2").arg(QLatin1String(land.code), QLatin1String(labels[l]))}});
+                for (int c = 0; c < land.channels; ++c) {
+                    // Larger categories first: label l takes a share that shrinks with l.
+                    int l = 0;
+                    for (int rest = c; l + 1 < land.labels && rest >= land.channels / (l + 2) + 1; ++l)
+                        rest -= land.channels / (l + 2) + 1;
+                    ++stream;
+                    labelOf.insert(stream, l);
+                    channels.append(QJsonObject{
+                        {QStringLiteral("num"), stream},
+                        {QStringLiteral("name"),
+                         QStringLiteral("%1 %2 %3").arg(QLatin1String(land.city), QLatin1String(labels[l])).arg(c + 1)},
+                        {QStringLiteral("stream_type"), QStringLiteral("live")},
+                        {QStringLiteral("stream_id"), 1500 + stream},
+                        {QStringLiteral("category_id"), QStringLiteral("%1-%2").arg(QLatin1String(land.code)).arg(l)},
+                        {QStringLiteral("epg_channel_id"), QString()}});
+                }
+            }
+            QByteArray body;
+            if (action.isEmpty())
+                body = cableProviderAnswer(action, QString());
+            else if (action == u"get_live_categories")
+                body = QJsonDocument(categories).toJson(QJsonDocument::Compact);
+            else if (action == u"get_live_streams")
+                body = QJsonDocument(channels).toJson(QJsonDocument::Compact);
+            else if (action == u"get_short_epg") {
+                const int id = query.queryItemValue(QStringLiteral("stream_id")).toInt() - 1500;
+                QJsonArray listings;
+                if (id % 3 != 0) {
+                    const qint64 now = QDateTime::currentSecsSinceEpoch();
+                    const qint64 start = now - now % 1800;
+                    listings.append(QJsonObject{
+                        {QStringLiteral("title"), QString::fromLatin1(QByteArray(shows[labelOf.value(id) % 7]).toBase64())},
+                        {QStringLiteral("start_timestamp"), QString::number(start)},
+                        {QStringLiteral("stop_timestamp"), QString::number(start + 3600)}});
+                }
+                body = QJsonDocument(QJsonObject{{QStringLiteral("epg_listings"), listings}}).toJson(QJsonDocument::Compact);
+            } else
+                body = "[]";
+            return Answer{body, "application/json"};
+        });
+    }
+
+    // The globe home on a loopback account with channels of twenty countries: wide with the
+    // largest country shown, a country picked with the arrows, a chip chosen, the focus in the
+    // list, a window 600 wide, TV mode with the map focused (its border), the fall-back on a
+    // library of one country, and its miniature in the layout picker.
+    QCoro::Task<> globeShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        const std::optional<Source> before = app->current();
+        QTcpServer server;
+        serveGlobeProvider(server, false);
+        if (!server.listen(QHostAddress::LocalHost)) co_return;
+        const Source source = co_await addHomeAccount(server, QStringLiteral("Globe pictures"));
+        app->clearRecents();
+        set("layout", QStringLiteral("globe"));
+        selectTab(0);
+        co_await settle(1500ms);
+        QQuickItem *home = findIn(window()->contentItem(), QStringLiteral("globeHome"));
+        QObject *model = home ? home->property("model").value<QObject *>() : nullptr;
+        if (!model) {
+            qCWarning(lcShots) << "no globe home";
+            co_await dropHomeAccount(before, source);
+            co_return;
+        }
+        focus("globeMap");
+        co_await settle(1200ms);
+        co_await shot("globe", "Globe home, 1280 wide: the dotted map with twenty pins, the United Kingdom (most "
+                               "channels) shown; its chips and channels with the programmes on now");
+        key(Qt::Key_Left);
+        co_await settle(200ms);
+        key(Qt::Key_Down);
+        co_await settle(1200ms);
+        co_await shot("globe-arrows", "Globe home: Left, then Down on the map: a country picked with the arrows");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        co_await shot("globe-list", "Globe home: OK on the map, the first channel focused");
+        QMetaObject::invokeMethod(model, "selectCountry", Q_ARG(QString, QStringLiteral("GB")));
+        co_await settle(300ms);
+        focus("globeChip2");
+        key(Qt::Key_Return);
+        co_await settle(1200ms);
+        co_await shot("globe-chip", "Globe home: the United Kingdom, the third chip chosen (its channels only)");
+        QMetaObject::invokeMethod(model, "pickChip", Q_ARG(int, 0));
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(1200ms);
+        focus("globeMap");
+        co_await shot("globe-narrow", "Globe home, window 600 wide: the map 170 high, the header, the chips and the "
+                                      "channels in one column; numbers on the first eight pins");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(1000ms);
+        focus("globeMap");
+        co_await settle(300ms);
+        co_await shot("globe-tv", "Globe home in TV mode: the map focused, with its border");
+        set("tvMode", QStringLiteral("off"));
+        window()->setProperty("pickerPage", QStringLiteral("layout"));
+        co_await settle(600ms);
+        focus("card-globe");
+        co_await shot("globe-picker", "Layout picker: the Globe card, its miniature (map with pins, name, chips, "
+                                      "the channel panel)");
+        window()->setProperty("pickerPage", QString());
+        co_await dropHomeAccount(before, source);
+
+        QTcpServer french;
+        serveGlobeProvider(french, true);
+        if (!french.listen(QHostAddress::LocalHost)) co_return;
+        const Source one = co_await addHomeAccount(french, QStringLiteral("Globe one country"));
+        set("layout", QStringLiteral("globe"));
+        selectTab(0);
+        co_await settle(1500ms);
+        co_await shot("globe-fallback", "Globe home on a library whose channels are all French: the note over the "
+                                        "live channel browser");
+        co_await dropHomeAccount(before, one);
     }
 
     // A loopback Xtream account of nine channels in four categories and one empty category, each
