@@ -98,7 +98,7 @@ FocusScope {
                     hint: "find something, or type /"
                     autofocus: true
                     text: vm.query
-                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    inputMethodHints: Qt.ImhNoAutoUppercase + Qt.ImhNoPredictiveText
                     onEdited: text => vm.query = text
                     onSubmitted: vm.run()
                 }

@@ -67,11 +67,11 @@ FocusScope {
         onWidthChanged: requestPaint()
         onHeightChanged: requestPaint()
         onPaint: {
-            const ctx = getContext("2d")
-            const cx = width / 2
-            const cy = height * 0.42
-            const r = Math.max(width, height) * 0.75
-            const g = ctx.createRadialGradient(cx, cy, 0, cx, cy, r)
+            var ctx = getContext("2d")
+            var cx = width / 2
+            var cy = height * 0.42
+            var r = Math.max(width, height) * 0.75
+            var g = ctx.createRadialGradient(cx, cy, 0, cx, cy, r)
             g.addColorStop(0, backdrop.inner)
             g.addColorStop(1, backdrop.outer)
             ctx.fillStyle = g

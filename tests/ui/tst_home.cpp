@@ -11,6 +11,7 @@
 #include "support/loopback_server.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -297,6 +298,17 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QCOMPARE(homeViewFor(layout), view);
         QCOMPARE(homeViewShown(layout), shown);
+    }
+    // Every layout of the registry is drawn by its own view, whose file this build holds.
+    void everyViewIsBuilt() {
+        for (const UiLayout &layout : UiLayout::all()) {
+            const QString key = layout.key();
+            const QString view = homeViewShown(key);
+            QVERIFY2(homeViewBuilt(view), qPrintable(key));
+            const QUrl file = homeViewFile(key);
+            QVERIFY2(QFile::exists(u':' + file.path()), qPrintable(key + u' ' + file.toString()));
+            if (key != u"marquee") QVERIFY2(view != u"marquee", qPrintable(key));
+        }
     }
     // The browse tabs: the control room on every tab of `control` and on the Live tab of the
     // layouts that browse channels with it, the spotlight wall on every tab of `spotlight`.

@@ -91,8 +91,7 @@ QUrl homeViewFile(const QString &layoutKey) {
 }
 
 QString homeViewShown(const QString &layoutKey) {
-    const QString view = homeViewFor(layoutKey);
-    return homeViewBuilt(view) ? view : QStringLiteral("marquee");
+    return homeViewFor(layoutKey);
 }
 
 QString browseViewFor(const QString &layoutKey, const QString &kind) {

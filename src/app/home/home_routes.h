@@ -1,8 +1,7 @@
 #pragma once
 // The one place that tells which home view draws a layout (the marquee home for `marquee`, the
 // dense home for `control`, the spotlight view with the home's sections for `spotlight`, and each
-// other layout's own view) and which view its browse tabs show. A view that this build does not
-// have yet is drawn by the marquee home or browse.
+// other layout's own view) and which view its browse tabs show.
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -18,7 +17,7 @@ namespace kv {
 QString homeViewFor(const QString &layoutKey);
 // Whether this build has the view.
 bool homeViewBuilt(const QString &view);
-// The view to show for the layout: its own when built, else the marquee home.
+// The view to show for the layout: its own.
 QString homeViewShown(const QString &layoutKey);
 // The file of the view shown.
 QUrl homeViewFile(const QString &layoutKey);
