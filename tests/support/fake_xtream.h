@@ -12,6 +12,9 @@
 
 #include <QHash>
 
+#include <initializer_list>
+#include <tuple>
+
 namespace kv::test {
 
 class FakeXtream {
@@ -47,5 +50,19 @@ private:
     QHash<QString, Reply> m_answers;
     int m_wrongAccount = 0;
 };
+
+// The body of a short-guide answer (get_short_epg): titles as the provider sends them (base64),
+// start and stop in milliseconds since the epoch.
+inline QByteArray shortEpg(std::initializer_list<std::tuple<const char *, qint64, qint64>> entries) {
+    QByteArray out = "{\"epg_listings\":[";
+    bool first = true;
+    for (const auto &[title, start, stop] : entries) {
+        out += QByteArray(first ? "" : ",") + "{\"title\":\"" + QByteArray(title).toBase64() +
+               "\",\"start_timestamp\":\"" + QByteArray::number(start / 1000) + "\",\"stop_timestamp\":\"" +
+               QByteArray::number(stop / 1000) + "\"}";
+        first = false;
+    }
+    return out + "]}";
+}
 
 } // namespace kv::test

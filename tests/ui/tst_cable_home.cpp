@@ -71,17 +71,6 @@ QByteArray liveStreams() {
 }
 
 // A short-guide answer: (title, start, stop) with times in epoch milliseconds.
-QByteArray shortEpg(std::initializer_list<std::tuple<const char *, qint64, qint64>> entries) {
-    QByteArray out = "{\"epg_listings\":[";
-    bool first = true;
-    for (const auto &[title, start, stop] : entries) {
-        out += QByteArray(first ? "" : ",") + "{\"title\":\"" + QByteArray(title).toBase64() +
-               "\",\"start_timestamp\":\"" + QByteArray::number(start / 1000) + "\",\"stop_timestamp\":\"" +
-               QByteArray::number(stop / 1000) + "\"}";
-        first = false;
-    }
-    return out + "]}";
-}
 
 // A loopback account with the seven channels, signed in on a state made as start-up makes it.
 struct Account {

@@ -62,17 +62,6 @@ QByteArray liveStreams(int n, const QString &logoBase) {
 }
 
 // A short-guide answer: (title, start, stop) with times in epoch milliseconds.
-QByteArray shortEpg(std::initializer_list<std::tuple<const char *, qint64, qint64>> entries) {
-    QByteArray out = "{\"epg_listings\":[";
-    bool first = true;
-    for (const auto &[title, start, stop] : entries) {
-        out += QByteArray(first ? "" : ",") + "{\"title\":\"" + QByteArray(title).toBase64() +
-               "\",\"start_timestamp\":\"" + QByteArray::number(start / 1000) + "\",\"stop_timestamp\":\"" +
-               QByteArray::number(stop / 1000) + "\"}";
-        first = false;
-    }
-    return out + "]}";
-}
 
 // A loopback account signed in on a state made as start-up makes it: 25 channels (the first three
 // with guides: a running programme, nothing at all, a failing request) and, unless `channelsOnly`,

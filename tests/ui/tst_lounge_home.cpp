@@ -68,17 +68,6 @@ QByteArray liveStreams() {
     return out + "]";
 }
 
-QByteArray shortEpg(std::initializer_list<std::tuple<const char *, qint64, qint64>> entries) {
-    QByteArray out = "{\"epg_listings\":[";
-    bool first = true;
-    for (const auto &[title, start, stop] : entries) {
-        out += QByteArray(first ? "" : ",") + "{\"title\":\"" + QByteArray(title).toBase64() +
-               "\",\"start_timestamp\":\"" + QByteArray::number(start / 1000) + "\",\"stop_timestamp\":\"" +
-               QByteArray::number(stop / 1000) + "\"}";
-        first = false;
-    }
-    return out + "]}";
-}
 
 struct Account {
     FakeXtream xt{QStringLiteral("u"), QStringLiteral("p")};

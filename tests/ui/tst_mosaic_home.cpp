@@ -61,17 +61,6 @@ constexpr qint64 kMinute = 60'000;
 constexpr qint64 kHour = 60 * kMinute;
 
 // A short-guide answer: (title, start, stop) with times in epoch milliseconds.
-QByteArray shortEpg(std::initializer_list<std::tuple<const char *, qint64, qint64>> entries) {
-    QByteArray out = "{\"epg_listings\":[";
-    bool first = true;
-    for (const auto &[title, start, stop] : entries) {
-        out += QByteArray(first ? "" : ",") + "{\"title\":\"" + QByteArray(title).toBase64() +
-               "\",\"start_timestamp\":\"" + QByteArray::number(start / 1000) + "\",\"stop_timestamp\":\"" +
-               QByteArray::number(stop / 1000) + "\"}";
-        first = false;
-    }
-    return out + "]}";
-}
 
 // A loopback account of `channels` live channels and one film, allowing `connections` streams
 // (0: the sign-in does not tell), signed in on a state made as start-up makes it. Every channel's
