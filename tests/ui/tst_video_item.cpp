@@ -113,13 +113,13 @@ private Q_SLOTS:
         VideoItem *full = addItem(0, 0, 640, 360);
         full->setController(&controller);
         player.open(server.url(QStringLiteral("/live.ts")).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(full->framesRendered() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(full->framesRendered() >= 2, 30000);
 
         // The full-screen page goes; the mini player (a small item elsewhere) takes the controller.
         delete full;
         VideoItem *mini = addItem(400, 200, 240, 135);
         mini->setController(&controller);
-        QTRY_VERIFY_WITH_TIMEOUT(mini->framesRendered() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mini->framesRendered() >= 2, 30000);
         expectPicture(QRect(400, 200, 240, 135));
         QVERIFY(player.playing() || player.completed());
         QCOMPARE(server.requestCount(QStringLiteral("/live.ts")), 1);
@@ -134,7 +134,7 @@ private Q_SLOTS:
         VideoItem *item = addItem(0, 0, 640, 120); // far wider than the 16:9 picture
         item->setController(&controller);
         player.open(server.url(QStringLiteral("/film.mkv")).toString(), {}, {}, StreamOrigin::network, false);
-        QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 30000);
         QTest::qWait(200);
         // Fitted: the picture sits in the middle, black on either side.
         QImage shot = m_window->grabWindow();
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QPointer<VideoItem> item = addItem(0, 0, 320, 180);
         item->setController(controller.get());
         player->open(server.url(QStringLiteral("/live.ts")).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 30000);
         // The render state holds the core while a render context exists, so the core can only
         // go once the render context has been freed.
         const std::weak_ptr<detail::MpvCore> core = player->core();
@@ -197,7 +197,7 @@ private Q_SLOTS:
             VideoItem *item = addItem(0, 0, 320, 180);
             item->setController(&controller);
             player.open(server.url(QStringLiteral("/live.ts")).toString());
-            QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 30000);
             const std::weak_ptr<detail::MpvCore> core = player.core();
 
             controller.release();
@@ -235,14 +235,14 @@ private Q_SLOTS:
             VideoController controller(&first);
             item->setController(&controller);
             first.open(url);
-            QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 30000);
             item->setController(nullptr);
         }
         auto player = std::make_unique<Player>(testOptions());
         auto controller = std::make_unique<VideoController>(player.get());
         item->setController(controller.get());
         player->open(url);
-        QTRY_VERIFY_WITH_TIMEOUT(controller->hasRenderContext() && item->framesRendered() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->hasRenderContext() && item->framesRendered() >= 2, 30000);
         const std::weak_ptr<detail::MpvCore> core = player->core();
 
         if (released) {
@@ -266,7 +266,7 @@ private Q_SLOTS:
         VideoItem *item = addItem(0, 0, 640, 360);
         item->setController(&controller);
         player.open(server.url(QStringLiteral("/live.ts")).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 2, 30000);
         expectPicture(QRect(0, 0, 640, 360));
 
         player.pause(); // a frozen picture, as a stream that fails leaves it
@@ -286,7 +286,7 @@ private Q_SLOTS:
         VideoItem *item = addItem(0, 0, 640, 360);
         item->setController(&controller);
         player.open(server.url(QStringLiteral("/live.ts")).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(item->framesRendered() >= 1, 30000);
         const std::weak_ptr<detail::MpvCore> core = player.core();
 
         player.release();

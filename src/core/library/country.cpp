@@ -94,16 +94,22 @@ const QHash<QString, const Country *> &byAlias() {
     return map;
 }
 
-// Aliases of 4 or more characters followed by a space, in table order, for the leading-name scan.
-const QList<std::pair<QString, const Country *>> &leadingNames() {
-    static const QList<std::pair<QString, const Country *>> list = [] {
-        QList<std::pair<QString, const Country *>> l;
+using LeadingNames = QList<std::pair<QString, const Country *>>;
+
+// Aliases of 4 or more characters followed by a space, in table order, for the leading-name scan,
+// filed by their first character: a name is compared only with the aliases that start as it does
+// (a library of 100,000 channels whose categories name no country is scanned once per channel).
+const LeadingNames &leadingNames(QChar first) {
+    static const QHash<QChar, LeadingNames> byFirst = [] {
+        QHash<QChar, LeadingNames> h;
         for (const Country &c : table())
             for (const QString &a : c.aliases)
-                if (a.size() >= 4) l.append({a + u' ', &c});
-        return l;
+                if (a.size() >= 4) h[a.front()].append({a + u' ', &c});
+        return h;
     }();
-    return list;
+    static const LeadingNames none;
+    const auto found = byFirst.constFind(first);
+    return found != byFirst.constEnd() ? *found : none;
 }
 
 struct CodeMatch {
@@ -216,7 +222,7 @@ const Country *countryOf(QStringView text) {
     }
 
     const QString lower = t.toString().toLower();
-    for (const auto &[prefix, country] : leadingNames())
+    for (const auto &[prefix, country] : leadingNames(lower.front()))
         if (lower.startsWith(prefix)) return country;
     return nullptr;
 }
