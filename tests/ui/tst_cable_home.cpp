@@ -7,6 +7,7 @@
 #include "cable/cable_home_model.h"
 #include "cable/cable_rules.h"
 #include "home/home_routes.h"
+#include "support/recording_routes.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
 #include "launcher_home_fixture.h"
@@ -32,20 +33,6 @@ using namespace kv::test;
 
 namespace {
 
-struct Recorder : ItemRoutes {
-    QStringList keys;
-    QList<int> queues;
-    void openPage(ItemPage, const MediaItem &item, const ItemList &queue) override {
-        keys << item.key();
-        queues << int(queue.size());
-    }
-    void openChannelPage(const MediaItem &) override {}
-    void play(const PlayRequest &r) override {
-        keys << r.item.key();
-        queues << int(r.queue.size());
-    }
-    void message(const QString &) override {}
-};
 
 // Seven channels: News One (1), News Two (1), Sport One (2), News Three (1), Sport Two (2),
 // News Four (1) and Mystery, whose category the account does not list; a category without
@@ -102,7 +89,7 @@ class TstCableHome : public QObject {
     Q_OBJECT
 
     Account m_account;
-    Recorder m_routes;
+    kv::test::RecordingRoutes m_routes;
 
 private Q_SLOTS:
     void initTestCase() {

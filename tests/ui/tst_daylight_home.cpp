@@ -6,6 +6,7 @@
 #include "app_state_fixture.h"
 #include "daylight/daylight_home_model.h"
 #include "home/home_routes.h"
+#include "support/recording_routes.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
 #include "launcher_home_fixture.h"
@@ -31,20 +32,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Recorder : ItemRoutes {
-    QStringList keys;
-    QList<int> queues;
-    void openPage(ItemPage, const MediaItem &item, const ItemList &queue) override {
-        keys << item.key();
-        queues << int(queue.size());
-    }
-    void openChannelPage(const MediaItem &) override {}
-    void play(const PlayRequest &r) override {
-        keys << r.item.key();
-        queues << int(r.queue.size());
-    }
-    void message(const QString &) override {}
-};
 
 constexpr qint64 kMinute = 60'000;
 constexpr qint64 kHour = 60 * kMinute;
@@ -123,7 +110,7 @@ class TstDaylightHome : public QObject {
     Q_OBJECT
 
     Account m_account;
-    Recorder m_routes;
+    kv::test::RecordingRoutes m_routes;
 
 private Q_SLOTS:
     void initTestCase() {

@@ -4,6 +4,7 @@
 // the view itself in a window: the wide and narrow forms, TV mode and the keys.
 #include "app_state_fixture.h"
 #include "home/home_routes.h"
+#include "support/recording_routes.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
 #include "launcher_home_fixture.h"
@@ -27,20 +28,6 @@ using namespace kv::test;
 
 namespace {
 
-struct Recorder : ItemRoutes {
-    QStringList keys;
-    QList<int> queues;
-    void openPage(ItemPage, const MediaItem &item, const ItemList &queue) override {
-        keys << item.key();
-        queues << int(queue.size());
-    }
-    void openChannelPage(const MediaItem &) override {}
-    void play(const PlayRequest &r) override {
-        keys << r.item.key();
-        queues << int(r.queue.size());
-    }
-    void message(const QString &) override {}
-};
 
 constexpr qint64 kMinute = 60'000;
 constexpr qint64 kHour = 60 * kMinute;
@@ -96,7 +83,7 @@ class TstLoungeHome : public QObject {
     Q_OBJECT
 
     Account m_account;
-    Recorder m_routes;
+    kv::test::RecordingRoutes m_routes;
 
     void filter(const QString &text) { m_account.app().setChannelFilter(ChannelFilter{.text = text}); }
     std::unique_ptr<LoungeHomeModel> model() {

@@ -6,6 +6,7 @@
 // mode, the arrows, OK, the tray, the soft keys and a tap on a small tile.
 #include "app_state_fixture.h"
 #include "home/home_routes.h"
+#include "support/recording_routes.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
 #include "launcher_home_fixture.h"
@@ -32,20 +33,6 @@ using namespace kv::test;
 
 namespace {
 
-struct Recorder : ItemRoutes {
-    QStringList keys;
-    QList<int> queues;
-    void openPage(ItemPage, const MediaItem &item, const ItemList &queue) override {
-        keys << item.key();
-        queues << int(queue.size());
-    }
-    void openChannelPage(const MediaItem &) override {}
-    void play(const PlayRequest &r) override {
-        keys << r.item.key();
-        queues << int(r.queue.size());
-    }
-    void message(const QString &) override {}
-};
 
 QByteArray streams(const char *type, const char *idField, int count, int first = 1) {
     QByteArray out = "[";
@@ -120,7 +107,7 @@ class TstMosaicHome : public QObject {
     Q_OBJECT
 
     Account m_account;
-    Recorder m_routes;
+    kv::test::RecordingRoutes m_routes;
 
 private Q_SLOTS:
     void initTestCase() {
