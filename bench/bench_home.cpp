@@ -474,10 +474,40 @@ Window {
             for (int i = 0; i < 12; ++i)
                 move(Qt::Key_Up, acrossRows);
         }
+        // The console's prompt searches as it is typed: each key of the typed queries, then the
+        // keys that empty the prompt again, to the frame with the answer.
+        std::vector<double> typed;
+        if (home && qstrcmp(v.layout, "console") == 0) {
+            if (QQuickItem *prompt = findIn(viewWindow->contentItem(), QStringLiteral("consolePrompt"))) {
+                auto *input = prompt->property("input").value<QQuickItem *>();
+                (input ? input : prompt)->forceActiveFocus();
+                settle(200);
+                auto stroke = [&](int k, const QString &text) {
+                    const qint64 at = clock.now();
+                    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+                    QCoreApplication::sendEvent(viewWindow, &press);
+                    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+                    QCoreApplication::sendEvent(viewWindow, &release);
+                    viewWindow->update();
+                    if (clock.waitSwapAfter(at, 1000)) typed.push_back(clock.msToSwap(at));
+                    settle(20);
+                };
+                for (const QString &q : queries) {
+                    for (QChar c : q)
+                        stroke(c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode(), QString(c));
+                    for (qsizetype i = 0; i < q.size(); ++i)
+                        stroke(Qt::Key_Backspace, QString());
+                }
+            }
+        }
         std::printf("\n%s, %s (drawn by %s):\n", v.layout, home ? "Home tab" : v.kind, qPrintable(drawnBy));
         printRow("  catalogue arrived -> first frame", frames);
         printRow("  arrow along a row -> frame", alongRow);
         printRow("  arrow across the rows -> frame", acrossRows);
+        if (!typed.empty()) {
+            printRow("  prompt keystroke -> frame", typed);
+            std::printf("  %zu keystrokes over %lld queries\n", typed.size(), qlonglong(queries.size()));
+        }
         std::printf("  resident set %.1f MiB\n", double(bench::currentRss()) / 1048576.0);
         delete viewRoot;
         settle(300);
