@@ -315,6 +315,30 @@ TestCase {
         compare(focused(root), data.to)
     }
 
+    // A tab in a bar over a field that spans the window, with a row of chips under the field: the
+    // field lies in the tab's beam and is nearer, so Down lands on it, not on the chip under the tab.
+    Component {
+        id: wideBelow
+        TvScope {
+            width: 800
+            height: 600
+            FocusSurface { objectName: "tab"; x: 220; y: 10; width: 30; height: 30 }
+            FocusSurface { objectName: "field"; x: 10; y: 60; width: 780; height: 50 }
+            FocusSurface { objectName: "chip"; x: 210; y: 130; width: 50; height: 30 }
+        }
+    }
+
+    function test_wideNeighbourInTheBeam() {
+        const root = createTemporaryObject(wideBelow, tc.parent)
+        findChild(root, "tab").forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        compare(focused(root), "field")
+        keyClick(Qt.Key_Down)
+        compare(focused(root), "chip")
+        keyClick(Qt.Key_Up)
+        compare(focused(root), "field")
+    }
+
     function test_nothingFocusedTakesTheFirst() {
         const root = createTemporaryObject(gridOfSurfaces, tc.parent)
         root.forceActiveFocus()

@@ -70,13 +70,20 @@ qreal majorDistanceToFarEdge(Direction d, const QRectF &src, const QRectF &dest)
 
 // Across the arrow: how far the destination's centre lies outside the source's extent (0 when
 // the source spans it). A wide source (a search field over a row of chips) so treats every item
-// below it alike instead of favouring the one under its middle.
+// below it alike instead of favouring the one under its middle. For a destination in the
+// source's beam the other way round counts too, the smaller of the two: a wide destination that
+// spans the source's middle lies straight ahead, so a small tab over a wide field reaches the
+// field rather than a farther chip that happens to sit under the tab.
 qreal minorDistance(Direction d, const QRectF &src, const QRectF &dest) {
     const bool horizontal = d == Direction::left || d == Direction::right;
-    const qreal c = horizontal ? dest.center().y() : dest.center().x();
-    const qreal lo = horizontal ? src.top() : src.left();
-    const qreal hi = horizontal ? src.bottom() : src.right();
-    return c < lo ? lo - c : c > hi ? c - hi : 0;
+    auto outside = [horizontal](const QRectF &point, const QRectF &span) {
+        const qreal c = horizontal ? point.center().y() : point.center().x();
+        const qreal lo = horizontal ? span.top() : span.left();
+        const qreal hi = horizontal ? span.bottom() : span.right();
+        return c < lo ? lo - c : c > hi ? c - hi : 0;
+    };
+    const qreal ahead = outside(dest, src);
+    return beamsOverlap(d, src, dest) ? std::min(ahead, outside(src, dest)) : ahead;
 }
 
 // Between two as near: the first in reading order across the arrow.
