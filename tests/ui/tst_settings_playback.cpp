@@ -124,7 +124,16 @@ private Q_SLOTS:
         // The focus stays where it was through the change.
         QCOMPARE(w.focusedName(), u"pauseOnLeaveRow"_qs);
         // The mouse too.
-        w.click(w.find(u"fastStartRow"_qs));
+        w.click(w.find(u"watchPageRow"_qs));
+        QCOMPARE(f.settings->watchPage(), false);
+        QCOMPARE(stored(f, u"watchPage"_qs), u"false"_qs);
+        QCOMPARE(w.focusedName(), u"watchPageRow"_qs);
+        // Down to the last rows: the page scrolls the focused row into view.
+        for (int i = 0; i < 12; ++i)
+            w.press(Qt::Key_Down);
+        QCOMPARE(w.focusedName(), u"fastStartRow"_qs);
+        QVERIFY(w.wholeOnScreen(w.focused()));
+        w.press(Qt::Key_Return);
         QCOMPARE(f.settings->fastStart(), false);
         QCOMPARE(stored(f, u"fastStart"_qs), u"false"_qs);
     }
@@ -196,7 +205,8 @@ private Q_SLOTS:
 
         // The option in force: the list closes and nothing is written.
         QSignalSpy changes(f.settings.get(), &SettingsState::changed);
-        w.click(w.find(u"seekSecsRow"_qs));
+        w.find(u"seekSecsRow"_qs)->forceActiveFocus();
+        w.press(Qt::Key_Return);
         QTRY_COMPARE(w.sheetCount(), 1);
         w.press(Qt::Key_Return);
         QTRY_COMPARE(w.sheetCount(), 0);

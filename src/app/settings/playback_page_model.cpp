@@ -66,10 +66,11 @@ QVariantList languageOptions() {
 }
 
 QVariantList rows() {
+    // The speeds are real numbers, like the setting.
+    const std::initializer_list<std::pair<double, const char *>> speedList{
+        {0.5, "0.5×"}, {0.75, "0.75×"}, {1.0, "1×"}, {1.25, "1.25×"}, {1.5, "1.5×"}, {2.0, "2×"}};
     QVariantList speeds;
-    for (const auto &[value, label] :
-         {std::pair{0.5, "0.5×"}, {0.75, "0.75×"}, {1.0, "1×"}, {1.25, "1.25×"}, {1.5, "1.5×"}, {2.0, "2×"}})
-        speeds << option(value, QString::fromUtf8(label));
+    for (const auto &[value, label] : speedList) speeds << option(value, QString::fromUtf8(label));
     return {
         header("watching", "Watching"),
         toggle("autoResume", "Resume automatically",
