@@ -41,11 +41,7 @@ Sheet {
     Timer {
         id: revealFocus
         interval: 0
-        onTriggered: {
-            const focused = dialog.Window.activeFocusItem
-            if (focused)
-                Navigator.ensureVisible(focused)
-        }
+        onTriggered: Navigator.ensureVisible(dialog.Window.activeFocusItem)
     }
     Component.onCompleted: revealFocus.start()
 

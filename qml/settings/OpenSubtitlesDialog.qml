@@ -61,14 +61,14 @@ Sheet {
                     width: parent.width
                     label: "API key"
                     autofocus: true
-                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    inputMethodHints: Qt.ImhNoAutoUppercase
                 }
                 TvTextField {
                     id: userField
                     objectName: "osUserField"
                     width: parent.width
                     label: "Username (needed to download)"
-                    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    inputMethodHints: Qt.ImhNoAutoUppercase
                 }
                 TvTextField {
                     id: passwordField
@@ -76,7 +76,7 @@ Sheet {
                     width: parent.width
                     label: "Password"
                     obscured: true
-                    inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                    inputMethodHints: Qt.ImhSensitiveData
                 }
             }
         }

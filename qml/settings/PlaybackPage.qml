@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.State
-import Kestrovane.Theme
-import Kestrovane.Controls
 import Kestrovane.Settings
 
 // The Playback page of the settings: how films, episodes and channels play (resuming, the next

@@ -35,7 +35,7 @@ Sheet {
             objectName: "tmdbKeyField"
             width: parent.width
             autofocus: true
-            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            inputMethodHints: Qt.ImhNoAutoUppercase
         }
         Row {
             anchors.right: parent.right

@@ -36,7 +36,7 @@ Sheet {
             width: parent.width
             hint: "e.g. MyPlayer/1.0"
             autofocus: true
-            inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+            inputMethodHints: Qt.ImhNoAutoUppercase
         }
         Row {
             anchors.right: parent.right

@@ -48,7 +48,7 @@ struct StandalonePage {
         scope->setSize(size);
         sheets = root->property("sheets").value<QQuickItem *>();
         auto *loader = root->property("loader").value<QQuickItem *>();
-        loader->setProperty("source", QStringLiteral("qrc:/qt/qml/Kestrovane/Settings/") + file);
+        loader->setProperty("source", QString(QStringLiteral("qrc:/qt/qml/Kestrovane/Settings/") + file));
         page = loader->property("item").value<QQuickItem *>();
         if (!page) {
             error = file + QStringLiteral(" did not load");
@@ -87,7 +87,9 @@ struct StandalonePage {
     }
 
     void press(Qt::Key key) { QTest::keyClick(&window, key); }
-    void type(const QString &text) { QTest::keyClicks(&window, text); }
+    void type(const QString &text) {
+        for (QChar c : text) QTest::keyClick(&window, c.toLatin1());
+    }
     void click(QQuickItem *item) {
         QTest::mouseClick(&window, Qt::LeftButton, {},
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());

@@ -355,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), report);
         QCOMPARE(w.toast(), u"Copied"_qs);
         // Close: the focus goes back to the row.
-        w.press(Qt::Key_Return);
+        tapIn(w, u"closeButton"_qs);
         QTRY_COMPARE(w.sheetCount(), 0);
         QTRY_COMPARE(w.focusedName(), u"testConnectionRow"_qs);
 
