@@ -142,8 +142,10 @@ FocusScope {
             Text {
                 objectName: "userAgentLine"
                 visible: network.userAgent.length > 0
-                x: 56
-                width: column.width - 72
+                // Under the row's title.
+                x: 59
+                width: column.width - 75
+                topPadding: 4
                 bottomPadding: 6
                 text: network.userAgent
                 color: Theme.muted

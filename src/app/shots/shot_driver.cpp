@@ -7,6 +7,7 @@
 #include "film_page_model.h"
 #include "item_router.h"
 #include "mini_player.h"
+#include "nav/focus_navigator.h"
 #include "nav_guard.h"
 #include "page_stack.h"
 #include "util/clock.h"
@@ -3065,7 +3066,7 @@ private:
         }
         const QByteArray page = QByteArray(file).chopped(4);
         frame.write("import QtQuick\nimport Kestrovane.Theme\nimport Kestrovane.Controls\nimport Kestrovane.Settings\n"
-                    "FocusScope {\n  Nav.trap: true\n"
+                    "FocusScope {\n  focus: true\n  Nav.trap: true\n"
                     "  Rectangle { anchors.fill: parent; color: Theme.bg }\n"
                     "  Text { x: 24; y: 16; text: Tr.tr(\"" + QByteArray(title) + "\"); color: Theme.text;"
                     " font.family: Theme.textFont; font.pixelSize: TvScope.tv ? 26 : 22; font.weight: Font.Bold }\n"
@@ -3079,10 +3080,12 @@ private:
     void focusOnPage(const char *name) {
         QQuickItem *pages = findIn(window()->contentItem(), QStringLiteral("pageHost"));
         QQuickItem *item = pages ? findIn(pages, QString::fromLatin1(name)) : nullptr;
-        if (item)
+        if (item) {
             item->forceActiveFocus(Qt::OtherFocusReason);
-        else
+            FocusNavigator::instance().ensureVisible(item);
+        } else {
             qCWarning(lcShots) << "no item" << name << "on the pages";
+        }
     }
 
     // The Playback page: its rows at the top and at the end, the language list (taller than the
@@ -3099,7 +3102,7 @@ private:
         co_await shot("settings-playback-end", "Playback page: scrolled to the end, the Shaders entry focused");
         const QString subLang = settings->subLang();
         settings->set(QStringLiteral("subLang"), Json("hi,hin"));
-        focus("subLangRow");
+        focusOnPage("subLangRow");
         key(Qt::Key_Return);
         co_await settle(400ms);
         co_await shot("settings-playback-languages",
@@ -3110,7 +3113,7 @@ private:
         co_await closeSheets();
         const double speed = settings->speed();
         settings->set(QStringLiteral("speed"), Json(1.1));
-        focus("speedRow");
+        focusOnPage("speedRow");
         co_await shot("settings-playback-custom", "Playback: a speed of 1.1 from a backup reads Custom");
         key(Qt::Key_Return);
         co_await settle(400ms);
@@ -3119,15 +3122,15 @@ private:
         settings->set(QStringLiteral("speed"), Json(speed));
         const QSize wide = window()->size();
         window()->resize(600, wide.height());
-        focus("autoResumeRow");
+        focusOnPage("autoResumeRow");
         co_await settle(400ms);
         co_await shot("settings-playback-narrow", "Playback page, window 600 wide");
         window()->resize(wide);
         set("tvMode", QStringLiteral("on"));
         co_await settle(500ms);
-        focus("autoResumeRow");
+        focusOnPage("autoResumeRow");
         co_await shot("settings-playback-tv", "Playback page in TV mode");
-        focus("subLangRow");
+        focusOnPage("subLangRow");
         key(Qt::Key_Return);
         co_await settle(400ms);
         co_await shot("settings-playback-languages-tv", "Playback in TV mode: the subtitle languages on Hindi");
@@ -3154,23 +3157,23 @@ private:
         co_await shot("settings-subtitles-size", "Subtitles: Right three times, size 42 and the preview larger");
         settings->set(QStringLiteral("subBold"), Json(true));
         settings->set(QStringLiteral("subBg"), Json(false));
-        focus("subtitleSwatch1");
+        focusOnPage("subtitleSwatch1");
         key(Qt::Key_Return);
         co_await shot("settings-subtitles-styled", "Subtitles: yellow chosen by keys, bold, no background box");
         settings->set(QStringLiteral("subColor"), Json(std::int64_t(0xFF123456)));
-        focus("subBoldRow");
+        focusOnPage("subBoldRow");
         co_await shot("settings-subtitles-other-color", "Subtitles: a colour none of the swatches has, no check mark");
         settings->set(QStringLiteral("subColor"), Json(std::int64_t(0xFFFFFFFF)));
         settings->set(QStringLiteral("subBg"), Json(true));
         const QSize wide = window()->size();
         window()->resize(600, wide.height());
         co_await settle(400ms);
-        focus("subtitleSwatch5");
+        focusOnPage("subtitleSwatch5");
         co_await shot("settings-subtitles-narrow", "Subtitles page, window 600 wide: the last swatch focused");
         window()->resize(wide);
         set("tvMode", QStringLiteral("on"));
         co_await settle(500ms);
-        focus("subBgRow");
+        focusOnPage("subBgRow");
         co_await shot("settings-subtitles-tv", "Subtitles page in TV mode");
         set("tvMode", QStringLiteral("off"));
         for (const char *key : {"subSize", "subBottom", "subColor", "subBold", "subBg"})
@@ -3198,9 +3201,9 @@ private:
         settings->set(QStringLiteral("userAgent"), Json("VLC/3.0.20 LibVLC/3.0.20"));
         settings->set(QStringLiteral("tmdbKey"), Json("shots-key"));
         settings->set(QStringLiteral("osKey"), Json("shots-os-key"));
-        focus("tmdbRowClearButton");
+        focusOnPage("tmdbRowClearButton");
         co_await shot("settings-network-set", "Network page: VLC's agent under its row, both keys set, a clear button focused");
-        focus("userAgentRow");
+        focusOnPage("userAgentRow");
         key(Qt::Key_Return);
         co_await settle(400ms);
         co_await shot("settings-network-agents", "Network: the User-Agent list on VLC");
@@ -3212,17 +3215,17 @@ private:
         co_await shot("settings-network-custom-agent", "Network: the custom User-Agent dialog, empty at first, typing");
         co_await closeSheets();
         settings->set(QStringLiteral("userAgent"), Json("MyPlayer/2.0 (living room)"));
-        focus("userAgentRow");
+        focusOnPage("userAgentRow");
         key(Qt::Key_Return);
         co_await settle(400ms);
         co_await shot("settings-network-agents-custom", "Network: the list while an own agent is in force (Custom)");
         co_await closeSheets();
-        focus("tmdbRow");
+        focusOnPage("tmdbRow");
         key(Qt::Key_Return);
         co_await settle(400ms);
         co_await shot("settings-network-tmdb", "Network: the TMDB key dialog with the key in force");
         co_await closeSheets();
-        focus("openSubtitlesRow");
+        focusOnPage("openSubtitlesRow");
         key(Qt::Key_Return);
         co_await settle(400ms);
         co_await shot("settings-network-opensubtitles", "Network: the OpenSubtitles dialog, the API key focused");
@@ -3230,6 +3233,7 @@ private:
         window()->resize(wide.width(), 380);
         co_await settle(400ms);
         focus("osPasswordField");
+        FocusNavigator::instance().ensureVisible(window()->activeFocusItem());
         co_await settle(300ms);
         co_await shot("settings-network-opensubtitles-short", "Network: the OpenSubtitles dialog in a short window, "
                                                                "scrolled to the password");
@@ -3240,7 +3244,7 @@ private:
         // answer to "/" is held until the picture of the running test is taken.
         const std::optional<Source> before = app->current();
         if (!before || before->type == SourceType::demo) {
-            focus("testConnectionRow");
+            focusOnPage("testConnectionRow");
             key(Qt::Key_Return);
             co_await shot("settings-network-no-source", "Network: Test connection with the demo catalogue");
             co_await settle(4200ms);
@@ -3253,7 +3257,7 @@ private:
                          .arg(m_testServer.serverPort());
         co_await addAndLoad(source);
         m_holdRoot = true;
-        focus("testConnectionRow");
+        focusOnPage("testConnectionRow");
         key(Qt::Key_Return);
         co_await settle(300ms);
         co_await shot("settings-network-testing", "Network: the connection test running");
@@ -3267,15 +3271,15 @@ private:
         co_await closeSheets();
         const QSize full = window()->size();
         window()->resize(600, full.height());
-        focus("userAgentRow");
+        focusOnPage("userAgentRow");
         co_await settle(400ms);
         co_await shot("settings-network-narrow", "Network page, window 600 wide");
         window()->resize(full);
         set("tvMode", QStringLiteral("on"));
         co_await settle(500ms);
-        focus("userAgentRow");
+        focusOnPage("userAgentRow");
         co_await shot("settings-network-tv", "Network page in TV mode");
-        focus("testConnectionRow");
+        focusOnPage("testConnectionRow");
         key(Qt::Key_Return);
         co_await settle(800ms);
         co_await shot("settings-network-report-tv", "Network in TV mode: the report");
