@@ -7,6 +7,7 @@
 #include "film_page_model.h"
 #include "item_router.h"
 #include "mini_player.h"
+#include "nav/focus_navigator.h"
 #include "nav_guard.h"
 #include "page_stack.h"
 #include "util/clock.h"
@@ -259,6 +260,9 @@ public:
         co_await pairingShots();
         co_await syncShots();
         co_await updateShots();
+        co_await settingsPlaybackShots();
+        co_await settingsSubtitlesShots();
+        co_await settingsNetworkShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -302,6 +306,9 @@ private:
             {"pairing", &ShotDriver::pairingShots},
             {"sync", &ShotDriver::syncShots},
             {"update", &ShotDriver::updateShots},
+            {"settings-playback", &ShotDriver::settingsPlaybackShots},
+            {"settings-subtitles", &ShotDriver::settingsSubtitlesShots},
+            {"settings-network", &ShotDriver::settingsNetworkShots},
         };
     }
 
@@ -3047,6 +3054,275 @@ private:
         co_await closeSheets();
     }
 
+    // A settings page in a frame of its own over the window, as the settings screen shows it: the
+    // page's title over the page, the page focused (the lead's hub takes this place later).
+    void openSettingsPage(const char *file, const char *title) {
+        if (!m_pageFrames.isValid()) return;
+        const QString path = m_pageFrames.filePath(QString::fromLatin1(file));
+        QFile frame(path);
+        if (!frame.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            qCWarning(lcShots) << "could not write the frame of" << file;
+            return;
+        }
+        const QByteArray page = QByteArray(file).chopped(4);
+        frame.write("import QtQuick\nimport Kestrovane.Theme\nimport Kestrovane.Controls\nimport Kestrovane.Settings\n"
+                    "FocusScope {\n  focus: true\n  Nav.trap: true\n"
+                    "  Rectangle { anchors.fill: parent; color: Theme.bg }\n"
+                    "  Text { x: 24; y: 16; text: Tr.tr(\"" + QByteArray(title) + "\"); color: Theme.text;"
+                    " font.family: Theme.textFont; font.pixelSize: TvScope.tv ? 26 : 22; font.weight: Font.Bold }\n"
+                    "  " + page + " { anchors.fill: parent; anchors.topMargin: 64; focus: true }\n}\n");
+        frame.close();
+        Pages::instance().push(QUrl::fromLocalFile(path));
+    }
+
+    // Focuses the named control of the pages open over the screen (the shell under them may hold
+    // a control of the same name).
+    void focusOnPage(const char *name) {
+        QQuickItem *pages = findIn(window()->contentItem(), QStringLiteral("pageHost"));
+        QQuickItem *item = pages ? findIn(pages, QString::fromLatin1(name)) : nullptr;
+        if (item) {
+            item->forceActiveFocus(Qt::OtherFocusReason);
+            FocusNavigator::instance().ensureVisible(item);
+        } else {
+            qCWarning(lcShots) << "no item" << name << "on the pages";
+        }
+    }
+
+    // The Playback page: its rows at the top and at the end, the language list (taller than the
+    // window) opened on the last language and moved to the first, a stored speed no option
+    // matches, a narrow window and TV mode.
+    QCoro::Task<> settingsPlaybackShots() {
+        SettingsState *settings = QmlStates::objects().settings;
+        if (!settings) co_return;
+        co_await plainShell();
+        openSettingsPage("PlaybackPage.qml", "Playback");
+        co_await settle(600ms);
+        co_await shot("settings-playback", "Playback page: its first rows, Resume automatically focused");
+        focusOnPage("shadersEntry");
+        co_await shot("settings-playback-end", "Playback page: scrolled to the end, the Shaders entry focused");
+        const QString subLang = settings->subLang();
+        settings->set(QStringLiteral("subLang"), Json("hi,hin"));
+        focusOnPage("subLangRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-playback-languages",
+                      "Playback: the subtitle languages, opened on Hindi (the last), the list scrolled to it");
+        for (int i = 0; i < 12; ++i)
+            key(Qt::Key_Up);
+        co_await shot("settings-playback-languages-top", "Playback: the subtitle languages, Up to Automatic");
+        co_await closeSheets();
+        const double speed = settings->speed();
+        settings->set(QStringLiteral("speed"), Json(1.1));
+        focusOnPage("speedRow");
+        co_await shot("settings-playback-custom", "Playback: a speed of 1.1 from a backup reads Custom");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-playback-custom-list", "Playback: the speeds without a check mark, the first focused");
+        co_await closeSheets();
+        settings->set(QStringLiteral("speed"), Json(speed));
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        focusOnPage("autoResumeRow");
+        co_await settle(400ms);
+        co_await shot("settings-playback-narrow", "Playback page, window 600 wide");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        focusOnPage("autoResumeRow");
+        co_await shot("settings-playback-tv", "Playback page in TV mode");
+        focusOnPage("subLangRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-playback-languages-tv", "Playback in TV mode: the subtitle languages on Hindi");
+        co_await closeSheets();
+        set("tvMode", QStringLiteral("off"));
+        settings->set(QStringLiteral("subLang"), Json(toStd(subLang)));
+        Pages::instance().closeAll();
+        co_await settle(300ms);
+    }
+
+    // The Subtitles page: the preview with the settings as they come, the size moved by keys, a
+    // styled line (bold, yellow, no box), a narrow window and TV mode.
+    QCoro::Task<> settingsSubtitlesShots() {
+        SettingsState *settings = QmlStates::objects().settings;
+        if (!settings) co_return;
+        co_await plainShell();
+        const Json before = settings->toMap();
+        openSettingsPage("SubtitlesPage.qml", "Subtitles");
+        co_await settle(600ms);
+        co_await shot("settings-subtitles", "Subtitles page: the preview and the rows, Size focused");
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        co_await shot("settings-subtitles-size", "Subtitles: Right three times, size 42 and the preview larger");
+        settings->set(QStringLiteral("subBold"), Json(true));
+        settings->set(QStringLiteral("subBg"), Json(false));
+        focusOnPage("subtitleSwatch1");
+        key(Qt::Key_Return);
+        co_await shot("settings-subtitles-styled", "Subtitles: yellow chosen by keys, bold, no background box");
+        settings->set(QStringLiteral("subColor"), Json(std::int64_t(0xFF123456)));
+        focusOnPage("subBoldRow");
+        co_await shot("settings-subtitles-other-color", "Subtitles: a colour none of the swatches has, no check mark");
+        settings->set(QStringLiteral("subColor"), Json(std::int64_t(0xFFFFFFFF)));
+        settings->set(QStringLiteral("subBg"), Json(true));
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(400ms);
+        focusOnPage("subtitleSwatch5");
+        co_await shot("settings-subtitles-narrow", "Subtitles page, window 600 wide: the last swatch focused");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        focusOnPage("subBgRow");
+        co_await shot("settings-subtitles-tv", "Subtitles page in TV mode");
+        set("tvMode", QStringLiteral("off"));
+        for (const char *key : {"subSize", "subBottom", "subColor", "subBold", "subBg"})
+            if (before.contains(key)) settings->set(QString::fromLatin1(key), before.at(key));
+        Pages::instance().closeAll();
+        co_await settle(300ms);
+    }
+
+    // The Network page: nothing set; a named agent, the keys and their clear buttons; the agent
+    // list and the custom agent dialog; the TMDB and OpenSubtitles dialogs (the latter in a short
+    // window); the test without an address, then against a provider served here, while it runs
+    // and with its report; a narrow window and TV mode.
+    QCoro::Task<> settingsNetworkShots() {
+        SettingsState *settings = QmlStates::objects().settings;
+        AppState *app = QmlStates::objects().app;
+        if (!settings || !app) co_return;
+        co_await plainShell();
+        const QString userAgent = settings->userAgent(), tmdbKey = settings->tmdbKey();
+        const QString osKey = settings->osKey(), osUser = settings->osUser(), osPass = settings->osPass();
+        for (const char *key : {"userAgent", "tmdbKey", "osKey", "osUser", "osPass"})
+            settings->set(QString::fromLatin1(key), Json(""));
+        openSettingsPage("NetworkPage.qml", "Network & metadata");
+        co_await settle(600ms);
+        co_await shot("settings-network", "Network page: nothing set, User-Agent focused");
+        settings->set(QStringLiteral("userAgent"), Json("VLC/3.0.20 LibVLC/3.0.20"));
+        settings->set(QStringLiteral("tmdbKey"), Json("shots-key"));
+        settings->set(QStringLiteral("osKey"), Json("shots-os-key"));
+        focusOnPage("tmdbRowClearButton");
+        co_await shot("settings-network-set", "Network page: VLC's agent under its row, both keys set, a clear button focused");
+        focusOnPage("userAgentRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-network-agents", "Network: the User-Agent list on VLC");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        type(QStringLiteral("MyPlayer"));
+        co_await shot("settings-network-custom-agent", "Network: the custom User-Agent dialog, empty at first, typing");
+        co_await closeSheets();
+        settings->set(QStringLiteral("userAgent"), Json("MyPlayer/2.0 (living room)"));
+        focusOnPage("userAgentRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-network-agents-custom", "Network: the list while an own agent is in force (Custom)");
+        co_await closeSheets();
+        focusOnPage("tmdbRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-network-tmdb", "Network: the TMDB key dialog with the key in force");
+        co_await closeSheets();
+        focusOnPage("openSubtitlesRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-network-opensubtitles", "Network: the OpenSubtitles dialog, the API key focused");
+        const QSize wide = window()->size();
+        window()->resize(wide.width(), 380);
+        co_await settle(400ms);
+        focus("osPasswordField");
+        FocusNavigator::instance().ensureVisible(window()->activeFocusItem());
+        co_await settle(300ms);
+        co_await shot("settings-network-opensubtitles-short", "Network: the OpenSubtitles dialog in a short window, "
+                                                               "scrolled to the password");
+        window()->resize(wide);
+        co_await closeSheets();
+
+        // The test: the current source has no address (the demo), then a provider served here whose
+        // answer to "/" is held until the picture of the running test is taken.
+        const std::optional<Source> before = app->current();
+        if (!before || before->type == SourceType::demo) {
+            focusOnPage("testConnectionRow");
+            key(Qt::Key_Return);
+            co_await shot("settings-network-no-source", "Network: Test connection with the demo catalogue");
+            co_await settle(4200ms);
+        }
+        startTestServer();
+        Source source;
+        source.name = QStringLiteral("Test pictures");
+        source.type = SourceType::m3u;
+        source.url = QStringLiteral("http://127.0.0.1:%1/list.m3u?username=viewer&password=secret")
+                         .arg(m_testServer.serverPort());
+        co_await addAndLoad(source);
+        m_holdRoot = true;
+        focusOnPage("testConnectionRow");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        co_await shot("settings-network-testing", "Network: the connection test running");
+        focus("copyButton");
+        key(Qt::Key_Return);
+        m_holdRoot = false;
+        for (QTcpSocket *socket : std::exchange(m_testHeld, {}))
+            if (socket) answerTest(socket, "/");
+        co_await settle(800ms);
+        co_await shot("settings-network-report", "Network: the report (Copy was pressed while it ran: Copied)");
+        co_await closeSheets();
+        const QSize full = window()->size();
+        window()->resize(600, full.height());
+        focusOnPage("userAgentRow");
+        co_await settle(400ms);
+        co_await shot("settings-network-narrow", "Network page, window 600 wide");
+        window()->resize(full);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(500ms);
+        focusOnPage("userAgentRow");
+        co_await shot("settings-network-tv", "Network page in TV mode");
+        focusOnPage("testConnectionRow");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        co_await shot("settings-network-report-tv", "Network in TV mode: the report");
+        co_await closeSheets();
+        set("tvMode", QStringLiteral("off"));
+        Pages::instance().closeAll();
+        if (before) co_await app->activate(*before);
+        co_await app->removeSource(source);
+        settings->set(QStringLiteral("userAgent"), Json(toStd(userAgent)));
+        settings->set(QStringLiteral("tmdbKey"), Json(toStd(tmdbKey)));
+        settings->set(QStringLiteral("osKey"), Json(toStd(osKey)));
+        settings->set(QStringLiteral("osUser"), Json(toStd(osUser)));
+        settings->set(QStringLiteral("osPass"), Json(toStd(osPass)));
+        co_await settle(4200ms); // the message bar goes
+    }
+
+    // The provider of the connection test's pictures: a one-channel playlist, and "/" answered at
+    // once or held while m_holdRoot is on.
+    void startTestServer() {
+        if (m_testServer.isListening()) return;
+        QObject::connect(&m_testServer, &QTcpServer::newConnection, &m_testServer, [this] {
+            while (QTcpSocket *socket = m_testServer.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray target = targetOf(socket->readAll());
+                    if (target == "/" && m_holdRoot)
+                        m_testHeld << socket;
+                    else
+                        answerTest(socket, target);
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_testServer.listen(QHostAddress::LocalHost);
+    }
+    static void answerTest(QTcpSocket *socket, const QByteArray &target) {
+        const QByteArray body = target.startsWith("/list.m3u")
+                                    ? QByteArray("#EXTM3U\n#EXTINF:-1 group-title=\"News\",Test One\nhttp://127.0.0.1:9/1.ts\n")
+                                    : QByteArray("ok");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
     // The companion tab over pages a loopback server serves as the service ("/" and "/film"); then
     // its cards: an http address away from this machine (no address) and a port where nothing
     // listens (did not load). The setting is blank again afterwards.
@@ -3739,7 +4015,7 @@ private:
         selectTab(6);
         co_await settle(500ms);
         focus("editedChannelsEntry");
-        co_await shot("settings-more-entries", "Settings stand-in: the Edited channels and Shaders entries");
+        co_await shot("settings-more-entries", "Settings stand-in: the Edited channels entry");
         key(Qt::Key_Return);
         co_await settle(500ms);
         co_await shot("edited-channels", "Edited channels: pins first with their arrows, then the edits; first control focused");
@@ -3758,8 +4034,11 @@ private:
         Pages::instance().closeAll();
         co_await settle(300ms);
 
-        // The shader list.
-        focus("shadersEntry");
+        // The shader list, from the Playback page of the settings.
+        Pages::instance().closeAll();
+        openSettingsPage("PlaybackPage.qml", "Playback");
+        co_await settle(500ms);
+        focusOnPage("shadersEntry");
         key(Qt::Key_Return);
         co_await settle(500ms);
         co_await shot("shader-list", "Shaders: the list with its handles and switches, the first handle focused");
@@ -5900,6 +6179,10 @@ private:
     bool m_syncRefuse = false;
     bool m_syncHold = false;
     bool m_syncDown = false;
+    QTemporaryDir m_pageFrames;
+    QTcpServer m_testServer;
+    QList<QPointer<QTcpSocket>> m_testHeld;
+    bool m_holdRoot = false;
 };
 
 } // namespace
