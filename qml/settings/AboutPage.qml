@@ -24,6 +24,12 @@ FocusScope {
         id: about
         app: AppState
         settings: SettingsState
+        // The first row waited for the version information: it takes the focus once that is there.
+        onLoadedChanged: {
+            var focusItem = page.Window.activeFocusItem
+            if (page.activeFocus && (focusItem === page || focusItem === flick))
+                updateRow.forceActiveFocus()
+        }
     }
     Component.onCompleted: about.load()
 

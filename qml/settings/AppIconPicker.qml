@@ -27,8 +27,8 @@ Flow {
             readonly property string key: tile.modelData.key
             readonly property string label: Tr.tr(tile.modelData.label)
             readonly property string picture: tile.modelData.source
-            readonly property bool current: tile.modelData.current === true
             // qmllint enable compiler
+            readonly property bool current: picker.model !== null && picker.model.currentIcon === key
             objectName: "appIcon_" + key
             width: 104
             height: column.implicitHeight + 20

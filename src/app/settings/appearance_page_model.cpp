@@ -83,7 +83,8 @@ std::optional<QString> pellixSetting(const QString &text) {
 
 } // namespace appearance
 
-AppearancePageModel::AppearancePageModel(QObject *parent) : QObject(parent), m_tvDevice(DeviceInfo::isTv()) {}
+AppearancePageModel::AppearancePageModel(QObject *parent)
+    : QObject(parent), m_tvDevice(DeviceInfo::isTv()), m_currentIcon(AppIcon().key()) {}
 
 AppearancePageModel::~AppearancePageModel() { m_scope.disarm(); }
 
@@ -91,9 +92,16 @@ void AppearancePageModel::setSettings(SettingsState *settings) {
     if (m_settings == settings) return;
     disconnect(m_connection);
     m_settings = settings;
-    if (settings) m_connection = connect(settings, &SettingsState::changed, this, &AppearancePageModel::iconsChanged);
+    if (settings) m_connection = connect(settings, &SettingsState::changed, this, &AppearancePageModel::readCurrentIcon);
     Q_EMIT settingsChanged();
-    Q_EMIT iconsChanged();
+    readCurrentIcon();
+}
+
+void AppearancePageModel::readCurrentIcon() {
+    const QString key = AppIcon::fromKey(m_settings ? m_settings->appIcon() : QString()).key();
+    if (key == m_currentIcon) return;
+    m_currentIcon = key;
+    Q_EMIT currentIconChanged();
 }
 
 void AppearancePageModel::setTvDevice(bool on) {
@@ -107,18 +115,12 @@ QString AppearancePageModel::tvModeNote() const {
                       : QStringLiteral("Auto turns on for Android TV, Google TV and Fire TV.");
 }
 
-QString AppearancePageModel::currentIcon() const {
-    return AppIcon::fromKey(m_settings ? m_settings->appIcon() : QString()).key();
-}
-
 QVariantList AppearancePageModel::icons() const {
-    const QString current = currentIcon();
     QVariantList out;
     for (const AppIcon &icon : AppIcon::all())
         out << QVariantMap{{QStringLiteral("key"), icon.key()},
                            {QStringLiteral("label"), appearance::iconLabel(icon.key())},
-                           {QStringLiteral("source"), QStringLiteral("qrc:/") + icon.asset()},
-                           {QStringLiteral("current"), icon.key() == current}};
+                           {QStringLiteral("source"), QString(QStringLiteral("qrc:/") + icon.asset())}};
     return out;
 }
 
@@ -137,10 +139,10 @@ QCoro::Task<> AppearancePageModel::runIconChange(QString key) {
     Q_EMIT changingIconChanged();
     if (done) {
         if (m_settings) m_settings->set(QStringLiteral("appIcon"), Json(toStd(icon.key())));
-        Q_EMIT message(trf(QStringLiteral("{name} icon set. Your launcher can take a few seconds to show it."),
-                           {{QStringLiteral("name"), tr(appearance::iconLabel(icon.key()))}}));
+        Q_EMIT message(kv::trf(QStringLiteral("{name} icon set. Your launcher can take a few seconds to show it."),
+                           {{QStringLiteral("name"), kv::tr(appearance::iconLabel(icon.key()))}}));
     } else {
-        Q_EMIT message(tr(QStringLiteral("The icon could not be changed on this device.")));
+        Q_EMIT message(kv::tr(QStringLiteral("The icon could not be changed on this device.")));
     }
 }
 

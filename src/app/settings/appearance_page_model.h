@@ -38,10 +38,10 @@ class AppearancePageModel : public QObject {
     Q_PROPERTY(bool tvDevice READ tvDevice WRITE setTvDevice NOTIFY tvDeviceChanged FINAL)
     // The English sentence that ends the TV mode row's subtitle.
     Q_PROPERTY(QString tvModeNote READ tvModeNote NOTIFY tvDeviceChanged FINAL)
-    // The four icons in order: {key, label (English), source (the picture's address), current}.
-    Q_PROPERTY(QVariantList icons READ icons NOTIFY iconsChanged FINAL)
+    // The four icons in order: {key, label (English), source (the picture's address)}.
+    Q_PROPERTY(QVariantList icons READ icons CONSTANT FINAL)
     // The key of the icon shown as current (the first icon for a name that is none of the four).
-    Q_PROPERTY(QString currentIcon READ currentIcon NOTIFY iconsChanged FINAL)
+    Q_PROPERTY(QString currentIcon READ currentIcon NOTIFY currentIconChanged FINAL)
     // True while an icon change runs.
     Q_PROPERTY(bool changingIcon READ changingIcon NOTIFY changingIconChanged FINAL)
 
@@ -55,7 +55,7 @@ public:
     void setTvDevice(bool on);
     QString tvModeNote() const;
     QVariantList icons() const;
-    QString currentIcon() const;
+    QString currentIcon() const { return m_currentIcon; }
     bool changingIcon() const { return m_changingIcon; }
 
     Q_INVOKABLE static QVariantList options(const QString &key) { return appearance::options(key); }
@@ -73,7 +73,7 @@ public:
 Q_SIGNALS:
     void settingsChanged();
     void tvDeviceChanged();
-    void iconsChanged();
+    void currentIconChanged();
     void changingIconChanged();
     // A translated text for the message bar.
     void message(const QString &text);
@@ -81,9 +81,11 @@ Q_SIGNALS:
 private:
     QCoro::Task<> runIconChange(QString key);
     QCoro::Task<> runAdopt();
+    void readCurrentIcon();
 
     QPointer<SettingsState> m_settings;
     QMetaObject::Connection m_connection;
+    QString m_currentIcon;
     bool m_tvDevice = false;
     bool m_changingIcon = false;
     TaskScope m_scope;
