@@ -28,12 +28,12 @@ Flow {
             readonly property string label: Tr.tr(tile.modelData.label)
             readonly property string picture: tile.modelData.source
             // qmllint enable compiler
-            readonly property bool current: picker.model !== null && picker.model.currentIcon === key
-            objectName: "appIcon_" + key
+            readonly property bool current: picker.model !== null && picker.model.currentIcon === tile.key
+            objectName: "appIcon_" + tile.key
             width: 104
             height: column.implicitHeight + 20
             radius: 14
-            semanticsLabel: current ? Tr.trf("{name} icon, selected", [label]) : Tr.trf("{name} icon", [label])
+            semanticsLabel: tile.current ? Tr.trf("{name} icon, selected", [tile.label]) : Tr.trf("{name} icon", [tile.label])
             onTapped: {
                 if (picker.model)
                     picker.model.chooseIcon(tile.key)

@@ -56,6 +56,7 @@ MediaItemPtr entry(const QString &id, MediaKind kind, const QString &cat) {
 // categories among the live, film and series ones (one of them also adult).
 CatalogPtr richCatalog() {
     Catalog c;
+    ItemList::Vector live;
     const char *codes[] = {"FR", "DE", "IT", "ES", "PT", "NL", "BE", "PL", "SE"};
     int n = 0;
     for (int i = 0; i < 9; ++i) {
@@ -63,7 +64,7 @@ CatalogPtr richCatalog() {
         c.liveCategories << category(id, i == 0 ? u"[FR] Kids"_qs
                                                 : u"["_qs + QString::fromLatin1(codes[i]) + u"] News"_qs);
         for (int k = 0; k < 9 - i; ++k)
-            c.live << entry(QString::number(++n), MediaKind::live, id);
+            live.push_back(entry(QString::number(++n), MediaKind::live, id));
     }
     for (int i = 1; i <= 20; ++i)
         c.liveCategories << category(u"g"_qs + QString::number(i), u"Channel Group %1"_qs.arg(i, 2, 10, QChar(u'0')));
@@ -71,8 +72,9 @@ CatalogPtr richCatalog() {
         c.movieCategories << category(QString::fromLatin1(name), QString::fromLatin1(name));
     for (const char *name : {"Junior Series", "Disney Time", "Nick Shows", "Toddler Songs"})
         c.seriesCategories << category(QString::fromLatin1(name), QString::fromLatin1(name));
-    c.movies << entry(u"m1"_qs, MediaKind::movie, u"Drama"_qs) << entry(u"m2"_qs, MediaKind::movie, u"Drama"_qs);
-    c.series << entry(u"s1"_qs, MediaKind::series, u"Disney Time"_qs);
+    c.live = ItemList(std::move(live));
+    c.movies = ItemList({entry(u"m1"_qs, MediaKind::movie, u"Drama"_qs), entry(u"m2"_qs, MediaKind::movie, u"Drama"_qs)});
+    c.series = ItemList({entry(u"s1"_qs, MediaKind::series, u"Disney Time"_qs)});
     return makeCatalog(std::move(c));
 }
 
@@ -147,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(got.at(8), u"Kids categories matched: 9 ([FR] Kids | Family Films | Cartoon Classics | Animation | "
                             "Children Stories | Junior Series | Disney Time | Nick Shows)"_qs);
         // The guide's failure keeps no address beyond its scheme and host.
-        QCOMPARE(got.at(9), u"Guide: available (error: The guide at http://guide.example.org answered 404)"_qs);
+        QCOMPARE(got.at(9), u"Guide: available (error: The guide at http://guide.example.org/… answered 404)"_qs);
         QCOMPARE(got.at(10), u"Performance:"_qs);
         QCOMPARE(got.size(), 12);
     }

@@ -254,8 +254,10 @@ private Q_SLOTS:
         QCOMPARE(f.settings->livePreview(), false);
         QQuickItem *pellix = w.find(u"pellixTabRow"_qs);
         QVERIFY(pellix->isVisible());
-        // Brought into view first: the navigator scrolls the focused row into view.
-        pellix->forceActiveFocus();
+        // Reached by Down, the row is scrolled into view; then a click.
+        w.find(u"animePageRow"_qs)->forceActiveFocus();
+        w.key(Qt::Key_Down);
+        QCOMPARE(w.focusedName(), u"pellixTabRow"_qs);
         QTRY_VERIFY(pellix->mapToScene(QPointF(0, pellix->height())).y() <= w.window.height());
         w.click(pellix);
         QCOMPARE(f.settings->pellixTab(), false);
@@ -386,6 +388,8 @@ private Q_SLOTS:
 
         // Refused: nothing stored, the message bar says why.
         m_channel.answer = false;
+        w.key(Qt::Key_Right);
+        QCOMPARE(w.focusedName(), u"appIcon_screen"_qs);
         w.click(tile("screen"));
         QTRY_COMPARE(w.messageBar(), u"The icon could not be changed on this device."_qs);
         QCOMPARE(m_channel.calls, 2);

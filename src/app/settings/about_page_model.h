@@ -3,6 +3,8 @@
 // downloads page, the playback log, the diagnostics text copied for support requests and the list
 // of open-source components with their licences.
 #include "models/media.h"
+#include "state/app_state.h"
+#include "state/settings_state.h"
 #include "system/app_info.h"
 #include "util/json.h"
 #include "util/task_scope.h"
@@ -18,9 +20,6 @@
 #include <optional>
 
 namespace kv {
-
-class AppState;
-class SettingsState;
 
 namespace about {
 

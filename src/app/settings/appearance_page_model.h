@@ -85,8 +85,8 @@ private:
 
     QPointer<SettingsState> m_settings;
     QMetaObject::Connection m_connection;
-    QString m_currentIcon;
     bool m_tvDevice = false;
+    QString m_currentIcon;
     bool m_changingIcon = false;
     TaskScope m_scope;
 };
