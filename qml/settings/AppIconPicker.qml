@@ -62,6 +62,7 @@ Flow {
                     smooth: true
                 }
                 Row {
+                    id: labelRow
                     width: parent.width
                     spacing: 4
                     Icon {
@@ -74,7 +75,7 @@ Flow {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - (mark.visible ? mark.width + parent.spacing : 0)
+                        width: labelRow.width - (mark.visible ? mark.width + labelRow.spacing : 0)
                         text: tile.label
                         color: Theme.text
                         font.family: Theme.textFont

@@ -35,7 +35,7 @@ Sheet {
             text: dialog.text
             autofocus: true
             hint: "https://"
-            inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
+            inputMethodHints: Qt.ImhUrlCharactersOnly
             onSubmitted: text => dialog.close(text.trim())
         }
         Text {
