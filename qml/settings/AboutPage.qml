@@ -18,7 +18,7 @@ FocusScope {
     focus: true
     readonly property alias model: about
     readonly property alias updateCheck: updateCheck
-    readonly property real rowWidth: Math.min(flick.width - 24, 900)
+    readonly property real rowWidth: Math.min(flick.width - 24, 1200)
 
     AboutPageModel {
         id: about
@@ -179,9 +179,9 @@ FocusScope {
                 objectName: "playerOnlyNote"
                 width: parent.width
                 height: note.implicitHeight + 24
+                // Lined up with the rows' icons and titles (inside their 3-px focus ring).
                 Icon {
-                    id: noteIcon
-                    x: 16
+                    x: 19
                     y: 14
                     name: "info"
                     color: Theme.muted
@@ -189,9 +189,9 @@ FocusScope {
                 Column {
                     id: note
                     anchors.left: parent.left
-                    anchors.leftMargin: 56
+                    anchors.leftMargin: 59
                     anchors.right: parent.right
-                    anchors.rightMargin: 16
+                    anchors.rightMargin: 19
                     y: 12
                     spacing: 2
                     Text {

@@ -15,7 +15,7 @@ FocusScope {
     objectName: "appearancePage"
     focus: true
     readonly property alias model: appearance
-    readonly property real rowWidth: Math.min(flick.width - 24, 900)
+    readonly property real rowWidth: Math.min(flick.width - 24, 1200)
 
     AppearancePageModel {
         id: appearance

@@ -3285,6 +3285,20 @@ private:
         }
         m_settingsFrame = nullptr;
     }
+    // Focuses the named item of a page shown by itself and scrolls the page's list so that it shows
+    // (as moving there by keys would).
+    void focusOnPage(QQuickItem *page, const char *name) {
+        focus(name);
+        QQuickItem *item = findIn(page, QString::fromLatin1(name));
+        QQuickItem *flick = nullptr;
+        for (QQuickItem *child : page ? page->childItems() : QList<QQuickItem *>())
+            if (child->inherits("QQuickFlickable")) flick = child;
+        if (!item || !flick) return;
+        auto *content = flick->property("contentItem").value<QQuickItem *>();
+        const double top = item->mapToItem(content, QPointF(0, 0)).y();
+        const double most = std::max(0.0, flick->property("contentHeight").toDouble() - flick->height());
+        flick->setProperty("contentY", std::clamp(top - flick->height() / 3, 0.0, most));
+    }
     // Scrolls the page's list to its end.
     void scrollToEnd(QQuickItem *page) {
         QQuickItem *flick = nullptr;
@@ -3311,16 +3325,16 @@ private:
         co_await settle(400ms);
         co_await shot("settings-appearance-language", "Appearance page: the language choice, Device language checked");
         co_await closeSheets();
-        focus("appIcon_signal");
+        focusOnPage(page, "appIcon_signal");
         key(Qt::Key_Return);
         co_await settle(600ms);
         co_await shot("settings-appearance-icon", "Appearance page: the Signal icon chosen, outlined and checked; the message bar");
         co_await settle(4200ms);
-        focus("screensaverRow");
+        focusOnPage(page, "screensaverRow");
         co_await shot("settings-appearance-middle", "Appearance page: live pictures, screensaver, its preview and the bedtime");
         settings->set(QStringLiteral("startTab"), Json(6));
         settings->set(QStringLiteral("pellixUrl"), Json("https://pellix.example.org/start"));
-        focus("pellixAddressRow");
+        focusOnPage(page, "pellixAddressRow");
         co_await shot("settings-appearance-end", "Appearance page: size, TV and start-up rows; Open on reads Custom; the Pellix address row focused");
         key(Qt::Key_Return);
         co_await settle(500ms);
@@ -3329,7 +3343,7 @@ private:
         settings->set(QStringLiteral("pellixUrl"), Json(""));
         settings->set(QStringLiteral("pellixTab"), Json(false));
         co_await settle(300ms);
-        focus("pellixTabRow");
+        focusOnPage(page, "pellixTabRow");
         co_await shot("settings-appearance-no-pellix", "Appearance page: the Pellix tab off, no address row");
         settings->set(QStringLiteral("pellixTab"), Json(true));
         settings->set(QStringLiteral("startTab"), Json(0));
@@ -3337,14 +3351,14 @@ private:
         const QSize wide = window()->size();
         window()->resize(600, wide.height());
         co_await settle(500ms);
-        focus("languageRow");
+        focusOnPage(page, "languageRow");
         co_await shot("settings-appearance-narrow", "Appearance page, window 600 px: the top");
-        focus("appIcon_crown");
+        focusOnPage(page, "appIcon_crown");
         co_await shot("settings-appearance-narrow-icons", "Appearance page, window 600 px: the icon chooser wraps");
         window()->resize(wide);
         set("tvMode", QStringLiteral("on"));
         co_await settle(600ms);
-        focus("tvModeRow");
+        focusOnPage(page, "tvModeRow");
         co_await shot("settings-appearance-tv", "Appearance page in TV mode: the TV rows, TV mode focused");
         set("tvMode", QStringLiteral("off"));
         settings->set(QStringLiteral("pellixUrl"), Json(toStd(savedUrl)));
@@ -3361,7 +3375,7 @@ private:
         QQuickItem *page = co_await showing;
         if (!page) co_return;
         co_await shot("settings-about", "About page: the version, Check for updates focused, the support rows and the note");
-        focus("playbackLogRow");
+        focusOnPage(page, "playbackLogRow");
         key(Qt::Key_Return);
         co_await settle(400ms);
         co_await shot("settings-about-log-empty", "Playback log: nothing played yet, Close focused, no Copy");
@@ -3375,7 +3389,7 @@ private:
                                 .arg(120 + i * 7));
         CrashGuard::mark(QStringLiteral("failed"));
         CrashGuard::end();
-        focus("playbackLogRow");
+        focusOnPage(page, "playbackLogRow");
         key(Qt::Key_Return);
         co_await settle(400ms);
         co_await shot("settings-about-log", "Playback log: the last session in a monospaced face, Copy and Close");
@@ -3384,12 +3398,12 @@ private:
         key(Qt::Key_Down);
         co_await shot("settings-about-log-scrolled", "Playback log: Up into the log, Down scrolls it");
         co_await closeSheets();
-        focus("diagnosticsRow");
+        focusOnPage(page, "diagnosticsRow");
         key(Qt::Key_Return);
         co_await settle(300ms);
         co_await shot("settings-about-diagnostics", "About page: Copy diagnostics, the message bar says it is copied");
         co_await settle(4200ms);
-        focus("licensesRow");
+        focusOnPage(page, "licensesRow");
         key(Qt::Key_Return);
         co_await settle(400ms);
         co_await shot("settings-about-licenses", "Open-source licenses: the version, the components and their licences");
@@ -3398,15 +3412,15 @@ private:
         const QSize wide = window()->size();
         window()->resize(600, wide.height());
         co_await settle(500ms);
-        focus("updateEntry");
+        focusOnPage(page, "updateEntry");
         co_await shot("settings-about-narrow", "About page, window 600 px");
         scrollToEnd(page);
-        focus("licensesRow");
+        focusOnPage(page, "licensesRow");
         co_await shot("settings-about-narrow-end", "About page, window 600 px: the end, the note wraps");
         window()->resize(wide);
         set("tvMode", QStringLiteral("on"));
         co_await settle(600ms);
-        focus("updateEntry");
+        focusOnPage(page, "updateEntry");
         co_await shot("settings-about-tv", "About page in TV mode: Check for updates focused");
         set("tvMode", QStringLiteral("off"));
         closeSettingsPage();
@@ -3414,7 +3428,7 @@ private:
         // Run setup again: the first-run steps over the settings, the last one reads Done.
         showing = showSettingsPage("AboutPage", "About");
         page = co_await showing;
-        focus("setupAgainRow");
+        focusOnPage(page, "setupAgainRow");
         key(Qt::Key_Return);
         co_await settle(800ms);
         for (int i = 0; i < 4; ++i) {
