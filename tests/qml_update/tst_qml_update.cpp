@@ -1,4 +1,4 @@
-// Runs the Qt Quick tests of the update dialog and the Settings tab's update check (tst_*.qml
+// Runs the Qt Quick tests of the update dialog and the About page's update check (tst_*.qml
 // here) with real key events and the mouse, over the real state objects in a temporary folder, a
 // loopback HTTPS release server and feed, and a self-contained install laid out in a temporary
 // folder whose install script start and quit are recorded instead of done.
@@ -71,7 +71,7 @@ public:
         m->setHost(m_host);
         m->setDownloadOptions(m_release.options());
     }
-    // The check of the Settings tab's page looks at a feed here whose one release is `tag`.
+    // The check of the About page looks at a feed here whose one release is `tag`.
     Q_INVOKABLE void useFeed(QObject *page, const QString &tag) {
         auto *check = page ? page->findChild<kv::UpdateCheck *>() : nullptr;
         if (!check) qFatal("no update check on the page");

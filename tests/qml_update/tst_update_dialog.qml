@@ -4,12 +4,12 @@ import UpdateTest
 import Kestrovane.State
 import Kestrovane.Theme
 import Kestrovane.Controls
-import Kestrovane.Shell
+import Kestrovane.Settings
 import Kestrovane.Update
 
 // The update dialog by keys and by the mouse: the phase's button focused on arrival, the arrows
 // between the buttons and into the notes (which they scroll), OK, Back as the phase's way out, the
-// install with no button, taps beside the dialog; and the Settings tab's row that checks for a
+// install with no button, taps beside the dialog; and the About page's row that checks for a
 // newer release and opens the dialog or says the application is up to date.
 TestCase {
     id: tc
@@ -39,11 +39,11 @@ TestCase {
         UpdateDialog {}
     }
     Component {
-        id: settingsTab
+        id: aboutPageWindow
         TvScope {
             width: 1000
             height: 700
-            LookTab {
+            AboutPage {
                 anchors.fill: parent
             }
             SheetHost {
@@ -196,17 +196,18 @@ TestCase {
         tryCompare(w.host, "count", 0)
     }
 
-    // The Settings tab's row: OK checks (the row waits meanwhile); a newer release opens the
+    // The About page's row: OK checks (the row waits meanwhile); a newer release opens the
     // dialog, which gives the focus back to the row when it closes; the same version says so in
     // the message bar.
     function test_settingsRow() {
-        const root = createTemporaryObject(settingsTab, tc.parent)
-        const page = findChild(root, "lookTab")
+        const root = createTemporaryObject(aboutPageWindow, tc.parent)
+        const page = findChild(root, "aboutPage")
         const row = findChild(root, "updateEntry")
         const host = findChild(root, "host")
         verify(row)
         compare(row.title, "Check for updates")
         compare(row.subtitle, "Looks for a newer release on the Kestrovane website")
+        tryVerify(() => row.enabled)  // once the version information is there
         row.forceActiveFocus()
 
         UpdateTest.useFeed(page, "v99.0")

@@ -263,6 +263,8 @@ public:
         co_await settingsPlaybackShots();
         co_await settingsSubtitlesShots();
         co_await settingsNetworkShots();
+        co_await settingsAppearanceShots();
+        co_await settingsAboutShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -309,6 +311,8 @@ private:
             {"settings-playback", &ShotDriver::settingsPlaybackShots},
             {"settings-subtitles", &ShotDriver::settingsSubtitlesShots},
             {"settings-network", &ShotDriver::settingsNetworkShots},
+            {"settings-appearance", &ShotDriver::settingsAppearanceShots},
+            {"settings-about", &ShotDriver::settingsAboutShots},
         };
     }
 
@@ -3417,16 +3421,15 @@ private:
     // the install, a failure and an install that does not update itself; TV mode for two of them.
     QCoro::Task<> updateShots() {
         co_await plainShell();
-        selectTab(6);
-        co_await settle(500ms);
+        QCoro::Task<QQuickItem *> showing = showSettingsPage("AboutPage", "About");
+        QQuickItem *about = co_await showing;
         focus("updateEntry");
-        co_await shot("update-entry", "Settings tab: Check for updates, under Sync");
+        co_await shot("update-entry", "About page: Check for updates, under the version");
 
         // A feed on a port that takes the connection and never answers: the check waits, then fails.
         QTcpServer silent;
         silent.listen(QHostAddress::LocalHost);
-        QQuickItem *look = findIn(window()->contentItem(), QStringLiteral("lookTab"));
-        QPointer<UpdateCheck> check = look ? look->findChild<UpdateCheck *>() : nullptr;
+        QPointer<UpdateCheck> check = about ? about->findChild<UpdateCheck *>() : nullptr;
         if (check) {
             ReleaseFeed feed;
             feed.address = QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort());
@@ -3434,15 +3437,16 @@ private:
             check->setFeed(feed);
             key(Qt::Key_Return);
             co_await settle(300ms);
-            co_await shot("update-checking", "Settings tab: a check under way, the row waits with an hourglass");
+            co_await shot("update-checking", "About page: a check under way, the row waits with an hourglass");
             for (int i = 0; i < 80 && check && check->checking(); ++i)
                 co_await settle(100ms);
             co_await settle(200ms);
-            co_await shot("update-check-failed", "Settings tab: the check failed, the message bar says why, the row focused again");
+            co_await shot("update-check-failed", "About page: the check failed, the message bar says why, the row focused again");
         } else {
-            qCWarning(lcShots) << "no update check on the Settings tab";
+            qCWarning(lcShots) << "no update check on the About page";
         }
         co_await settle(4200ms); // the message bar goes
+        closeSettingsPage();
 
         UpdateInfo info;
         info.version = QStringLiteral("0.4.0");
@@ -3510,6 +3514,207 @@ private:
         }
         co_await closeSheets();
         set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
+    }
+
+    // A settings page by itself where the settings hub shows it: over the screen, below the pages and sheets,
+    // on the background with the page's title above it and the focus in the page. One at a time.
+    QCoro::Task<QQuickItem *> showSettingsPage(const char *type, const char *title) {
+        closeSettingsPage();
+        co_await closeSheets();
+        QQuickItem *sheets = findIn(window()->contentItem(), QStringLiteral("sheetHost"));
+        QQmlEngine *engine = sheets ? qmlEngine(sheets) : nullptr;
+        if (!engine) {
+            qCWarning(lcShots) << "no sheet host for the settings page";
+            co_return nullptr;
+        }
+        QQmlComponent component(engine);
+        component.setData("import QtQuick\nimport Kestrovane.Theme\nimport Kestrovane.Controls\n"
+                          "import Kestrovane.Settings\n"
+                          "FocusScope {\n  anchors.fill: parent\n  property alias page: page\n"
+                          "  Rectangle { anchors.fill: parent; color: Theme.bg }\n"
+                          "  Text { x: 24; y: 18; text: Tr.tr(\"" + QByteArray(title) + "\"); color: Theme.text;"
+                          " font.family: Theme.textFont; font.pixelSize: TvScope.tv ? 26 : 22; font.weight: Font.Bold }\n"
+                          "  " + QByteArray(type) + " { id: page; focus: true; anchors.fill: parent; anchors.topMargin: 64 }\n}\n",
+                          QUrl(QStringLiteral("qrc:/shots/SettingsPage.qml")));
+        QObject *made = component.beginCreate(qmlContext(sheets));
+        auto *frame = qobject_cast<QQuickItem *>(made);
+        if (!frame) {
+            qCWarning(lcShots) << "the settings page did not load" << component.errorString();
+            delete made;
+            co_return nullptr;
+        }
+        // Over the screen and below the pages that routing opens (the first-run steps) and the sheets.
+        QQuickItem *pages = findIn(window()->contentItem(), QStringLiteral("pageHost"));
+        frame->setParentItem(sheets->parentItem());
+        component.completeCreate();
+        frame->stackBefore(pages ? pages : sheets);
+        m_settingsFrame = frame;
+        frame->forceActiveFocus();
+        co_await settle(600ms);
+        co_return frame->property("page").value<QQuickItem *>();
+    }
+    void closeSettingsPage() {
+        if (m_settingsFrame) {
+            m_settingsFrame->setVisible(false);
+            m_settingsFrame->deleteLater();
+        }
+        m_settingsFrame = nullptr;
+    }
+    // Focuses the named item of a page shown by itself and scrolls the page's list so that it shows
+    // (as moving there by keys would).
+    void focusOnPage(QQuickItem *page, const char *name) {
+        focus(name);
+        QQuickItem *item = findIn(page, QString::fromLatin1(name));
+        QQuickItem *flick = nullptr;
+        for (QQuickItem *child : page ? page->childItems() : QList<QQuickItem *>())
+            if (child->inherits("QQuickFlickable")) flick = child;
+        if (!item || !flick) return;
+        auto *content = flick->property("contentItem").value<QQuickItem *>();
+        const double top = item->mapToItem(content, QPointF(0, 0)).y();
+        const double most = std::max(0.0, flick->property("contentHeight").toDouble() - flick->height());
+        flick->setProperty("contentY", std::clamp(top - flick->height() / 3, 0.0, most));
+    }
+    // Scrolls the page's list to its end.
+    void scrollToEnd(QQuickItem *page) {
+        QQuickItem *flick = nullptr;
+        for (QQuickItem *child : page ? page->childItems() : QList<QQuickItem *>())
+            if (child->inherits("QQuickFlickable")) flick = child;
+        if (!flick) return;
+        flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
+    }
+
+    // The Appearance page: the top with the language row focused, the choice of language, the
+    // icon chooser with an icon changed, the rows further down, the Pellix address row and its
+    // dialog, a narrow window and TV mode.
+    QCoro::Task<> settingsAppearanceShots() {
+        SettingsState *settings = Theme::instance().settings();
+        if (!settings) co_return;
+        co_await plainShell();
+        const QString savedUrl = settings->pellixUrl();
+        const QString savedIcon = settings->appIcon();
+        QCoro::Task<QQuickItem *> showing = showSettingsPage("AppearancePage", "Appearance");
+        QQuickItem *page = co_await showing;
+        if (!page) co_return;
+        co_await shot("settings-appearance", "Appearance page: the language row focused on arrival, the layout chooser under it");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-appearance-language", "Appearance page: the language choice, Device language checked");
+        co_await closeSheets();
+        focusOnPage(page, "appIcon_signal");
+        key(Qt::Key_Return);
+        co_await settle(600ms);
+        co_await shot("settings-appearance-icon", "Appearance page: the Signal icon chosen, outlined and checked; the message bar");
+        co_await settle(4200ms);
+        focusOnPage(page, "screensaverRow");
+        co_await shot("settings-appearance-middle", "Appearance page: live pictures, screensaver, its preview and the bedtime");
+        settings->set(QStringLiteral("startTab"), Json(6));
+        settings->set(QStringLiteral("pellixUrl"), Json("https://pellix.example.org/start"));
+        focusOnPage(page, "pellixAddressRow");
+        co_await shot("settings-appearance-end", "Appearance page: size, TV and start-up rows; Open on reads Custom; the Pellix address row focused");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("settings-appearance-pellix", "Pellix address dialog: the stored address in the field, the hint under it");
+        co_await closeSheets();
+        settings->set(QStringLiteral("pellixUrl"), Json(""));
+        settings->set(QStringLiteral("pellixTab"), Json(false));
+        co_await settle(300ms);
+        focusOnPage(page, "pellixTabRow");
+        co_await shot("settings-appearance-no-pellix", "Appearance page: the Pellix tab off, no address row");
+        settings->set(QStringLiteral("pellixTab"), Json(true));
+        settings->set(QStringLiteral("startTab"), Json(0));
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(500ms);
+        focusOnPage(page, "languageRow");
+        co_await shot("settings-appearance-narrow", "Appearance page, window 600 px: the top");
+        focusOnPage(page, "appIcon_crown");
+        co_await shot("settings-appearance-narrow-icons", "Appearance page, window 600 px: the icon chooser wraps");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(600ms);
+        focusOnPage(page, "tvModeRow");
+        co_await shot("settings-appearance-tv", "Appearance page in TV mode: the TV rows, TV mode focused");
+        set("tvMode", QStringLiteral("off"));
+        settings->set(QStringLiteral("pellixUrl"), Json(toStd(savedUrl)));
+        settings->set(QStringLiteral("appIcon"), Json(toStd(savedIcon)));
+        closeSettingsPage();
+        co_await closeSheets();
+    }
+
+    // The About page: the rows with Check for updates focused, the playback log (empty, then with
+    // a session), the licences, the diagnostics copied, a narrow window and TV mode.
+    QCoro::Task<> settingsAboutShots() {
+        co_await plainShell();
+        QCoro::Task<QQuickItem *> showing = showSettingsPage("AboutPage", "About");
+        QQuickItem *page = co_await showing;
+        if (!page) co_return;
+        co_await shot("settings-about", "About page: the version, Check for updates focused, the support rows and the note");
+        focusOnPage(page, "playbackLogRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-about-log-empty", "Playback log: nothing played yet, Close focused, no Copy");
+        co_await closeSheets();
+        CrashGuard::begin(QStringLiteral("live Harbour News HD"));
+        CrashGuard::mark(QStringLiteral("open"));
+        for (int i = 1; i <= 40; ++i)
+            CrashGuard::log(QStringLiteral("[ffmpeg] http: HTTP error 503 Service Unavailable (attempt %1 of 40); the "
+                                           "stream answered after %2 ms")
+                                .arg(i)
+                                .arg(120 + i * 7));
+        CrashGuard::mark(QStringLiteral("failed"));
+        CrashGuard::end();
+        focusOnPage(page, "playbackLogRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-about-log", "Playback log: the last session in a monospaced face, Copy and Close");
+        key(Qt::Key_Up);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        co_await shot("settings-about-log-scrolled", "Playback log: Up into the log, Down scrolls it");
+        co_await closeSheets();
+        focusOnPage(page, "diagnosticsRow");
+        key(Qt::Key_Return);
+        co_await settle(300ms);
+        co_await shot("settings-about-diagnostics", "About page: Copy diagnostics, the message bar says it is copied");
+        co_await settle(4200ms);
+        focusOnPage(page, "licensesRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-about-licenses", "Open-source licenses: the version, the components and their licences");
+        co_await closeSheets();
+
+        const QSize wide = window()->size();
+        window()->resize(600, wide.height());
+        co_await settle(500ms);
+        focusOnPage(page, "updateEntry");
+        co_await shot("settings-about-narrow", "About page, window 600 px");
+        scrollToEnd(page);
+        focusOnPage(page, "licensesRow");
+        co_await shot("settings-about-narrow-end", "About page, window 600 px: the end, the note wraps");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(600ms);
+        focusOnPage(page, "updateEntry");
+        co_await shot("settings-about-tv", "About page in TV mode: Check for updates focused");
+        set("tvMode", QStringLiteral("off"));
+        closeSettingsPage();
+        co_await settle(300ms);
+        // Run setup again: the first-run steps over the settings, the last one reads Done.
+        showing = showSettingsPage("AboutPage", "About");
+        page = co_await showing;
+        focusOnPage(page, "setupAgainRow");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        for (int i = 0; i < 4; ++i) {
+            focus("forwardButton");
+            key(Qt::Key_Return);
+            co_await settle(300ms);
+        }
+        co_await shot("settings-about-setup-again", "Run setup again: the last step says all is set, Done focused");
+        Pages::instance().closeAll();
+        closeSettingsPage();
         co_await settle(300ms);
     }
 
@@ -6166,6 +6371,8 @@ private:
     QString m_folder;
     QTcpServer m_server;
     int m_count = 0;
+    // The settings page shown by itself (showSettingsPage).
+    QPointer<QQuickItem> m_settingsFrame;
     QList<CastDevice> m_castFound;
     int m_castSearchMs = 2500;
     bool m_castFails = false;

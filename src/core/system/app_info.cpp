@@ -11,6 +11,26 @@ namespace kv {
 #endif
 QString appVersion() { return QStringLiteral(KV_APP_VERSION); }
 
+#ifndef KV_APP_BUILD
+#error "KV_APP_BUILD comes from the top-level CMakeLists.txt"
+#endif
+#ifndef KV_WEBSITE
+#define KV_WEBSITE "https://kestrovane.app"
+#endif
+
+QCoro::Task<AppVersionInfo> AppVersionInfo::load() {
+    co_return AppVersionInfo{appVersion(), QStringLiteral(KV_APP_BUILD)};
+}
+
+QString projectWebsite() {
+    QString site = QStringLiteral(KV_WEBSITE);
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return site;
+}
+
+QString projectDownloadsPage() { return projectWebsite() + QStringLiteral("/downloads/"); }
+
 namespace {
 
 struct IconRow {

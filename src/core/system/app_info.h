@@ -12,6 +12,21 @@ namespace kv {
 // The application's version text.
 QString appVersion();
 
+// The version information the platform reports for the running program: its version text and
+// build number (the build setting KV_APP_BUILD).
+struct AppVersionInfo {
+    QString version;
+    QString buildNumber;
+
+    // Reads it; on this platform it is known at build time and is there at once.
+    static QCoro::Task<AppVersionInfo> load();
+};
+
+// The project's website (the build setting KV_WEBSITE), without a final "/", and its downloads
+// page (the website followed by "/downloads/").
+QString projectWebsite();
+QString projectDownloadsPage();
+
 class AppIcon {
 public:
     enum Value { crown, bold, signal, screen };
