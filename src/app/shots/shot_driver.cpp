@@ -2964,10 +2964,11 @@ private:
 
         selectTab(6);
         co_await settle(500ms);
-        focus("syncEntry");
-        co_await shot("sync-entry", "Settings tab: the Sync entry (signed out)");
-        key(Qt::Key_Return);
+        focus("section_sync");
         co_await settle(800ms);
+        co_await shot("sync-entry", "Settings tab: the Sync section focused, its page beside the list (signed out)");
+        focus("syncRow_signIn");
+        co_await settle(300ms);
         co_await shot("sync-signed-out", "Sync page, signed out: the introduction, Sign in focused, Create an account");
 
         key(Qt::Key_Return);
