@@ -20,14 +20,14 @@ Rectangle {
     readonly property alias model: sync
     readonly property bool tv: TvScope.tv
     // The arrows stay on this page (unless embedded).
-    Nav.trap: !embedded
+    Nav.trap: !page.embedded
     // The row to focus again once the rows are made anew ("" for none, "first" for the first).
     property string focusKey: "first"
     // While the page puts the focus back: a row that takes it in place of a disabled one (Sync
     // now while it runs) does not become the row to come back to.
     property bool restoring: false
 
-    color: embedded ? "transparent" : Theme.bg
+    color: page.embedded ? "transparent" : Theme.bg
 
     SyncPageModel {
         id: sync
