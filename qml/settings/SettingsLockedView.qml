@@ -11,6 +11,8 @@ FocusScope {
     id: view
     objectName: "settingsLocked"
     readonly property bool tv: TvScope.tv
+    // The PIN was entered: the settings are open now.
+    signal unlocked
 
     Column {
         anchors.centerIn: parent
@@ -57,8 +59,10 @@ FocusScope {
                 focus: true
                 // qmllint disable compiler
                 onTapped: Pin.askPin(view, Tr.tr("Enter PIN"), "").then(ok => {
-                    if (ok === true)
+                    if (ok === true) {
                         ProfilesState.openSettings()
+                        view.unlocked()
+                    }
                     else if (pinButton.visible)
                         pinButton.forceActiveFocus()
                 })

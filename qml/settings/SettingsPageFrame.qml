@@ -5,7 +5,7 @@ import Kestrovane.Routing
 
 // A settings section pushed full-screen in the narrow arrangement: a title bar with the section's
 // title and a back button above the section's page. Back closes it.
-Rectangle {
+FocusScope {
     id: frame
     objectName: "settingsPageFrame"
     property string key
@@ -17,7 +17,11 @@ Rectangle {
     // The arrows stay on this page.
     Nav.trap: true
     focus: true
-    color: Theme.bg
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.bg
+    }
 
     TvSafe {
         anchors.fill: parent

@@ -58,6 +58,7 @@ FocusScope {
         anchors.fill: parent
         visible: hub.locked
         focus: hub.locked
+        onUnlocked: listArea.forceActiveFocus()
     }
 
     TvSafe {
@@ -79,8 +80,10 @@ FocusScope {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
 
+                // Coming back from the page lands on the tile last focused (the selected one).
                 Column {
                     id: list
+                    Nav.group: true
                     x: 12
                     width: flick.width - 24
                     topPadding: 16

@@ -8,6 +8,7 @@
 #include "routing/page_stack.h"
 #include "settings_screen_model.h"
 #include "settings_sections.h"
+#include "state/sync_state.h"
 #include "util/clock.h"
 
 #include <QQmlComponent>
@@ -45,8 +46,13 @@ struct ScreenWindow {
     QQuickItem *screen = nullptr;
     QString error;
 
+    SyncState sync;
+
     ScreenWindow(test::StateFixture &f, QSize size) {
-        QmlStates::set(test::stateObjects(f));
+        waitTask(sync.init(f.store.get(), &f.secrets));
+        QmlStateObjects objects = test::stateObjects(f);
+        objects.sync = &sync;
+        QmlStates::set(objects);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData(R"(

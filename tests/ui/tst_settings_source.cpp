@@ -5,6 +5,7 @@
 // made the main one, a password asked for, a removal asked first).
 #include "app_state_fixture.h"
 #include "qml/quick_setup.h"
+#include "routing/page_stack.h"
 #include "settings_rows.h"
 #include "source_page_model.h"
 #include "support/factories.h"
