@@ -62,16 +62,19 @@ FocusScope {
     Timer {
         id: checkFocus
         interval: 0
-        onTriggered: {
-            const f = page.Window.activeFocusItem
-            if (f !== null && f !== page && f !== checkRow && f !== progressTile.stopButton)
-                return
-            if (page.checking)
-                progressTile.stopButton.forceActiveFocus()
-            else if (checkRow.enabled)
-                checkRow.forceActiveFocus()
-        }
+        onTriggered: page.moveCheckFocus()
     }
+    // qmllint disable compiler
+    function moveCheckFocus() {
+        const f = page.Window.activeFocusItem
+        if (f !== null && f !== page && f !== checkRow && f !== progressTile.stopButton)
+            return
+        if (page.checking)
+            progressTile.stopButton.forceActiveFocus()
+        else if (checkRow.enabled)
+            checkRow.forceActiveFocus()
+    }
+    // qmllint enable compiler
 
     Component {
         id: passwordDialog

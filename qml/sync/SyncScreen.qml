@@ -65,6 +65,7 @@ Rectangle {
     }
 
     // Whether the focus is on this page, or fell back from a row of it to a scope around it.
+    // qmllint disable compiler
     function holdsFocus(): bool {
         const f = page.Window.activeFocusItem
         if (f === null)
@@ -79,6 +80,7 @@ Rectangle {
         }
         return false
     }
+    // qmllint enable compiler
 
     // The row that had the focus, else the next one that can take it, else the first, else Back.
     function restoreFocus() {
