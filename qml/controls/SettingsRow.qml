@@ -57,6 +57,7 @@ FocusSurface {
             font.family: Theme.textFont
             font.pixelSize: row.tv ? 15 : 13
             maximumLineCount: row.subtitleLines
+            wrapMode: row.subtitleLines > 1 ? Text.Wrap : Text.NoWrap
             elide: Text.ElideRight
         }
     }

@@ -16,7 +16,7 @@ FocusSurface {
 
     objectName: "section_" + key
     implicitWidth: 320
-    implicitHeight: tv ? 80 : 68
+    implicitHeight: Math.max(tv ? 80 : 68, texts.implicitHeight + 24)
     radius: 12
     semanticsLabel: title
 
@@ -33,6 +33,7 @@ FocusSurface {
         color: tile.selected ? Theme.accent : Theme.muted
     }
     Column {
+        id: texts
         anchors.left: parent.left
         anchors.leftMargin: 52
         anchors.right: arrow.visible ? arrow.left : parent.right
@@ -54,6 +55,8 @@ FocusSurface {
             color: tile.selected ? Theme.accent : Theme.muted
             font.family: Theme.textFont
             font.pixelSize: tile.tv ? 15 : 13
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
     }

@@ -473,6 +473,14 @@ private:
         co_await settle(300ms);
     }
 
+    // The Settings tab with Source & library chosen.
+    QCoro::Task<> openSourcePage() {
+        selectTab(6);
+        co_await settle(600ms);
+        focus("section_source");
+        co_await settle(400ms);
+    }
+
     // The Source page over an Xtream account served here (with its account tile), the demo saved
     // beside it and added to the same library, after a channel check, the removal question, and
     // the page narrow and in TV mode.
@@ -489,15 +497,16 @@ private:
         source.url = QStringLiteral("http://127.0.0.1:%1").arg(m_searchServer.serverPort());
         source.user = QStringLiteral("viewer");
         source.pass = QStringLiteral("secret");
+        // The demo saved too, so that two sources are listed.
+        co_await addAndLoad(AppState::demoSource());
         co_await addAndLoad(source);
-        selectTab(6);
-        co_await settle(600ms);
-        focus("section_source");
-        co_await settle(300ms);
+        co_await openSourcePage();
         focus("reloadLibraryRow");
         co_await shot("settings-source", "Source page: an Xtream account with its account tile, two saved sources");
         co_await app->setExtraSource(QStringLiteral("Demo"), true);
-        co_await settle(800ms);
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        co_await openSourcePage();
         focus("extraSwitch");
         co_await shot("settings-source-extra", "Source page: the demo added to the same library (+ 1 more), its switch focused");
         co_await app->checkLive();
@@ -508,6 +517,7 @@ private:
         key(Qt::Key_Return);
         co_await settle(500ms);
         co_await shot("settings-source-remove", "Source page: Remove \"Demo\"? with Cancel focused");
+
         co_await closeSheets();
         window()->resize(600, wide.height());
         co_await settle(400ms);
