@@ -165,7 +165,7 @@ Rectangle {
             id: topBar
             visible: !page.embedded
             width: parent.width
-            height: page.embedded ? 0 : 64
+            height: page.embedded ? 12 : 64
             TvButton {
                 id: backButton
                 objectName: "syncBackButton"
