@@ -133,7 +133,8 @@ FocusScope {
                 subtitle: Tr.tr("Fetch channels, movies and series again")
                 onTapped: vm.reload()
             }
-            // The saved-library row (its state and size, with the action that clears it) goes here.
+            // ---- Slot: the saved-library row (SavedLibraryRow.qml: the state and size of the saved
+            // library file, with the action that clears it) is placed here. ----
             ActionRow {
                 objectName: "reloadGuideRow"
                 width: parent.width

@@ -339,9 +339,35 @@ private Q_SLOTS:
         QVERIFY2(lines.at(1).contains(expiryLine), qPrintable(lines.at(1)));
         QCOMPARE(lines.at(2), u"1 of 2 connections in use"_qs);
         QCOMPARE(m.accountWarn(), warn);
+        // The provider's guide: the row can reload it, and says so at once.
+        QVERIFY(m.hasGuide());
+        QCOMPARE(m.guideSubtitle(), u"Download the programme guide again"_qs);
+        QCOMPARE(m.reloadGuide(), u"Reloading the guide…"_qs);
+        QTRY_VERIFY(!f.app->guideLoading());
         // Probed gently: the check row says why.
         QCOMPARE(m.checkSubtitle(),
                  u"Tests every channel and flags the ones that do not answer. 5 channels, two at a time because logins limit simultaneous streams"_qs);
+    }
+
+    // A playlist link of an Xtream provider loaded through its Xtream interface: named so, with the
+    // account tile, and checked two at a time.
+    void m3uThroughXtream() {
+        test::FakeXtream xt(u"u"_qs, u"p"_qs);
+        xt.setSignIn(account(3));
+        xt.setList(XtreamList::LiveCategories, R"([{"category_id":"1","category_name":"News"}])");
+        xt.setList(XtreamList::Live, xtreamLive(4));
+        test::StateFixture f;
+        waitTask(f.app->addSource(
+            test::m3uSource(u"Link"_qs, xt.server.url(u"/get.php?username=u&password=p&type=m3u_plus"_qs))));
+        QVERIFY(f.settle());
+        SourcePageModel m;
+        m.setApp(f.app.get());
+        m.setSettings(f.settings.get());
+        QCOMPARE(m.currentType(), u"M3U link (using the provider's Xtream API)"_qs);
+        QVERIFY(m.hasAccount());
+        QVERIFY(m.accountWarn());
+        QVERIFY(m.checkSubtitle().endsWith(u"4 channels, two at a time because logins limit simultaneous streams"_qs));
+        QCOMPARE(tiles(m), QStringList{u"Link | M3U · main source | -"_qs});
     }
 
     // The check rows before, while and after a check, and after Stop.
