@@ -285,6 +285,16 @@ private Q_SLOTS:
         QVERIFY(w.shown(u"settingsLocked"_qs));
         QVERIFY(!w.shown(u"settingsList"_qs));
         QTRY_COMPARE(w.focused(), u"enterPinButton"_qs);
+        // "Who's watching?" beside it opens the profile picker over the tab; Back closes it.
+        w.key(Qt::Key_Right);
+        QTRY_COMPARE(w.focused(), u"whoIsWatchingButton"_qs);
+        w.key(Qt::Key_Return);
+        QTRY_COMPARE(Pages::instance().depth(), 1);
+        QTRY_VERIFY(w.find(u"profilePickerPage"_qs));
+        w.key(Qt::Key_Escape);
+        QTRY_COMPARE(Pages::instance().depth(), 0);
+        QVERIFY(w.model()->locked());
+        w.find(u"enterPinButton"_qs)->forceActiveFocus();
         // A dismissed PIN pad changes nothing.
         w.key(Qt::Key_Return);
         QTRY_VERIFY(w.find(u"pinKey_1"_qs));
