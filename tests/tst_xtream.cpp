@@ -417,9 +417,16 @@ private Q_SLOTS:
         QTest::newRow("ten days") << 10 * 24 * h << QStringList{u"Active"_qs, u"Expires 2024-03-11 (in 10 days)"_qs, u"1 of 2 connections in use"_qs} << qint64(10);
         QTest::newRow("a day and a bit") << 26 * h << QStringList{u"Active"_qs, u"Expires 2024-03-02 (in 1 day)"_qs, u"1 of 2 connections in use"_qs} << qint64(1);
         QTest::newRow("later today") << 5 * h << QStringList{u"Active"_qs, u"Expires 2024-03-01 (today)"_qs, u"1 of 2 connections in use"_qs} << qint64(0);
-        // an expiry that has passed never reads as valid, even within the same day
-        QTest::newRow("expired 10 hours ago") << -10 * h << QStringList{u"Active"_qs, u"Expired on 2024-03-01"_qs, u"1 of 2 connections in use"_qs} << qint64(-1);
-        QTest::newRow("expired 30 hours ago") << -30 * h << QStringList{u"Active"_qs, u"Expired on 2024-02-29"_qs, u"1 of 2 connections in use"_qs} << qint64(-2);
+        // Days are counted in calendar days: tomorrow is one day away even when it is minutes away,
+        // and an expiry earlier today still reads today.
+        QTest::newRow("tomorrow at midnight") << 12 * h << QStringList{u"Active"_qs, u"Expires 2024-03-02 (in 1 day)"_qs, u"1 of 2 connections in use"_qs} << qint64(1);
+        QTest::newRow("tomorrow, 23 hours away") << 23 * h << QStringList{u"Active"_qs, u"Expires 2024-03-02 (in 1 day)"_qs, u"1 of 2 connections in use"_qs} << qint64(1);
+        QTest::newRow("in two days, 37 hours away") << 37 * h << QStringList{u"Active"_qs, u"Expires 2024-03-03 (in 2 days)"_qs, u"1 of 2 connections in use"_qs} << qint64(2);
+        QTest::newRow("earlier today, 10 hours ago") << -10 * h << QStringList{u"Active"_qs, u"Expires 2024-03-01 (today)"_qs, u"1 of 2 connections in use"_qs} << qint64(0);
+        // From the first day after the expiry: "Expired on", even less than a day after it.
+        QTest::newRow("yesterday, 13 hours ago") << -13 * h << QStringList{u"Active"_qs, u"Expired on 2024-02-29"_qs, u"1 of 2 connections in use"_qs} << qint64(-1);
+        QTest::newRow("expired 30 hours ago") << -30 * h << QStringList{u"Active"_qs, u"Expired on 2024-02-29"_qs, u"1 of 2 connections in use"_qs} << qint64(-1);
+        QTest::newRow("expired 37 hours ago") << -37 * h << QStringList{u"Active"_qs, u"Expired on 2024-02-28"_qs, u"1 of 2 connections in use"_qs} << qint64(-2);
         QTest::newRow("no expiry") << qint64(0) << QStringList{u"Active"_qs, u"No expiry date"_qs, u"1 of 2 connections in use"_qs} << qint64(INT_MIN);
     }
     void describe() {

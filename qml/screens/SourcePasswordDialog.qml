@@ -2,8 +2,8 @@ import QtQuick
 import Kestrovane.Theme
 import Kestrovane.Controls
 
-// Asks for the password of a saved source that has none on this device; closes with the text
-// typed ("Save") or undefined.
+// Asks for the password of a saved source that has none on this device (passwords are never
+// synced); closes with the text typed ("Save") or undefined ("Cancel", Back).
 Sheet {
     id: dialog
     property string sourceName
@@ -17,13 +17,22 @@ Sheet {
         spacing: 16
 
         Text {
+            objectName: "sourcePasswordTitle"
             width: parent.width
-            text: dialog.sourceName
+            text: Tr.trf("Password for \"{name}\"", [dialog.sourceName])
             color: Theme.text
             font.family: Theme.textFont
             font.pixelSize: dialog.tv ? 24 : 20
             font.weight: Font.Bold
             elide: Text.ElideRight
+        }
+        Text {
+            width: parent.width
+            text: Tr.tr("Passwords are not synced. Enter this source's password to use it on this device.")
+            color: Theme.muted
+            font.family: Theme.textFont
+            font.pixelSize: dialog.tv ? 17 : 14
+            wrapMode: Text.Wrap
         }
         TvTextField {
             id: field

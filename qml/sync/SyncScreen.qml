@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
 import Kestrovane.State
 import Kestrovane.Theme
 import Kestrovane.Controls
@@ -9,20 +10,24 @@ import Kestrovane.Sync
 // The Sync page: what sync does, signing in to the user's own sync server or creating an account
 // there and, once signed in, the account, a run on request, automatic sync, the password, signing
 // out and deleting the account. It keeps no state: the rows follow the sync state.
+// Embedded (inside the settings screen, which draws the title and the background): no title bar,
+// no background of its own, the arrows may leave it, and it takes the focus back after a change
+// of its rows only while the focus was on it.
 Rectangle {
     id: page
     objectName: "syncScreen"
+    property bool embedded: false
     readonly property alias model: sync
     readonly property bool tv: TvScope.tv
-    // The arrows stay on this page.
-    Nav.trap: true
+    // The arrows stay on this page (unless embedded).
+    Nav.trap: !page.embedded
     // The row to focus again once the rows are made anew ("" for none, "first" for the first).
     property string focusKey: "first"
     // While the page puts the focus back: a row that takes it in place of a disabled one (Sync
     // now while it runs) does not become the row to come back to.
     property bool restoring: false
 
-    color: Theme.bg
+    color: page.embedded ? "transparent" : Theme.bg
 
     SyncPageModel {
         id: sync
@@ -59,10 +64,30 @@ Rectangle {
         return false
     }
 
+    // Whether the focus is on this page, or fell back from a row of it to a scope around it.
+    // qmllint disable compiler
+    function holdsFocus(): bool {
+        const f = page.Window.activeFocusItem
+        if (f === null)
+            return true
+        for (var p = f; p !== null; p = p.parent) {
+            if (p === page)
+                return true
+        }
+        for (var q = page.parent; q !== null; q = q.parent) {
+            if (q === f)
+                return true
+        }
+        return false
+    }
+    // qmllint enable compiler
+
     // The row that had the focus, else the next one that can take it, else the first, else Back.
     function restoreFocus() {
         const wanted = page.focusKey
         if (wanted.length === 0)
+            return
+        if (page.embedded && !page.holdsFocus())
             return
         // A dialog above the page keeps the focus; the page takes it back once the dialog is gone.
         if (page.dialogOpen()) {
@@ -75,7 +100,7 @@ Rectangle {
         if (page.focusFrom(from))
             return
         const first = page.rowAt(sync.indexOf(sync.firstActionable()))
-        if (!first || !first.focusControl())
+        if ((!first || !first.focusControl()) && !page.embedded)
             backButton.forceActiveFocus()
     }
 
@@ -129,12 +154,18 @@ Rectangle {
     Component.onCompleted: refocus.restart()
 
     TvSafe {
+        // Embedded, the settings screen keeps the TV margins already.
         anchors.fill: parent
+        anchors.leftMargin: page.embedded && page.tv ? -44 : 0
+        anchors.rightMargin: page.embedded && page.tv ? -44 : 0
+        anchors.topMargin: page.embedded && page.tv ? -28 : 0
+        anchors.bottomMargin: page.embedded && page.tv ? -28 : 0
 
         Item {
             id: topBar
+            visible: !page.embedded
             width: parent.width
-            height: 64
+            height: page.embedded ? 12 : 64
             TvButton {
                 id: backButton
                 objectName: "syncBackButton"

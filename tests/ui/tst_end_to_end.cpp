@@ -62,15 +62,17 @@ bool enterRail(AppUnderTest &app, const QString &entry) {
         20000);
 }
 
-// Opens the Sync page from the Settings tab of the shell; gives the step that failed, or nothing.
+// Opens the Sync section of the Settings tab of the shell; gives the step that failed, or nothing.
 QString openSyncPage(AppUnderTest &app) {
     if (!enterRail(app, QStringLiteral("rail6")) || !app.key(Qt::Key_Return))
         return QStringLiteral("no Settings entry in the rail");
     if (!app.waitFor(QStringLiteral("tab"), QStringLiteral("6"), 10000))
         return QStringLiteral("tab ") + app.ask(QStringLiteral("tab"));
-    if (!app.waitFor(QStringLiteral("focus syncEntry"), QStringLiteral("ok"), 10000))
-        return QStringLiteral("no Sync row");
-    if (!app.key(Qt::Key_Return) || !app.waitFor(QStringLiteral("page"), QStringLiteral("SyncScreen"), 10000))
+    if (!app.waitFor(QStringLiteral("focus section_sync"), QStringLiteral("ok"), 10000))
+        return QStringLiteral("no Sync section");
+    // The section's page shows beside the list on a wide window, over it on a narrow one.
+    if (!app.key(Qt::Key_Return) ||
+        !QTest::qWaitFor([&] { return app.ask(QStringLiteral("where syncScreen")) != QLatin1String("missing"); }, 10000))
         return QStringLiteral("page ") + app.ask(QStringLiteral("page")) + u' ' + app.ask(QStringLiteral("focused"));
     return {};
 }

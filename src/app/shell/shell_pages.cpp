@@ -39,8 +39,7 @@ void ShellPages::reset() {
     m_pages[seriesTab] = browse("series");
     m_pages[guideTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Guide/GuideScreen.qml")), {}};
     m_pages[searchTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Search/SearchScreen.qml")), {}};
-    // Until its own screen exists, the settings tab shows the look of the application.
-    m_pages[settingsTab] = {shellFile("LookTab.qml"), {}};
+    m_pages[settingsTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Settings/SettingsScreen.qml")), {}};
     m_pages[animeTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Anime/AnimeScreen.qml")), {}};
     m_pages[companionTab] = {QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Pellix/PellixScreen.qml")), {}};
     Q_EMIT pagesChanged();

@@ -313,6 +313,8 @@ private:
             {"settings-network", &ShotDriver::settingsNetworkShots},
             {"settings-appearance", &ShotDriver::settingsAppearanceShots},
             {"settings-about", &ShotDriver::settingsAboutShots},
+            {"settings", &ShotDriver::settingsShots},
+            {"settings-source", &ShotDriver::settingsSourceShots},
         };
     }
 
@@ -418,6 +420,132 @@ private:
         query(QString());
         app->clearSearches();
         QMetaObject::invokeMethod(st, "select", Q_ARG(int, 0));
+        co_await settle(300ms);
+        if (before) co_await app->activate(*before);
+        co_await app->removeSource(source);
+        co_await settle(300ms);
+    }
+
+    // The settings screen on the Settings tab: wide with the Source page beside the list, the Sync
+    // section chosen by the focus, narrow (the list, then a section pushed with its title bar), TV
+    // mode, the locked view of a Kids profile and, once unlocked, the note of a profile with its
+    // own settings.
+    QCoro::Task<> settingsShots() {
+        ProfilesState *profiles = QmlStates::objects().profiles;
+        co_await plainShell();
+        const QSize wide = window()->size();
+        selectTab(6);
+        co_await settle(600ms);
+        focus("section_source");
+        co_await shot("settings-wide", "Settings, wide: the sections, Source & library selected, its page beside the list");
+        focus("section_sync");
+        co_await settle(400ms);
+        co_await shot("settings-wide-sync", "Settings, wide: the focus moved to Sync, its page beside the list");
+        focus("section_source");
+        window()->resize(600, wide.height());
+        co_await settle(500ms);
+        focus("section_source");
+        co_await shot("settings-narrow", "Settings, window 600 px: the sections with their chevrons");
+        key(Qt::Key_Return);
+        co_await settle(600ms);
+        co_await shot("settings-narrow-page", "Settings, window 600 px: Source & library pushed with its title bar");
+        Pages::instance().closeAll();
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(600ms);
+        focus("section_source");
+        co_await shot("settings-tv", "Settings in TV mode: the list and the Source page");
+        set("tvMode", QStringLiteral("off"));
+        co_await settle(300ms);
+
+        if (profiles) {
+            const QString id = profiles->addProfile(QStringLiteral("Mia"), true).value(QStringLiteral("id")).toString();
+            profiles->updateProfile(id, QStringLiteral("Mia"), true, false, true);
+            profiles->setPin(QStringLiteral("2468"));
+            profiles->select(id);
+            co_await settle(600ms);
+            focus("enterPinButton");
+            co_await shot("settings-locked", "Settings of a Kids profile with a PIN: the locked view, Enter PIN focused");
+            window()->resize(600, wide.height());
+            co_await settle(400ms);
+            focus("enterPinButton");
+            co_await shot("settings-locked-narrow", "Settings locked, window 600 px");
+            window()->resize(wide);
+            profiles->openSettings();
+            co_await settle(600ms);
+            focus("section_source");
+            co_await shot("settings-own-note", "Settings unlocked on a profile with its own settings: the note under the heading");
+            profiles->select(QStringLiteral("main"));
+            profiles->remove(id);
+            profiles->clearPin();
+            co_await settle(300ms);
+        }
+        selectTab(0);
+        co_await settle(300ms);
+    }
+
+    // The Settings tab with Source & library chosen.
+    QCoro::Task<> openSourcePage() {
+        selectTab(6);
+        co_await settle(600ms);
+        focus("section_source");
+        co_await settle(400ms);
+    }
+
+    // The Source page over an Xtream account served here (with its account tile), the demo saved
+    // beside it and added to the same library, after a channel check, the removal question, and
+    // the page narrow and in TV mode.
+    QCoro::Task<> settingsSourceShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        startSearchServer();
+        co_await plainShell();
+        const QSize wide = window()->size();
+        const std::optional<Source> before = app->current();
+        Source source;
+        source.name = QStringLiteral("Living room");
+        source.type = SourceType::xtream;
+        source.url = QStringLiteral("http://127.0.0.1:%1").arg(m_searchServer.serverPort());
+        source.user = QStringLiteral("viewer");
+        source.pass = QStringLiteral("secret");
+        // The demo saved too, so that two sources are listed.
+        co_await addAndLoad(AppState::demoSource());
+        co_await addAndLoad(source);
+        co_await openSourcePage();
+        focus("reloadLibraryRow");
+        co_await shot("settings-source", "Source page: an Xtream account with its account tile, two saved sources");
+        co_await app->setExtraSource(QStringLiteral("Demo"), true);
+        for (int i = 0; i < 100 && app->loading(); ++i)
+            co_await settle(100ms);
+        co_await openSourcePage();
+        focus("extraSwitch");
+        co_await shot("settings-source-extra", "Source page: the demo added to the same library (+ 1 more), its switch focused");
+        co_await app->checkLive();
+        co_await settle(500ms);
+        focus("checkRow");
+        co_await shot("settings-source-checked", "Source page after a channel check: again, the results, Forget check results");
+        focus("removeSource");
+        key(Qt::Key_Return);
+        co_await settle(500ms);
+        co_await shot("settings-source-remove", "Source page: Remove \"Demo\"? with Cancel focused");
+
+        co_await closeSheets();
+        window()->resize(600, wide.height());
+        co_await settle(400ms);
+        focus("section_source");
+        key(Qt::Key_Return);
+        co_await settle(600ms);
+        co_await shot("settings-source-narrow", "Source page pushed in a window of 600 px");
+        Pages::instance().closeAll();
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await settle(600ms);
+        focus("reloadLibraryRow");
+        co_await shot("settings-source-tv", "Source page in TV mode");
+        set("tvMode", QStringLiteral("off"));
+        app->forgetCheck();
+        co_await app->setExtraSource(QStringLiteral("Demo"), false);
+        selectTab(0);
         co_await settle(300ms);
         if (before) co_await app->activate(*before);
         co_await app->removeSource(source);
@@ -2975,10 +3103,11 @@ private:
 
         selectTab(6);
         co_await settle(500ms);
-        focus("syncEntry");
-        co_await shot("sync-entry", "Settings tab: the Sync entry (signed out)");
-        key(Qt::Key_Return);
+        focus("section_sync");
         co_await settle(800ms);
+        co_await shot("sync-entry", "Settings tab: the Sync section focused, its page beside the list (signed out)");
+        focus("syncRow_signIn");
+        co_await settle(300ms);
         co_await shot("sync-signed-out", "Sync page, signed out: the introduction, Sign in focused, Create an account");
 
         key(Qt::Key_Return);

@@ -653,10 +653,9 @@ AccountInfo AccountInfo::fromUserInfo(const Json &userInfo) {
 
 std::optional<qint64> AccountInfo::daysLeft(qint64 nowMs) const {
     if (!expires) return std::nullopt;
-    constexpr qint64 day = 86400000;
-    const qint64 diff = *expires - nowMs;
-    if (diff >= 0) return diff / day;
-    return -((-diff + day - 1) / day);
+    const QDate today = QDateTime::fromMSecsSinceEpoch(nowMs).toLocalTime().date();
+    const QDate last = QDateTime::fromMSecsSinceEpoch(*expires).toLocalTime().date();
+    return today.daysTo(last);
 }
 
 QStringList AccountInfo::describe(qint64 nowMs) const {

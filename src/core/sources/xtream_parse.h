@@ -34,8 +34,8 @@ struct AccountInfo {
     bool trial = false;
 
     static AccountInfo fromUserInfo(const Json &userInfo);
-    // Whole days until the expiry; an expiry already passed gives a negative number (at least one
-    // day back), so that an expired account never reads as valid. None without an expiry.
+    // Calendar days (local time) from today to the day of the expiry: 0 on the expiry's own day,
+    // negative from the next day on. None without an expiry.
     std::optional<qint64> daysLeft(qint64 nowMs) const;
     // Display lines: status, expiry, connections in use.
     QStringList describe(qint64 nowMs) const;
