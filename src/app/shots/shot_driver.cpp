@@ -6078,13 +6078,8 @@ private:
         };
         const QSize size = window()->size();
 
-        // From the Settings stand-in's entry.
-        selectTab(6);
-        co_await settle(500ms);
-        focus("collectionsEntry");
-        co_await shot("settings-list-entries", "Settings stand-in: the My lists and Collections entries");
-        focus("myListsEntry");
-        key(Qt::Key_Return);
+        // As the homes' My list tiles open it.
+        Pages::instance().pushPage(QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Lists/MyListsScreen.qml")));
         co_await settle(800ms);
         co_await shot("my-lists", "My lists: My list in its own order (films and channels), the first title focused");
         QObject *lists = screenModel("myListsScreen");
