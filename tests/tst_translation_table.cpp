@@ -151,14 +151,14 @@ void TranslationTableTest::agreedKeyList()
 {
     QVERIFY2(m_keysError.isEmpty(), qPrintable(m_keysError));
     const QStringList &keys = m_keys;
-    QCOMPARE(keys.size(), 946);
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 946);
+    QCOMPARE(keys.size(), 953);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 953);
     int withPlaceholders = 0, withBreaks = 0;
     for (const QString &k : keys) {
         withPlaceholders += placeholders(k).isEmpty() ? 0 : 1;
         withBreaks += k.contains(QLatin1Char('\n')) ? 1 : 0;
     }
-    QCOMPARE(withPlaceholders, 49);
+    QCOMPARE(withPlaceholders, 51);
     QCOMPARE(withBreaks, 4);
     QVERIFY(keys.contains(QStringLiteral("Enter the PIN  ")));
     QVERIFY(!keys.contains(QStringLiteral("Enter the PIN")));

@@ -14,7 +14,8 @@ FocusSurface {
     default property alias trailing: end.data
 
     implicitWidth: 480
-    implicitHeight: (subtitle.length > 0 ? 72 : 56) + (tv ? 8 : 0)
+    // A subtitle too long for one line wraps (up to three lines) and the row grows with it.
+    implicitHeight: Math.max(subtitle.length > 0 ? 72 : 56, texts.implicitHeight + 24) + (tv ? 8 : 0)
     radius: 12
     semanticsLabel: title
     opacity: enabled ? 1 : 0.38
@@ -33,6 +34,7 @@ FocusSurface {
         color: row.iconColor
     }
     Column {
+        id: texts
         anchors.left: parent.left
         anchors.leftMargin: row.icon.length > 0 ? 56 : 16
         anchors.right: end.left
@@ -54,6 +56,8 @@ FocusSurface {
             color: Theme.muted
             font.family: Theme.textFont
             font.pixelSize: row.tv ? 15 : 13
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
             elide: Text.ElideRight
         }
     }
