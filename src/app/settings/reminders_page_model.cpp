@@ -64,9 +64,11 @@ void RemindersPageModel::rebuild() {
     Q_EMIT changed();
 }
 
-void RemindersPageModel::setLead(int minutes) {
-    if (!m_settings || !m_app) return;
-    m_settings->set(QStringLiteral("reminderLead"), Json(std::int64_t(minutes)));
+void RemindersPageModel::setLead(const QVariant &minutes) {
+    bool ok = false;
+    const int value = minutes.toInt(&ok);
+    if (!m_settings || !m_app || !ok) return;
+    m_settings->set(QStringLiteral("reminderLead"), Json(std::int64_t(value)));
     startDetached(m_app->rescheduleReminders());
 }
 

@@ -49,7 +49,7 @@ public:
     int lead() const;
 
     // Sets the lead, then schedules every reminder notification again.
-    Q_INVOKABLE void setLead(int minutes);
+    Q_INVOKABLE void setLead(const QVariant &minutes);
     // Removes the reminder of the row (its notification goes with it).
     Q_INVOKABLE void remove(const QString &id);
 
