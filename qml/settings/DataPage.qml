@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Kestrovane.State
-import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Settings
 

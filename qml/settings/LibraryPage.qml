@@ -1,6 +1,5 @@
 import QtQuick
 import Kestrovane.State
-import Kestrovane.Theme
 import Kestrovane.Controls
 import Kestrovane.Routing
 

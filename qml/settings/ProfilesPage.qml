@@ -209,6 +209,8 @@ FocusScope {
                 width: parent.width
                 text: "Profiles"
             }
+            // qmllint disable compiler
+            // The rows are plain script objects.
             Repeater {
                 id: profileList
                 model: profiles.rows
@@ -229,6 +231,7 @@ FocusScope {
                     }
                 }
             }
+            // qmllint enable compiler
             ActionRow {
                 id: addRow
                 objectName: "addProfileRow"

@@ -19,19 +19,26 @@ FocusScope {
         settings: SettingsState
     }
 
-    // qmllint disable compiler
     // A removed row takes the focus with it: the next row's button (else the previous one's, else
-    // the lead) takes it.
+    // the lead) takes it once the rows are made anew.
+    property int removedAt: -1
     function removeAt(index: int, id: string) {
+        page.removedAt = index
         reminders.remove(id)
-        Qt.callLater(() => {
-            const next = Math.min(index, list.count - 1)
+        refocus.restart()
+    }
+    // qmllint disable compiler
+    Timer {
+        id: refocus
+        interval: 0
+        onTriggered: {
+            const next = Math.min(page.removedAt, list.count - 1)
             const item = next >= 0 ? list.itemAt(next) as ReminderRow : null
             if (item)
                 item.removeButton.forceActiveFocus()
             else
                 leadRow.forceActiveFocus()
-        })
+        }
     }
     // qmllint enable compiler
 
@@ -139,6 +146,8 @@ FocusScope {
                     wrapMode: Text.Wrap
                 }
             }
+            // qmllint disable compiler
+            // The rows are plain script objects.
             Repeater {
                 id: list
                 model: reminders.rows
@@ -153,6 +162,7 @@ FocusScope {
                     onRemoveRequested: page.removeAt(reminderRow.index, reminderRow.modelData.id)
                 }
             }
+            // qmllint enable compiler
         }
     }
 }

@@ -91,6 +91,10 @@ struct SettingsPageView {
             if (!at->objectName().isEmpty()) return at->objectName();
         return {};
     }
+    // Types the text as key presses (Qt 6.4 has no keyClicks for a window).
+    void typeText(const QString &text) {
+        for (QChar c : text) QTest::keyClick(&window, c.toLatin1());
+    }
     void press(Qt::Key key) { QTest::keyClick(const_cast<QQuickWindow *>(&window), key); }
     // Moves the focus down until the named control has it; false when it never does.
     bool downTo(const QString &name, int most = 30) {
@@ -112,7 +116,7 @@ struct SettingsPageView {
     }
     void hideToast() {
         if (QQuickItem *bar = find(QStringLiteral("messageBar"))) QMetaObject::invokeMethod(bar, "hide");
-        QTest::qWaitFor([&] { return toast().isEmpty(); }, 2000);
+        (void)QTest::qWaitFor([&] { return toast().isEmpty(); }, 2000);
     }
     QStringList rows() const { return settingsRows(page); }
 };

@@ -16,11 +16,14 @@ namespace {
 
 constexpr qint64 kMin = 60'000;
 
+const QString kLong = u"A very long title of a late programme that goes on and on past the end of the row, "
+                      u"on and on, and further still, until no window is wide enough for it on one line"_qs;
+
 // 2026-12-24, 18:00 UTC (the tests run in UTC).
-const qint64 kNow = QDateTime(QDate(2026, 12, 24), QTime(18, 0), QTimeZone::UTC).toMSecsSinceEpoch();
+const qint64 kNow = QDateTime(QDate(2026, 12, 24), QTime(18, 0), Qt::UTC).toMSecsSinceEpoch();
 
 qint64 at(int day, int hour, int minute) {
-    return QDateTime(QDate(2026, 12, day), QTime(hour, minute), QTimeZone::UTC).toMSecsSinceEpoch();
+    return QDateTime(QDate(2026, 12, day), QTime(hour, minute), Qt::UTC).toMSecsSinceEpoch();
 }
 
 class RecordingNotifier final : public ReminderNotifier {
@@ -58,7 +61,7 @@ void remind(StateFixture &f, const QString &channelName, const QString &title, q
 }
 
 // The reminder rows as "title | subtitle".
-QStringList reminderRows(const SettingsPageView &view) {
+QStringList shownReminders(const SettingsPageView &view) {
     QStringList out;
     for (int i = 0;; ++i) {
         QQuickItem *row = view.find(u"reminderRow"_qs + QString::number(i));
@@ -180,7 +183,7 @@ private Q_SLOTS:
         QTest::newRow("tomorrow, 24 h") << at(25, 23, 30) << true << u"25/12 23:30"_qs;
         QTest::newRow("today, 12 h") << at(24, 23, 30) << false << u"Today 11:30 PM"_qs;
         QTest::newRow("tomorrow, 12 h") << at(25, 9, 5) << false << u"25/12 9:05 AM"_qs;
-        QTest::newRow("no leading zeros") << QDateTime(QDate(2027, 1, 5), QTime(20, 15), QTimeZone::UTC).toMSecsSinceEpoch()
+        QTest::newRow("no leading zeros") << QDateTime(QDate(2027, 1, 5), QTime(20, 15), Qt::UTC).toMSecsSinceEpoch()
                                           << true << u"5/1 20:15"_qs;
         QTest::newRow("a year ahead, same day") << at(24, 20, 0) + 365LL * 24 * 60 * kMin << true << u"24/12 20:00"_qs;
     }
@@ -217,7 +220,7 @@ private Q_SLOTS:
         StateFixture f;
         RecordingNotifier notifier;
         f.app->attachNotifier(&notifier);
-        remind(f, u"Two"_qs, u"A very long title of a late programme that goes on and on past the row's end"_qs,
+        remind(f, u"Two"_qs, kLong,
                at(25, 23, 30));
         remind(f, u"One"_qs, u"News"_qs, at(24, 23, 30));
         SettingsPageView view(f, u"RemindersPage"_qs);
@@ -228,16 +231,16 @@ private Q_SLOTS:
                  u"Notifications are on: a reminder arrives even when Kestrovane is closed."_qs);
         QCOMPARE(view.find(u"deliverySubtitle"_qs)->property("text").toString(),
                  u"If one does not arrive, check that notifications are allowed for Kestrovane in the system settings."_qs);
-        QCOMPARE(reminderRows(view),
+        QCOMPARE(shownReminders(view),
                  (QStringList{u"News | One  ·  Today 23:30"_qs,
-                              u"A very long title of a late programme that goes on and on past the row's end | "
+                              kLong + u" | "
                               u"Two  ·  25/12 23:30"_qs}));
         auto *title = view.find(u"reminderRow1"_qs)->findChild<QQuickItem *>(u"reminderTitle"_qs);
         QVERIFY(title->property("truncated").toBool()); // one line, cut
         f.settings->set(u"use24h"_qs, Json(false));
-        QCOMPARE(reminderRows(view),
+        QCOMPARE(shownReminders(view),
                  (QStringList{u"News | One  ·  Today 11:30 PM"_qs,
-                              u"A very long title of a late programme that goes on and on past the row's end | "
+                              kLong + u" | "
                               u"Two  ·  25/12 11:30 PM"_qs}));
     }
 
@@ -286,7 +289,7 @@ private Q_SLOTS:
         view.press(Qt::Key_Return);
         QTRY_COMPARE(f.app->reminders().size(), 1);
         QCOMPARE(f.app->reminders().first().title, u"Film"_qs);
-        QCOMPARE(reminderRows(view), QStringList{u"Film | Two  ·  25/12 20:00"_qs});
+        QCOMPARE(shownReminders(view), QStringList{u"Film | Two  ·  25/12 20:00"_qs});
         QTRY_COMPARE(view.focusedRow(), u"removeReminderButton"_qs);
         view.click(view.find(u"removeReminderButton"_qs));
         QTRY_VERIFY(f.app->reminders().isEmpty());

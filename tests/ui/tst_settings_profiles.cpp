@@ -145,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(view.focusedRow(), u"addProfileRow"_qs);
         view.press(Qt::Key_Return);
         QTRY_COMPARE(view.focusedRow(), u"profileNameField"_qs);
-        QTest::keyClicks(&view.window, u"little one and a very long tail"_qs);
+        view.typeText(u"little one and a very long tail"_qs);
         QQuickItem *field = view.find(u"profileNameField"_qs);
         QCOMPARE(field->property("text").toString(), u"Little One And A Ver"_qs);
         view.press(Qt::Key_Down);
@@ -163,7 +163,7 @@ private Q_SLOTS:
         // Cancel, and Back, add nothing.
         view.click(view.find(u"addProfileRow"_qs));
         QTRY_COMPARE(view.sheets(), 1);
-        QTest::keyClicks(&view.window, u"nobody"_qs);
+        view.typeText(u"nobody"_qs);
         view.click(view.find(u"cancelButton"_qs));
         QTRY_COMPARE(view.sheets(), 0);
         view.click(view.find(u"addProfileRow"_qs));
@@ -177,7 +177,7 @@ private Q_SLOTS:
         view.hideToast();
         view.click(view.find(u"addProfileRow"_qs));
         QTRY_COMPARE(view.sheets(), 1);
-        QTest::keyClicks(&view.window, u"   "_qs);
+        view.typeText(u"   "_qs);
         view.click(view.find(u"addButton"_qs));
         QTRY_COMPARE(f.profiles->profiles().size(), 4);
         QCOMPARE(f.profiles->profiles().last().name, u"Profile 4"_qs);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         view.click(view.find(u"renameProfileRow"_qs));
         QTRY_VERIFY(view.find(u"profileRenameField"_qs));
         view.find(u"profileRenameField"_qs)->setProperty("text", QString());
-        QTest::keyClicks(&view.window, u" grown up "_qs);
+        view.typeText(u" grown up "_qs);
         view.click(view.find(u"saveButton"_qs));
         QTRY_COMPARE(f.profiles->profiles().first().name, u"Grown Up"_qs);
 

@@ -58,7 +58,7 @@ void ProfilesPageModel::rebuild() {
             rows.append(QVariantMap{
                 {QStringLiteral("id"), p.id},
                 {QStringLiteral("name"), p.name},
-                {QStringLiteral("title"), isCurrent ? p.name + kv::tr(QStringLiteral("  ·  in use")) : p.name},
+                {QStringLiteral("title"), isCurrent ? QString(p.name + kv::tr(QStringLiteral("  ·  in use"))) : p.name},
                 {QStringLiteral("subtitle"), profilespage::tags(p, m_profiles->hasPin())},
                 {QStringLiteral("current"), isCurrent},
             });

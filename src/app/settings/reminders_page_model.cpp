@@ -53,7 +53,7 @@ void RemindersPageModel::rebuild() {
                 {QStringLiteral("id"), idOf(r)},
                 {QStringLiteral("title"), r.title},
                 {QStringLiteral("subtitle"),
-                 r.channelName + QStringLiteral("  ·  ") + reminderspage::startText(r.at, now, use24h)},
+                 QString(r.channelName + QStringLiteral("  ·  ") + reminderspage::startText(r.at, now, use24h))},
             });
         }
     }
