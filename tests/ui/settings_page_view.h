@@ -102,6 +102,7 @@ struct SettingsPageView {
         return focusedRow() == name;
     }
     void click(QQuickItem *item) {
+        QTest::qWait(30); // rows just made are laid out first
         const QPointF c = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(&window, Qt::LeftButton, {}, c.toPoint());
     }

@@ -283,11 +283,13 @@ private Q_SLOTS:
         QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
         view.click(view.find(u"setPinRow"_qs));
         QVERIFY(typePin(view, u"1234"_qs));
-        QTRY_VERIFY(typePin(view, u"1234"_qs) && f.profiles->hasPin());
+        QVERIFY(typePin(view, u"1234"_qs));
+        QTRY_VERIFY(f.profiles->hasPin());
         QTRY_COMPARE(view.toast(), u"PIN set"_qs);
         QVERIFY(f.profiles->checkPin(u"1234"_qs) == PinResult::ok);
-        QCOMPARE(view.rows().mid(view.rows().size() - 2),
-                 (QStringList{u"Change PIN"_qs, u"Remove PIN | Kids profiles stay, but nothing is locked any more"_qs}));
+        QTRY_COMPARE(view.rows().mid(view.rows().size() - 2),
+                     (QStringList{u"Change PIN"_qs, u"Remove PIN | Kids profiles stay, but nothing is locked any more"_qs}));
+        QVERIFY(!view.rows().join(u'\n').contains(u"Set a PIN"_qs));
 
         // The lock switch of a profile now shows; locking it tags the row.
         view.click(view.find(u"profileRow1"_qs));
@@ -310,8 +312,8 @@ private Q_SLOTS:
         QCOMPARE(view.toast(), QString());
         view.click(view.find(u"changePinRow"_qs));
         QVERIFY(typePin(view, u"1234"_qs));
-        QTRY_VERIFY(typePin(view, u"5678"_qs));
-        QTRY_VERIFY(typePin(view, u"5678"_qs));
+        QVERIFY(typePin(view, u"5678"_qs));
+        QVERIFY(typePin(view, u"5678"_qs));
         QTRY_COMPARE(view.toast(), u"PIN changed"_qs);
         QVERIFY(f.profiles->checkPin(u"5678"_qs) == PinResult::ok);
 
