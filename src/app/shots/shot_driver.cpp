@@ -5659,8 +5659,10 @@ Rectangle {
         co_await closeSheets();
         for (int i = 4; i <= 8; ++i) profiles->add(QString(), false);
         co_await settle(300ms);
-        focusWithin("profilesPage", "addProfileRow");
-        co_await shot("settings-profiles-full", "Profiles page: eight profiles, Add a profile disabled");
+        focusWithin("profilesPage", "profileRow7");
+        key(Qt::Key_Down);
+        co_await shot("settings-profiles-full",
+                      "Profiles page: eight profiles, Down passes the disabled Add a profile to Who's watching?");
         window()->resize(600, wide.height());
         co_await openSettingsPage("ProfilesPage", "Profiles & PIN");
         co_await shot("settings-profiles-narrow", "Profiles page, window 600 px");
