@@ -1,12 +1,14 @@
 // Backup export and import of the application state: a round trip into a fresh device, the
-// merging rules, no password or account name inside any exported address, and a damaged backup
-// that changes nothing.
+// merging rules, no secret in a backup (no password in any line of a source address, recently
+// played items without their address and request headers), restored sources without a password,
+// and a damaged backup that changes nothing.
 #include "../fuzz/backup_target.h"
 #include "app_state_fixture.h"
 #include "support/fuzz_corpus.h"
 #include "util/clock.h"
 #include "support/factories.h"
 #include "support/fake_xtream.h"
+#include "support/loopback_server.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -20,12 +22,13 @@ namespace {
 constexpr qint64 kNow = test::kEvening;
 constexpr qint64 kMin = 60'000;
 
-MediaItemPtr item(MediaKind kind, const QString &id, const QString &url) {
+MediaItemPtr item(MediaKind kind, const QString &id, const QString &url, const Headers &headers = {}) {
     MediaItem m;
     m.id = id;
     m.name = u"Item " + id;
     m.kind = kind;
     m.url = url;
+    if (!headers.isEmpty()) m.hdr = headers;
     return makeItem(std::move(m));
 }
 
@@ -46,8 +49,10 @@ void fill(StateFixture &f, const Providers &p) {
                                  .replace(QStringLiteral("http://"), QStringLiteral("http://bob:upass@")) +
                              QStringLiteral("/get.php?username=bob&password=qpass"))));
     QCOMPARE(app.sourceNames(), (QStringList{"Acc", "List"}));
+    Headers token;
+    token.set(QStringLiteral("Authorization"), QStringLiteral("Bearer hdrsecret"));
     const MediaItemPtr film =
-        item(MediaKind::movie, QStringLiteral("5"), QStringLiteral("http://v.test/f.mp4"));
+        item(MediaKind::movie, QStringLiteral("5"), QStringLiteral("http://v.test/f.mp4?sig=urlsecret"), token);
     const MediaItemPtr live = item(MediaKind::live, QStringLiteral("7"),
                                    QStringLiteral("http://127.0.0.1:9/live/alice/xpass/7.m3u8"));
     app.toggleFavorite(*film);
@@ -83,13 +88,27 @@ private Q_SLOTS:
         fill(a, providers);
         const Json backup = a.app->exportData();
         const QString all = text(backup);
-        for (const char *secret : {"xpass", "qpass", "upass", "alice/"})
+        for (const char *secret : {"xpass", "qpass", "upass", "alice/", "hdrsecret", "urlsecret", "v.test"})
             QVERIFY2(!all.contains(QLatin1String(secret)), qPrintable(all));
         QVERIFY(Json::parse(text(backup).toStdString()) == backup);
-        QVERIFY(backup.begin().key() == "sources");
+        QStringList members;
+        for (auto it = backup.begin(); it != backup.end(); ++it) members << fromStd(it.key());
+        QCOMPARE(members, (QStringList{"sources", "favorites", "positions", "watched", "reminders", "recents",
+                                       "collections", "channelEdits"}));
+        QStringList sourceMembers;
+        for (auto it = backup["sources"][1].begin(); it != backup["sources"][1].end(); ++it)
+            sourceMembers << fromStd(it.key());
+        QCOMPARE(sourceMembers, (QStringList{"name", "type", "url", "user", "pass"}));
         QVERIFY(backup["sources"][0]["pass"] == Json(""));
-        QVERIFY(backup["recents"][1]["url"].is_null());                      // an Xtream stream address
-        QVERIFY(backup["recents"][0]["url"] == Json("http://v.test/f.mp4")); // a plain one stays
+        QVERIFY(backup["sources"][0]["user"] == Json("alice"));
+        // The playlist address keeps its places for the passwords, empty.
+        QVERIFY2(fromStd(backup["sources"][1]["url"].get<std::string>()).endsWith(u"username=bob&password="),
+                 qPrintable(all));
+        for (const Json &r : backup["recents"]) {
+            QVERIFY(r["url"].is_null());
+            QVERIFY(!r.contains("hdr"));
+            QVERIFY(r["name"].is_string()); // the rest of the item stays
+        }
 
         StateFixture b;
         b.app->importData(backup);
@@ -154,6 +173,42 @@ private Q_SLOTS:
         QVERIFY(app.edits().edits.find(QStringLiteral("live:2"))->hidden);
         QCOMPARE(app.edits().pins, (QStringList{"live:1", "live:2"}));
         QVERIFY(app.editVersion() > version);
+    }
+
+    // A source of several playlist addresses leaves with every line's passwords taken out; a backup
+    // source that still holds passwords (in its "pass" or its address lines) comes in without them,
+    // nothing of them reaches the keychain, and the source asks for its password.
+    void sourcePasswordsOnEveryLine() {
+        test::LoopbackServer web;
+        web.route(u"/a.m3u"_qs, test::Reply::text("#EXTM3U\n#EXTINF:-1,A\nhttp://l.test/a.ts\n"));
+        web.route(u"/b.m3u"_qs, test::Reply::text("#EXTM3U\n#EXTINF:-1,B\nhttp://l.test/b.ts\n"));
+        const QString host = web.base().mid(int(qstrlen("http://")));
+        StateFixture f;
+        waitTask(f.app->addSource(test::m3uSource(
+            u"Two"_qs, u"http://me:first@"_qs + host + u"/a.m3u\n"_qs + web.base() + u"/b.m3u?password=second"_qs)));
+        QCOMPARE(f.app->sourceNames(), QStringList{"Two"});
+        const Json backup = f.app->exportData();
+        const QString url = fromStd(backup["sources"][0]["url"].get<std::string>());
+        QCOMPARE(url, u"http://me@"_qs + host + u"/a.m3u\n"_qs + web.base() + u"/b.m3u?password="_qs);
+
+        StateFixture g;
+        Json in = Json::object();
+        in["sources"] = Json::array(
+            {Json{{"name", "Lists"}, {"type", "m3u"}, {"url", toStd(u"http://x.test/a.m3u?password=third\n"
+                                                               u"http://me:fourth@y.test/b.m3u"_qs)},
+                  {"user", ""}, {"pass", ""}},
+             Json{{"name", "Acc"}, {"type", "xtream"}, {"url", "http://z.test"}, {"user", "me"}, {"pass", "fifth"}}});
+        g.app->importData(in);
+        QCOMPARE(g.app->sourceNames(), (QStringList{"Lists", "Acc"}));
+        QCOMPARE(g.app->sources().at(0).url, u"http://x.test/a.m3u?password=\nhttp://me@y.test/b.m3u"_qs);
+        QVERIFY(g.app->sources().at(1).pass.isEmpty());
+        QVERIFY(g.app->sourceNeedsPassword(g.app->sources().at(0)));
+        QVERIFY(g.app->sourceNeedsPassword(g.app->sources().at(1)));
+        g.drain();
+        QVERIFY(!waitTask(g.secrets.read(u"pass:Lists"_qs)));
+        QVERIFY(!waitTask(g.secrets.read(u"pass:Acc"_qs)));
+        for (const char *secret : {"third", "fourth", "fifth"})
+            QVERIFY(!text(g.app->exportData()).contains(QLatin1String(secret)));
     }
 
     // A damaged channel-edits member is skipped; the rest is imported.

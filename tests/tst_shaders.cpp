@@ -201,7 +201,8 @@ private Q_SLOTS:
         s.applyShaderMap(map);
         QCOMPARE(idsOf(s.customShaders()), QStringList{"mine"});
         QCOMPARE(s.shaderOrder(), QStringList({"mine", "grain", "7"}));
-        QCOMPARE(idsOf(s.activeShaders()), QStringList({"mine", "grain"}));
+        // A custom shader from a backup starts disabled; a built-in one keeps its state.
+        QCOMPARE(idsOf(s.activeShaders()), QStringList({"grain"}));
 
         // What the settings export comes back the same.
         SettingsState t;

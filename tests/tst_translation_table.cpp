@@ -151,14 +151,14 @@ void TranslationTableTest::agreedKeyList()
 {
     QVERIFY2(m_keysError.isEmpty(), qPrintable(m_keysError));
     const QStringList &keys = m_keys;
-    QCOMPARE(keys.size(), 1015);
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1015);
+    QCOMPARE(keys.size(), 1022);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1022);
     int withPlaceholders = 0, withBreaks = 0;
     for (const QString &k : keys) {
         withPlaceholders += placeholders(k).isEmpty() ? 0 : 1;
         withBreaks += k.contains(QLatin1Char('\n')) ? 1 : 0;
     }
-    QCOMPARE(withPlaceholders, 59);
+    QCOMPARE(withPlaceholders, 61);
     QCOMPARE(withBreaks, 4);
     QVERIFY(keys.contains(QStringLiteral("Enter the PIN  ")));
     QVERIFY(!keys.contains(QStringLiteral("Enter the PIN")));

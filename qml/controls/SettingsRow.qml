@@ -3,8 +3,8 @@ import Kestrovane.Theme
 import Kestrovane.Controls
 
 // The list row the settings rows share: an icon, a title with an optional subtitle, and an item at
-// the end (`trailing`). Titles are shown unchanged. A subtitle of several lines ("\n") shows up to
-// `subtitleLines` of them, the row growing to hold them.
+// the end (`trailing`). Titles are shown unchanged. A subtitle too long for one line wraps, and one
+// of several lines ("\n") shows them, up to `subtitleLines` lines in all; the row grows to hold them.
 FocusSurface {
     id: row
     property string icon
@@ -12,11 +12,11 @@ FocusSurface {
     property string subtitle
     property color accentColor: Theme.text
     property color iconColor: Theme.muted
-    property int subtitleLines: 1
+    property int subtitleLines: 3
     default property alias trailing: end.data
 
     implicitWidth: 480
-    implicitHeight: (subtitle.length > 0 ? 72 + (subtitleLines - 1) * (tv ? 19 : 17) : 56) + (tv ? 8 : 0)
+    implicitHeight: Math.max(subtitle.length > 0 ? 72 : 56, texts.implicitHeight + 24) + (tv ? 8 : 0)
     radius: 12
     semanticsLabel: title
     opacity: enabled ? 1 : 0.38
@@ -35,6 +35,7 @@ FocusSurface {
         color: row.iconColor
     }
     Column {
+        id: texts
         anchors.left: parent.left
         anchors.leftMargin: row.icon.length > 0 ? 56 : 16
         anchors.right: end.left
@@ -56,8 +57,8 @@ FocusSurface {
             color: Theme.muted
             font.family: Theme.textFont
             font.pixelSize: row.tv ? 15 : 13
+            wrapMode: Text.Wrap
             maximumLineCount: row.subtitleLines
-            wrapMode: row.subtitleLines > 1 ? Text.Wrap : Text.NoWrap
             elide: Text.ElideRight
         }
     }

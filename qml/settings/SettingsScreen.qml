@@ -24,8 +24,12 @@ FocusScope {
         "playback": "qrc:/qt/qml/Kestrovane/Settings/PlaybackPage.qml",
         "subtitles": "qrc:/qt/qml/Kestrovane/Settings/SubtitlesPage.qml",
         "appearance": "qrc:/qt/qml/Kestrovane/Settings/AppearancePage.qml",
+        "library": "qrc:/qt/qml/Kestrovane/Settings/LibraryPage.qml",
         "sync": "qrc:/qt/qml/Kestrovane/Sync/SyncScreen.qml",
+        "reminders": "qrc:/qt/qml/Kestrovane/Settings/RemindersPage.qml",
+        "profiles": "qrc:/qt/qml/Kestrovane/Settings/ProfilesPage.qml",
         "network": "qrc:/qt/qml/Kestrovane/Settings/NetworkPage.qml",
+        "data": "qrc:/qt/qml/Kestrovane/Settings/DataPage.qml",
         "about": "qrc:/qt/qml/Kestrovane/Settings/AboutPage.qml"
     })
     readonly property var pageProperties: ({

@@ -133,8 +133,9 @@ FocusScope {
                 subtitle: Tr.tr("Fetch channels, movies and series again")
                 onTapped: vm.reload()
             }
-            // ---- Slot: the saved-library row (SavedLibraryRow.qml: the state and size of the saved
-            // library file, with the action that clears it) is placed here. ----
+            SavedLibraryRow {
+                width: parent.width
+            }
             ActionRow {
                 objectName: "reloadGuideRow"
                 width: parent.width

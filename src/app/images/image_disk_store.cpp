@@ -373,6 +373,22 @@ void ImageDiskStore::remove(const QString &address) {
     QFile::remove(pathOf(hash));
 }
 
+void ImageDiskStore::clear() {
+    QMutexLocker lock(&m_mutex);
+    QSqlDatabase d;
+    if (indexLocked(d)) {
+        QSqlQuery q(d);
+        if (!q.exec(QStringLiteral("DELETE FROM images"))) noteErrorLocked(q.lastError());
+    }
+    // The files go even when the index could not be used: a row whose file is gone is forgotten
+    // when it is next read.
+    QDirIterator it(m_folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString name = it.nextFileInfo().fileName();
+        if (isImageFileName(name)) QFile::remove(pathOf(name));
+    }
+}
+
 // Evicts the least recently used files, at most `limit`, while the store is beyond a cap. True
 // when it still is.
 bool ImageDiskStore::evictLocked(QSqlDatabase &d, int limit) {

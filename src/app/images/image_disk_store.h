@@ -58,6 +58,9 @@ public:
     // index locked elsewhere or unusable, the file not written).
     bool write(const QString &address, const QByteArray &bytes);
     void remove(const QString &address);
+    // Forgets every stored image: the index rows and the image files. A file that cannot be removed
+    // stays behind for the sweep of the next start. Other files in the folder are left alone.
+    void clear();
 
     // The bytes of the stored files.
     qint64 totalBytes();

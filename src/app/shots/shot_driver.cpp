@@ -260,11 +260,17 @@ public:
         co_await pairingShots();
         co_await syncShots();
         co_await updateShots();
+        co_await settingsShots();
+        co_await settingsSourceShots();
         co_await settingsPlaybackShots();
         co_await settingsSubtitlesShots();
         co_await settingsNetworkShots();
         co_await settingsAppearanceShots();
         co_await settingsAboutShots();
+        co_await settingsDataShots();
+        co_await settingsLibraryShots();
+        co_await settingsRemindersShots();
+        co_await settingsProfilesShots();
         qCInfo(lcShots) << m_count << "pictures in" << m_folder;
         QCoreApplication::exit(0);
     }
@@ -315,6 +321,10 @@ private:
             {"settings-about", &ShotDriver::settingsAboutShots},
             {"settings", &ShotDriver::settingsShots},
             {"settings-source", &ShotDriver::settingsSourceShots},
+            {"settings-data", &ShotDriver::settingsDataShots},
+            {"settings-library", &ShotDriver::settingsLibraryShots},
+            {"settings-reminders", &ShotDriver::settingsRemindersShots},
+            {"settings-profiles", &ShotDriver::settingsProfilesShots},
         };
     }
 
@@ -4348,8 +4358,9 @@ private:
 
         selectTab(6);
         co_await settle(500ms);
-        focus("editedChannelsEntry");
-        co_await shot("settings-more-entries", "Settings stand-in: the Edited channels entry");
+        co_await openSettingsPage("LibraryPage", "Library & guide");
+        focusWithin("libraryPage", "editedChannelsEntry");
+        co_await shot("settings-more-entries", "Library page: the Edited channels row focused");
         key(Qt::Key_Return);
         co_await settle(500ms);
         co_await shot("edited-channels", "Edited channels: pins first with their arrows, then the edits; first control focused");
@@ -6022,6 +6033,267 @@ private:
     void selectTab(int tab) const {
         if (QObject *st = shellState()) QMetaObject::invokeMethod(st, "select", Q_ARG(int, tab));
     }
+    // A page of the settings (a file of Kestrovane.Settings) opened as the settings show it: under a
+    // title bar with Back, on the page background. `single`: a row file, shown at the top alone.
+    QCoro::Task<> openSettingsPage(const char *file, const char *heading, bool single = false) {
+        if (!m_frames.isValid()) co_return;
+        const QString frame = m_frames.filePath(QStringLiteral("SettingsPageFrame.qml"));
+        if (!QFile::exists(frame)) {
+            QFile out(frame);
+            if (!out.open(QIODevice::WriteOnly)) co_return;
+            out.write(R"(import QtQuick
+import Kestrovane.Theme
+import Kestrovane.Controls
+import Kestrovane.Routing
+Rectangle {
+    id: frame
+    property url page
+    property string heading
+    property bool single: false
+    color: Theme.bg
+    Item {
+        id: bar
+        width: parent.width
+        height: 64
+        TvButton {
+            id: back
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            icon: "arrow_back"
+            semanticsLabel: Tr.tr("Back")
+            onTapped: Pages.pop()
+        }
+        Text {
+            anchors.left: back.right
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: Tr.tr(frame.heading)
+            color: Theme.text
+            font.family: Theme.textFont
+            font.pixelSize: TvScope.tv ? 26 : 22
+            font.weight: Font.Bold
+        }
+    }
+    Loader {
+        id: loader
+        x: frame.single ? 12 : 0
+        y: bar.height
+        width: frame.single ? Math.min(frame.width - 24, 900) : frame.width
+        height: frame.single && loader.item ? loader.item.implicitHeight : frame.height - bar.height
+        focus: true
+        source: frame.page
+    }
+}
+)");
+        }
+        Pages::instance().closeAll();
+        co_await settle(200ms);
+        Pages::instance().pushPage(QUrl::fromLocalFile(frame),
+                                   {{QStringLiteral("page"), QStringLiteral("qrc:/qt/qml/Kestrovane/Settings/%1.qml")
+                                                                 .arg(QLatin1String(file))},
+                                    {QStringLiteral("heading"), QString::fromLatin1(heading)},
+                                    {QStringLiteral("single"), single}});
+        co_await settle(700ms);
+    }
+
+    // Films and channels of the demo catalogue in My list, resume positions and the recently watched.
+    void seedPersonalData(AppState *app) {
+        const ItemList films = app->shown()->movies;
+        const ItemList live = app->shown()->live;
+        if (films.size() < 3 || live.size() < 2) return;
+        app->clearFavorites();
+        app->clearRecents();
+        app->clearPositions();
+        for (int i = 0; i < 3; ++i) app->toggleFavorite(*films.at(i));
+        app->toggleFavorite(*live.at(0));
+        app->savePosition(*films.at(0), 600s, 5400s);
+        app->savePosition(*films.at(1), 1200s, 6000s);
+        app->markWatched(live.at(1));
+        app->markWatched(films.at(0));
+        app->markWatched(films.at(1));
+    }
+
+    // The Data page: its rows with counts, the history question, the reset question, the message
+    // after copying the backup, a narrow window, TV mode; the saved library row alone.
+    QCoro::Task<> settingsDataShots() {
+        AppState *app = QmlStates::objects().app;
+        if (!app) co_return;
+        co_await plainShell();
+        seedPersonalData(app);
+        const QSize wide = window()->size();
+        co_await openSettingsPage("DataPage", "Data & backup");
+        co_await shot("settings-data", "Data page: backup, history with counts, image cache, reset; the first row focused");
+        focusWithin("dataPage", "clearRecentsRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-data-clear-recents", "Data page: the question before clearing continue watching, Cancel focused");
+        co_await closeSheets();
+        focusWithin("dataPage", "resetSettingsRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-data-reset", "Data page: the question before resetting every setting");
+        co_await closeSheets();
+        focusWithin("dataPage", "copyBackupRow");
+        key(Qt::Key_Return);
+        co_await shot("settings-data-copied", "Data page: the backup copied, the message bar");
+        co_await settle(4200ms);
+        window()->resize(600, wide.height());
+        co_await openSettingsPage("DataPage", "Data & backup");
+        co_await shot("settings-data-narrow", "Data page, window 600 px: long subtitles wrap");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await openSettingsPage("DataPage", "Data & backup");
+        co_await shot("settings-data-tv", "Data page in TV mode, the first row focused");
+        set("tvMode", QStringLiteral("off"));
+        co_await openSettingsPage("SavedLibraryRow", "Saved library row", true);
+        co_await shot("settings-data-saved-library", "The saved library row alone (as the Source page shows it)");
+        Pages::instance().closeAll();
+        app->clearRecents();
+        app->clearPositions();
+        app->clearFavorites();
+        co_await settle(300ms);
+    }
+
+    // The Library page: its switches and entries, a switch turned by keys, the 12-hour clock, a
+    // narrow window and TV mode.
+    QCoro::Task<> settingsLibraryShots() {
+        SettingsState *settings = QmlStates::objects().settings;
+        if (!settings) co_return;
+        co_await plainShell();
+        const QSize wide = window()->size();
+        co_await openSettingsPage("LibraryPage", "Library & guide");
+        co_await shot("settings-library", "Library page: the first switch focused");
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        focusWithin("libraryPage", "use24hRow");
+        key(Qt::Key_Return);
+        co_await shot("settings-library-switched", "Library page: Sort A-Z turned on and the 12-hour clock, by keys");
+        settings->setOption(QStringLiteral("sortAz"), false);
+        settings->setOption(QStringLiteral("use24h"), true);
+        window()->resize(600, wide.height());
+        co_await openSettingsPage("LibraryPage", "Library & guide");
+        co_await shot("settings-library-narrow", "Library page, window 600 px");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await openSettingsPage("LibraryPage", "Library & guide");
+        co_await shot("settings-library-tv", "Library page in TV mode");
+        set("tvMode", QStringLiteral("off"));
+        Pages::instance().closeAll();
+        co_await settle(300ms);
+    }
+
+    // The Reminders page: none yet, three reminders (today and later, a long title), the lead's
+    // choices, the 12-hour clock, a narrow window and TV mode.
+    QCoro::Task<> settingsRemindersShots() {
+        AppState *app = QmlStates::objects().app;
+        SettingsState *settings = QmlStates::objects().settings;
+        if (!app || !settings || app->shown()->live.size() < 3) co_return;
+        co_await plainShell();
+        for (const Reminder &r : ReminderList(app->reminders())) {
+            QCoro::Task<> removing = app->removeReminder(r);
+            co_await removing;
+        }
+        const QSize wide = window()->size();
+        co_await openSettingsPage("RemindersPage", "Reminders");
+        co_await shot("settings-reminders-empty", "Reminders page: no reminders yet, the hint");
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime tonight(now.date(), QTime(23, 30));
+        const qint64 hour = 3600'000;
+        const qint64 first = std::max(now.toMSecsSinceEpoch() + hour, tonight.toMSecsSinceEpoch());
+        const ItemList live = app->shown()->live;
+        const std::pair<qint64, const char *> plans[] = {
+            {first, "Late news"},
+            {first + 21 * hour, "The long documentary about the rivers and the mountains of the far north"},
+            {first + 70 * hour, "Match of the week"},
+        };
+        int i = 0;
+        for (const auto &[start, title] : plans) {
+            QCoro::Task<AppState::ReminderAdded> adding =
+                app->addReminder(*live.at(i++), Programme{QString::fromLatin1(title), start, start + hour, std::nullopt});
+            co_await adding;
+        }
+        co_await openSettingsPage("RemindersPage", "Reminders");
+        co_await shot("settings-reminders", "Reminders page: three reminders, earliest first, the lead row focused");
+        focusWithin("remindersPage", "reminderLeadRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-reminders-lead", "Reminders page: the lead's choices");
+        co_await closeSheets();
+        focusWithin("remindersPage", "reminderLeadRow");
+        key(Qt::Key_Down);
+        settings->setOption(QStringLiteral("use24h"), false);
+        co_await shot("settings-reminders-12h", "Reminders page: the 12-hour clock, a remove button focused");
+        settings->setOption(QStringLiteral("use24h"), true);
+        window()->resize(600, wide.height());
+        co_await openSettingsPage("RemindersPage", "Reminders");
+        co_await shot("settings-reminders-narrow", "Reminders page, window 600 px");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await openSettingsPage("RemindersPage", "Reminders");
+        co_await shot("settings-reminders-tv", "Reminders page in TV mode");
+        set("tvMode", QStringLiteral("off"));
+        Pages::instance().closeAll();
+        for (const Reminder &r : ReminderList(app->reminders())) {
+            QCoro::Task<> removing = app->removeReminder(r);
+            co_await removing;
+        }
+        co_await settle(300ms);
+    }
+
+    // The Profiles page: one profile; three with tags and a PIN; the add dialog, a profile's
+    // options and the rename dialog; eight profiles (Add disabled); a narrow window and TV mode.
+    QCoro::Task<> settingsProfilesShots() {
+        ProfilesState *profiles = QmlStates::objects().profiles;
+        if (!profiles) co_return;
+        co_await plainShell();
+        const QSize wide = window()->size();
+        co_await openSettingsPage("ProfilesPage", "Profiles & PIN");
+        co_await shot("settings-profiles-one", "Profiles page: one profile, in use; Set a PIN");
+        const Profile kid = profiles->add(QStringLiteral("Little One"), true);
+        const Profile guest = profiles->add(QStringLiteral("Guest"), false);
+        profiles->update(guest.copyWith({.ownSettings = true}));
+        profiles->setPin(QStringLiteral("1234"));
+        profiles->update(kid.copyWith({.locked = true}));
+        co_await settle(300ms);
+        co_await shot("settings-profiles", "Profiles page: three profiles with their tags, a PIN set");
+        focusWithin("profilesPage", "addProfileRow");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        type(QStringLiteral("grandma"));
+        co_await shot("settings-profiles-add", "Profiles page: the New profile dialog, the name typed and capitalised");
+        co_await closeSheets();
+        focusWithin("profilesPage", "profileRow1");
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-profiles-edit", "Profiles page: the options of Little One (kids, locked)");
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        co_await settle(400ms);
+        co_await shot("settings-profiles-rename", "Profiles page: the Rename profile dialog");
+        co_await closeSheets();
+        for (int i = 4; i <= 8; ++i) profiles->add(QString(), false);
+        co_await settle(300ms);
+        focusWithin("profilesPage", "profileRow7");
+        key(Qt::Key_Down);
+        co_await shot("settings-profiles-full",
+                      "Profiles page: eight profiles, Down passes the disabled Add a profile to Who's watching?");
+        window()->resize(600, wide.height());
+        co_await openSettingsPage("ProfilesPage", "Profiles & PIN");
+        co_await shot("settings-profiles-narrow", "Profiles page, window 600 px");
+        window()->resize(wide);
+        set("tvMode", QStringLiteral("on"));
+        co_await openSettingsPage("ProfilesPage", "Profiles & PIN");
+        co_await shot("settings-profiles-tv", "Profiles page in TV mode");
+        set("tvMode", QStringLiteral("off"));
+        Pages::instance().closeAll();
+        profiles->clearPin();
+        for (const Profile &p : QList<Profile>(profiles->profiles()))
+            if (p.id != QLatin1String("main")) profiles->remove(p.id);
+        profiles->select(QStringLiteral("main"));
+        co_await settle(300ms);
+    }
+
     // The shell in the marquee layout out of TV mode, with no page, sheet or picker above it.
     QCoro::Task<> plainShell() {
         window()->setProperty("gallery", false);
@@ -6078,6 +6350,17 @@ private:
         };
         const QSize size = window()->size();
 
+        // From the Library page of the settings.
+        selectTab(6);
+        co_await settle(500ms);
+        co_await openSettingsPage("LibraryPage", "Library & guide");
+        focusWithin("libraryPage", "collectionsEntry");
+        co_await shot("settings-list-entries", "Library page: the Collections row focused");
+        key(Qt::Key_Return);
+        co_await settle(800ms);
+        co_await shot("settings-library-collections", "Library page: Collections opened over the page");
+        Pages::instance().closeAll();
+        co_await settle(300ms);
         // As the homes' My list tiles open it.
         Pages::instance().pushPage(QUrl(QStringLiteral("qrc:/qt/qml/Kestrovane/Lists/MyListsScreen.qml")));
         co_await settle(800ms);
@@ -6459,6 +6742,18 @@ private:
         if (item) item->forceActiveFocus(Qt::OtherFocusReason);
     }
 
+    // Puts the focus on the named control inside the named item (a page whose control names other
+    // screens also use).
+    void focusWithin(const char *scope, const char *name) {
+        QQuickItem *top = findIn(window()->contentItem(), QString::fromLatin1(scope));
+        QQuickItem *item = top ? findIn(top, QString::fromLatin1(name)) : nullptr;
+        if (!item) {
+            qCWarning(lcShots) << "no item" << name << "in" << scope;
+            return;
+        }
+        item->forceActiveFocus(Qt::OtherFocusReason);
+    }
+
     void key(int k, const QString &text = {}) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
         QCoreApplication::sendEvent(window(), &press);
@@ -6514,6 +6809,7 @@ private:
     QTcpServer m_testServer;
     QList<QPointer<QTcpSocket>> m_testHeld;
     bool m_holdRoot = false;
+    QTemporaryDir m_frames; // the frame the settings pages are shown in
 };
 
 } // namespace

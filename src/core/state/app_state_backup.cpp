@@ -1,58 +1,26 @@
 // AppState: the application part of a backup (export and merging import) and the removal of a
-// deleted profile's keys. A backup never holds a password: addresses leave without them.
+// deleted profile's keys. A backup never holds a secret: source addresses leave without their
+// passwords (every line, as sync sends them), recently played items without their stream address
+// and request headers; restored sources come without a password, which is asked for when needed.
 #include "state/app_state.h"
 
 #include "store/prefs_store.h"
 #include "sync/sync_policy.h"
-#include "sources/xtream_parse.h"
+#include "net/address_secrets.h"
 #include "state/app_state_p.h"
 #include "state/backup_read.h"
 #include "util/log.h"
-
-#include <QRegularExpression>
 
 namespace kv {
 
 using namespace appstate;
 
-namespace {
-
-struct Credentials {
-    QString user;
-    QString pass;
-};
-
-// True when a stream address holds an account's user name or password: in its user part, in a
-// user name or password parameter, or as the two account segments of an Xtream stream path.
-bool carriesCredentials(const QString &address, const QList<Credentials> &known) {
-    const QUrl url(address);
-    if (!url.userInfo().isEmpty()) return true;
-    static const QRegularExpression param(QStringLiteral("(?:username|password|passwd|pass|pwd)=[^&\\s]"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    if (param.match(address).hasMatch()) return true;
-    static const QRegularExpression xtreamPath(
-        QStringLiteral("^/(?:live|movie|series|timeshift)/[^/]+/[^/]+/[^/]+"));
-    const QString path = url.path(QUrl::FullyEncoded);
-    if (xtreamPath.match(path).hasMatch()) return true;
-    for (const Credentials &c : known) {
-        if (c.pass.isEmpty()) continue;
-        if (path.contains(u'/' + xtreamPathSegment(c.user) + u'/' + xtreamPathSegment(c.pass) + u'/'))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 Json AppState::exportData() const {
     Json out = Json::object();
 
     Json sources = Json::array();
-    for (const Source &s : m_sources) {
-        Json j = storedSourceJson(s);
-        j["url"] = toStd(blankAddress(fromStd(j["url"].get<std::string>())));
-        sources.push_back(std::move(j));
-    }
+    for (const Source &s : m_sources)
+        sources.push_back(SyncPolicy::sanitizeSource(s.toJson()));
     out["sources"] = std::move(sources);
 
     Json favorites = Json::array();
@@ -75,14 +43,12 @@ Json AppState::exportData() const {
         reminders.push_back(r.toJson());
     out["reminders"] = std::move(reminders);
 
-    // Stream addresses that hold an account's user name or password leave without their address.
-    QList<Credentials> known;
-    for (const ProviderLogin &login : _knownLogins())
-        known.append({login.username, login.password});
+    // A stream address may carry an account, and request headers a token: neither leaves.
     Json recents = Json::array();
     for (const MediaItemPtr &item : m_recents) {
         Json j = item->toJson();
-        if (item->url && carriesCredentials(*item->url, known)) j["url"] = nullptr;
+        j["url"] = nullptr;
+        j.erase("hdr");
         recents.push_back(std::move(j));
     }
     out["recents"] = std::move(recents);
@@ -105,14 +71,11 @@ void AppState::importData(const Json &data) {
 
     // 1. Sources that this device does not know yet.
     if (in.sources) {
-        for (const Source &s : *in.sources) {
+        for (Source s : *in.sources) {
             if (findSource(s.name)) continue;
-            m_sources.append(s);
-            // A password that came with it is kept where passwords belong.
-            if (!s.pass.isEmpty() || (s.type == SourceType::m3u && blankAddress(s.url) != s.url)) {
-                QCoro::Task<> keeping = _writeSecret(s);
-                Q_UNUSED(keeping);
-            }
+            s.pass.clear();
+            s.url = stripUrlPassword(s.url);
+            m_sources.append(std::move(s));
         }
     }
     // 2. Favourites.

@@ -464,7 +464,14 @@ void SettingsState::applyShaderMap(const Json &map) {
         for (const Json &e : *it)
             if (auto s = readCustomShader(e)) custom.append(*s);
     }
-    setShaders(texts(kShaderOrder), texts(kShaderEnabled), custom);
+    // Only shaders that come with the application are switched on by a backup: code of the user's
+    // own shaders from elsewhere starts disabled until it is switched on here.
+    QSet<QString> builtIn;
+    for (const ShaderDef &s : builtInShaders()) builtIn.insert(s.id);
+    QStringList enabled;
+    for (const QString &id : texts(kShaderEnabled))
+        if (builtIn.contains(id)) enabled.append(id);
+    setShaders(texts(kShaderOrder), enabled, custom);
 }
 
 // Getters.

@@ -143,6 +143,8 @@ public:
     const QStringList &enabledShaders() const { return m_shaderEnabled; }
     void setShaders(std::optional<QStringList> order, std::optional<QStringList> enabled,
                     std::optional<QList<ShaderDef>> custom);
+    // A backup's shader lists replace the present ones as a whole (a missing list counts as
+    // empty); of its enabled shaders only built-in ones stay on, the custom ones start disabled.
     void applyShaderMap(const Json &map);
     bool hasActiveShaders() const { return !activeShaders().isEmpty(); }
 
