@@ -3199,7 +3199,7 @@ private:
 
     // A settings page in a frame of its own over the window, as the settings screen shows it: the
     // page's title over the page, the page focused (the lead's hub takes this place later).
-    void openSettingsPage(const char *file, const char *title) {
+    void pushSettingsFrame(const char *file, const char *title) {
         if (!m_pageFrames.isValid()) return;
         const QString path = m_pageFrames.filePath(QString::fromLatin1(file));
         QFile frame(path);
@@ -3238,7 +3238,7 @@ private:
         SettingsState *settings = QmlStates::objects().settings;
         if (!settings) co_return;
         co_await plainShell();
-        openSettingsPage("PlaybackPage.qml", "Playback");
+        pushSettingsFrame("PlaybackPage.qml", "Playback");
         co_await settle(600ms);
         co_await shot("settings-playback", "Playback page: its first rows, Resume automatically focused");
         focusOnPage("shadersEntry");
@@ -3291,7 +3291,7 @@ private:
         if (!settings) co_return;
         co_await plainShell();
         const Json before = settings->toMap();
-        openSettingsPage("SubtitlesPage.qml", "Subtitles");
+        pushSettingsFrame("SubtitlesPage.qml", "Subtitles");
         co_await settle(600ms);
         co_await shot("settings-subtitles", "Subtitles page: the preview and the rows, Size focused");
         key(Qt::Key_Right);
@@ -3338,7 +3338,7 @@ private:
         const QString osKey = settings->osKey(), osUser = settings->osUser(), osPass = settings->osPass();
         for (const char *key : {"userAgent", "tmdbKey", "osKey", "osUser", "osPass"})
             settings->set(QString::fromLatin1(key), Json(""));
-        openSettingsPage("NetworkPage.qml", "Network & metadata");
+        pushSettingsFrame("NetworkPage.qml", "Network & metadata");
         co_await settle(600ms);
         co_await shot("settings-network", "Network page: nothing set, User-Agent focused");
         settings->set(QStringLiteral("userAgent"), Json("VLC/3.0.20 LibVLC/3.0.20"));
@@ -4381,7 +4381,7 @@ private:
 
         // The shader list, from the Playback page of the settings.
         Pages::instance().closeAll();
-        openSettingsPage("PlaybackPage.qml", "Playback");
+        pushSettingsFrame("PlaybackPage.qml", "Playback");
         co_await settle(500ms);
         focusOnPage("shadersEntry");
         key(Qt::Key_Return);
