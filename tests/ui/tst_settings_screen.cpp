@@ -327,7 +327,9 @@ private Q_SLOTS:
         QVERIFY2(w.error.isEmpty(), qPrintable(w.error));
         SettingsScreenModel *m = w.model();
         QVERIFY(m->wide());
-        QCOMPARE(keysOf(*m), (QStringList{u"source"_qs, u"sync"_qs}));
+        QCOMPARE(keysOf(*m), (QStringList{u"source"_qs, u"playback"_qs, u"subtitles"_qs, u"appearance"_qs,
+                                          u"library"_qs, u"sync"_qs, u"reminders"_qs, u"profiles"_qs,
+                                          u"network"_qs, u"data"_qs, u"about"_qs}));
         QTRY_COMPARE(w.focused(), u"section_source"_qs);
         QVERIFY(w.shown(u"settingsDivider"_qs));
         QTRY_VERIFY(w.besidePage());
@@ -337,6 +339,12 @@ private Q_SLOTS:
         QPointer<QQuickItem> first = w.besidePage();
 
         w.key(Qt::Key_Down);
+        QTRY_COMPARE(w.focused(), u"section_playback"_qs);
+        QCOMPARE(m->selectedKey(), u"playback"_qs);
+        QTRY_COMPARE(w.besidePage()->objectName(), u"playbackPage"_qs);
+        QTRY_VERIFY(first.isNull()); // the Source page was let go
+        for (int i = 0; i < 4; ++i)
+            w.key(Qt::Key_Down);
         QTRY_COMPARE(w.focused(), u"section_sync"_qs);
         QCOMPARE(m->selectedKey(), u"sync"_qs);
         QTRY_COMPARE(w.besidePage()->objectName(), u"syncScreen"_qs);
@@ -347,7 +355,8 @@ private Q_SLOTS:
         QCOMPARE(w.focused(), u"section_sync"_qs); // the page took no focus
         QTRY_VERIFY(first.isNull());                 // the previous page is gone
 
-        w.key(Qt::Key_Up);
+        for (int i = 0; i < 5; ++i)
+            w.key(Qt::Key_Up);
         QTRY_COMPARE(w.focused(), u"section_source"_qs);
         QTRY_COMPARE(w.besidePage()->objectName(), u"sourcePage"_qs);
         QPointer<QQuickItem> again = w.besidePage();
@@ -386,7 +395,7 @@ private Q_SLOTS:
         QVERIFY(!w.model()->wide());
         QTRY_COMPARE(w.focused(), u"section_source"_qs);
         w.key(Qt::Key_Down);
-        QTRY_COMPARE(w.focused(), u"section_sync"_qs);
+        QTRY_COMPARE(w.focused(), u"section_playback"_qs);
         QCOMPARE(w.model()->selectedKey(), u"source"_qs); // focus selects nothing when narrow
         w.key(Qt::Key_Up);
         QTRY_COMPARE(w.focused(), u"section_source"_qs);
@@ -401,7 +410,8 @@ private Q_SLOTS:
         QTRY_COMPARE(w.focused(), u"section_source"_qs);
 
         // Sync pushed: the page embedded under the frame's title, without its own title bar.
-        w.key(Qt::Key_Down);
+        for (int i = 0; i < 5; ++i)
+            w.key(Qt::Key_Down);
         QTRY_COMPARE(w.focused(), u"section_sync"_qs);
         w.key(Qt::Key_Return);
         QTRY_COMPARE(Pages::instance().depth(), 1);

@@ -445,10 +445,13 @@ private Q_SLOTS:
         QVERIFY2(w.error.isEmpty(), qPrintable(w.error));
         QTRY_COMPARE(w.focused(), u"reloadLibraryRow"_qs);
         const QStringList rows = test::settingsRows(w.page);
-        QCOMPARE(rows.mid(0, 4), (QStringList{u"# Current source"_qs,
-                                              u"Home | M3U / 3 channels · 0 movies · 0 series · 1 hidden by filter"_qs,
-                                              u"Reload library | Fetch channels, movies and series again"_qs,
-                                              u"Reload TV guide | This source has no guide | disabled"_qs}));
+        QCOMPARE(rows.mid(0, 5),
+                 (QStringList{u"# Current source"_qs,
+                              u"Home | M3U / 3 channels · 0 movies · 0 series · 1 hidden by filter"_qs,
+                              u"Reload library | Fetch channels, movies and series again"_qs,
+                              u"Clear saved library | The library is saved on this device so the next start is quick. "
+                              u"The next start loads from the provider again."_qs,
+                              u"Reload TV guide | This source has no guide | disabled"_qs}));
         QVERIFY(rows.contains(u"Hide offline channels | Run a check first | off"_qs));
         QVERIFY(!rows.contains(u"Forget check results | Shows every channel again"_qs));
 
