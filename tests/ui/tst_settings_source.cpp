@@ -6,6 +6,7 @@
 #include "app_state_fixture.h"
 #include "qml/quick_setup.h"
 #include "routing/page_stack.h"
+#include "settings_page_window.h"
 #include "settings_rows.h"
 #include "source_page_model.h"
 #include "support/factories.h"
@@ -85,63 +86,17 @@ QByteArray xtreamLive(int count) {
 }
 
 // The page in a window of its own, with the hosts of sheets and pages above it.
-struct PageWindow {
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QObject> root;
-    QQuickItem *page = nullptr;
-    QString error;
-
-    explicit PageWindow(test::StateFixture &f) {
-        QmlStates::set(test::stateObjects(f));
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(R"(
-            import QtQuick
-            import Kestrovane.Controls
-            import Kestrovane.Routing
-            import Kestrovane.Settings
-            FocusScope {
-                property alias page: page
-                property alias host: host
-                SourcePage { id: page; anchors.fill: parent; focus: true }
-                PageHost { anchors.fill: parent }
-                SheetHost { id: host; anchors.fill: parent }
-            })",
-                          QUrl(QStringLiteral("qrc:/tst_settings_source/Root.qml")));
-        root.reset(component.create());
-        auto *item = qobject_cast<QQuickItem *>(root.get());
-        if (!item) {
-            error = component.errorString();
-            return;
-        }
-        window.resize(900, 1400);
-        item->setParentItem(window.contentItem());
-        item->setSize(QSizeF(900, 1400));
-        page = root->property("page").value<QQuickItem *>();
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) error = u"no window"_qs;
-        item->forceActiveFocus();
-    }
-    ~PageWindow() {
-        Pages::instance().closeAll();
-        root.reset();
-        QmlStates::clear();
-    }
-    QQuickItem *find(const QString &name) const { return findIn(window.contentItem(), name); }
-    static QQuickItem *findIn(QQuickItem *top, const QString &name) {
-        if (top->objectName() == name) return top;
-        for (QQuickItem *c : top->childItems())
-            if (QQuickItem *found = findIn(c, name)) return found;
-        return nullptr;
+struct PageWindow : test::SettingsPageWindow {
+    explicit PageWindow(test::StateFixture &f) : SettingsPageWindow(f, u"SourcePage"_qs, QSize(900, 1400), false) {
+        if (page) page->forceActiveFocus();
     }
     QString focused() const {
         QQuickItem *f = window.activeFocusItem();
         return f ? f->objectName() : QString();
     }
     QQuickItem *focusedItem() const { return window.activeFocusItem(); }
-    int sheets() const { return root->property("host").value<QQuickItem *>()->property("count").toInt(); }
-    void key(Qt::Key k) { QTest::keyClick(&window, k); }
+    int sheets() const { return sheetCount(); }
+    void key(Qt::Key k) { press(k); }
     // Moves down until the item is focused; false when it never is.
     bool downTo(QQuickItem *target, int most = 40) {
         for (int i = 0; i < most && window.activeFocusItem() != target; ++i) key(Qt::Key_Down);
