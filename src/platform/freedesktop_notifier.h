@@ -46,6 +46,9 @@ public:
     QCoro::Task<std::optional<QString>> init();
 
     bool supported() const override { return m_ready; }
+    // The desktop's notification service shows what a running application sends; nothing keeps
+    // the schedule once Kestrovane has quit.
+    bool arrivesWhenClosed() const override { return false; }
     // True when a notification service answers on the bus (it may be started on demand by the
     // bus); false, with `lastError` saying why, when there is none.
     QCoro::Task<bool> ensurePermission() override;

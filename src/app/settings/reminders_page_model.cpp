@@ -32,7 +32,7 @@ void RemindersPageModel::setSettings(SettingsState *settings) {
 }
 
 bool RemindersPageModel::systemNotifications() const {
-    return m_app && m_app->notifier().supported();
+    return m_app && m_app->notifier().arrivesWhenClosed();
 }
 
 int RemindersPageModel::lead() const {

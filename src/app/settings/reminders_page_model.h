@@ -31,7 +31,7 @@ class RemindersPageModel : public QObject {
     // (Told apart from the other changes, so that the rows are made anew only when they differ.)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged FINAL)
     Q_PROPERTY(int count READ count NOTIFY rowsChanged FINAL)
-    // Whether the reminder notifier can send system notifications on this device.
+    // Whether a reminder arrives as a system notification here even while Kestrovane is closed.
     Q_PROPERTY(bool systemNotifications READ systemNotifications NOTIFY changed FINAL)
     // The reminder lead in minutes.
     Q_PROPERTY(int lead READ lead NOTIFY changed FINAL)

@@ -74,6 +74,9 @@ public:
     virtual ~ReminderNotifier() = default;
     // Whether system notifications work here.
     virtual bool supported() const = 0;
+    // Whether a scheduled notification also arrives while the application is closed (a system
+    // that keeps the schedule itself); by default whenever notifications work at all.
+    virtual bool arrivesWhenClosed() const { return supported(); }
     // Asks for permission when needed; true when notifications may be shown.
     virtual QCoro::Task<bool> ensurePermission() = 0;
     // Schedules the reminder's notification (id Reminder::id, payload the channel key) at `when`.

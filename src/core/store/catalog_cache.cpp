@@ -189,7 +189,8 @@ QCoro::Task<void> CatalogCache::clear() {
     QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path.endsWith(QStringLiteral(".lib")) && it.fileInfo().isFile() && !QFile::remove(path)) co_return;
+        // A file that cannot be deleted stays; the others go all the same.
+        if (path.endsWith(QStringLiteral(".lib")) && it.fileInfo().isFile()) QFile::remove(path);
     }
 }
 

@@ -35,7 +35,8 @@ public:
     static QCoro::Task<std::optional<CachedLibrary>> load(Source source);
     // Deletes the saved copy of one source, after any save of it still running. Never fails.
     static QCoro::Task<void> remove(Source source);
-    // Deletes the cached files (temporary files are left alone). Never fails.
+    // Deletes the cached files (temporary files are left alone); one that cannot be deleted stays and
+    // the others go all the same. Never fails.
     static QCoro::Task<void> clear();
     // Total bytes of the cached files; 0 without a folder.
     static QCoro::Task<qint64> size();
