@@ -29,10 +29,12 @@ qint64 at(int day, int hour, int minute) {
 class RecordingNotifier final : public ReminderNotifier {
 public:
     bool system = true;
+    bool keepsSchedule = true; // false: notifications show only while the application runs
     QList<std::pair<QString, QDateTime>> scheduled;
     int cancelledAll = 0;
 
     bool supported() const override { return system; }
+    bool arrivesWhenClosed() const override { return system && keepsSchedule; }
     QCoro::Task<bool> ensurePermission() override { co_return true; }
     QCoro::Task<> schedule(Reminder reminder, QDateTime when, QString) override {
         scheduled.append({reminder.title, when});
@@ -212,8 +214,21 @@ private Q_SLOTS:
         QCOMPARE(view.focusedRow(), u"reminderLeadRow"_qs); // nothing below to go to
     }
 
+    // Notifications that only a running application shows (the desktop's): the banner texts, not
+    // the promise that a reminder arrives while Kestrovane is closed.
+    void notificationsWhileOpen() {
+        StateFixture f;
+        RecordingNotifier notifier;
+        notifier.keepsSchedule = false;
+        f.app->attachNotifier(&notifier);
+        SettingsPageView view(f, u"RemindersPage"_qs);
+        QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
+        QCOMPARE(view.find(u"deliveryTitle"_qs)->property("text").toString(),
+                 u"On this device a reminder shows as a banner while Kestrovane is open."_qs);
+    }
+
     // The reminders earliest first, their times by the clock setting; the system texts when the
-    // notifier can send notifications.
+    // notifier can send notifications even with the application closed.
     void reminderRows() {
         ManualClock clock(kNow);
         ScopedClock use(clock);
