@@ -485,11 +485,18 @@ Window {
                 auto stroke = [&](int k, const QString &text) {
                     const qint64 at = clock.now();
                     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+                    QElapsedTimer et; et.start();
                     QCoreApplication::sendEvent(viewWindow, &press);
+                    const double sent = et.nsecsElapsed() / 1e6;
                     QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
                     QCoreApplication::sendEvent(viewWindow, &release);
                     viewWindow->update();
-                    if (clock.waitSwapAfter(at, 1000)) typed.push_back(clock.msToSwap(at));
+                    if (clock.waitSwapAfter(at, 1000)) {
+                        typed.push_back(clock.msToSwap(at));
+                        if (typed.back() > 35 && qEnvironmentVariableIsSet("KV_BENCH_SLOW"))
+                            std::printf("  slow keystroke %.1f ms (%.1f in the key): prompt \"%s\"\n", typed.back(), sent,
+                                        qPrintable(prompt->property("text").toString()));
+                    }
                     settle(20);
                 };
                 for (const QString &q : queries) {

@@ -145,13 +145,13 @@ FocusScope {
             clip: true
             keyNavigationEnabled: false
             boundsBehavior: Flickable.StopAtBounds
-            model: vm.chips
+            // Always the four kinds: only their labels change as the user types, so the chips stay.
+            model: 4
             delegate: ConsoleChip {
                 required property int index
-                required property string modelData
                 objectName: "consoleChip" + index
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                text: modelData
+                text: vm.chips[index] ?? ""
                 selected: index === vm.kind
                 textScale: home.textScale
                 onTapped: vm.kind = index
@@ -168,6 +168,7 @@ FocusScope {
             ListView {
                 id: list
                 objectName: "consoleList"
+                reuseItems: true
                 x: home.side
                 width: home.wide ? Math.floor(body.room * 58 / 94) : body.width - 2 * home.side
                 height: parent.height
