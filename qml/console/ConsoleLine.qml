@@ -35,6 +35,8 @@ Item {
     readonly property real rowHeight: 34 * row.textScale + 2 * surface.ringWidth
 
     height: row.headingHeight + (row.hasRow ? row.rowHeight : 0)
+    // A line kept aside for reuse (it shows nothing) is out of the arrows' reach.
+    visible: row.index >= 0
 
     // The group's heading: its title and, 10 pixels further, its size, over a rule.
     Item {

@@ -112,6 +112,8 @@ Item {
         required property var cells
         required property int cellCount
         required property bool noGuide
+        // A row kept aside for reuse (it has no channel) is out of the arrows' reach.
+        visible: row.index >= 0
         readonly property alias nameCell: nameCell
         // The cell items: cell i of the row is item i; only those that reach into the drawn part
         // of the timeline, and the held one, carry their programme.

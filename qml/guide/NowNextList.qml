@@ -43,6 +43,8 @@ ListView {
         required property string shortLine
         required property bool shortPending
         objectName: "guideListRow" + index
+        // A row kept aside for reuse (it has no channel) is out of the arrows' reach.
+        visible: row.index >= 0
         width: list.width
         height: list.rowHeight
         radius: 10

@@ -128,6 +128,8 @@ Rectangle {
                 required property tileItem tile
                 required favorite
                 objectName: "shelfTile" + index
+                // A tile kept aside for reuse (it has no title) is out of the arrows' reach.
+                visible: cell.index >= 0
                 width: grid.tileWidth
                 height: grid.tileWidth * 1.5
                 item: cell.tile

@@ -67,6 +67,8 @@ ListView {
 
         width: list.width
         height: (header.length > 0 ? list.headerHeight : 0) + tileHeight + 12
+        // A line kept aside for reuse (it shows no results) is out of the arrows' reach.
+        visible: row.index >= 0
         // The focused tile grows over the next line.
         z: activeFocus ? 1 : 0
 

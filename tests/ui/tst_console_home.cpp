@@ -623,6 +623,30 @@ private Q_SLOTS:
         QTRY_COMPARE(m_routes.log, QStringList{"open Crime Time"});
     }
 
+    // Rows put aside when a search finds nothing stay out of the arrows' reach: Down from the chips
+    // has nowhere to go, and rows come back with the next results.
+    void noMatchAfterResults() {
+        LauncherView view(*m_account.f, QStringLiteral("console"), false, QSize(1280, 720));
+        QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
+        view.search = LauncherFind::Items;
+        auto *m = view.home->property("model").value<ConsoleHomeModel *>();
+        auto *input = view.home->property("prompt").value<QQuickItem *>()->property("input").value<QQuickItem *>();
+        QTRY_COMPARE(view.window.activeFocusItem(), input);
+        typeInto(view.window, "one");
+        QTRY_VERIFY(view.shown(QStringLiteral("consoleRow3")));
+        typeInto(view.window, "zzz");
+        QTRY_COMPARE(m->lineCount(), 0);
+        view.press(Qt::Key_Down);
+        QTRY_COMPARE(view.focused(), QStringLiteral("consoleChip0"));
+        view.press(Qt::Key_Down);
+        QCOMPARE(view.focused(), QStringLiteral("consoleChip0"));
+        m->setQuery(QStringLiteral("one"));
+        QTRY_VERIFY(view.shown(QStringLiteral("consoleRow0")));
+        view.press(Qt::Key_Down);
+        QTRY_COMPARE(view.focused(), QStringLiteral("consoleRow0"));
+        QCOMPARE(view.window.activeFocusItem()->property("semanticsLabel").toString(), m->itemAt(0)->name);
+    }
+
     // Up where nothing is above leaves the home; the help's remembered searches take the keys.
     void edges() {
         app().rememberSearch(QStringLiteral("night"));
