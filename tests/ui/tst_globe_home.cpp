@@ -273,6 +273,34 @@ private Q_SLOTS:
         QCOMPARE(worldmap::labelled(index, compact), labelled);
     }
 
+    // Crowded numbers: each is written only where it meets neither the chosen country's label nor a
+    // number written before it (most channels first).
+    void uncrowded_data() {
+        QTest::addColumn<QList<QRectF>>("boxes");
+        QTest::addColumn<QList<QRectF>>("reserved");
+        QTest::addColumn<QList<bool>>("kept");
+        const QRectF a(0, 0, 20, 10), nearA(15, 5, 20, 10), apart(100, 0, 20, 10), touchingA(20, 0, 20, 10);
+        QTest::newRow("apart: both") << QList<QRectF>{a, apart} << QList<QRectF>() << QList<bool>{true, true};
+        QTest::newRow("overlapping: the larger country's") << QList<QRectF>{a, nearA} << QList<QRectF>()
+                                                           << QList<bool>{true, false};
+        QTest::newRow("edge to edge: both") << QList<QRectF>{a, touchingA} << QList<QRectF>() << QList<bool>{true, true};
+        QTest::newRow("under the chosen label: left out")
+            << QList<QRectF>{a, apart} << QList<QRectF>{QRectF(90, 5, 60, 12)} << QList<bool>{true, false};
+        QTest::newRow("on the chosen pin: left out")
+            << QList<QRectF>{a, apart} << QList<QRectF>{QRectF(), QRectF(10, 8, 8, 8)} << QList<bool>{false, true};
+        // A number left out takes no room: the next one may use it.
+        QTest::newRow("a left-out number frees its place")
+            << QList<QRectF>{a, nearA, QRectF(30, 0, 20, 10)} << QList<QRectF>() << QList<bool>{true, false, true};
+        QTest::newRow("unlabelled groups (empty boxes)")
+            << QList<QRectF>{QRectF(), a} << QList<QRectF>() << QList<bool>{false, true};
+    }
+    void uncrowded() {
+        QFETCH(QList<QRectF>, boxes);
+        QFETCH(QList<QRectF>, reserved);
+        QFETCH(QList<bool>, kept);
+        QCOMPARE(worldmap::uncrowded(boxes, reserved), kept);
+    }
+
     // The chosen country's label: left of its pin, right of it where the left would be cut off.
     void selectedLabel_data() {
         QTest::addColumn<double>("centre");

@@ -112,6 +112,21 @@ bool labelled(int index, bool compact) {
     return index >= 0 && index < (compact ? 8 : 14);
 }
 
+QList<bool> uncrowded(const QList<QRectF> &boxes, const QList<QRectF> &reserved) {
+    QList<bool> kept;
+    kept.reserve(boxes.size());
+    QList<QRectF> taken;
+    for (const QRectF &r : reserved)
+        if (!r.isEmpty()) taken.append(r);
+    for (const QRectF &b : boxes) {
+        const bool free = !b.isEmpty() && std::none_of(taken.cbegin(), taken.cend(),
+                                                       [&](const QRectF &t) { return t.intersects(b); });
+        kept.append(free);
+        if (free) taken.append(b);
+    }
+    return kept;
+}
+
 double selectedLabelX(double centreX, double r, double labelWidth, double boxWidth) {
     const double left = centreX - labelWidth - 1.4 * r;
     if (left >= 0) return left;

@@ -6,6 +6,7 @@
 // that the painter, the home's model and the tests share one set of rules.
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 namespace kv {
@@ -58,6 +59,12 @@ double pinRadius(bool selected, qsizetype channels, double s);
 // Whether the group at `index` (most channels first) gets its number written beside its pin:
 // the first 8 on a compact map, the first 14 otherwise.
 bool labelled(int index, bool compact);
+
+// Which of the number labels `boxes` (box pixels, most channels first) are written: each one that
+// overlaps neither a `reserved` box (the pins and the selected country's label) nor a label written
+// before it, so that crowded neighbours never write their numbers over each other. An empty box
+// (a group without a number) is never written.
+QList<bool> uncrowded(const QList<QRectF> &boxes, const QList<QRectF> &reserved = {});
 
 // The left edge of the selected country's label, `labelWidth` wide, beside a pin at `centreX` of
 // radius `r` in a box `boxWidth` wide: to the left of the pin (1.4 r away); to its right where

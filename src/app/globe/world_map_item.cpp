@@ -102,6 +102,34 @@ void WorldMap::paint(QPainter *painter) {
     countFont.setWeight(QFont::DemiBold);
     const QFontMetricsF selectedMetrics(selectedFont);
     const QFontMetricsF countMetrics(countFont);
+    // Where the labels go: the selected country's below and left of its pin, the numbers right of
+    // theirs; a number that would run into a pin, the selected country's label or a number placed
+    // before it is left out.
+    QRectF selectedBox;
+    QList<QRectF> taken; // the selected country's label and every pin
+    taken.reserve(groups.size() + 1);
+    QString selectedText;
+    QList<QRectF> numberBoxes(groups.size());
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const CountryGroup &g = groups.at(i);
+        const QPointF c = f.map(worldmap::pos(*g.country));
+        const bool selected = i == shown;
+        const double r = worldmap::pinRadius(selected, g.channels.size(), f.s);
+        taken.append(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+        if (selected) {
+            selectedText = g.country->name + u' ' + QString::number(g.channels.size());
+            const double w = selectedMetrics.horizontalAdvance(selectedText);
+            selectedBox = QRectF(worldmap::selectedLabelX(c.x(), r, w, width()), c.y() + 0.9 * r, w,
+                                 selectedMetrics.height());
+        } else if (worldmap::labelled(int(i), m_compact)) {
+            const QString number = QString::number(g.channels.size());
+            numberBoxes[i] = QRectF(c.x() + 1.6 * r, c.y() - countMetrics.height() / 2,
+                                    countMetrics.horizontalAdvance(number), countMetrics.height());
+        }
+    }
+    taken.append(selectedBox);
+    const QList<bool> numbered = worldmap::uncrowded(numberBoxes, taken);
+
     QPainterPath label; // the selected country's, drawn over every pin
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const CountryGroup &g = groups.at(i);
@@ -116,22 +144,20 @@ void WorldMap::paint(QPainter *painter) {
             painter->drawEllipse(c, r, r);
             painter->setBrush(QColor::fromRgba(p.bg));
             painter->drawEllipse(c, 0.38 * r, 0.38 * r);
-            const QString text = g.country->name + u' ' + QString::number(g.channels.size());
-            const double w = selectedMetrics.horizontalAdvance(text);
-            const QPointF topLeft(worldmap::selectedLabelX(c.x(), r, w, width()), c.y() + 0.9 * r);
-            label.addText(QPointF(topLeft.x(), topLeft.y() + selectedMetrics.ascent()), selectedFont, text);
+            label.addText(QPointF(selectedBox.x(), selectedBox.y() + selectedMetrics.ascent()), selectedFont,
+                          selectedText);
         } else {
             painter->setBrush(withAlpha(p.text, 0.85));
             painter->drawEllipse(c, r, r);
-            if (worldmap::labelled(int(i), m_compact)) {
-                painter->setFont(countFont);
-                painter->setPen(withAlpha(p.text, 0.85));
-                const double top = c.y() - countMetrics.height() / 2;
-                painter->drawText(QPointF(c.x() + 1.6 * r, top + countMetrics.ascent()),
-                                  QString::number(g.channels.size()));
-            }
         }
     }
+    // The numbers over all the pins, so that a neighbour's pin never covers one.
+    painter->setFont(countFont);
+    painter->setPen(withAlpha(p.text, 0.85));
+    for (qsizetype i = 0; i < groups.size(); ++i)
+        if (numbered.at(i))
+            painter->drawText(QPointF(numberBoxes.at(i).x(), numberBoxes.at(i).y() + countMetrics.ascent()),
+                              QString::number(groups.at(i).channels.size()));
     if (!label.isEmpty()) {
         // Over the pins and numbers of the crowded regions, edged in the background so that it
         // reads over them: white over the dark map, the palette's text on a light background.
