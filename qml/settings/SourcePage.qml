@@ -58,6 +58,9 @@ FocusScope {
     // The check row gives way to the progress tile while a check runs, and back: when the focus
     // was on the one that went (or fell back to the page), it moves to the other.
     readonly property bool checking: vm.checking
+    // Whether there is a current source, as a property of its own: the first rows' focus follows
+    // it only when it changes, not on every notification of the page's state.
+    readonly property bool hasCurrent: vm.hasCurrent
     onCheckingChanged: checkFocus.restart()
     Timer {
         id: checkFocus
@@ -126,7 +129,7 @@ FocusScope {
                 objectName: "reloadLibraryRow"
                 width: parent.width
                 // The first control that can take the focus holds it on arrival.
-                focus: vm.hasCurrent
+                focus: page.hasCurrent
                 actionable: vm.hasCurrent
                 icon: "refresh"
                 title: Tr.tr("Reload library")
@@ -175,7 +178,7 @@ FocusScope {
             SwitchRow {
                 objectName: "hideDeadRow"
                 width: parent.width
-                focus: !vm.hasCurrent
+                focus: !page.hasCurrent
                 icon: "visibility_off"
                 title: Tr.tr("Hide offline channels")
                 subtitle: vm.hideDeadSubtitle

@@ -372,6 +372,32 @@ private Q_SLOTS:
         QVERIFY(!m.showForget());
     }
 
+    // The check by keys: OK on its row hands the focus to Stop, which keeps it while the progress
+    // moves on (every step notifies the page); Stop hands it back to the row.
+    void checkByKeys() {
+        test::StateFixture f;
+        test::LoopbackServer web;
+        addList(f, web, u"Home"_qs, 6, {2, 5}, {6});
+        PageWindow w(f);
+        QVERIFY2(w.error.isEmpty(), qPrintable(w.error));
+        QTRY_COMPARE(w.focused(), u"reloadLibraryRow"_qs);
+        QVERIFY(w.downTo(w.find(u"checkRow"_qs)));
+        w.key(Qt::Key_Return);
+        QTRY_COMPARE(w.focused(), u"stopCheckButton"_qs);
+        QTRY_COMPARE(w.find(u"checkProgressOffline"_qs)->property("text").toString(), u"2 offline so far"_qs);
+        QVERIFY(f.app->checking()); // the slow one holds it
+        QCOMPARE(w.focused(), u"stopCheckButton"_qs);
+        w.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.app->checking(), 15000);
+        QTRY_COMPARE(w.focused(), u"checkRow"_qs);
+        // A change of the page's state (here the filter) leaves the focus where the user put it.
+        w.key(Qt::Key_Down);
+        QTRY_COMPARE(w.focused(), u"hideDeadRow"_qs);
+        f.settings->set(u"hideDead"_qs, Json(true));
+        f.settle();
+        QCOMPARE(w.focused(), u"hideDeadRow"_qs);
+    }
+
     // Removing the current source empties the library; the setup screen then shows.
     void removeCurrent() {
         test::StateFixture f;
