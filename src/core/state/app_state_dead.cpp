@@ -7,6 +7,8 @@
 #include "state/app_state_p.h"
 #include "util/clock.h"
 
+#include <QTimer>
+
 namespace kv {
 
 using namespace appstate;
@@ -55,9 +57,12 @@ QCoro::Task<> AppState::checkLive() {
     auto found = std::make_shared<QSet<QString>>();
     qint64 lastProgress = clock().monotonicMs();
     auto stopped = [this, alive] { return alive.gone() || m_cancelCheck; };
-    StreamResult onResult = [this, found, &lastProgress](const MediaItemPtr &item,
-                                                         const std::optional<QString> &problem,
-                                                         int finished) {
+    // Progress is told at most every interval; results that come within one are told at its end,
+    // so the last ones before a slow channel do not wait for it.
+    auto trailing = std::make_shared<bool>(false);
+    StreamResult onResult = [this, found, &lastProgress, trailing](const MediaItemPtr &item,
+                                                                   const std::optional<QString> &problem,
+                                                                   int finished) {
         if (problem) found->insert(item->key());
         m_checkDone = finished;
         m_checkDead = int(found->size());
@@ -65,6 +70,12 @@ QCoro::Task<> AppState::checkLive() {
         if (now - lastProgress > kProgressEveryMs) {
             lastProgress = now;
             notify();
+        } else if (!*trailing) {
+            *trailing = true;
+            QTimer::singleShot(kProgressEveryMs, this, [this, trailing] {
+                *trailing = false;
+                if (m_checking) notify();
+            });
         }
     };
     bool failed = false;
