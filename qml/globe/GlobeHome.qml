@@ -24,6 +24,9 @@ FocusScope {
 
     readonly property bool wide: TvScope.tv || (home.Window.width > 0 ? home.Window.width : home.width) >= 800
     readonly property alias model: vm
+    // The fallback as a property of its own: the focus moves between the map and the browser only
+    // when it changes, not on every rebuild.
+    readonly property bool fallback: vm.fallback
     readonly property real side: home.wide ? 24 : 12
 
     GlobeHomeModel {
@@ -67,7 +70,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
             active: vm.fallback
-            focus: vm.fallback
+            focus: home.fallback
             source: "qrc:/qt/qml/Kestrovane/Shell/BrowseScreen.qml"
             onLoaded: if (home.activeFocus) (item as Item).forceActiveFocus()
         }
@@ -104,7 +107,7 @@ FocusScope {
             below: chips
             width: top.width
             height: home.wide ? Math.max(120, Math.min(leftColumn.width / 2, leftColumn.height - 140)) : 170
-            focus: !vm.fallback
+            focus: !home.fallback
             onActiveFocusChanged: if (activeFocus) home.reveal()
             onEnterList: home.enterList()
             onLeave: direction => {

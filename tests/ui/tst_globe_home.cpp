@@ -620,6 +620,10 @@ private Q_SLOTS:
         QTRY_COMPARE(view.focused(), QStringLiteral("globeRow0"));
         view.press(Qt::Key_Down);
         QCOMPARE(view.focused(), QStringLiteral("globeRow1"));
+        // A rebuild (the library or the guide notifies) leaves the focus where it is.
+        Q_EMIT m_world.f->app->changed();
+        QTest::qWait(50);
+        QCOMPARE(view.focused(), QStringLiteral("globeRow1"));
         view.press(Qt::Key_Left);
         QCOMPARE(view.focused(), QStringLiteral("globeMap"));
         // Down from the map reaches the chips; a chip narrows the list.
