@@ -5,6 +5,7 @@
 #include "app_state_adapter.h"
 #include "desktop_startup.h"
 #include "error_hooks.h"
+#include "item_find.h"
 #include "playback/crash_journal.h"
 #include "startup.h"
 #include "state/app_state.h"
@@ -64,13 +65,7 @@ public:
     }
 
     QQuickWindow *window() const { return m_platform ? m_platform->window() : nullptr; }
-    static QQuickItem *findIn(QQuickItem *item, const QString &name) {
-        if (!item) return nullptr;
-        if (item->objectName() == name) return item;
-        for (QQuickItem *child : item->childItems())
-            if (QQuickItem *found = findIn(child, name)) return found;
-        return nullptr;
-    }
+    static QQuickItem *findIn(QQuickItem *item, const QString &name) { return kv::test::findNamedItem(item, name); }
     QQuickItem *find(const QString &name) const { return window() ? findIn(window()->contentItem(), name) : nullptr; }
     AppState &app() const { return *qobject_cast<AppState *>(m_startup->states().app->object()); }
     SettingsState &settings() const { return *m_startup->states().settings; }

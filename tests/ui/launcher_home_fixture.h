@@ -4,6 +4,7 @@
 // inside a TV scope and, when asked, under a shell marker that records the tabs asked for.
 #include "app_state_fixture.h"
 #include "home/home_routes.h"
+#include "item_find.h"
 #include "qml_states.h"
 #include "support/factories.h"
 #include "support/fake_xtream.h"
@@ -133,13 +134,7 @@ struct LauncherView {
         return home->findChild<QQuickItem *>(name);
     }
     // The named item under `top` in the item tree (delegates included).
-    static QQuickItem *findIn(QQuickItem *top, const QString &name) {
-        if (!top) return nullptr;
-        if (top->objectName() == name) return top;
-        for (QQuickItem *child : top->childItems())
-            if (QQuickItem *found = findIn(child, name)) return found;
-        return nullptr;
-    }
+    static QQuickItem *findIn(QQuickItem *top, const QString &name) { return kv::test::findNamedItem(top, name); }
     static QQuickItem *findInThenObjects(QQuickItem *top, const QString &name) {
         if (top->objectName() == name) return top;
         for (QQuickItem *child : top->childItems())

@@ -6,6 +6,7 @@
 // The page fixtures of the settings tests (page_window.h, standalone_page.h,
 // settings_page_view.h) add their own ways of pressing keys and reading the window to it.
 #include "app_state_fixture.h"
+#include "item_find.h"
 #include "page_stack.h"
 #include "qml/quick_setup.h"
 #include "qml_states.h"
@@ -65,13 +66,7 @@ struct SettingsPageWindow {
         QmlStates::clear();
     }
 
-    static QQuickItem *findIn(QQuickItem *top, const QString &name) {
-        if (!top) return nullptr;
-        if (top->objectName() == name) return top;
-        for (QQuickItem *child : top->childItems())
-            if (QQuickItem *found = findIn(child, name)) return found;
-        return nullptr;
-    }
+    static QQuickItem *findIn(QQuickItem *top, const QString &name) { return kv::test::findNamedItem(top, name); }
     // A named item anywhere in the window (the page, its dialogs, the pages pushed over it).
     QQuickItem *find(const QString &name) const { return findIn(window.contentItem(), name); }
     QQuickItem *focused() const { return window.activeFocusItem(); }

@@ -98,6 +98,16 @@ int lineOf(const ConsoleHomeModel &m, const QString &name) {
     return -1;
 }
 
+// The home's view-model.
+ConsoleHomeModel *modelOf(const LauncherView &view) {
+    return view.home->property("model").value<ConsoleHomeModel *>();
+}
+
+// The prompt's text field.
+QQuickItem *promptInput(const LauncherView &view) {
+    return view.home->property("prompt").value<QQuickItem *>()->property("input").value<QQuickItem *>();
+}
+
 void typeInto(QQuickWindow &window, const char *text) {
     for (const char *c = text; *c; ++c)
         QTest::keyClick(&window, *c);
@@ -559,9 +569,8 @@ private Q_SLOTS:
         LauncherView view(*m_account.f, QStringLiteral("console"), false, QSize(1280, 720));
         QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
         view.search = LauncherFind::Items;
-        auto *m = view.home->property("model").value<ConsoleHomeModel *>();
-        auto *prompt = view.home->property("prompt").value<QQuickItem *>();
-        auto *input = prompt->property("input").value<QQuickItem *>();
+        auto *m = modelOf(view);
+        auto *input = promptInput(view);
         QTRY_COMPARE(view.window.activeFocusItem(), input);
 
         // Typing searches.
@@ -629,8 +638,8 @@ private Q_SLOTS:
         LauncherView view(*m_account.f, QStringLiteral("console"), false, QSize(1280, 720));
         QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
         view.search = LauncherFind::Items;
-        auto *m = view.home->property("model").value<ConsoleHomeModel *>();
-        auto *input = view.home->property("prompt").value<QQuickItem *>()->property("input").value<QQuickItem *>();
+        auto *m = modelOf(view);
+        auto *input = promptInput(view);
         QTRY_COMPARE(view.window.activeFocusItem(), input);
         typeInto(view.window, "one");
         QTRY_VERIFY(view.shown(QStringLiteral("consoleRow3")));
@@ -653,8 +662,8 @@ private Q_SLOTS:
         LauncherView view(*m_account.f, QStringLiteral("console"), false, QSize(1280, 720));
         QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
         view.search = LauncherFind::Items;
-        auto *m = view.home->property("model").value<ConsoleHomeModel *>();
-        auto *input = view.home->property("prompt").value<QQuickItem *>()->property("input").value<QQuickItem *>();
+        auto *m = modelOf(view);
+        auto *input = promptInput(view);
         QTRY_COMPARE(view.window.activeFocusItem(), input);
         QTRY_VERIFY(view.shown(QStringLiteral("consoleMessage")));
         QSignalSpy up(view.home, SIGNAL(exitUp()));

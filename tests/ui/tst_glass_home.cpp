@@ -8,6 +8,7 @@
 #include "glass/glass_home_model.h"
 #include "home/home_model.h"
 #include "home/home_routes.h"
+#include "item_find.h"
 #include "item_router.h"
 #include "l10n/l10n.h"
 #include "nav_guard.h"
@@ -474,13 +475,7 @@ private:
             QmlStates::clear();
         }
         // The named item under `top` in the item tree (delegates included).
-        static QQuickItem *findIn(QQuickItem *top, const QString &name) {
-            if (!top) return nullptr;
-            if (top->objectName() == name) return top;
-            for (QQuickItem *child : top->childItems())
-                if (QQuickItem *found = findIn(child, name)) return found;
-            return nullptr;
-        }
+        static QQuickItem *findIn(QQuickItem *top, const QString &name) { return kv::test::findNamedItem(top, name); }
         QQuickItem *find(const QString &name) const { return findIn(home, name); }
         QQuickItem *find(const char *name) const { return findIn(home, QString::fromLatin1(name)); }
         QQuickItem *dockFind(const char *name) const { return findIn(dock, QString::fromLatin1(name)); }

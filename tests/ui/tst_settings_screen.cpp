@@ -4,6 +4,7 @@
 // a window driven by keys: the PIN entered on the locked view, the focus moving down the list
 // showing each page beside it, a page pushed over the list when narrow and closed by Back.
 #include "app_state_fixture.h"
+#include "item_find.h"
 #include "qml/quick_setup.h"
 #include "routing/page_stack.h"
 #include "settings_screen_model.h"
@@ -92,12 +93,7 @@ struct ScreenWindow {
     }
     SettingsScreenModel *model() const { return screen->property("model").value<SettingsScreenModel *>(); }
     QQuickItem *find(const QString &name) const { return findIn(window.contentItem(), name); }
-    static QQuickItem *findIn(QQuickItem *top, const QString &name) {
-        if (top->objectName() == name) return top;
-        for (QQuickItem *c : top->childItems())
-            if (QQuickItem *found = findIn(c, name)) return found;
-        return nullptr;
-    }
+    static QQuickItem *findIn(QQuickItem *top, const QString &name) { return kv::test::findNamedItem(top, name); }
     bool shown(const QString &name) const {
         QQuickItem *item = find(name);
         if (!item) return false;

@@ -106,8 +106,7 @@ void WorldMap::paint(QPainter *painter) {
     // theirs; a number that would run into a pin, the selected country's label or a number placed
     // before it is left out.
     QRectF selectedBox;
-    QList<QRectF> taken; // the selected country's label and every pin
-    taken.reserve(groups.size() + 1);
+    QList<QRectF> pins(groups.size()); // the square around each pin
     QString selectedText;
     QList<QRectF> numberBoxes(groups.size());
     for (qsizetype i = 0; i < groups.size(); ++i) {
@@ -115,7 +114,7 @@ void WorldMap::paint(QPainter *painter) {
         const QPointF c = f.map(worldmap::pos(*g.country));
         const bool selected = i == shown;
         const double r = worldmap::pinRadius(selected, g.channels.size(), f.s);
-        taken.append(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
+        pins[i] = QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r);
         if (selected) {
             selectedText = g.country->name + u' ' + QString::number(g.channels.size());
             const double w = selectedMetrics.horizontalAdvance(selectedText);
@@ -127,17 +126,14 @@ void WorldMap::paint(QPainter *painter) {
                                     countMetrics.horizontalAdvance(number), countMetrics.height());
         }
     }
-    taken.append(selectedBox);
-    const QList<bool> numbered = worldmap::uncrowded(numberBoxes, taken);
+    const QList<bool> numbered = worldmap::uncrowded(numberBoxes, pins + QList<QRectF>{selectedBox});
 
     QPainterPath label; // the selected country's, drawn over every pin
     for (qsizetype i = 0; i < groups.size(); ++i) {
-        const CountryGroup &g = groups.at(i);
-        const QPointF c = f.map(worldmap::pos(*g.country));
-        const bool selected = i == shown;
-        const double r = worldmap::pinRadius(selected, g.channels.size(), f.s);
+        const QPointF c = pins.at(i).center();
+        const double r = pins.at(i).width() / 2;
         painter->setPen(Qt::NoPen);
-        if (selected) {
+        if (i == shown) {
             painter->setBrush(withAlpha(p.accent, 0.25));
             painter->drawEllipse(c, 1.7 * r, 1.7 * r);
             painter->setBrush(QColor::fromRgba(p.accent));
