@@ -7,14 +7,12 @@
 #include "support/loopback_server.h"
 #include "support/task_failure.h"
 
-#include <QCoroSignal>
 #include <QCoroTask>
 #include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 
 using namespace kv;
 using namespace kv::test;
@@ -506,10 +504,7 @@ private Q_SLOTS:
                         if (c.isEmpty()) break;
                         got += c.size();
                         if (pauseMs > 0) {
-                            QTimer pause;
-                            pause.setSingleShot(true);
-                            pause.start(pauseMs);
-                            auto slept = qCoro(&pause, &QTimer::timeout);
+                            auto slept = QCoro::sleepFor(std::chrono::milliseconds(pauseMs));
                             co_await slept;
                         }
                     }
