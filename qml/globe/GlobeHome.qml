@@ -69,7 +69,7 @@ FocusScope {
             objectName: "globeBrowse"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            active: vm.fallback
+            active: home.fallback
             focus: home.fallback
             source: "qrc:/qt/qml/Kestrovane/Shell/BrowseScreen.qml"
             onLoaded: if (home.activeFocus) (item as Item).forceActiveFocus()

@@ -130,7 +130,7 @@ FocusScope {
                 width: parent.width
                 // The first control that can take the focus holds it on arrival.
                 focus: page.hasCurrent
-                actionable: vm.hasCurrent
+                actionable: page.hasCurrent
                 icon: "refresh"
                 title: Tr.tr("Reload library")
                 subtitle: Tr.tr("Fetch channels, movies and series again")

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QStringList>
 
 namespace kv {
 
@@ -109,6 +110,7 @@ void WorldMap::paint(QPainter *painter) {
     QList<QRectF> pins(groups.size()); // the square around each pin
     QString selectedText;
     QList<QRectF> numberBoxes(groups.size());
+    QStringList numbers(groups.size());
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const CountryGroup &g = groups.at(i);
         const QPointF c = f.map(worldmap::pos(*g.country));
@@ -121,9 +123,9 @@ void WorldMap::paint(QPainter *painter) {
             selectedBox = QRectF(worldmap::selectedLabelX(c.x(), r, w, width()), c.y() + 0.9 * r, w,
                                  selectedMetrics.height());
         } else if (worldmap::labelled(int(i), m_compact)) {
-            const QString number = QString::number(g.channels.size());
+            numbers[i] = QString::number(g.channels.size());
             numberBoxes[i] = QRectF(c.x() + 1.6 * r, c.y() - countMetrics.height() / 2,
-                                    countMetrics.horizontalAdvance(number), countMetrics.height());
+                                    countMetrics.horizontalAdvance(numbers.at(i)), countMetrics.height());
         }
     }
     const QList<bool> numbered = worldmap::uncrowded(numberBoxes, pins + QList<QRectF>{selectedBox});
@@ -153,7 +155,7 @@ void WorldMap::paint(QPainter *painter) {
     for (qsizetype i = 0; i < groups.size(); ++i)
         if (numbered.at(i))
             painter->drawText(QPointF(numberBoxes.at(i).x(), numberBoxes.at(i).y() + countMetrics.ascent()),
-                              QString::number(groups.at(i).channels.size()));
+                              numbers.at(i));
     if (!label.isEmpty()) {
         // Over the pins and numbers of the crowded regions, edged in the background so that it
         // reads over them: white over the dark map, the palette's text on a light background.

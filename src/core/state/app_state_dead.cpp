@@ -57,8 +57,8 @@ QCoro::Task<> AppState::checkLive() {
     auto found = std::make_shared<QSet<QString>>();
     qint64 lastProgress = clock().monotonicMs();
     auto stopped = [this, alive] { return alive.gone() || m_cancelCheck; };
-    // Progress is told at most every interval; results that come within one are told at its end,
-    // so the last ones before a slow channel do not wait for it.
+    // Progress is told at most every interval; results that come within one are told an interval
+    // later, so the last ones before a slow channel do not wait for it.
     auto trailing = std::make_shared<bool>(false);
     StreamResult onResult = [this, found, &lastProgress, trailing](const MediaItemPtr &item,
                                                                    const std::optional<QString> &problem,
