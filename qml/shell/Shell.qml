@@ -141,9 +141,12 @@ FocusScope {
                 selectedIndex: st.railIndex(shell.anime, shell.companion, st.tab)
                 onSelect: t => st.select(t)
             }
+            // The bars above and below the pages are entered from a page only by Up and Down: Left
+            // or Right at a page's edge never jumps to a tab whose centre happens to lie nearer.
             TopNav {
                 id: topNav
                 objectName: "shellTopNav"
+                Nav.enterBy: Nav.Vertical
                 visible: shell.bar === ShellState.TopNav
                 width: parent.width
                 height: visible ? implicitHeight : 0
@@ -154,6 +157,7 @@ FocusScope {
             HubBar {
                 id: hubBar
                 objectName: "shellHubBar"
+                Nav.enterBy: Nav.Vertical
                 visible: shell.bar === ShellState.HubBar
                 width: parent.width
                 height: visible ? implicitHeight : 0
@@ -204,6 +208,7 @@ FocusScope {
                 GlassDock {
                     id: dock
                     objectName: "shellDock"
+                    Nav.enterBy: Nav.Vertical
                     visible: shell.bar === ShellState.Dock
                     width: parent.width
                     height: visible ? implicitHeight : 0
@@ -225,6 +230,7 @@ FocusScope {
                 PhoneNav {
                     id: phoneNav
                     objectName: "shellPhoneNav"
+                    Nav.enterBy: Nav.Vertical
                     readonly property bool inPanel: shell.bar === ShellState.GlassPhoneNav
                     parent: inPanel ? phonePanel.contentItem : bottom
                     visible: shell.bar === ShellState.PhoneNav || inPanel
@@ -237,6 +243,7 @@ FocusScope {
                 IndexBackBar {
                     id: indexBar
                     objectName: "shellIndexBar"
+                    Nav.enterBy: Nav.Vertical
                     visible: shell.bar === ShellState.IndexBackBar
                     width: parent.width
                     height: visible ? implicitHeight : 0

@@ -69,7 +69,7 @@ Item {
 
         NavTab {
             id: spotSettings
-            objectName: "tab6"
+            objectName: bar.spotlight ? "tab6" : ""
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: bar.spotlight

@@ -307,6 +307,31 @@ private Q_SLOTS:
         QCOMPARE(stack.first(), route);
         QCOMPARE(stack.last(), find(QStringLiteral("miniPlayer")));
     }
+
+    // The bar of tabs above a page is entered only by Up: Right from the settings list goes into the
+    // section beside it, though a tab's centre lies nearer, and Up from the top still reaches a tab.
+    void topTabsAreEnteredOnlyFromBelow() {
+        window()->resize(1280, 720);
+        settings().set(QStringLiteral("layout"), Json("globe"));
+        QTRY_VERIFY(find(QStringLiteral("shellTopNav")) && find(QStringLiteral("shellTopNav"))->isVisible());
+        click(QStringLiteral("tab6"));
+        QTRY_VERIFY(find(QStringLiteral("section_source")));
+        QQuickItem *source = find(QStringLiteral("section_source"));
+        source->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Right);
+        QQuickItem *area = find(QStringLiteral("settingsPageArea"));
+        QVERIFY(area);
+        QQuickItem *now = window()->activeFocusItem();
+        QVERIFY2(now && area->isAncestorOf(now), now ? qPrintable(now->objectName()) : "none");
+        QTest::keyClick(window(), Qt::Key_Left);
+        QCOMPARE(window()->activeFocusItem(), source);
+        // Up from the first section still reaches the tabs.
+        QTest::keyClick(window(), Qt::Key_Up);
+        now = window()->activeFocusItem();
+        QVERIFY2(now && find(QStringLiteral("shellTopNav"))->isAncestorOf(now),
+                 now ? qPrintable(now->objectName()) : "none");
+        settings().set(QStringLiteral("layout"), Json("marquee"));
+    }
 };
 
 int main(int argc, char **argv) {
