@@ -122,12 +122,21 @@ FocusScope {
                 property: "cursorDelegate"
                 value: blockCursor
             }
+            // As on a terminal, the character under the block (the hint's first while the field is
+            // empty) shows through it in the background colour.
             Component {
                 id: blockCursor
                 Rectangle {
                     width: 10
                     color: Theme.accent
                     visible: prompt.input.activeFocus
+                    Text {
+                        anchors.centerIn: parent
+                        text: (vm.query.length > 0 ? vm.query : Tr.tr(prompt.hint)).charAt(prompt.cursorPosition)
+                        color: Theme.bg
+                        font.family: "monospace"
+                        font.pixelSize: Math.round(18 * home.textScale)
+                    }
                 }
             }
         }

@@ -17,6 +17,7 @@ Item {
     property bool obscured: false
     property alias maximumLength: field.maximumLength
     property alias inputMethodHints: field.inputMethodHints
+    readonly property alias cursorPosition: field.cursorPosition
     property bool autofocus: false
     // The look of the box: its height, fill, corner radius, the accent outline while focused and
     // an icon in front of the text.

@@ -56,6 +56,26 @@ FocusScope {
             home.forceActiveFocus()
     }
 
+    // When the cards run out or a new deck is dealt, the buttons that had the focus hide with
+    // their body: the focus goes to the first button of the body that shows. (In TV mode the view
+    // itself may hold the focus.)
+    function refocus() {
+        const focused = home.Window.activeFocusItem
+        if (home.activeFocus && focused !== null && (focused === home ? !TvScope.tv : !focused.visible))
+            Navigator.focusFirst(body)
+    }
+    Timer {
+        id: refocusLater
+        interval: 0
+        onTriggered: home.refocus()
+    }
+    Connections {
+        target: vm
+        function onHasTopChanged() {
+            refocusLater.restart()
+        }
+    }
+
     // The background: from the surface colour a little above the middle out to the page colour.
     Canvas {
         id: backdrop

@@ -93,11 +93,22 @@ FocusScope {
     Component.onDestruction: st.shown = false
 
     // Back: the shown tab takes it first when it claims it (the companion tab going back in its
-    // web view), then the guard.
+    // web view), then the guard; on Home, from inside the page, it leaves the page for the bar of
+    // tabs (a home whose arrows act on its cards would otherwise keep the focus).
     Keys.onPressed: event => {
-        if (RemoteKeys.isBack(event.key, Navigator.editable(shell.Window.activeFocusItem))
-                && (BackClaim.offer(shell.tabItem(st.tab)) || st.back(shell.layout, shell.tv)))
+        if (!RemoteKeys.isBack(event.key, Navigator.editable(shell.Window.activeFocusItem)))
+            return
+        if (BackClaim.offer(shell.tabItem(st.tab)) || st.back(shell.layout, shell.tv))
             event.accepted = true
+        else if (st.tab === 0 && content.activeFocus)
+            event.accepted = shell.focusBar()
+    }
+    // Focuses the first tab of the bar shown (Home); false when no bar shows.
+    function focusBar(): bool {
+        return (rail.visible && Navigator.focusFirst(rail)) || (topNav.visible && Navigator.focusFirst(topNav))
+                || (hubBar.visible && Navigator.focusFirst(hubBar)) || (dock.visible && Navigator.focusFirst(dock))
+                || (phoneNav.visible && Navigator.focusFirst(phoneNav))
+                || (indexBar.visible && Navigator.focusFirst(indexBar))
     }
 
     Rectangle {

@@ -292,10 +292,10 @@ private Q_SLOTS:
             << true << int(Qt::Key_Space) << true << false << 0 << false << false << "" << none;
         QTest::newRow("a letter goes on") << true << int(Qt::Key_A) << false << false << 0 << false << false << ""
                                           << none;
-        QTest::newRow("end card: Left taken, nothing")
-            << false << int(Qt::Key_Left) << false << true << 0 << false << false << "" << none;
-        QTest::newRow("end card: Up taken, nothing")
-            << false << int(Qt::Key_Up) << false << true << 0 << false << false << "" << none;
+        QTest::newRow("end card: Left goes on")
+            << false << int(Qt::Key_Left) << false << false << 0 << false << false << "" << none;
+        QTest::newRow("end card: Up goes on")
+            << false << int(Qt::Key_Up) << false << false << 0 << false << false << "" << none;
         QTest::newRow("end card: Enter taken, nothing")
             << false << int(Qt::Key_Return) << false << true << 0 << false << false << "" << none;
         QTest::newRow("end card: Down goes on to the buttons")
@@ -662,7 +662,7 @@ private Q_SLOTS:
         QCOMPARE(m->index(), 3);
     }
 
-    // The end card: Left, Up and Enter do nothing there; Down goes to its buttons, whose OK acts.
+    // The end card: Enter does nothing there; the arrows go on to its buttons, whose OK acts.
     void endCardKeys() {
         LauncherView view(*m_account.f, QStringLiteral("deck"), true, QSize(1280, 720));
         view.search = LauncherFind::Items;
@@ -675,22 +675,18 @@ private Q_SLOTS:
         QVERIFY(!view.shown(u"deckProgress"_qs));
         QVERIFY(view.shown(u"deckForgetKey"_qs));
         QCOMPARE(view.focused(), u"deckHome"_qs);
-        view.press(Qt::Key_Left);
-        view.press(Qt::Key_Up);
         view.press(Qt::Key_Return);
         QCOMPARE(view.focused(), u"deckHome"_qs);
         QVERIFY(m_routes.log.isEmpty());
         QCOMPARE(m->index(), 12);
         view.press(Qt::Key_Down);
         QVERIFY2(view.focused() == u"deckNewKey" || view.focused() == u"deckForgetKey", qPrintable(view.focused()));
-        // Left stays the view's (taken, nothing) also on the end card's buttons.
-        const QString landed = view.focused();
-        view.press(Qt::Key_Left);
-        QCOMPARE(view.focused(), landed);
+        // Between the buttons both ways.
         view.find(u"deckNewKey"_qs)->forceActiveFocus();
         view.press(Qt::Key_Right);
         QCOMPARE(view.focused(), u"deckForgetKey"_qs);
-        view.find(u"deckNewKey"_qs)->forceActiveFocus();
+        view.press(Qt::Key_Left);
+        QCOMPARE(view.focused(), u"deckNewKey"_qs);
         // New deck: the seven titles not skipped.
         view.press(Qt::Key_Return);
         QTRY_VERIFY(view.shown(u"deckWide"_qs));
@@ -707,6 +703,24 @@ private Q_SLOTS:
         QVERIFY(m_account.app().deckSkips().isEmpty());
         QCOMPARE(m->count(), 12);
         QCOMPARE(view.text(u"deckName"_qs), u"Film 01"_qs);
+    }
+
+    // Off TV mode a button keeps the focus in the view when its body hides: the last skip hands it
+    // to "New deck", a new deck to a button of the cards.
+    void focusFollowsTheBody() {
+        LauncherView view(*m_account.f, QStringLiteral("deck"), false, QSize(1280, 720));
+        view.search = LauncherFind::Items;
+        QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
+        auto *m = view.home->property("model").value<DeckHomeModel *>();
+        QTRY_VERIFY(view.shown(u"deckWide"_qs));
+        view.find(u"deckSkipKey"_qs)->forceActiveFocus();
+        for (int i = 0; i < m->count(); ++i)
+            view.press(Qt::Key_Left);
+        QTRY_VERIFY(view.shown(u"deckEnd"_qs));
+        QTRY_COMPARE(view.focused(), u"deckNewKey"_qs);
+        view.press(Qt::Key_Return);
+        QTRY_VERIFY(view.shown(u"deckWide"_qs));
+        QTRY_VERIFY2(view.focused().endsWith(u"Key") && view.shown(view.focused()), qPrintable(view.focused()));
     }
 
     void emptyLibrary() {

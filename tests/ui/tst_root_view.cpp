@@ -332,6 +332,23 @@ private Q_SLOTS:
                  now ? qPrintable(now->objectName()) : "none");
         settings().set(QStringLiteral("layout"), Json("marquee"));
     }
+
+    // On the deck Up saves the top card, so Back is the way from its buttons to the tabs above.
+    void backLeavesTheDeckForTheTabs() {
+        settings().set(QStringLiteral("layout"), Json("deck"));
+        QTRY_VERIFY(find(QStringLiteral("tab0")) && find(QStringLiteral("tab0"))->isVisible());
+        click(QStringLiteral("tab0"));
+        QTRY_VERIFY(find(QStringLiteral("deckHome")));
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = find(QStringLiteral("deckSkipKey")))->isVisible() ||
+                    (button = find(QStringLiteral("deckNewKey")))->isVisible());
+        button->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QQuickItem *now = window()->activeFocusItem();
+        QVERIFY2(now && find(QStringLiteral("shellTopNav"))->isAncestorOf(now),
+                 now ? qPrintable(now->objectName()) : "none");
+        settings().set(QStringLiteral("layout"), Json("marquee"));
+    }
 };
 
 int main(int argc, char **argv) {

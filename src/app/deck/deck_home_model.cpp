@@ -59,10 +59,12 @@ CardPlace cardPlace(double width, double height, int offset) {
 
 KeyAction keyAction(int key, bool top, bool onButton) {
     switch (key) {
+    // Without cards Left and Up go on, so that the end card's buttons and the tabs above stay
+    // within reach.
     case Qt::Key_Left:
-        return {top ? Move::skip : Move::none, true};
+        return top ? KeyAction{Move::skip, true} : KeyAction{};
     case Qt::Key_Up:
-        return {top ? Move::save : Move::none, true};
+        return top ? KeyAction{Move::save, true} : KeyAction{};
     case Qt::Key_Down:
         return top ? KeyAction{Move::details, true} : KeyAction{};
     case Qt::Key_Return:
