@@ -118,6 +118,8 @@ FocusScope {
             Flickable {
                 id: info
                 objectName: "deckInfo"
+                // Above the card just passed, which leans out of the card area over this column.
+                z: 1
                 Layout.fillHeight: true
                 Layout.fillWidth: true
                 Layout.preferredWidth: 26
