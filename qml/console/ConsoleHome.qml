@@ -93,7 +93,9 @@ FocusScope {
                     objectName: "consolePrompt"
                     Layout.fillWidth: true
                     fieldHeight: 44 * home.textScale
-                    fill: "transparent"
+                    // The box's own colour: no fill to see, and in TV mode the focused display keeps
+                    // its hint readable.
+                    fill: Theme.bg
                     outlined: false
                     hint: "find something, or type /"
                     autofocus: true
