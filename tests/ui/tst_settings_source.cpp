@@ -496,7 +496,8 @@ private Q_SLOTS:
         w.key(Qt::Key_Return);
         QTRY_COMPARE(w.sheets(), 0);
         QTRY_VERIFY(!f.app->sourceNeedsPassword(f.app->sources().first()));
-        QVERIFY(!f.app->current()); // a password alone activates nothing
+        // With no current source, the source whose password was given becomes the current one.
+        QTRY_VERIFY(f.app->current() && f.app->current()->name == u"Den"_qs);
     }
 };
 
