@@ -23,6 +23,7 @@ FocusScope {
     readonly property bool wide: home.tv || (home.Window.width > 0 ? home.Window.width : home.width) >= 800
     readonly property real textScale: home.wide ? 1 : 0.85
     readonly property real side: home.wide ? 24 : 12
+    readonly property font promptFont: Qt.font({ family: "monospace", pixelSize: Math.round(18 * home.textScale) })
     readonly property alias model: vm
     readonly property alias prompt: prompt
     readonly property alias list: list
@@ -117,7 +118,7 @@ FocusScope {
             Binding {
                 target: prompt.input
                 property: "font"
-                value: Qt.font({ family: "monospace", pixelSize: Math.round(18 * home.textScale) })
+                value: home.promptFont
             }
             Binding {
                 target: prompt.input
@@ -136,8 +137,7 @@ FocusScope {
                         anchors.centerIn: parent
                         text: (vm.query.length > 0 ? vm.query : Tr.tr(prompt.hint)).charAt(prompt.cursorPosition)
                         color: Theme.bg
-                        font.family: "monospace"
-                        font.pixelSize: Math.round(18 * home.textScale)
+                        font: home.promptFont
                     }
                 }
             }

@@ -113,6 +113,15 @@ MediaItem titled(MediaKind kind, const QString &rating) {
 
 } // namespace
 
+// The deck home in a window of the given width, its items found by name.
+struct DeckView : LauncherView {
+    DeckView(DeckAccount &account, bool tv, int width)
+        : LauncherView(*account.f, QStringLiteral("deck"), tv, QSize(width, 720)) {
+        search = LauncherFind::Items;
+    }
+    DeckHomeModel *model() const { return home ? home->property("model").value<DeckHomeModel *>() : nullptr; }
+};
+
 class TstDeckHome : public QObject {
     Q_OBJECT
 
@@ -577,8 +586,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(QString, shown);
         QFETCH(QString, hidden);
-        LauncherView view(*m_account.f, QStringLiteral("deck"), tv, QSize(width, 720));
-        view.search = LauncherFind::Items;
+        DeckView view(m_account, tv, width);
         QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
         QTRY_VERIFY(view.shown(shown));
         QVERIFY(!view.shown(hidden));
@@ -591,10 +599,9 @@ private Q_SLOTS:
     }
 
     void wideKeys() {
-        LauncherView view(*m_account.f, QStringLiteral("deck"), false, QSize(1280, 720));
-        view.search = LauncherFind::Items;
+        DeckView view(m_account, false, 1280);
         QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
-        auto *m = view.home->property("model").value<DeckHomeModel *>();
+        auto *m = view.model();
         QVERIFY(m);
         QCOMPARE(view.text(u"deckName"_qs), u"Film 01"_qs);
         view.press(Qt::Key_Left);
@@ -637,10 +644,9 @@ private Q_SLOTS:
     }
 
     void narrowButtons() {
-        LauncherView view(*m_account.f, QStringLiteral("deck"), false, QSize(600, 720));
-        view.search = LauncherFind::Items;
+        DeckView view(m_account, false, 600);
         QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
-        auto *m = view.home->property("model").value<DeckHomeModel *>();
+        auto *m = view.model();
         QTRY_VERIFY(view.shown(u"deckNarrow"_qs));
         QCOMPARE(view.text(u"deckNarrowReason"_qs), m->reason());
         const auto click = [&view](const QString &name) {
@@ -664,10 +670,9 @@ private Q_SLOTS:
 
     // The end card: Enter does nothing there; the arrows go on to its buttons, whose OK acts.
     void endCardKeys() {
-        LauncherView view(*m_account.f, QStringLiteral("deck"), true, QSize(1280, 720));
-        view.search = LauncherFind::Items;
+        DeckView view(m_account, true, 1280);
         QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
-        auto *m = view.home->property("model").value<DeckHomeModel *>();
+        auto *m = view.model();
         for (int i = 0; i < 12; ++i)
             view.press(Qt::Key_Left);
         QTRY_VERIFY(view.shown(u"deckEnd"_qs));
@@ -708,10 +713,9 @@ private Q_SLOTS:
     // Off TV mode a button keeps the focus in the view when its body hides: the last skip hands it
     // to "New deck", a new deck to a button of the cards.
     void focusFollowsTheBody() {
-        LauncherView view(*m_account.f, QStringLiteral("deck"), false, QSize(1280, 720));
-        view.search = LauncherFind::Items;
+        DeckView view(m_account, false, 1280);
         QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
-        auto *m = view.home->property("model").value<DeckHomeModel *>();
+        auto *m = view.model();
         QTRY_VERIFY(view.shown(u"deckWide"_qs));
         view.find(u"deckSkipKey"_qs)->forceActiveFocus();
         for (int i = 0; i < m->count(); ++i)
@@ -724,8 +728,7 @@ private Q_SLOTS:
     }
 
     void emptyLibrary() {
-        LauncherView view(*m_empty.f, QStringLiteral("deck"), false, QSize(1280, 720));
-        view.search = LauncherFind::Items;
+        DeckView view(m_empty, false, 1280);
         QVERIFY2(view.error.isEmpty(), qPrintable(view.error));
         QTRY_VERIFY(view.shown(u"deckEnd"_qs));
         QCOMPARE(view.text(u"deckEndTitle"_qs), u"Nothing to pick from yet."_qs);

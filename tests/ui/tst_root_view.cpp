@@ -55,6 +55,16 @@ class TestRootView : public QObject {
     // Searches the visual tree, where the wrappers nest.
     static QQuickItem *findIn(QQuickItem *item, const QString &name) { return AppWindow::findIn(item, name); }
     QQuickItem *find(const QString &name) const { return m_win.find(name); }
+    // The name of the item that holds the focus, for failure messages.
+    QByteArray focusedName() const {
+        const QQuickItem *now = window()->activeFocusItem();
+        return now ? now->objectName().toUtf8() : QByteArrayLiteral("none");
+    }
+    bool focusWithin(const QString &name) const {
+        const QQuickItem *area = find(name);
+        const QQuickItem *now = window()->activeFocusItem();
+        return area && now && area->isAncestorOf(now);
+    }
     QString screenName() const {
         auto *route = find(QStringLiteral("route"));
         auto *item = route ? route->property("item").value<QQuickItem *>() : nullptr;
@@ -319,17 +329,12 @@ private Q_SLOTS:
         QQuickItem *source = find(QStringLiteral("section_source"));
         source->forceActiveFocus();
         QTest::keyClick(window(), Qt::Key_Right);
-        QQuickItem *area = find(QStringLiteral("settingsPageArea"));
-        QVERIFY(area);
-        QQuickItem *now = window()->activeFocusItem();
-        QVERIFY2(now && area->isAncestorOf(now), now ? qPrintable(now->objectName()) : "none");
+        QVERIFY2(focusWithin(QStringLiteral("settingsPageArea")), focusedName().constData());
         QTest::keyClick(window(), Qt::Key_Left);
         QCOMPARE(window()->activeFocusItem(), source);
         // Up from the first section still reaches the tabs.
         QTest::keyClick(window(), Qt::Key_Up);
-        now = window()->activeFocusItem();
-        QVERIFY2(now && find(QStringLiteral("shellTopNav"))->isAncestorOf(now),
-                 now ? qPrintable(now->objectName()) : "none");
+        QVERIFY2(focusWithin(QStringLiteral("shellTopNav")), focusedName().constData());
         settings().set(QStringLiteral("layout"), Json("marquee"));
     }
 
@@ -344,9 +349,7 @@ private Q_SLOTS:
                     (button = find(QStringLiteral("deckNewKey")))->isVisible());
         button->forceActiveFocus();
         QTest::keyClick(window(), Qt::Key_Escape);
-        QQuickItem *now = window()->activeFocusItem();
-        QVERIFY2(now && find(QStringLiteral("shellTopNav"))->isAncestorOf(now),
-                 now ? qPrintable(now->objectName()) : "none");
+        QVERIFY2(focusWithin(QStringLiteral("shellTopNav")), focusedName().constData());
         settings().set(QStringLiteral("layout"), Json("marquee"));
     }
 };
