@@ -135,7 +135,7 @@ FocusScope {
                     visible: prompt.input.activeFocus
                     Text {
                         anchors.centerIn: parent
-                        text: (vm.query.length > 0 ? vm.query : Tr.tr(prompt.hint)).charAt(prompt.cursorPosition)
+                        text: (prompt.text.length > 0 ? prompt.text : Tr.tr(prompt.hint)).charAt(prompt.cursorPosition)
                         color: Theme.bg
                         font: home.promptFont
                     }

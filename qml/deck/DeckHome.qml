@@ -61,7 +61,7 @@ FocusScope {
     // itself may hold the focus.)
     function refocus() {
         const focused = home.Window.activeFocusItem
-        if (home.activeFocus && focused !== null && (focused === home ? !TvScope.tv : !focused.visible))
+        if (home.activeFocus && (focused === home ? !TvScope.tv : !focused.visible))
             Navigator.focusFirst(body)
     }
     Timer {

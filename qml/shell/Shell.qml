@@ -103,12 +103,11 @@ FocusScope {
         else if (st.tab === 0 && content.activeFocus)
             event.accepted = shell.focusBar()
     }
-    // Focuses the first tab of the bar shown (Home); false when no bar shows.
+    // Focuses the first tab of the bar shown (Home); false when no bar shows. (A hidden bar has
+    // nothing to focus.)
     function focusBar(): bool {
-        return (rail.visible && Navigator.focusFirst(rail)) || (topNav.visible && Navigator.focusFirst(topNav))
-                || (hubBar.visible && Navigator.focusFirst(hubBar)) || (dock.visible && Navigator.focusFirst(dock))
-                || (phoneNav.visible && Navigator.focusFirst(phoneNav))
-                || (indexBar.visible && Navigator.focusFirst(indexBar))
+        return Navigator.focusFirst(rail) || Navigator.focusFirst(topNav) || Navigator.focusFirst(hubBar)
+                || Navigator.focusFirst(dock) || Navigator.focusFirst(phoneNav) || Navigator.focusFirst(indexBar)
     }
 
     Rectangle {
