@@ -99,7 +99,9 @@ FocusScope {
                     fill: Theme.bg
                     outlined: false
                     hint: "find something, or type /"
-                    autofocus: true
+                    // Only a home that shows takes the focus: one built behind another tab (a look
+                    // chosen in Settings) leaves it where it is, and the shell gives it on arrival.
+                    autofocus: home.visible
                     text: vm.query
                     inputMethodHints: Qt.ImhNoAutoUppercase + Qt.ImhNoPredictiveText
                     onEdited: text => vm.query = text

@@ -51,8 +51,10 @@ FocusScope {
         }
     }
 
+    // In TV mode the view holds the focus on arrival; a home built behind another tab (a look
+    // chosen in Settings) leaves it where it is.
     Component.onCompleted: {
-        if (TvScope.tv)
+        if (TvScope.tv && home.visible)
             home.forceActiveFocus()
     }
 

@@ -338,6 +338,33 @@ private Q_SLOTS:
         settings().set(QStringLiteral("layout"), Json("marquee"));
     }
 
+    // A look chosen in Settings builds its home behind the page: the home takes no focus until it
+    // shows, so the focus stays on the settings control that had it.
+    void aHomeBuiltBehindLeavesTheFocus_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("tv");
+        QTest::newRow("console") << "console" << false;
+        QTest::newRow("deck in TV mode") << "deck" << true;
+    }
+    void aHomeBuiltBehindLeavesTheFocus() {
+        QFETCH(QString, layout);
+        QFETCH(bool, tv);
+        window()->resize(1280, 720);
+        settings().set(QStringLiteral("layout"), Json("globe"));
+        if (tv) settings().set(QStringLiteral("tvMode"), Json("on"));
+        QTRY_VERIFY(find(QStringLiteral("shellTopNav")) && find(QStringLiteral("shellTopNav"))->isVisible());
+        click(QStringLiteral("tab6"));
+        QTRY_VERIFY(find(QStringLiteral("section_source")) && find(QStringLiteral("section_source"))->isVisible());
+        QQuickItem *source = find(QStringLiteral("section_source"));
+        source->forceActiveFocus();
+        settings().set(QStringLiteral("layout"), Json(layout.toStdString()));
+        QTRY_VERIFY(find(layout + QStringLiteral("Home")));
+        QTest::qWait(50);
+        QVERIFY2(window()->activeFocusItem() == source, focusedName().constData());
+        if (tv) settings().set(QStringLiteral("tvMode"), Json("off"));
+        settings().set(QStringLiteral("layout"), Json("marquee"));
+    }
+
     // On the deck Up saves the top card, so Back is the way from its buttons to the tabs above.
     void backLeavesTheDeckForTheTabs() {
         settings().set(QStringLiteral("layout"), Json("deck"));
